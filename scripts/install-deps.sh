@@ -17,6 +17,7 @@ PACKAGES=(
   qt6-base-dev
   libqt6opengl6-dev
   libgl-dev
+  python3-ezdxf
 )
 
 missing=()
