@@ -59,7 +59,12 @@ std::string FormatScientific(double value, int significant);
 // part) asks for thousands grouping with `thousandsSep` (no grouping when it
 // is '\0'), "E+00"/"E-00" an exponent, text in single or double quotes and any
 // other character is copied. Up to three sections separated by ";" give the
-// picture for positive, negative and zero values.
+// picture for positive, negative and zero values; an empty or missing
+// negative section uses the positive one with a "-" (only when the rounded
+// value is not zero), an empty or missing zero section the positive one, and
+// a value that rounds to zero takes the zero section. With an exponent the
+// mantissa has one integer digit per "0" before the point (at least one).
+// An empty pattern gives FloatToStrGeneral(value, 15).
 //   FormatFloat("0.###", 2.50049) = "2.5"; FormatFloat("00.00", 3.14159) = "03.14"
 std::string FormatFloat(std::string_view pattern, double value, char thousandsSep = ',');
 
@@ -108,7 +113,12 @@ class FormatArg {
 //   s  a text; precision = at most that many characters
 //   %  a literal "%" (no argument)
 // Integers are accepted where a float is expected; nothing else converts.
-// A mismatch, a missing argument or an unknown type raises EFormatError.
+// An index makes the following specifiers continue after it; a negative "*"
+// width left-justifies, a negative "*" precision counts as none. %u and %x of
+// a negative integer write its 64-bit two's complement. Widths and %s
+// precisions count UTF-8 characters. Widths and precisions above 4096 are
+// refused. A mismatch, a missing argument or an unknown type raises
+// EFormatError.
 std::string Format(std::string_view fmt, std::initializer_list<FormatArg> args);
 
 // As Format, for format texts that come from outside the program (a drawing,
