@@ -402,8 +402,52 @@ enum TDrawTool : std::int32_t {
   dtPickPoint
 };
 
-// The drawing's point display style (PDMODE as a style value), 32 bits.
-using TPointStyle = std::int32_t;
+// Point marker styles; PDMODE values in enumeration order are 0, 1, 2, 3, 4,
+// 32, 34, 35, 36, 64, 66, 67, 68, 96, 98, 99, 100, 128, 130, 131, 132.
+enum TPointStyle : std::int32_t {
+  psDot,
+  psNone,
+  psCross,
+  psX,
+  psTick,
+  psDotCircle,
+  psCrossCircle,
+  psXCircle,
+  psTickCircle,
+  psDotSquare,
+  psCrossSquare,
+  psXSquare,
+  psTickSquare,
+  psCircleSquare,
+  psCrossCircleSquare,
+  psXCircleSquare,
+  psTickCircleSquare,
+  psDotTriangle,
+  psCrossTriangle,
+  psXTriangle,
+  psTickTriangle
+};
+
+// Built-in linetypes; ltByLayer defers to the layer.
+enum TLineType : std::int32_t {
+  ltByLayer,
+  ltSolid,
+  ltDashed,
+  ltDotted,
+  ltDashDot,
+  ltDashDotDot,
+  ltCenter,
+  ltPhantom,
+  ltHidden
+};
+
+// A dash pattern: element lengths in pattern units (positive dash, negative
+// gap, 0 a dot) and their count. The elements belong to whoever handed the
+// pattern out (a constant table or a linetype entry).
+struct TDashPattern {
+  const double* Elements = nullptr;
+  int Count = 0;
+};
 
 // A light of the 3-D view; only the 3-D renderer reads it.
 struct TLight {
@@ -463,7 +507,7 @@ struct TViewportParams {
   double LtScale = 0.0;  // global linetype scale (LTSCALE)
   TLinetypeList* Linetypes = nullptr;
   TAECPointStyleLibrary* PointStyleLibrary = nullptr;
-  TPointStyle PointStyle = 0;  // PDMODE
+  TPointStyle PointStyle = psDot;  // PDMODE
   double PointSize = 0.0;      // PDSIZE
   bool WipeoutFrame = false;
   bool QuickText = false;          // QTEXT

@@ -141,6 +141,18 @@ TEST_F(DebugLogTest, ExistingLogIsAppendedTo) {
   EXPECT_EQ(lines[3].substr(23), " [Startup] second run");
 }
 
+TEST_F(DebugLogTest, FormattedMessagesAndFormatErrors) {
+  DebugLogFmt("MCP", "port %d", 47800);
+  DebugLogFmt("Write", "%s took %.3f s", "save", 1.5);
+  // A format that does not match its arguments is logged as it stands.
+  DebugLogFmt("MCP", "port %d", "not a number");
+  const std::vector<std::string> lines = LogLines();
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[2].substr(23), " [MCP] port 47800");
+  EXPECT_EQ(lines[3].substr(23), " [Write] save took 1.500 s");
+  EXPECT_EQ(lines[4].substr(23, 20), " [MCP] port %d [form") << lines[4];
+}
+
 TEST_F(DebugLogTest, ShutdownWritesTheClosingLineOnceAndEndsTheSession) {
   DebugLog("Startup", "only message");
   DebugLogShutdown();

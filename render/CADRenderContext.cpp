@@ -1,0 +1,123 @@
+#include "render/CADRenderContext.h"
+
+#include <cmath>
+
+#include "core/NumberText.h"
+
+bool FieldDisplayEnabled = true;
+thread_local bool PlottingInProgress = false;
+std::function<std::int32_t(TCanvas*)> CanvasTextAscentHook;
+
+namespace {
+
+std::int32_t RoundToInt(double v) { return static_cast<std::int32_t>(velmo::RoundHalfEven(v)); }
+
+}  // namespace
+
+void TCADRenderContext::PolygonZ(std::span<const TProjectedPoint> Points, std::int32_t Count) {
+  const std::size_t n = Count <= 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(Count), Points.size());
+  std::vector<TPoint> flat(n);
+  for (std::size_t i = 0; i < n; ++i) flat[i] = TPoint{Points[i].X, Points[i].Y};
+  Polygon(flat);
+}
+
+void TCADRenderContext::PolylineZ(std::span<const TProjectedPoint> Points, std::int32_t Count) {
+  const std::size_t n = Count <= 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(Count), Points.size());
+  std::vector<TPoint> flat(n);
+  for (std::size_t i = 0; i < n; ++i) flat[i] = TPoint{Points[i].X, Points[i].Y};
+  Polyline(flat);
+}
+
+void TCADRenderContext::TextOutTransformed(std::string_view Text, const TAffineMatrix2D& M) {
+  double x0 = 0, y0 = 0;
+  ApplyAffine2D(M, 0, 0, x0, y0);
+  TFont* font = GetFont();
+  const std::int32_t saved = font ? font->Orientation : 0;
+  if (font) font->Orientation = RoundToInt(AffineAngle2D(M) * 10.0);
+  struct Restore {
+    TFont* f;
+    std::int32_t o;
+    ~Restore() {
+      if (f) f->Orientation = o;
+    }
+  } restore{font, saved};
+  TextOut(RoundToInt(x0), RoundToInt(y0), Text);
+}
+
+std::int32_t TCADRenderContext::TextAscent() {
+  TCanvas* c = GetCanvas();
+  if (c && CanvasTextAscentHook) return CanvasTextAscent(c);
+  return RoundToInt(0.79 * TextHeight("Mg"));
+}
+
+void TCADRenderContext::DrawGraphic(const TRect&, const TRawImage*, std::uint8_t) {}
+
+void TCADRenderContext::DrawRasterImage(const TRect&, const TRawImage*, const TRect&, std::uint8_t) {}
+
+std::int32_t CanvasTextAscent(TCanvas* C) {
+  if (!C || !CanvasTextAscentHook) return 0;
+  return CanvasTextAscentHook(C);
+}
+
+void RecordLineTo(TCADRenderContext& RC, std::int32_t X, std::int32_t Y) {
+  if (RC.PickRecorder) RC.PickRecorder->AddSegment(RC.PenPos.X, RC.PenPos.Y, X, Y);
+  RC.PenPos = TPoint{X, Y};
+}
+
+void RecordPolyline(TCADRenderContext& RC, std::span<const TPoint> Points) {
+  if (!RC.PickRecorder) return;
+  for (std::size_t i = 1; i < Points.size(); ++i)
+    RC.PickRecorder->AddSegment(Points[i - 1].X, Points[i - 1].Y, Points[i].X, Points[i].Y);
+}
+
+void RecordRectangle(TCADRenderContext& RC, std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2) {
+  if (!RC.PickRecorder) return;
+  RC.PickRecorder->AddSegment(X1, Y1, X2, Y1);
+  RC.PickRecorder->AddSegment(X2, Y1, X2, Y2);
+  RC.PickRecorder->AddSegment(X2, Y2, X1, Y2);
+  RC.PickRecorder->AddSegment(X1, Y2, X1, Y1);
+}
+
+void RecordTextOut(TCADRenderContext& RC, std::int32_t X, std::int32_t Y, std::string_view Text) {
+  if (!RC.PickRecorder || Text.empty()) return;
+  const TFont* font = RC.GetFont();
+  RC.PickRecorder->AddTextBox(X, Y, RC.TextWidth(Text), RC.TextHeight(Text), font ? font->Orientation : 0);
+}
+
+void DrawFieldBackground(TCADRenderContext& RC, std::span<const TPoint> Points) {
+  if (!FieldDisplayEnabled || PlottingInProgress || Points.size() < 3) return;
+  TPen* pen = RC.GetPen();
+  TBrush* brush = RC.GetBrush();
+  if (!pen || !brush) return;
+  const TColor penColor = pen->Color;
+  const TColor brushColor = brush->Color;
+  const TBrushStyle brushStyle = brush->Style;
+  pen->Color = 0x808080;
+  brush->Color = 0x808080;
+  brush->Style = TBrushStyle::bsSolid;
+  struct Restore {
+    TPen* p;
+    TBrush* b;
+    TColor pc, bc;
+    TBrushStyle bs;
+    ~Restore() {
+      b->Style = bs;
+      b->Color = bc;
+      p->Color = pc;
+    }
+  } restore{pen, brush, penColor, brushColor, brushStyle};
+  RC.Polygon(Points);
+}
+
+TAffineMatrix2D MakeRotationTranslation2D(double Degrees, double TX, double TY) {
+  const double a = Degrees * M_PI / 180.0;
+  const double c = std::cos(a), s = std::sin(a);
+  return TAffineMatrix2D{c, s, -s, c, TX, TY};
+}
+
+void ApplyAffine2D(const TAffineMatrix2D& M, double X, double Y, double& OX, double& OY) {
+  OX = M.A * X + M.B * Y + M.E;
+  OY = M.C * X + M.D * Y + M.F;
+}
+
+double AffineAngle2D(const TAffineMatrix2D& M) { return std::atan2(-M.C, M.A) * 180.0 / M_PI; }
