@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "core/CADAnnoScale.h"
+#include "core/DrawObjectFillCache.h"
 #include "core/GeometryStyle.h"
 #include "core/Layer.h"
 #include "core/NumberText.h"

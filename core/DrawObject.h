@@ -206,6 +206,9 @@ class TDrawObject : public IEntityDrawing, public IEntitySelection, public IEnti
   // Never hit while hidden for the view's annotation scale; otherwise the
   // entity's own test (DoHitTestInside).
   bool HitTestInside(const TPoint& ScreenPt) final;
+  // The pattern key and segment count of the fill cache; false while the
+  // cache is not valid (for diagnostics and tests).
+  bool GetFillCacheState(std::string& Key, int& SegmentCount) const;
 
   // --- Annotative representations --------------------------------------------------
   bool HasAnnoReps() const;

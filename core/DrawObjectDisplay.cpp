@@ -14,6 +14,7 @@
 
 #include "core/CADAnnoScale.h"
 #include "core/DrawObject.h"
+#include "core/DrawObjectFillCache.h"
 #include "core/GeometryStyle.h"
 #include "core/Layer.h"
 #include "core/NumberText.h"
@@ -52,17 +53,6 @@ const std::string& EffectiveLinetypeNameRef(const TDrawObject& E) {
 }
 
 }  // namespace
-
-// Computed fill segments and the key they were computed for.
-struct TDrawObject::TFillCache {
-  THatchSegments Segments;
-  std::int32_t ModCount = -1;
-  double Scale = 0.0;
-  double Angle = 0.0;
-  std::string Key;
-  std::int32_t IslandMode = -2;
-  bool Valid = false;
-};
 
 const THatchPatternDef* SolidFillPattern() {
   static const THatchPatternDef solid("SOLID");
@@ -231,6 +221,15 @@ void TDrawObject::DrawFill(TCADRenderContext& RC, const TViewportParams& View) {
     // still draws.
     if (FillCache) FillCache->Valid = false;
   }
+}
+
+bool TDrawObject::GetFillCacheState(std::string& Key, int& SegmentCount) const {
+  Key.clear();
+  SegmentCount = 0;
+  if (!FillCache || !FillCache->Valid) return false;
+  Key = FillCache->Key;
+  SegmentCount = static_cast<int>(FillCache->Segments.size());
+  return true;
 }
 
 // --- Paint -------------------------------------------------------------------------------
