@@ -12,6 +12,7 @@
 
 #include "DrawObjectTestSupport.h"
 #include "core/NumberText.h"
+#include "core/Stream.h"
 #include "formats/dxf/DXFStream.h"
 #include "formats/dxf/DXFTables.h"
 #include "support/TempDir.h"
@@ -260,8 +261,12 @@ using Groups = std::vector<std::pair<int, std::string>>;
 // text through the writer's own formatting.
 class TCaptureWriter : public TDXFWriter {
  public:
+  TCaptureWriter() : TDXFWriter(nullptr) {}
   Groups Written;
-  void WriteString(int Code, std::string_view Value) override { Written.emplace_back(Code, std::string(Value)); }
+  void WriteString(std::int32_t Code, std::string_view Value) override {
+    Written.emplace_back(Code, std::string(Value));
+  }
+  void WriteSignature() override {}
 };
 
 Groups WriteOf(TDrawObject& E, bool Lineweights = false) {
@@ -442,17 +447,6 @@ std::string ValueAfter(const std::string& Text, const std::string& Key) {
   return Text.substr(start, Text.find('\n', start) - start);
 }
 
-// ASCII DXF text of groups: the code right-aligned in three columns, then the value.
-std::string AsciiGroups(const Groups& G) {
-  std::string out;
-  for (const auto& [code, value] : G) {
-    std::string c = velmo::IntToStr(code);
-    if (c.size() < 3) c.insert(0, 3 - c.size(), ' ');
-    out += c + "\n" + value + "\n";
-  }
-  return out;
-}
-
 TEST(EntityDXFOracle, EzdxfReadsAndAuditsLinesAndPoints) {
   std::string probe;
   if (!RunCommand("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null", probe)) GTEST_SKIP() << "ezdxf not available";
@@ -462,6 +456,7 @@ TEST(EntityDXFOracle, EzdxfReadsAndAuditsLinesAndPoints) {
   velmo::test::WriteFileText(skeletonPy,
                              "import sys, ezdxf\n"
                              "doc = ezdxf.new('R2018', setup=['linetypes'])\n"
+                             "doc.layers.add('Walls')\n"
                              "print('owner', doc.modelspace().block_record_handle)\n"
                              "doc.saveas(sys.argv[1])\n"
                              "print('seed', ezdxf.readfile(sys.argv[1]).header['$HANDSEED'])\n");
@@ -512,8 +507,9 @@ TEST(EntityDXFOracle, EzdxfReadsAndAuditsLinesAndPoints) {
     p->MarkerStyle = c.Style;
     entities.push_back(std::move(p));
   }
-  TCaptureWriter w;
-  w.VersionIndex = 1;
+  TMemoryStream records;
+  TDXFAsciiWriter w(&records);
+  w.VersionIndex = 6;  // R2018
   for (auto& e : entities) {
     e->Handle = velmo::Format("%x", {next++});
     e->OwnerHandle = owner;
@@ -525,7 +521,7 @@ TEST(EntityDXFOracle, EzdxfReadsAndAuditsLinesAndPoints) {
   ASSERT_NE(section, std::string::npos);
   const std::size_t endsec = dxf.find("  0\nENDSEC", section);
   ASSERT_NE(endsec, std::string::npos);
-  dxf.insert(endsec, AsciiGroups(w.Written));
+  dxf.insert(endsec, records.AsString());
   const std::string seedKey = "$HANDSEED\n  5\n" + seedText + "\n";
   const std::size_t seedAt = dxf.find(seedKey);
   ASSERT_NE(seedAt, std::string::npos);
