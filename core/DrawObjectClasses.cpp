@@ -5,6 +5,7 @@
 
 #include "core/CADLine.h"
 #include "core/CADPoint.h"
+#include "core/CADPolyline.h"
 
 namespace {
 
@@ -72,4 +73,5 @@ std::vector<std::string> DrawObjectClassNames() {
 void RegisterCoreEntityClasses() {
   RegisterDrawObjectClass("Line", &CreateDrawObjectOf<TCADLine>);
   RegisterDrawObjectClass("Point", &CreateDrawObjectOf<TCADPoint>);
+  RegisterDrawObjectClass("Polyline", &CreateDrawObjectOf<TCADPolyline>);
 }
