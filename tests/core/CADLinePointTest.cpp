@@ -10,7 +10,6 @@
 #include <memory>
 #include <utility>
 
-#include "DXFOracleSupport.h"
 #include "DrawObjectTestSupport.h"
 #include "core/NumberText.h"
 #include "core/Stream.h"
@@ -256,8 +255,19 @@ TEST(CADPoint, NothingDrawnForStyleNoneNoPenOrNoVertex) {
 
 // --- DXF output ----------------------------------------------------------------------------
 
-using velmo::test::TCaptureWriter;
-using Groups = velmo::test::DxfGroups;
+using Groups = std::vector<std::pair<int, std::string>>;
+
+// Collects the groups an entity writes; reals and integers arrive here as
+// text through the writer's own formatting.
+class TCaptureWriter : public TDXFWriter {
+ public:
+  TCaptureWriter() : TDXFWriter(nullptr) {}
+  Groups Written;
+  void WriteString(std::int32_t Code, std::string_view Value) override {
+    Written.emplace_back(Code, std::string(Value));
+  }
+  void WriteSignature() override {}
+};
 
 Groups WriteOf(TDrawObject& E, bool Lineweights = false) {
   TCaptureWriter w;
@@ -266,7 +276,11 @@ Groups WriteOf(TDrawObject& E, bool Lineweights = false) {
   return w.Written;
 }
 
-std::string Real(double V) { return velmo::test::DxfReal(V); }
+std::string Real(double V) {
+  TCaptureWriter w;
+  w.WriteReal(0, V);
+  return w.Written.at(0).second;
+}
 
 TEST(CADLineDXF, LineGroupsInOrder) {
   TLayer layer("Walls");
@@ -415,14 +429,46 @@ TEST(DrawObjectDXF, WriteXDataWritesLinesAsTextThenTheNameInPieces) {
 
 // --- The ezdxf oracle ----------------------------------------------------------------------
 
+bool RunCommand(const std::string& Command, std::string& Output) {
+  FILE* pipe = popen(Command.c_str(), "r");
+  if (!pipe) return false;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) Output.append(buffer, n);
+  const int status = pclose(pipe);
+  return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Lines of "key value" from the skeleton script.
+std::string ValueAfter(const std::string& Text, const std::string& Key) {
+  const std::size_t at = Text.find(Key + " ");
+  if (at == std::string::npos) return {};
+  const std::size_t start = at + Key.size() + 1;
+  return Text.substr(start, Text.find('\n', start) - start);
+}
+
 TEST(EntityDXFOracle, EzdxfReadsAndAuditsLinesAndPoints) {
-  if (!velmo::test::EzdxfAvailable()) GTEST_SKIP() << "ezdxf not available";
+  std::string probe;
+  if (!RunCommand("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null", probe)) GTEST_SKIP() << "ezdxf not available";
   velmo::test::TempDir dir;
-  velmo::test::TEzdxfSkeleton skeleton;
+  const auto skeleton = dir / "skeleton.dxf";
+  const auto skeletonPy = dir / "skeleton.py";
+  velmo::test::WriteFileText(skeletonPy,
+                             "import sys, ezdxf\n"
+                             "doc = ezdxf.new('R2018', setup=['linetypes'])\n"
+                             "doc.layers.add('Walls')\n"
+                             "print('owner', doc.modelspace().block_record_handle)\n"
+                             "doc.saveas(sys.argv[1])\n"
+                             "print('seed', ezdxf.readfile(sys.argv[1]).header['$HANDSEED'])\n");
   std::string info;
-  ASSERT_TRUE(velmo::test::MakeEzdxfSkeleton(dir, skeleton, info)) << info;
-  const std::string owner = skeleton.Owner;
-  const std::int64_t seed = skeleton.Seed;
+  ASSERT_TRUE(RunCommand("/usr/bin/python3 " + skeletonPy.string() + " " + skeleton.string() + " 2>&1", info))
+      << info;
+  const std::string owner = ValueAfter(info, "owner");
+  const std::string seedText = ValueAfter(info, "seed");
+  ASSERT_FALSE(owner.empty()) << info;
+  std::int64_t seed = 0;
+  const auto parsed = std::from_chars(seedText.data(), seedText.data() + seedText.size(), seed, 16);
+  ASSERT_TRUE(parsed.ec == std::errc() && seed > 0) << info;
 
   // The entities: handles above the skeleton's seed.
   TLayer walls("Walls");
@@ -469,8 +515,17 @@ TEST(EntityDXFOracle, EzdxfReadsAndAuditsLinesAndPoints) {
     e->OwnerHandle = owner;
     e->WriteDXF(w);
   }
-  const std::string dxf = velmo::test::SpliceEntities(skeleton, records.AsString(), next + 1);
-  ASSERT_FALSE(dxf.empty());
+  std::string dxf = velmo::test::ReadFileText(skeleton);
+  // Splice the records into the ENTITIES section and raise $HANDSEED.
+  const std::size_t section = dxf.find("\nENTITIES\n");
+  ASSERT_NE(section, std::string::npos);
+  const std::size_t endsec = dxf.find("  0\nENDSEC", section);
+  ASSERT_NE(endsec, std::string::npos);
+  dxf.insert(endsec, records.AsString());
+  const std::string seedKey = "$HANDSEED\n  5\n" + seedText + "\n";
+  const std::size_t seedAt = dxf.find(seedKey);
+  ASSERT_NE(seedAt, std::string::npos);
+  dxf.replace(seedAt, seedKey.size(), "$HANDSEED\n  5\n" + velmo::Format("%x", {next + 1}) + "\n");
   const auto spliced = dir / "spliced.dxf";
   velmo::test::WriteFileText(spliced, dxf);
 
@@ -489,7 +544,7 @@ TEST(EntityDXFOracle, EzdxfReadsAndAuditsLinesAndPoints) {
       "          d.get('linetype', 'BYLAYER'), repr(d.get('ltscale', 1.0)), repr(d.get('thickness', 0.0)),\n"
       "          d.get('lineweight', -1), ' '.join(repr(c) for p in pts for c in p))\n");
   std::string out;
-  ASSERT_TRUE(velmo::test::RunCommand("/usr/bin/python3 " + readPy.string() + " " + spliced.string() + " 2>&1", out)) << out;
+  ASSERT_TRUE(RunCommand("/usr/bin/python3 " + readPy.string() + " " + spliced.string() + " 2>&1", out)) << out;
 
   // Expected lines, built from the cases (colours through the writer's rules).
   std::string expected;
