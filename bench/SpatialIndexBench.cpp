@@ -197,4 +197,25 @@ void BM_RTreeQuery(benchmark::State& state) {
 }
 BENCHMARK(BM_RTreeQuery)->Arg(20)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
+// The R-tree's answers, each then looked at once (its bounds and stamp read):
+// the entity memory the grid has to touch for every answer to keep the
+// per-entity stamps, which the R-tree alone never reads.
+void BM_RTreeQueryTouchingAnswers(benchmark::State& state) {
+  const std::vector<TBoundingBox> qs = Queries(static_cast<double>(state.range(0)));
+  BTree& tree = Tree();
+  CheckAgreement(qs);
+  std::vector<BValue> out;
+  double touched = 0;
+  for (auto _ : state) {
+    for (const TBoundingBox& q : qs) {
+      out.clear();
+      tree.query(bgi::intersects(ToBBox(q)), std::back_inserter(out));
+      for (const BValue& v : out) touched += v.second->Bounds.MaxX + v.second->QueryStamp;
+    }
+    benchmark::DoNotOptimize(touched);
+  }
+  state.SetItemsProcessed(state.iterations() * kQueryCount);
+}
+BENCHMARK(BM_RTreeQueryTouchingAnswers)->Arg(20)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
