@@ -10,7 +10,8 @@
 // Implementation files: DrawObject.cpp (attributes, vertices, XData,
 // dependencies, transforms), DrawObjectDisplay.cpp (painting, effective
 // styles, pick cache, fill), DrawObjectAnno.cpp (annotative representations)
-// and DrawObjectStream.cpp (the binary snapshot).
+// and DrawObjectStream.cpp (the binary snapshot); the fill cache is declared
+// in the private header DrawObjectFillCache.h.
 #pragma once
 
 #include <cstdint>
@@ -206,6 +207,9 @@ class TDrawObject : public IEntityDrawing, public IEntitySelection, public IEnti
   // Never hit while hidden for the view's annotation scale; otherwise the
   // entity's own test (DoHitTestInside).
   bool HitTestInside(const TPoint& ScreenPt) final;
+  // The pattern key and segment count of the fill cache; false while the
+  // cache is not valid (for diagnostics and tests).
+  bool GetFillCacheState(std::string& Key, int& SegmentCount) const;
 
   // --- Annotative representations --------------------------------------------------
   bool HasAnnoReps() const;
