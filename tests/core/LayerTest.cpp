@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/CADLine.h"
 #include "core/Layer.h"
 
 namespace {
@@ -114,13 +115,26 @@ TEST(Layer, CloneCopiesAllButCustomLinetypeReconciliationAndMembers) {
   EXPECT_EQ(C->Members.Count(), 0);
 }
 
-TEST(Layer, NullMembersAreIgnored) {
-  // Membership of real entities is tested with the entity classes; a null
-  // entity must never enter the list.
-  TLayer L("0");
-  L.AddMember(nullptr);
-  L.RemoveMember(nullptr);
-  EXPECT_EQ(L.Members.Count(), 0);
+TEST(Layer, MembersAreListedOnceAndNotOwned) {
+  TCADLine A(nullptr, TPoint3D{0, 0, 0}, TPoint3D{1, 0, 0});
+  TCADLine B(nullptr, TPoint3D{0, 0, 0}, TPoint3D{0, 1, 0});
+  {
+    TLayer L("0");
+    L.AddMember(&A);
+    L.AddMember(&B);
+    L.AddMember(&A);  // already there
+    L.AddMember(nullptr);
+    ASSERT_EQ(L.Members.Count(), 2);
+    EXPECT_EQ(L.Members[0], &A);
+    EXPECT_EQ(L.Members[1], &B);
+    L.RemoveMember(&A);
+    L.RemoveMember(&A);  // no longer there
+    L.RemoveMember(nullptr);
+    ASSERT_EQ(L.Members.Count(), 1);
+    EXPECT_EQ(L.Members[0], &B);
+  }
+  // The layer is gone; its former member is untouched.
+  EXPECT_EQ(B.GetLength(), 1.0);
 }
 
 // ---------------------------------------------------------------------------
