@@ -10,7 +10,8 @@
 // Implementation files: DrawObject.cpp (attributes, vertices, XData,
 // dependencies, transforms), DrawObjectDisplay.cpp (painting, effective
 // styles, pick cache, fill), DrawObjectAnno.cpp (annotative representations)
-// and DrawObjectStream.cpp (the binary snapshot).
+// and DrawObjectStream.cpp (the binary snapshot); the fill cache is declared
+// in the private header DrawObjectFillCache.h.
 #pragma once
 
 #include <cstdint>

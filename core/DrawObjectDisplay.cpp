@@ -55,7 +55,11 @@ const std::string& EffectiveLinetypeNameRef(const TDrawObject& E) {
 }  // namespace
 
 const THatchPatternDef* SolidFillPattern() {
-  static const THatchPatternDef solid("SOLID");
+  static const THatchPatternDef solid = [] {
+    THatchPatternDef d;
+    d.Name = "SOLID";
+    return d;
+  }();
   return &solid;
 }
 
@@ -154,8 +158,8 @@ const THatchPatternDef* TDrawObject::GetFillPattern(int MeasurementSystem, doubl
   if (SameTextAscii(FillPatternName, "SOLID")) return SolidFillPattern();
   Scale = FillScale;
   Angle = FillAngle;
-  if (!ResourceManager || !ResourceManager->HatchPatterns) return nullptr;
-  return ResourceManager->HatchPatterns->Find(FillPatternName, MeasurementSystem);
+  if (!ResourceManager || !ResourceManager->HatchRegistry) return nullptr;
+  return ResourceManager->HatchRegistry->Find(FillPatternName, MeasurementSystem);
 }
 
 void TDrawObject::DrawFill(TCADRenderContext& RC, const TViewportParams& View) {
@@ -173,7 +177,7 @@ void TDrawObject::DrawFill(TCADRenderContext& RC, const TViewportParams& View) {
     if (px > 0.0 && !pattern->Lines.empty()) {
       double spacing = std::numeric_limits<double>::infinity();
       for (const THatchPatternLine& line : pattern->Lines)
-        if (line.OffsetY != 0.0) spacing = std::min(spacing, std::fabs(line.OffsetY) * scale);
+        if (line.DeltaY != 0.0) spacing = std::min(spacing, std::fabs(line.DeltaY) * scale);
       if (spacing * px < kSolidBelowPixels) {
         pattern = SolidFillPattern();
         scale = 1.0;
@@ -193,9 +197,8 @@ void TDrawObject::DrawFill(TCADRenderContext& RC, const TViewportParams& View) {
       if (outline.size() < 3) return;
       TPoint3DArrayOfArray loops;
       GetBoundaryLoops(loops);
-      THatchSegments segments;
-      if (HatchLoopsSegments(outline, loops, static_cast<int>(loops.size()) - 1, islandMode, pattern, segments,
-                             scale, angle)) {
+      THatchSegmentArray segments;
+      if (HatchLoopsSegments(outline, loops, islandMode, *pattern, segments, scale, angle)) {
         cache.Segments = std::move(segments);
         cache.ModCount = ModCount;
         cache.Scale = scale;

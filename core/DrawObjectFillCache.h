@@ -9,7 +9,7 @@
 #include "render/HatchFill.h"
 
 struct TDrawObject::TFillCache {
-  THatchSegments Segments;
+  THatchSegmentArray Segments;
   std::int32_t ModCount = -1;
   double Scale = 0.0;
   double Angle = 0.0;

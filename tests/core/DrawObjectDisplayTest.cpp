@@ -257,11 +257,12 @@ TEST(DrawObjectDisplay, DensePatternIsDrawnSolidUnderItsOwnKey) {
   // One family 0.5 drawing units apart: at 2 px per unit the lines are 1 px
   // apart (below 1.5 px) and the fill goes solid; at 10 px per unit they are
   // 5 px apart and the pattern is kept.
-  THatchPatternDef dense("DENSE");
+  THatchPatternDef dense;
+  dense.Name = "DENSE";
   THatchPatternLine family;
   family.Angle = 45.0;
-  family.OffsetY = 0.5;
-  dense.Lines.push_back(family);
+  family.DeltaY = 0.5;
+  dense.AddLine(family);
   struct Case {
     double PixelsPerUnit;
     const char* Key;
@@ -281,10 +282,19 @@ TEST(DrawObjectDisplay, DensePatternIsDrawnSolidUnderItsOwnKey) {
 }
 
 TEST(DrawObjectDisplay, FillCacheIsReusedUntilTheGeometryChanges) {
+  // Horizontal lines one unit apart (10 px at this scale): about one line per
+  // unit of height.
+  THatchPatternDef lines;
+  lines.Name = "LINES";
+  THatchPatternLine family;
+  family.DeltaY = 1.0;
+  lines.AddLine(family);
   auto e = FilledRect(20, 20);
+  e->FillPatternName = "LINES";
+  e->OwnPattern = &lines;
   TRecordingRC rc;
-  rc.PixelScale = 1.0;
-  const TViewportParams view = MakeView(1.0);
+  rc.PixelScale = 10.0;
+  const TViewportParams view = MakeView(10.0);
   e->Paint(rc, view);
   std::string key;
   int first = 0;
@@ -300,11 +310,13 @@ TEST(DrawObjectDisplay, FillCacheIsReusedUntilTheGeometryChanges) {
   e->Paint(rc, view);
   int second = 0;
   ASSERT_TRUE(e->GetFillCacheState(key, second));
-  EXPECT_GT(second, first);
+  EXPECT_NEAR(first, 20, 1);
+  EXPECT_NEAR(second, 40, 1);
 }
 
 TEST(DrawObjectDisplay, FillPatternLookup) {
-  THatchPatternDef own("OWN");
+  THatchPatternDef own;
+  own.Name = "OWN";
   TTestEntity e;
   double scale = 0, angle = 0;
   e.FillScale = 3.0;

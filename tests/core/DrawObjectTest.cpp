@@ -601,4 +601,18 @@ TEST(DrawObjectAnno, SetAttachAndClearRepresentations) {
   EXPECT_FALSE(e.AnnoHidden);
 }
 
+// --- Entity lists ------------------------------------------------------------------------------
+
+TEST(DrawObjectList, ExtractOfAnAbsentEntityLeavesTheListAlone) {
+  TDrawObjectList list(false);
+  TTestEntity a, b, absent;
+  list.Add(&a);
+  list.Add(&b);
+  EXPECT_EQ(list.Extract(&absent), nullptr);
+  EXPECT_EQ(list.Count(), 2);
+  EXPECT_EQ(list.Extract(&a), &a);
+  EXPECT_EQ(list.Count(), 1);
+  EXPECT_EQ(list[0], &b);
+}
+
 }  // namespace
