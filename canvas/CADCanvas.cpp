@@ -6,7 +6,6 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "canvas/CADDocumentIndex.h"
@@ -35,6 +34,8 @@ namespace {
 constexpr std::int64_t kRemoveMark = 0x7EADBEEF;
 // Marks entities whose layer memberships are being released in one pass.
 constexpr std::int64_t kReleaseMark = 0x51EA5E0F;
+// Marks the members of a layer while the end of loading completes the lists.
+constexpr std::int64_t kMemberMark = 0x3E3BE125;
 
 // From this many entities the bounds are recomputed in parallel.
 constexpr int kParallelBoundsFrom = 2000;
@@ -424,18 +425,24 @@ void TCADCanvas::EndLoading() {
   FLoading = false;
   RefreshAllObjects(EntityList, false);
 
-  // Layer member lists: every entity once. The members a layer had before
-  // are looked up in a sorted copy; entities of the list are distinct.
-  std::unordered_map<TLayer*, std::vector<TDrawObject*>> before;
-  for (TDrawObject* e : EntityList) {
-    TLayer* l = e->Layer;
-    if (l == nullptr) continue;
-    auto [it, fresh] = before.try_emplace(l);
-    if (fresh) {
-      it->second = l->Members.Items();
-      std::sort(it->second.begin(), it->second.end());
+  // Layer member lists: every entity with a layer once. The members of the
+  // layers in use are marked first, so that a membership test costs nothing.
+  {
+    std::unordered_set<TLayer*> layers;
+    TLayer* last = nullptr;
+    for (TDrawObject* e : EntityList) {
+      if (e->Layer == nullptr || e->Layer == last) continue;
+      last = e->Layer;
+      if (layers.insert(last).second)
+        for (TDrawObject* m : last->Members) m->ScratchMark = kMemberMark;
     }
-    if (!std::binary_search(it->second.begin(), it->second.end(), e)) l->Members.Add(e);
+    for (TDrawObject* e : EntityList) {
+      if (e->Layer == nullptr || e->ScratchMark == kMemberMark) continue;
+      e->Layer->Members.Add(e);
+      e->ScratchMark = kMemberMark;
+    }
+    for (TLayer* l : layers)
+      for (TDrawObject* m : l->Members) m->ScratchMark = 0;
   }
 
   DocumentIndex->RebuildHandles();

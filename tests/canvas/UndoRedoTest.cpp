@@ -102,10 +102,10 @@ TEST(UndoManager, TrimmedDeleteRecordFreesItsEntity) {
   TDrawObjectList list(true);
   auto* e = new TCountedEntity(&destroyed);
   list.Add(e);
+  std::vector<std::string> log;  // outlives the manager, whose records log into it
   TUndoManager m;
   m.Execute(std::make_unique<TDeleteObjectCommand>(e, &list, nullptr, nullptr));
   EXPECT_EQ(list.Count(), 0);
-  std::vector<std::string> log;
   for (int i = 0; i < 99; ++i) m.Execute(Log(log, i));
   EXPECT_EQ(destroyed, 0);  // 100 records: the deletion is still undoable
   m.Execute(Log(log, 99));
@@ -117,13 +117,13 @@ TEST(UndoManager, NewRecordAfterUndoFreesTheUndoneAddition) {
   int destroyed = 0;
   TDrawObjectList list(true);
   auto* e = new TCountedEntity(&destroyed);
+  std::vector<std::string> log;
   TUndoManager m;
   m.Execute(std::make_unique<TAddObjectCommand>(e, &list, nullptr, nullptr));
   EXPECT_EQ(list.Count(), 1);
   m.Undo();
   EXPECT_EQ(list.Count(), 0);
   EXPECT_EQ(destroyed, 0);  // the redo list owns it now
-  std::vector<std::string> log;
   m.Execute(Log(log, 1));
   EXPECT_EQ(m.RedoCount(), 0);
   EXPECT_EQ(destroyed, 1);
