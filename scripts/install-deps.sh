@@ -14,6 +14,7 @@ PACKAGES=(
   libgmock-dev
   libbenchmark-dev
   libtbb-dev
+  libboost-dev
   qt6-base-dev
   libqt6opengl6-dev
   libgl-dev

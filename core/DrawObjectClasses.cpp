@@ -1,0 +1,75 @@
+#include "core/DrawObjectClasses.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/CADLine.h"
+#include "core/CADPoint.h"
+
+namespace {
+
+struct TClassEntry {
+  std::string Name;
+  TDrawObjectClass Factory = nullptr;
+};
+
+unsigned char LowerAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
+
+// <0, 0, >0 as A sorts before, with or after B, ignoring ASCII case.
+int CompareTextAscii(std::string_view A, std::string_view B) {
+  const std::size_t n = std::min(A.size(), B.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char a = LowerAscii(static_cast<unsigned char>(A[i]));
+    const unsigned char b = LowerAscii(static_cast<unsigned char>(B[i]));
+    if (a != b) return a < b ? -1 : 1;
+  }
+  if (A.size() == B.size()) return 0;
+  return A.size() < B.size() ? -1 : 1;
+}
+
+// The table, created on first use and released at program end.
+std::vector<TClassEntry>& Table() {
+  static std::vector<TClassEntry> table;
+  return table;
+}
+
+std::vector<TClassEntry>::iterator LowerBound(std::string_view Name) {
+  auto& t = Table();
+  return std::lower_bound(t.begin(), t.end(), Name,
+                          [](const TClassEntry& E, std::string_view N) { return CompareTextAscii(E.Name, N) < 0; });
+}
+
+}  // namespace
+
+void RegisterDrawObjectClass(std::string_view Name, TDrawObjectClass AClass) {
+  auto it = LowerBound(Name);
+  if (it != Table().end() && CompareTextAscii(it->Name, Name) == 0) {
+    it->Factory = AClass;
+    return;
+  }
+  Table().insert(it, TClassEntry{std::string(Name), AClass});
+}
+
+TDrawObjectClass FindDrawObjectClass(std::string_view Name) {
+  auto it = LowerBound(Name);
+  if (it != Table().end() && CompareTextAscii(it->Name, Name) == 0) return it->Factory;
+  return nullptr;
+}
+
+std::unique_ptr<TDrawObject> CreateDrawObjectByName(std::string_view Name, TCADCanvas* Owner) {
+  const TDrawObjectClass factory = FindDrawObjectClass(Name);
+  if (!factory) return nullptr;
+  return std::unique_ptr<TDrawObject>(factory(Owner));
+}
+
+std::vector<std::string> DrawObjectClassNames() {
+  std::vector<std::string> names;
+  names.reserve(Table().size());
+  for (const TClassEntry& e : Table()) names.push_back(e.Name);
+  return names;
+}
+
+void RegisterCoreEntityClasses() {
+  RegisterDrawObjectClass("Line", &CreateDrawObjectOf<TCADLine>);
+  RegisterDrawObjectClass("Point", &CreateDrawObjectOf<TCADPoint>);
+}

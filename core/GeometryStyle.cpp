@@ -1,0 +1,651 @@
+#include "core/GeometryStyle.h"
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <vector>
+
+#include "core/NumberText.h"
+
+std::int32_t DefaultLineweight = 25;
+
+namespace {
+
+constexpr double TwoPi = 2.0 * std::numbers::pi;
+
+// Nearest integer (ties to even) as a screen coordinate; saturates.
+std::int32_t RoundPx(double V) {
+  const std::int64_t R = velmo::RoundHalfEven(V);
+  if (R > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+  if (R < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(R);
+}
+
+std::int32_t ClampToInt32(std::int64_t V) {
+  if (V > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+  if (V < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(V);
+}
+
+TColor PenColour(TCADRenderContext& RC) {
+  const TPen* Pen = RC.GetPen();
+  return Pen != nullptr ? Pen->Color : 0;
+}
+
+// No elements, or the single element 0: the solid pattern.
+bool IsSolidPattern(const TDashPattern& Pattern) {
+  return Pattern.Count <= 0 || Pattern.Elements == nullptr || (Pattern.Count == 1 && Pattern.Elements[0] == 0.0);
+}
+
+// The pattern's length in pixels.
+double PatternPixels(const TDashPattern& Pattern, double Scale) {
+  double Total = 0.0;
+  for (int i = 0; i < Pattern.Count; ++i) Total += std::fabs(Pattern.Elements[i]) * Scale;
+  return Total;
+}
+
+// --- Built-in dash tables ---------------------------------------------------
+
+constexpr double DashedElements[] = {0.5, -0.25};
+constexpr double DottedElements[] = {0.0, -0.25};
+constexpr double DashDotElements[] = {0.5, -0.25, 0.0, -0.25};
+constexpr double DashDotDotElements[] = {0.5, -0.25, 0.0, -0.25, 0.0, -0.25};
+constexpr double CenterElements[] = {1.25, -0.25, 0.25, -0.25};
+constexpr double PhantomElements[] = {1.25, -0.25, 0.25, -0.25, 0.25, -0.25};
+constexpr double HiddenElements[] = {0.25, -0.125};
+constexpr double SolidElements[] = {0.0};
+
+template <std::size_t N>
+constexpr TDashPattern PatternOf(const double (&Elements)[N]) {
+  return TDashPattern{Elements, static_cast<int>(N)};
+}
+
+// --- Point marker components ---------------------------------------------------
+
+enum class TMarkerSymbol { None, Dot, Cross, X, Tick };
+
+struct TMarkerParts {
+  TMarkerSymbol Symbol;
+  bool Circle;
+  bool Square;
+  bool Triangle;
+};
+
+// In TPointStyle order.
+constexpr TMarkerParts MarkerParts[] = {
+    {TMarkerSymbol::Dot, false, false, false},    // psDot
+    {TMarkerSymbol::None, false, false, false},   // psNone
+    {TMarkerSymbol::Cross, false, false, false},  // psCross
+    {TMarkerSymbol::X, false, false, false},      // psX
+    {TMarkerSymbol::Tick, false, false, false},   // psTick
+    {TMarkerSymbol::Dot, true, false, false},     // psDotCircle
+    {TMarkerSymbol::Cross, true, false, false},   // psCrossCircle
+    {TMarkerSymbol::X, true, false, false},       // psXCircle
+    {TMarkerSymbol::Tick, true, false, false},    // psTickCircle
+    {TMarkerSymbol::Dot, false, true, false},     // psDotSquare
+    {TMarkerSymbol::Cross, false, true, false},   // psCrossSquare
+    {TMarkerSymbol::X, false, true, false},       // psXSquare
+    {TMarkerSymbol::Tick, false, true, false},    // psTickSquare
+    {TMarkerSymbol::Dot, true, true, false},      // psCircleSquare
+    {TMarkerSymbol::Cross, true, true, false},    // psCrossCircleSquare
+    {TMarkerSymbol::X, true, true, false},        // psXCircleSquare
+    {TMarkerSymbol::Tick, true, true, false},     // psTickCircleSquare
+    {TMarkerSymbol::Dot, false, false, true},     // psDotTriangle
+    {TMarkerSymbol::Cross, false, false, true},   // psCrossTriangle
+    {TMarkerSymbol::X, false, false, true},       // psXTriangle
+    {TMarkerSymbol::Tick, false, false, true},    // psTickTriangle
+};
+
+constexpr std::int32_t PDMODEValues[] = {0,  1,  2,  3,  4,  32,  34,  35,  36,  64, 66,
+                                         67, 68, 96, 98, 99, 100, 128, 130, 131, 132};
+
+bool IsPointStyle(TPointStyle Style) {
+  return Style >= psDot && Style <= psTickTriangle;
+}
+
+bool SameTextAscii(std::string_view A, std::string_view B) {
+  if (A.size() != B.size()) return false;
+  for (std::size_t i = 0; i < A.size(); ++i) {
+    unsigned char a = static_cast<unsigned char>(A[i]);
+    unsigned char b = static_cast<unsigned char>(B[i]);
+    if (a >= 'A' && a <= 'Z') a = static_cast<unsigned char>(a + ('a' - 'A'));
+    if (b >= 'A' && b <= 'Z') b = static_cast<unsigned char>(b + ('a' - 'A'));
+    if (a != b) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// ===========================================================================
+// Dash patterns
+// ===========================================================================
+
+TDashPattern GetBuiltinDashPattern(TLineType LineType) {
+  switch (LineType) {
+    case ltDashed:
+      return PatternOf(DashedElements);
+    case ltDotted:
+      return PatternOf(DottedElements);
+    case ltDashDot:
+      return PatternOf(DashDotElements);
+    case ltDashDotDot:
+      return PatternOf(DashDotDotElements);
+    case ltCenter:
+      return PatternOf(CenterElements);
+    case ltPhantom:
+      return PatternOf(PhantomElements);
+    case ltHidden:
+      return PatternOf(HiddenElements);
+    default:
+      return PatternOf(SolidElements);
+  }
+}
+
+void DrawPatternedLine(TCADRenderContext& RC, std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2,
+                       double Scale, const TDashPattern& Pattern) {
+  auto Solid = [&] {
+    RC.MoveTo(X1, Y1);
+    RC.LineTo(X2, Y2);
+  };
+  if (IsSolidPattern(Pattern)) {
+    Solid();
+    return;
+  }
+  const double DX = static_cast<double>(X2) - X1;
+  const double DY = static_cast<double>(Y2) - Y1;
+  const double Len = std::sqrt(DX * DX + DY * DY);
+  if (Len < 0.5) {
+    RC.SetPixel(X1, Y1, PenColour(RC));
+    return;
+  }
+  if (!(Scale >= 0.01) || !(PatternPixels(Pattern, Scale) >= 0.5)) {
+    Solid();
+    return;
+  }
+  const double Angle = std::atan2(DY, DX);
+  const double C = std::cos(Angle), S = std::sin(Angle);
+  double PX = X1, PY = Y1;
+  bool On = true;
+  double Walked = 0.0;
+  int N = 0;
+  while (Walked < Len - 0.5) {
+    const double E = Pattern.Elements[N];
+    N = (N + 1) % Pattern.Count;
+    if (E == 0.0) {
+      // A dot does not advance.
+      RC.SetPixel(RoundPx(PX), RoundPx(PY), PenColour(RC));
+      On = false;
+      continue;
+    }
+    double L = std::fabs(E) * Scale;
+    if (Walked + L > Len) L = Len - Walked;
+    const double NX = PX + L * C, NY = PY + L * S;
+    if (On) {
+      RC.MoveTo(RoundPx(PX), RoundPx(PY));
+      RC.LineTo(RoundPx(NX), RoundPx(NY));
+    }
+    On = !On;
+    Walked += L;
+    PX = NX;
+    PY = NY;
+  }
+}
+
+void DrawDashedPolyline(TCADRenderContext& RC, std::span<const TPoint> Points, const TDashPattern& Pattern,
+                        double Scale) {
+  if (Points.size() < 2) return;
+  if (IsSolidPattern(Pattern) || !(Scale >= 0.01)) {
+    RC.MoveTo(Points[0].X, Points[0].Y);
+    for (std::size_t i = 1; i < Points.size(); ++i) RC.LineTo(Points[i].X, Points[i].Y);
+    return;
+  }
+  if (!(PatternPixels(Pattern, Scale) >= 0.5)) return;
+
+  const int Count = Pattern.Count;
+  const double* El = Pattern.Elements;
+  // The phase, carried from segment to segment.
+  double Remaining = std::fabs(El[0]) * Scale;
+  bool On = true;
+  int N = 0;
+  for (std::size_t i = 0; i + 1 < Points.size(); ++i) {
+    const double DX = static_cast<double>(Points[i + 1].X) - Points[i].X;
+    const double DY = static_cast<double>(Points[i + 1].Y) - Points[i].Y;
+    double Len = std::sqrt(DX * DX + DY * DY);
+    if (Len < 0.5) continue;
+    const double Angle = std::atan2(DY, DX);
+    const double C = std::cos(Angle), S = std::sin(Angle);
+    double PX = Points[i].X, PY = Points[i].Y;
+    while (Len > 0.01) {
+      if (El[N] == 0.0) {
+        RC.SetPixel(RoundPx(PX), RoundPx(PY), PenColour(RC));
+        On = false;
+        N = (N + 1) % Count;
+        Remaining = std::fabs(El[N]) * Scale;
+        continue;
+      }
+      const double Step = Remaining < Len ? Remaining : Len;
+      const double NX = PX + Step * C, NY = PY + Step * S;
+      if (On) {
+        RC.MoveTo(RoundPx(PX), RoundPx(PY));
+        RC.LineTo(RoundPx(NX), RoundPx(NY));
+      }
+      Remaining -= Step;
+      Len -= Step;
+      PX = NX;
+      PY = NY;
+      if (Remaining < 0.01) {
+        On = !On;
+        N = (N + 1) % Count;
+        Remaining = std::fabs(El[N]) * Scale;
+      }
+    }
+  }
+}
+
+void DrawPatternedArc(TCADRenderContext& RC, std::int32_t CX, std::int32_t CY, const TDashPattern& Pattern,
+                      double Radius, double StartAngle, double EndAngle, double Scale) {
+  if (!(Radius >= 0.5)) return;
+  if (!std::isfinite(StartAngle) || !std::isfinite(EndAngle)) return;
+  if (EndAngle < StartAngle) {
+    // Whole turns at once when the gap is large; the loop settles the rest.
+    const double Turns = std::floor((StartAngle - EndAngle) / TwoPi);
+    if (Turns > 64.0) EndAngle += Turns * TwoPi;
+    while (EndAngle < StartAngle) EndAngle += TwoPi;
+  }
+  if (IsSolidPattern(Pattern) || !(Scale >= 0.01) || !(PatternPixels(Pattern, Scale) >= 0.5)) {
+    DrawArcPolyline(RC, CX, CY, Radius, StartAngle, EndAngle);
+    return;
+  }
+  const double ArcLen = (EndAngle - StartAngle) * Radius;
+  bool On = true;
+  double Walked = 0.0;
+  int N = 0;
+  double Angle = StartAngle;
+  while (Walked < ArcLen - 0.5) {
+    const double E = Pattern.Elements[N];
+    N = (N + 1) % Pattern.Count;
+    if (E != 0.0) {
+      double L = std::fabs(E) * Scale;
+      if (Walked + L > ArcLen) L = ArcLen - Walked;
+      const double DTheta = L / Radius;
+      if (On) DrawArcPolyline(RC, CX, CY, Radius, Angle, Angle + DTheta);
+      On = !On;
+      Angle += DTheta;
+      Walked += L;
+    } else {
+      RC.SetPixel(RoundPx(CX + Radius * std::cos(Angle)), RoundPx(CY - Radius * std::sin(Angle)), PenColour(RC));
+      On = false;
+    }
+  }
+}
+
+void DrawPatternedCircle(TCADRenderContext& RC, std::int32_t CX, std::int32_t CY, const TDashPattern& Pattern,
+                         double Radius, double Scale) {
+  DrawPatternedArc(RC, CX, CY, Pattern, Radius, 0.0, TwoPi, Scale);
+}
+
+void DrawArcPolyline(TCADRenderContext& RC, std::int32_t CX, std::int32_t CY, double Radius, double StartAngle,
+                     double EndAngle) {
+  const double Sweep = EndAngle - StartAngle;
+  if (!(Sweep > 0.0) || !std::isfinite(Sweep)) return;
+  if (!(Radius >= 0.5) || Radius > 1e9) return;
+  const double Step = Radius > 0.2 ? 2.0 * std::acos(1.0 - 0.2 / Radius) : std::numbers::pi / 2.0;
+  double Steps = std::ceil(Sweep / Step);
+  if (!(Steps >= 1.0)) Steps = 1.0;
+  if (Steps > 4096.0) Steps = 4096.0;
+  const int Count = static_cast<int>(Steps);
+  std::vector<TPoint> Pts(static_cast<std::size_t>(Count) + 1);
+  for (int i = 0; i <= Count; ++i) {
+    const double A = StartAngle + i * Sweep / Count;
+    Pts[static_cast<std::size_t>(i)] = TPoint{RoundPx(CX + Radius * std::cos(A)), RoundPx(CY - Radius * std::sin(A))};
+  }
+  RC.Polyline(Pts);
+}
+
+// ===========================================================================
+// Point styles and markers
+// ===========================================================================
+
+TPointStyle PDMODEToPointStyle(std::int32_t Mode) {
+  if (Mode < 0 || Mode > 228) return psDot;
+  std::int32_t B = Mode & ~(32 | 64 | 128);
+  if (B > 4) return psDot;
+  const std::int32_t Frame = Mode & 224;
+  if (B == 1 && Frame != 0) B = 0;  // a frame with nothing inside shows a dot
+  switch (Frame) {
+    case 0: {
+      constexpr TPointStyle Plain[] = {psDot, psNone, psCross, psX, psTick};
+      return Plain[B];
+    }
+    case 32: {
+      constexpr TPointStyle Circle[] = {psDotCircle, psDotCircle, psCrossCircle, psXCircle, psTickCircle};
+      return Circle[B];
+    }
+    case 64: {
+      constexpr TPointStyle Square[] = {psDotSquare, psDotSquare, psCrossSquare, psXSquare, psTickSquare};
+      return Square[B];
+    }
+    case 96: {
+      constexpr TPointStyle Both[] = {psCircleSquare, psCircleSquare, psCrossCircleSquare, psXCircleSquare,
+                                      psTickCircleSquare};
+      return Both[B];
+    }
+    default: {
+      // 128, 160, 192, 224: the triangle replaces any circle or square bit.
+      constexpr TPointStyle Triangle[] = {psDotTriangle, psDotTriangle, psCrossTriangle, psXTriangle,
+                                          psTickTriangle};
+      return Triangle[B];
+    }
+  }
+}
+
+std::int32_t PointStyleToPDMODE(TPointStyle Style) {
+  if (!IsPointStyle(Style)) return 0;
+  return PDMODEValues[Style];
+}
+
+TPointStyle PointStyleInnerSymbol(TPointStyle Style) {
+  switch (Style) {
+    case psDotTriangle:
+      return psDot;
+    case psCrossTriangle:
+      return psCross;
+    case psXTriangle:
+      return psX;
+    case psTickTriangle:
+      return psTick;
+    default:
+      return Style;
+  }
+}
+
+std::int32_t PointMarkerPixelSize(const TViewportParams& View, std::int32_t DefaultPixels, double Size) {
+  std::int32_t Px;
+  if (Size == 0.0) {
+    Px = DefaultPixels;
+  } else if (Size < 0.0) {
+    Px = ClampToInt32(velmo::RoundHalfEven(-Size / 100.0 * (View.MaxY - View.MinY) * View.ScaleY));
+  } else {
+    Px = ClampToInt32(velmo::RoundHalfEven(Size * (View.ScaleX + View.ScaleY) / 2.0));
+    if (View.InLayoutViewport && Px < DefaultPixels) Px = DefaultPixels;
+  }
+  return Px < 1 ? 1 : Px;
+}
+
+void DrawPointMarker(TCADRenderContext& RC, std::int32_t X, std::int32_t Y, TPointStyle Style,
+                     std::int32_t SizePixels, TColor Colour) {
+  TPen* Pen = nullptr;
+  TBrush* Brush = nullptr;
+  try {
+    Pen = RC.GetPen();
+    Brush = RC.GetBrush();
+  } catch (...) {
+    return;
+  }
+  if (Pen == nullptr || !IsPointStyle(Style)) return;
+
+  const std::int32_t S = SizePixels;
+  const std::int32_t B = S + S / 2 + 2;  // half-size of the frame
+  Pen->Color = Colour;
+  Pen->Width = 1;
+  Pen->Style = TPenStyle::psSolid;
+  if (Brush != nullptr) Brush->Style = TBrushStyle::bsClear;
+
+  const TMarkerParts& Parts = MarkerParts[Style];
+  switch (Parts.Symbol) {
+    case TMarkerSymbol::None:
+      break;
+    case TMarkerSymbol::Dot:
+      if (Brush != nullptr) {
+        Brush->Color = Colour;
+        Brush->Style = TBrushStyle::bsSolid;
+      }
+      RC.Ellipse(X - 2, Y - 2, X + 2, Y + 2);
+      if (Brush != nullptr) Brush->Style = TBrushStyle::bsClear;
+      break;
+    case TMarkerSymbol::Cross:
+      RC.MoveTo(X - S, Y);
+      RC.LineTo(X + S, Y);
+      RC.MoveTo(X, Y - S);
+      RC.LineTo(X, Y + S);
+      break;
+    case TMarkerSymbol::X:
+      RC.MoveTo(X - S, Y - S);
+      RC.LineTo(X + S, Y + S);
+      RC.MoveTo(X + S, Y - S);
+      RC.LineTo(X - S, Y + S);
+      break;
+    case TMarkerSymbol::Tick:
+      RC.MoveTo(X, Y);
+      RC.LineTo(X, Y - S);
+      break;
+  }
+  if (Parts.Circle) RC.Ellipse(X - B, Y - B, X + B, Y + B);
+  if (Parts.Square) RC.Rectangle(X - B, Y - B, X + B, Y + B);
+  if (Parts.Triangle) {
+    const std::int32_t Top = 4 * B / 3, Bottom = 2 * B / 3;
+    RC.MoveTo(X, Y - Top);
+    RC.LineTo(X + B, Y + Bottom);
+    RC.LineTo(X - B, Y + Bottom);
+    RC.LineTo(X, Y - Top);
+  }
+}
+
+void DrawPointMarker(TCADRenderContext* RC, std::int32_t X, std::int32_t Y, TPointStyle Style,
+                     std::int32_t SizePixels, TColor Colour) {
+  if (RC != nullptr) DrawPointMarker(*RC, X, Y, Style, SizePixels, Colour);
+}
+
+// ===========================================================================
+// Object-snap markers
+// ===========================================================================
+
+TOsnapType Osnap3DTo2D(TOsnapType Kind) {
+  switch (Kind) {
+    case ost3DVertex:
+      return ostEndpoint;
+    case ost3DMidEdge:
+      return ostMidpoint;
+    case ost3DFaceCenter:
+      return ostCenter;
+    case ost3DKnot:
+      return ostNode;
+    default:
+      return Kind;
+  }
+}
+
+void DrawOsnapMarker(TCADRenderContext& RC, const TOsnapResult& Hit, TColor Colour, std::int32_t Size) {
+  if (!Hit.Found) return;
+  TPen* Pen = RC.GetPen();
+  TBrush* Brush = RC.GetBrush();
+  if (Pen == nullptr || Brush == nullptr) return;
+
+  const TColor SavedPenColor = Pen->Color;
+  const std::int32_t SavedPenWidth = Pen->Width;
+  const TPenStyle SavedPenStyle = Pen->Style;
+  const TColor SavedBrushColor = Brush->Color;
+  const TBrushStyle SavedBrushStyle = Brush->Style;
+
+  Pen->Mode = TPenMode::pmCopy;
+  Pen->Color = Colour;
+  Pen->Width = 2;
+  Pen->Style = TPenStyle::psSolid;
+  Brush->Style = TBrushStyle::bsClear;
+
+  const std::int32_t X = Hit.ScreenPoint.X, Y = Hit.ScreenPoint.Y, S = Size;
+  auto Diagonals = [&] {
+    RC.MoveTo(X - S, Y - S);
+    RC.LineTo(X + S, Y + S);
+    RC.MoveTo(X + S, Y - S);
+    RC.LineTo(X - S, Y + S);
+  };
+  auto Line = [&](std::int32_t AX, std::int32_t AY, std::int32_t BX, std::int32_t BY) {
+    RC.MoveTo(AX, AY);
+    RC.LineTo(BX, BY);
+  };
+
+  switch (Osnap3DTo2D(Hit.Kind)) {
+    case ostEndpoint:
+      RC.Rectangle(X - S, Y - S, X + S + 1, Y + S + 1);
+      break;
+    case ostMidpoint:
+      RC.MoveTo(X, Y - S);
+      RC.LineTo(X + S, Y + S);
+      RC.LineTo(X - S, Y + S);
+      RC.LineTo(X, Y - S);
+      break;
+    case ostCenter:
+      RC.Ellipse(X - S, Y - S, X + S + 1, Y + S + 1);
+      Pen->Width = 1;
+      Line(X - S + 2, Y, X + S - 1, Y);
+      Line(X, Y - S + 2, X, Y + S - 1);
+      break;
+    case ostNode:
+      RC.Ellipse(X - S, Y - S, X + S + 1, Y + S + 1);
+      Pen->Width = 1;
+      Line(X - S - 3, Y, X + S + 3, Y);
+      Line(X, Y - S - 3, X, Y + S + 3);
+      break;
+    case ostQuadrant:
+      RC.MoveTo(X, Y - S);
+      RC.LineTo(X + S, Y);
+      RC.LineTo(X, Y + S);
+      RC.LineTo(X - S, Y);
+      RC.LineTo(X, Y - S);
+      break;
+    case ostIntersection:
+      Diagonals();
+      Pen->Width = 1;
+      RC.Rectangle(X - 3, Y - 3, X + 4, Y + 4);
+      break;
+    case ostNearest:
+      Diagonals();
+      break;
+    case ostPerpendicular:
+      RC.MoveTo(X - S, Y + S);
+      RC.LineTo(X - S, Y - S);
+      RC.LineTo(X + S, Y - S);
+      RC.MoveTo(X - S, Y - S + 6);
+      RC.LineTo(X - S + 6, Y - S + 6);
+      RC.LineTo(X - S + 6, Y - S);
+      break;
+    case ostTangent:
+      RC.Ellipse(X - S, Y - S, X + S + 1, Y + S + 1);
+      Line(X - S - 3, Y - S, X + S + 3, Y - S);
+      break;
+    case ostInsertion:
+      RC.Rectangle(X - S, Y - S, X + 2, Y + 2);
+      RC.Rectangle(X - 2, Y - 2, X + S + 1, Y + S + 1);
+      break;
+    case ostGeometricCenter:
+      RC.Ellipse(X - S, Y - S, X + S + 1, Y + S + 1);
+      Pen->Width = 1;
+      Line(X - S + 2, Y, X + S - 1, Y);
+      Line(X - 3, Y - S + 3, X + 4, Y + S - 2);
+      Line(X + 3, Y - S + 3, X - 4, Y + S - 2);
+      break;
+    case ostApparentInt:
+      RC.Rectangle(X - S, Y - S, X + S + 1, Y + S + 1);
+      Diagonals();
+      break;
+    default:  // ostNone, ostExtension, ostParallel
+      break;
+  }
+
+  Pen->Color = SavedPenColor;
+  Pen->Width = SavedPenWidth;
+  Pen->Style = SavedPenStyle;
+  Brush->Color = SavedBrushColor;
+  Brush->Style = SavedBrushStyle;
+}
+
+// ===========================================================================
+// Lineweights
+// ===========================================================================
+
+std::int32_t SnapToStandardLineweight(std::int32_t LW) {
+  if (LW < 0) return LW;
+  std::int32_t Best = velmo::StandardLineweights[0];
+  std::int64_t BestDiff = static_cast<std::int64_t>(LW) - Best;
+  for (std::int32_t V : velmo::StandardLineweights) {
+    std::int64_t D = static_cast<std::int64_t>(LW) - V;
+    if (D < 0) D = -D;
+    if (D < BestDiff) {  // only a strictly smaller difference replaces: ties keep the smaller value
+      Best = V;
+      BestDiff = D;
+    }
+  }
+  return Best;
+}
+
+double LineweightToMillimetres(std::int32_t LW) {
+  if (LW < 0) return 0.0;
+  return static_cast<double>(static_cast<float>(LW) / 100.0f);
+}
+
+std::string LineweightToStr(std::int32_t LW) {
+  if (LW == -1) return "ByLayer";
+  if (LW == -2) return "ByBlock";
+  if (LW < 0) return "Default";
+  const float Mm = static_cast<float>(LW) / 100.0f;
+  return velmo::FormatFloat("0.00", static_cast<double>(Mm)) + " mm";
+}
+
+bool StrToLineweight(std::string_view Text, std::int32_t& LW) {
+  std::string T = velmo::Trim(Text);
+  if (SameTextAscii(T, "ByLayer")) {
+    LW = -1;
+    return true;
+  }
+  if (SameTextAscii(T, "ByBlock")) {
+    LW = -2;
+    return true;
+  }
+  if (SameTextAscii(T, "Default")) {
+    LW = -3;
+    return true;
+  }
+  if (T.size() >= 2 && SameTextAscii(std::string_view(T).substr(T.size() - 2), "mm"))
+    T = velmo::Trim(std::string_view(T).substr(0, T.size() - 2));
+  const std::size_t Comma = T.find(',');
+  if (Comma != std::string::npos) T[Comma] = '.';
+  double V = 0.0;
+  if (!velmo::TryStrToFloat(T, V)) return false;
+  if (!(V >= 0.0 && V <= 2.110000001)) return false;
+  LW = SnapToStandardLineweight(static_cast<std::int32_t>(velmo::RoundHalfEven(V * 100.0)));
+  return true;
+}
+
+std::int32_t LineweightPixelsFixed(std::int32_t LW, bool ShowLineweights) {
+  if (!ShowLineweights) return 1;
+  if (LW < 0) LW = DefaultLineweight;
+  const std::int64_t Px = (static_cast<std::int64_t>(LW) + 24) / 25;
+  return Px < 1 ? 1 : ClampToInt32(Px);
+}
+
+std::int32_t LineweightPixelsScaled(std::int32_t LW, double PixelsPerMm) {
+  if (LW < 0) LW = DefaultLineweight;
+  if (PixelsPerMm <= 0.0) return 1;
+  const float Mm = static_cast<float>(LW) / 100.0f;
+  const std::int64_t Px = velmo::RoundHalfEven(static_cast<double>(Mm) * PixelsPerMm);
+  return Px < 1 ? 1 : ClampToInt32(Px);
+}
+
+std::int32_t LineweightFromPixels(std::int32_t Pixels) {
+  if (Pixels <= 0) return Pixels;
+  const std::int64_t Target = static_cast<std::int64_t>(Pixels) * 25;
+  std::int32_t Best = -1;
+  std::int64_t BestDiff = 0;
+  for (std::int32_t V : velmo::StandardLineweights) {
+    if (LineweightPixelsFixed(V, true) != Pixels) continue;
+    std::int64_t D = V - Target;
+    if (D < 0) D = -D;
+    if (Best < 0 || D < BestDiff) {
+      Best = V;
+      BestDiff = D;
+    }
+  }
+  return Best < 0 ? 211 : Best;
+}
