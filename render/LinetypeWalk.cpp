@@ -21,6 +21,8 @@ void DrawComplexLinetypeSegment(TCADRenderContext& RC, std::int32_t X1, std::int
   DrawPatternedLine(RC, X1, Y1, X2, Y2, Scale, Entry->GetDashPattern());
 }
 
+// --- Arcs -----------------------------------------------------------------------
+
 void DrawComplexLinetypeArc(TCADRenderContext& RC, std::int32_t CX, std::int32_t CY, const TLinetypeEntry* Entry,
                             const TCADTextStyleLibrary* TextStyles, double Radius, double StartAngle,
                             double EndAngle, double Scale) {
@@ -29,11 +31,16 @@ void DrawComplexLinetypeArc(TCADRenderContext& RC, std::int32_t CX, std::int32_t
     DrawPatternedArc(RC, CX, CY, GetBuiltinDashPattern(ltSolid), Radius, StartAngle, EndAngle, 1.0);
     return;
   }
-  // TODO(linetype shapes and text): as for the segment, shapes and texts
-  // along the arc wait for the shape-file and text-style subsystem; the
-  // dashes alone are drawn.
+  // TODO(linetype shapes and text): an entry with shape or text elements
+  // should walk its whole pattern along the arc, drawing each shape from its
+  // shape file and each text in its text style, turned to the arc's tangent.
+  // That waits for the shape-file and text-style subsystem; until then only
+  // the dash elements are drawn, with the spaces of the shapes and texts
+  // left out of the walk.
   DrawPatternedArc(RC, CX, CY, Entry->GetDashPattern(), Radius, StartAngle, EndAngle, Scale);
 }
+
+// --- Polylines -------------------------------------------------------------------
 
 void DrawComplexLinetype(TCADRenderContext& RC, std::span<const TPoint> Points, const TLinetypeEntry* Entry,
                          const TCADTextStyleLibrary* TextStyles, double Scale) {

@@ -20,13 +20,19 @@ void DrawComplexLinetypeSegment(TCADRenderContext& RC, std::int32_t X1, std::int
                                 std::int32_t Y2, const TLinetypeEntry* Entry, double Scale,
                                 const TCADTextStyleLibrary* TextStyles);
 
-// A screen arc of Radius pixels about (CX, CY) in the linetype Entry at
-// Scale, counter-clockwise on screen from StartAngle to EndAngle (radians, as
-// DrawPatternedArc takes them). Without an entry: the built-in solid pattern
-// at scale 1. An entry with dashes only: DrawPatternedArc with its dashes.
+// --- Arcs -----------------------------------------------------------------------
+
+// A screen arc about (CX, CY) of Radius pixels, counter-clockwise on screen
+// from StartAngle to EndAngle (radians, as DrawPatternedArc takes them), in
+// the linetype Entry at Scale. Without an entry: DrawPatternedArc with the
+// solid pattern at scale 1. An entry with dashes only: DrawPatternedArc with
+// its dash pattern at Scale. An entry with shape or text elements walks its
+// pattern along the arc, the shapes and texts resolved through TextStyles.
 void DrawComplexLinetypeArc(TCADRenderContext& RC, std::int32_t CX, std::int32_t CY, const TLinetypeEntry* Entry,
                             const TCADTextStyleLibrary* TextStyles, double Radius, double StartAngle,
                             double EndAngle, double Scale);
+
+// --- Polylines -------------------------------------------------------------------
 
 // A screen polyline in the linetype Entry at Scale; nothing for fewer than
 // two points. An entry with shape or text elements walks its pattern along

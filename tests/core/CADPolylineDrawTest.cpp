@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "DrawObjectTestSupport.h"
+#include "PolylineTestSupport.h"
 #include "core/CADPolyline.h"
 #include "core/GeometryStyle.h"
 #include "core/Layer.h"
@@ -24,10 +25,7 @@ using Args = std::vector<std::int32_t>;
 constexpr double kPi = std::numbers::pi;
 
 std::unique_ptr<TCADPolyline> Poly(std::initializer_list<TPoint3D> Pts, bool Closed = false) {
-  auto p = std::make_unique<TCADPolyline>(nullptr);
-  for (const TPoint3D& v : Pts) p->AddVertex(v);
-  p->Closed = Closed;
-  return p;
+  return velmo::test::MakePolyline(Pts, Closed);
 }
 
 // The 20 x 20 square at (10, 10); in MakeView(10) world (x, y) is screen

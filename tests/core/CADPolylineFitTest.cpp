@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GeometryTestSupport.h"
+#include "PolylineTestSupport.h"
 #include "core/CADPolyline.h"
 
 using velmo::test::PointNear;
@@ -22,10 +23,7 @@ constexpr double kPi = std::numbers::pi;
 const double kArcDepth = std::sqrt(2.0) / 2.0 - 0.5;
 
 std::unique_ptr<TCADPolyline> Poly(std::initializer_list<TPoint3D> Pts, bool Closed = false) {
-  auto p = std::make_unique<TCADPolyline>(nullptr);
-  for (const TPoint3D& v : Pts) p->AddVertex(v);
-  p->Closed = Closed;
-  return p;
+  return velmo::test::MakePolyline(Pts, Closed);
 }
 
 std::unique_ptr<TCADPolyline> UnitSquare() { return Poly({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, true); }

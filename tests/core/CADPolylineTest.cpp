@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "DXFOracleSupport.h"
 #include "DrawObjectTestSupport.h"
+#include "PolylineTestSupport.h"
 #include "GeometryTestSupport.h"
 #include "core/CADPolyline.h"
 #include "core/DrawObjectClasses.h"
@@ -30,10 +30,7 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // An open polyline through the points, every segment straight.
 std::unique_ptr<TCADPolyline> Poly(std::initializer_list<TPoint3D> Pts, bool Closed = false) {
-  auto p = std::make_unique<TCADPolyline>(nullptr);
-  for (const TPoint3D& v : Pts) p->AddVertex(v);
-  p->Closed = Closed;
-  return p;
+  return velmo::test::MakePolyline(Pts, Closed);
 }
 
 // The regular hexagon's vertices are told apart by their X (0 .. 5).
