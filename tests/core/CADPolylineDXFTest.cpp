@@ -276,7 +276,8 @@ TEST(CADPolylineDXF, SplineFitPolylineVertices) {
     EXPECT_EQ(header[0], expectedHeader);
     const auto seqend = Records(all, "SEQEND");
     ASSERT_EQ(seqend.size(), 1u);
-    EXPECT_EQ(seqend[0], (Groups{{0, "SEQEND"}, {5, ValueOf(seqend[0], 5)}, {330, "50"}, {100, "AcDbEntity"}, {8, "0"}}));
+    EXPECT_EQ(seqend[0],
+              (Groups{{0, "SEQEND"}, {5, ValueOf(seqend[0], 5)}, {330, "50"}, {100, "AcDbEntity"}, {8, "0"}}));
     const auto vertices = Records(all, "VERTEX");
     // Vertex 0 of the frame, the 80 fitted points (the closed spline's
     // repeat left out), then frame vertices 1 to 3.
@@ -489,7 +490,8 @@ TEST(CADPolylineDXFOracle, EzdxfReadsAndAuditsEveryForm) {
   // 7 heavy, closed, tilted
   const TPoint3D tilt2 = VectorNormalize({0, -0.6, 0.8});
   p = std::make_unique<TCADPolyline>(nullptr);
-  for (const TPoint3D& o : {TPoint3D{0, 0, -1}, TPoint3D{4, 0, -1}, TPoint3D{4, 3, -1}}) p->AddVertex(OCSToWCS(o, tilt2));
+  for (const TPoint3D& o : {TPoint3D{0, 0, -1}, TPoint3D{4, 0, -1}, TPoint3D{4, 3, -1}})
+    p->AddVertex(OCSToWCS(o, tilt2));
   p->SetNormal(tilt2);
   p->Closed = true;
   p->Heavy = true;
