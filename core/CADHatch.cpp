@@ -296,9 +296,10 @@ void TCADHatch::TransformExtras(const TMatrix& M) {
       line.OriginX = base.X;
       line.OriginY = base.Y;
       line.Angle = mapAngle(line.Angle);
-      line.DeltaX *= scale;
-      // A mirror turns the side the next line lies on.
-      line.DeltaY *= mirror ? -scale : scale;
+      // A mirror turns the side the next line lies on; stepping the other way
+      // along the lines gives the same lines with a positive spacing.
+      line.DeltaX *= mirror ? -scale : scale;
+      line.DeltaY *= scale;
       for (double& dash : line.Dashes) dash *= scale;
     }
     PatternDef = std::move(def);
