@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <type_traits>
 
 #include "core/CivilDatabase.h"
 #include "core/NumberText.h"
@@ -160,4 +161,244 @@ std::string ParseAngleListInUnits(std::string_view Text, int UnitKind) {
     degrees.push_back(Pattern("0.##########", radians * 57.295779513082320877));
   }
   return NormalizePolarAngleList(Join(degrees, ";"));
+}
+
+// ===========================================================================
+// Settings records
+// ===========================================================================
+
+namespace {
+
+template <class T, class U>
+inline constexpr bool kSame = std::is_same_v<std::remove_cvref_t<T>, U>;
+
+constexpr TDraftingUserSettings FactoryDraftingUserSettings() {
+  TDraftingUserSettings u;
+  velmo::ForEachDraftingUserField([&](auto, auto field, auto, auto value, auto) { u.*field = value; });
+  return u;
+}
+
+}  // namespace
+
+namespace velmo {
+constinit TDraftingUserSettings DraftingUserDefaults = FactoryDraftingUserSettings();
+}
+
+std::function<void()> DraftingUserSettingsChanged;
+
+void DefaultDraftingUserSettings(TDraftingUserSettings& U) { U = FactoryDraftingUserSettings(); }
+
+void ResetDraftingUserSettings() { velmo::DraftingUserDefaults = FactoryDraftingUserSettings(); }
+
+void ClampDraftingUserSettings(TDraftingUserSettings& U) {
+  velmo::ForEachDraftingUserField([&](auto, auto field, auto, auto, auto clamp) {
+    if constexpr (kSame<decltype(clamp), velmo::TIntClamp>) U.*field = std::clamp(U.*field, clamp.Min, clamp.Max);
+  });
+}
+
+void ApplyDraftingUserSettings(TDraftingSettings& S) {
+  const TDraftingUserSettings& stored = velmo::DraftingUserDefaults;
+  velmo::ForEachDraftingUserField([&](auto, auto field, auto drawingField, auto, auto) {
+    if constexpr (!kSame<decltype(drawingField), velmo::TNotInDrawing>) S.*drawingField = stored.*field;
+  });
+}
+
+void StoreDraftingUserSettings(const TDraftingSettings& S) {
+  TDraftingUserSettings u = velmo::DraftingUserDefaults;
+  velmo::ForEachDraftingUserField([&](auto, auto field, auto drawingField, auto, auto) {
+    if constexpr (!kSame<decltype(drawingField), velmo::TNotInDrawing>) u.*field = S.*drawingField;
+  });
+  if (u == velmo::DraftingUserDefaults) return;
+  velmo::DraftingUserDefaults = u;
+  if (DraftingUserSettingsChanged) DraftingUserSettingsChanged();
+}
+
+void DefaultDraftingSettings(TDraftingSettings& S) {
+  S = TDraftingSettings{};
+  velmo::ForEachDraftingSettingsField([&](auto, auto field, auto value) {
+    if constexpr (!kSame<decltype(value), velmo::TUserDefault>) S.*field = value;
+  });
+  ApplyDraftingUserSettings(S);
+}
+
+// ===========================================================================
+// Object-snap masks
+// ===========================================================================
+
+std::int32_t OsnapTypesToMask(TOsnapTypes Types) {
+  std::int32_t mask = 0;
+  for (int k = 0; k < static_cast<int>(OsnapModeBits.size()); ++k)
+    if (Types.Contains(static_cast<TOsnapType>(k))) mask |= OsnapModeBits[static_cast<std::size_t>(k)];
+  return mask;
+}
+
+std::int32_t OsnapTypesToOSMODE(TOsnapTypes Types, bool SnapOn) {
+  return OsnapTypesToMask(Types) | (SnapOn ? 0 : velmo::OsnapOffBit);
+}
+
+TOsnapTypes MaskToOsnapTypes(std::int32_t Mask) {
+  TOsnapTypes types;
+  const std::int32_t kinds = Mask & (velmo::OsnapOffBit - 1);  // bits 0..13
+  for (int k = 0; k < static_cast<int>(OsnapModeBits.size()); ++k) {
+    const std::int32_t bit = OsnapModeBits[static_cast<std::size_t>(k)];
+    if (bit != 0 && (kinds & bit) != 0) types.Include(static_cast<TOsnapType>(k));
+  }
+  return types;
+}
+
+void OSMODEToOsnapTypes(std::int32_t Mask, TOsnapTypes& Types, bool& SnapOn) {
+  Types = MaskToOsnapTypes(Mask);
+  SnapOn = (Mask & velmo::OsnapOffBit) == 0;
+}
+
+// ===========================================================================
+// Drafting aids
+// ===========================================================================
+
+double ValidPolarAngle(double Angle) { return Angle > 0.0 && Angle <= 360.0 ? Angle : 90.0; }
+
+void ComputeGridLayout(TGridLayout& G, int Major, int GridDisplay, double SpacingX, double SpacingY,
+                       double PixelsPerUnit, double ViewMinX, double ViewMaxX, double ViewMinY,
+                       double ViewMaxY, double LimMinX, double LimMinY, double LimMaxX, double LimMaxY) {
+  constexpr double kTiny = 1e-12;
+  constexpr double kMinPixels = 8.0;
+  constexpr int kMaxSteps = 64;
+  G = TGridLayout{false, SpacingX, SpacingY, ViewMinX, ViewMaxX, ViewMinY, ViewMaxY};
+  if (SpacingX <= kTiny || PixelsPerUnit <= 0.0) return;
+  if (G.SpacingY <= kTiny) G.SpacingY = G.SpacingX;
+
+  if ((GridDisplay & 2) != 0) {
+    const double m = Major >= 2 ? Major : 10;
+    double px = std::min(G.SpacingX, G.SpacingY) * PixelsPerUnit;
+    int steps = 0;
+    for (; px < kMinPixels && steps < kMaxSteps; ++steps) {
+      G.SpacingX *= m;
+      G.SpacingY *= m;
+      px *= m;
+    }
+    if ((GridDisplay & 4) != 0) {
+      for (; px / m >= kMinPixels * m && steps < kMaxSteps; ++steps) {
+        G.SpacingX /= m;
+        G.SpacingY /= m;
+        px /= m;
+      }
+    }
+  }
+
+  if ((GridDisplay & 1) == 0 && LimMaxX > LimMinX && LimMaxY > LimMinY) {
+    G.MinX = std::max(G.MinX, LimMinX);
+    G.MaxX = std::min(G.MaxX, LimMaxX);
+    G.MinY = std::max(G.MinY, LimMinY);
+    G.MaxY = std::min(G.MaxY, LimMaxY);
+    if (G.MaxX < G.MinX || G.MaxY < G.MinY) return;
+  }
+  G.Valid = true;
+}
+
+void IsoAxisAngles(int IsoPlane, double& A1, double& A2) {
+  switch (IsoPlane) {
+    case 1:
+      A1 = 30.0;
+      A2 = 150.0;
+      break;
+    case 2:
+      A1 = 30.0;
+      A2 = 90.0;
+      break;
+    default:
+      A1 = 90.0;
+      A2 = 150.0;
+      break;
+  }
+}
+
+std::string IsoPlaneName(int IsoPlane) {
+  switch (IsoPlane) {
+    case 1:
+      return "Top";
+    case 2:
+      return "Right";
+    default:
+      return "Left";
+  }
+}
+
+TPoint3D IsoOrthoConstrain(const TPoint3D& Base, const TPoint3D& Cursor, int IsoPlane) {
+  double a1 = 0.0;
+  double a2 = 0.0;
+  IsoAxisAngles(IsoPlane, a1, a2);
+  a1 *= std::numbers::pi / 180.0;
+  a2 *= std::numbers::pi / 180.0;
+  const double dx = Cursor.X - Base.X;
+  const double dy = Cursor.Y - Base.Y;
+  const double p1 = dx * std::cos(a1) + dy * std::sin(a1);
+  const double p2 = dx * std::cos(a2) + dy * std::sin(a2);
+  const bool second = std::fabs(p2) > std::fabs(p1);
+  const double a = second ? a2 : a1;
+  const double p = second ? p2 : p1;
+  return TPoint3D{Base.X + p * std::cos(a), Base.Y + p * std::sin(a), Cursor.Z};
+}
+
+TPoint3D IsoSnapPoint(const TPoint3D& P, double Spacing) {
+  if (Spacing < 1e-9) Spacing = 1.0;
+  const double w = Spacing * std::numbers::sqrt3 / 2.0;
+  // Column numbers stay doubles: a far point must not overflow an integer.
+  const double c = std::floor(P.X / w);
+  TPoint3D best{};
+  double bestDist = 0.0;
+  for (int k = 0; k < 2; ++k) {
+    const double i = c + k;
+    const double shift = i * Spacing / 2.0;
+    const TPoint3D q{i * w, shift + std::nearbyint((P.Y - shift) / Spacing) * Spacing, P.Z};
+    const double d = (q.X - P.X) * (q.X - P.X) + (q.Y - P.Y) * (q.Y - P.Y);
+    if (k == 0 || d < bestDist) {
+      best = q;
+      bestDist = d;
+    }
+  }
+  return best;
+}
+
+int DynGripFields(int DynDiVis, int DynDiGrip) {
+  switch (DynDiVis) {
+    case 0:
+      return 2;
+    case 1:
+      return 3;
+    default:
+      return DynDiGrip & 31;
+  }
+}
+
+namespace {
+
+// The direction of (DX, DY) in [0, 2 pi).
+double DirectionOf(double DX, double DY) {
+  constexpr double full = 2.0 * std::numbers::pi;
+  double a = std::atan2(DY, DX);
+  if (a < 0.0) a += full;
+  if (a >= full) a -= full;  // a tiny negative angle rounds up to a full turn
+  return a;
+}
+
+}  // namespace
+
+void GripDimensionInfo(const TPoint3D& Anchor, const TPoint3D& OldPoint, const TPoint3D& NewPoint,
+                       double& Length, double& LengthChange, double& Angle, double& AngleChange) {
+  constexpr double kTiny = 1e-12;
+  const double nx = NewPoint.X - Anchor.X;
+  const double ny = NewPoint.Y - Anchor.Y;
+  const double ox = OldPoint.X - Anchor.X;
+  const double oy = OldPoint.Y - Anchor.Y;
+  Length = std::hypot(nx, ny);
+  LengthChange = Length - std::hypot(ox, oy);
+  Angle = 0.0;
+  AngleChange = 0.0;
+  if (std::fabs(nx) < kTiny && std::fabs(ny) < kTiny) return;
+  Angle = DirectionOf(nx, ny);
+  if (std::fabs(ox) < kTiny && std::fabs(oy) < kTiny) return;
+  double d = Angle - DirectionOf(ox, oy);
+  if (d > std::numbers::pi) d -= 2.0 * std::numbers::pi;
+  if (d <= -std::numbers::pi) d += 2.0 * std::numbers::pi;
+  AngleChange = d;
 }

@@ -439,3 +439,12 @@ void TDrawObject::TransformPoints(TPointMapProc Map, void* Ctx, double ScaleFact
 }
 
 void TDrawObject::OnReferenceChanged(TDrawObject*) {}
+
+void TDrawObject::SetObjectMatrix(const TMatrix& M) {
+  if (M == IdentityMatrix)
+    ObjectMatrix_.reset();
+  else if (ObjectMatrix_)
+    *ObjectMatrix_ = M;
+  else
+    ObjectMatrix_ = std::make_unique<TMatrix>(M);
+}

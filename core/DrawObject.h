@@ -108,7 +108,6 @@ class TDrawObject : public IEntityDrawing, public IEntitySelection, public IEnti
   bool Selected = false;
   bool Hidden = false;                   // hidden by object isolation
   bool InExtents = true;
-  TMatrix ObjectMatrix = IdentityMatrix;
   std::string Name;
   std::string Description;
   std::intptr_t Tag = 0;
@@ -159,6 +158,10 @@ class TDrawObject : public IEntityDrawing, public IEntitySelection, public IEnti
   void SetLinetypeScale(double V);
   void SetFillTransparency(std::uint8_t Alpha);
   void SetPointDisplay(TPointStyle Style, double Size);
+  // A 4x4 matrix carried with the entity (identity by default); the base
+  // class never reads it. Stored only when it differs from the identity.
+  const TMatrix& ObjectMatrix() const { return ObjectMatrix_ ? *ObjectMatrix_ : IdentityMatrix; }
+  void SetObjectMatrix(const TMatrix& M);
   // OwnerHandle, or "1F" when it is empty.
   std::string GetOwnerHandle() const;
   void WriteDXFLineweight(TDXFWriter& W) const;
@@ -285,6 +288,7 @@ class TDrawObject : public IEntityDrawing, public IEntitySelection, public IEnti
   }
 
  private:
+  std::unique_ptr<TMatrix> ObjectMatrix_;
   struct TFillCache;
   // Computed fill segments with the key they were computed for; created on
   // the first fill.

@@ -8,6 +8,7 @@
 #include "core/CADHatch.h"
 #include "core/CADLine.h"
 #include "core/CADPoint.h"
+#include "core/CADPolyline.h"
 
 namespace {
 
@@ -78,4 +79,5 @@ void RegisterCoreEntityClasses() {
   RegisterDrawObjectClass("Hatch", &CreateDrawObjectOf<TCADHatch>);
   RegisterDrawObjectClass("Line", &CreateDrawObjectOf<TCADLine>);
   RegisterDrawObjectClass("Point", &CreateDrawObjectOf<TCADPoint>);
+  RegisterDrawObjectClass("Polyline", &CreateDrawObjectOf<TCADPolyline>);
 }

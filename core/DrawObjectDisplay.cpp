@@ -187,11 +187,11 @@ void TDrawObject::DrawFill(TCADRenderContext& RC, const TViewportParams& View) {
     }
     if (!FillCache) FillCache = std::make_unique<TFillCache>();
     TFillCache& cache = *FillCache;
-    const bool hit = cache.Valid && cache.ModCount == ModCount && cache.Scale == scale && cache.Angle == angle &&
-                     cache.Key == key && cache.IslandMode == islandMode && !cache.Segments.empty();
+    const bool hit = cache.FillCacheValid && cache.FillCacheModCount == ModCount && cache.FillCacheScale == scale && cache.FillCacheAngle == angle &&
+                     cache.FillCacheKey == key && cache.FillCacheIslandMode == islandMode && !cache.FillCacheSegments.empty();
     if (!hit) {
-      cache.Valid = false;
-      cache.Segments.clear();
+      cache.FillCacheValid = false;
+      cache.FillCacheSegments.clear();
       TPoint3DArray outline;
       GetTessellation(outline);
       if (outline.size() < 3) return;
@@ -199,21 +199,21 @@ void TDrawObject::DrawFill(TCADRenderContext& RC, const TViewportParams& View) {
       GetBoundaryLoops(loops);
       THatchSegmentArray segments;
       if (HatchLoopsSegments(outline, loops, islandMode, *pattern, segments, scale, angle)) {
-        cache.Segments = std::move(segments);
-        cache.ModCount = ModCount;
-        cache.Scale = scale;
-        cache.Angle = angle;
-        cache.Key = std::move(key);
-        cache.IslandMode = islandMode;
-        cache.Valid = true;
+        cache.FillCacheSegments = std::move(segments);
+        cache.FillCacheModCount = ModCount;
+        cache.FillCacheScale = scale;
+        cache.FillCacheAngle = angle;
+        cache.FillCacheKey = std::move(key);
+        cache.FillCacheIslandMode = islandMode;
+        cache.FillCacheValid = true;
       }
     }
-    if (cache.Segments.empty()) return;
+    if (cache.FillCacheSegments.empty()) return;
     const std::uint8_t alpha = GetFillAlpha();
     const bool translucent = RC.IsOpenGL() && alpha < 255;
     if (translucent) RC.FillOpacity = alpha;
     try {
-      DrawHatchSegments(RC, cache.Segments, View, GetEffectiveFillColor());
+      DrawHatchSegments(RC, cache.FillCacheSegments, View, GetEffectiveFillColor());
     } catch (...) {
       if (translucent) RC.FillOpacity = 255;
       throw;
@@ -222,16 +222,16 @@ void TDrawObject::DrawFill(TCADRenderContext& RC, const TViewportParams& View) {
   } catch (...) {
     // A fill that cannot be computed or drawn is left out; the outline
     // still draws.
-    if (FillCache) FillCache->Valid = false;
+    if (FillCache) FillCache->FillCacheValid = false;
   }
 }
 
 bool TDrawObject::GetFillCacheState(std::string& Key, int& SegmentCount) const {
   Key.clear();
   SegmentCount = 0;
-  if (!FillCache || !FillCache->Valid) return false;
-  Key = FillCache->Key;
-  SegmentCount = static_cast<int>(FillCache->Segments.size());
+  if (!FillCache || !FillCache->FillCacheValid) return false;
+  Key = FillCache->FillCacheKey;
+  SegmentCount = static_cast<int>(FillCache->FillCacheSegments.size());
   return true;
 }
 

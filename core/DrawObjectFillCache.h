@@ -9,11 +9,11 @@
 #include "render/HatchFill.h"
 
 struct TDrawObject::TFillCache {
-  THatchSegmentArray Segments;
-  std::int32_t ModCount = -1;
-  double Scale = 0.0;
-  double Angle = 0.0;
-  std::string Key;
-  std::int32_t IslandMode = -2;
-  bool Valid = false;
+  THatchSegmentArray FillCacheSegments;
+  std::int32_t FillCacheModCount = -1;
+  double FillCacheScale = 0.0;
+  double FillCacheAngle = 0.0;
+  std::string FillCacheKey;
+  std::int32_t FillCacheIslandMode = -2;
+  bool FillCacheValid = false;
 };

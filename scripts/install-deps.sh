@@ -14,9 +14,15 @@ PACKAGES=(
   libgmock-dev
   libbenchmark-dev
   libtbb-dev
+  libboost-dev
   qt6-base-dev
   libqt6opengl6-dev
   libgl-dev
+  qt6-qpa-plugins
+  fonts-dejavu-core
+  xvfb
+  xauth
+  libgl1-mesa-dri
   python3-ezdxf
 )
 

@@ -27,7 +27,7 @@ TEST(DrawObject, NewEntityHasTheDocumentedDefaults) {
   EXPECT_TRUE(e.InExtents);
   EXPECT_FALSE(e.Selected);
   EXPECT_FALSE(e.Hidden);
-  EXPECT_EQ(e.ObjectMatrix, IdentityMatrix);
+  EXPECT_EQ(e.ObjectMatrix(), IdentityMatrix);
   EXPECT_EQ(e.FillPatternName, "SOLID");
   EXPECT_EQ(e.FillScale, 1.0);
   EXPECT_EQ(e.FillAlpha, 255);
@@ -439,7 +439,7 @@ TEST(DrawObject, CopyAttributesCopiesTheSharedAttributesOnly) {
   s.Selected = true;
   s.Hidden = true;
   s.PointStyle = psX;
-  s.ObjectMatrix = MatrixScaling(2.0);
+  s.SetObjectMatrix(MatrixScaling(2.0));
   s.AddXData(1001, "APP");
   s.MakeAnnotative("1:1", 1.0);
   t.AddXData(1000, "replaced");
@@ -475,7 +475,7 @@ TEST(DrawObject, CopyAttributesCopiesTheSharedAttributesOnly) {
   EXPECT_FALSE(t.Selected);
   EXPECT_FALSE(t.Hidden);
   EXPECT_EQ(t.PointStyle, psCrossCircle);
-  EXPECT_EQ(t.ObjectMatrix, IdentityMatrix);
+  EXPECT_EQ(t.ObjectMatrix(), IdentityMatrix);
   // A source without representations frees the target's.
   TTestEntity plain;
   plain.CopyAttributes(t);

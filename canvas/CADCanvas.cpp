@@ -1,0 +1,590 @@
+// TCADCanvas, document side: construction, the entity lifecycle, update
+// blocks, loading mode, handles and resets.
+#include "canvas/CADCanvas.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <unordered_set>
+
+#include "canvas/CADDocumentIndex.h"
+#include "canvas/SelectionManager.h"
+#include "canvas/UndoRedo.h"
+#include "core/CADDrawingVars.h"
+#include "core/DebugLog.h"
+#include "core/Layer.h"
+#include "core/NumberText.h"
+#include "core/ObjectSpatialIndex.h"
+#include "core/ParallelFor.h"
+
+namespace velmo {
+
+std::int64_t CanvasTickMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace velmo
+
+namespace {
+
+// Marks of the bulk removal: the listed entities carry it while the list is
+// cut down.
+constexpr std::int64_t kRemoveMark = 0x7EADBEEF;
+// Marks entities whose layer memberships are being released in one pass.
+constexpr std::int64_t kReleaseMark = 0x51EA5E0F;
+// Marks the members of a layer while the end of loading completes the lists.
+constexpr std::int64_t kMemberMark = 0x3E3BE125;
+
+// From this many entities the bounds are recomputed in parallel.
+constexpr int kParallelBoundsFrom = 2000;
+
+int IndexFromBack(const TDrawObjectList& List, const TDrawObject* E) {
+  const auto& items = List.Items();
+  for (std::size_t i = items.size(); i-- > 0;)
+    if (items[i] == E) return static_cast<int>(i);
+  return -1;
+}
+
+}  // namespace
+
+// ===========================================================================
+// Construction and destruction
+// ===========================================================================
+
+TCADCanvas::TCADCanvas(ICanvasHost* AHost) : Host(AHost) {
+  Selection = std::make_unique<TSelectionManager>();
+  SpatialIndex = std::make_unique<TObjectSpatialIndex>();
+  SpatialIndex->SetSource(&EntityList);
+  DocumentIndex = std::make_unique<TDocumentIndex>();
+  DocumentIndex->Link(&EntityList);
+
+  DrawingVars = std::make_unique<TCADDrawingVars>();
+  DrawingVars->OnChange = [this](TCADDrawingVars*) { DrawingVarsChanged(); };
+  DrawingVars->EnsureLayerZero();
+  CachedDimStyleName = DrawingVars->CurrentDimStyleName;
+  CachedPointStyle = DrawingVars->PointStyle;
+  CachedPointSize = DrawingVars->PointSize;
+
+  UndoManager = std::make_unique<TUndoManager>();
+  HandleSeed = 0x7FFF;
+}
+
+TCADCanvas::~TCADCanvas() {
+  ContextReleased = true;
+  MoveRecord.reset();
+  if (DrawingVars) DrawingVars->OnChange = nullptr;
+  // Entities first (undo history included), while their layers still exist.
+  FreeEntitiesAndHistory();
+  UndoManager.reset();
+  SpatialIndex.reset();
+  DocumentIndex.reset();
+  Selection.reset();
+  DrawingVars.reset();
+}
+
+// ===========================================================================
+// Repaint requests
+// ===========================================================================
+
+void TCADCanvas::Invalidate() {
+  if (ContextReleased || Host == nullptr) return;
+  Host->RequestRepaint();
+}
+
+void TCADCanvas::Refresh() {
+  if (FUpdateCount > 0) {
+    RepaintPending = true;
+    return;
+  }
+  Invalidate();
+}
+
+// ===========================================================================
+// Entity lifecycle
+// ===========================================================================
+
+std::unique_ptr<TAddObjectCommand> TCADCanvas::NewAddObjectCommand(TDrawObject* Entity) {
+  return std::make_unique<TAddObjectCommand>(
+      Entity, &EntityList, [this](TDrawObject* e) { AttachObject(e); },
+      [this](TDrawObject* e) { DetachObject(e); });
+}
+
+std::unique_ptr<TDeleteObjectCommand> TCADCanvas::NewDeleteObjectCommand(TDrawObject* Entity) {
+  return std::make_unique<TDeleteObjectCommand>(
+      Entity, &EntityList, [this](TDrawObject* e) { AttachObject(e); },
+      [this](TDrawObject* e) { DetachObject(e); });
+}
+
+TCommand* TCADCanvas::AddObject(TDrawObject* Entity) {
+  if (Entity == nullptr) return nullptr;
+
+  try {
+    if (Entity->Owner == nullptr) Entity->SetOwner(this);
+    if (Entity->Handle.empty()) {
+      std::string h;
+      GenerateHandle(h);
+      Entity->SetHandle(h);
+    }
+    if (Entity->Layer == nullptr && DrawingVars->CurrentLayer != nullptr) {
+      // SetLayer from no layer: an entity without a layer is in no member
+      // list, so it is appended without the uniqueness scan, which would
+      // make adding quadratic in the size of the layer.
+      Entity->Layer = DrawingVars->CurrentLayer;
+      Entity->Layer->Members.Add(Entity);
+    }
+    if (!FLoading && std::abs(Entity->LinetypeScale - 1.0) < 1e-12)
+      Entity->SetLinetypeScale(DrawingVars->CELTScale);
+    Entity->SetPointDisplay(DrawingVars->PointStyle, DrawingVars->PointSize);
+    if (!FLoading) Entity->UpdateBounds();
+    EntityList.Add(Entity);
+  } catch (...) {
+    // Ownership was handed over and the entity never reached the drawing.
+    delete Entity;
+    throw;
+  }
+  DocumentIndex->AddHandle(Entity);
+
+  if (FLoading) {
+    DocumentIndex->Invalidate();
+    return nullptr;
+  }
+  DocumentIndex->AddObject(Entity);
+  SpatialIndexChanged();
+
+  TCommand* record = nullptr;
+  if (OpenUndoGroup) {
+    auto rec = NewAddObjectCommand(Entity);
+    rec->Execute();  // the entity is in the list already: clears ownership, attaches
+    record = rec.get();
+    OpenUndoGroup->Add(std::move(rec));
+  } else if (!SuppressUndo) {
+    auto rec = NewAddObjectCommand(Entity);
+    TCommand* raw = rec.get();
+    UndoManager->Execute(std::move(rec));
+    // A limit of 0 trims the record at once.
+    const int n = UndoManager->UndoCount();
+    record = (n > 0 && UndoManager->GetUndo(n - 1) == raw) ? raw : nullptr;
+  }
+
+  if (OnObjectAdded) OnObjectAdded(this, Entity);
+  Refresh();
+  return record;
+}
+
+TCommand* TCADCanvas::AddObjectNoUndo(TDrawObject* Entity) {
+  struct Restore {
+    bool& flag;
+    bool old;
+    ~Restore() { flag = old; }
+  } restore{SuppressUndo, SuppressUndo};
+  SuppressUndo = true;
+  return AddObject(Entity);
+}
+
+void TCADCanvas::DropSectionLineTarget(const TDrawObject* E) {
+  if (E == nullptr || SectionLineTarget != E) return;
+  SectionLineTarget = nullptr;
+  if (CurrentTool == dtPickSectionLine) {
+    CurrentTool = dtNone;
+    ToolStep = 0;
+  }
+}
+
+void TCADCanvas::SpatialIndexChanged() {
+  if (FUpdateCount > 0)
+    SpatialIndexPending = true;
+  else
+    SpatialIndex->Invalidate();
+}
+
+void TCADCanvas::FlushSpatialIndex() {
+  if (!SpatialIndexPending) return;
+  SpatialIndexPending = false;
+  SpatialIndex->Invalidate();
+}
+
+void TCADCanvas::RemoveObject(TDrawObject* Entity) {
+  if (Entity == nullptr) return;
+
+  if (OpenUndoGroup) {
+    if (IndexFromBack(EntityList, Entity) < 0) return;
+    Selection->Remove(Entity);
+    auto rec = NewDeleteObjectCommand(Entity);
+    rec->Execute();  // detached and taken out; the record owns the entity
+    OpenUndoGroup->Add(std::move(rec));
+    SpatialIndexChanged();
+    Invalidate();
+    return;
+  }
+
+  DropSectionLineTarget(Entity);
+  if (OnObjectRemoving) OnObjectRemoving(this, Entity);
+  Selection->Remove(Entity);
+  if (GripObject == Entity) {
+    GripObject = nullptr;
+    GripIndex = -1;
+    GripDragging = false;
+  }
+  DocumentIndex->RemoveHandle(Entity);
+  DocumentIndex->RemoveObject(Entity);
+  SpatialIndexChanged();
+  const int i = IndexFromBack(EntityList, Entity);
+  if (i >= 0) {
+    // The entity is freed now: records that still point at it must go first.
+    UndoManager->ForgetObject(Entity);
+    EntityList.Delete(i);
+  }
+  Refresh();
+}
+
+void TCADCanvas::PurgeObject(TDrawObject* Entity) {
+  if (Entity == nullptr) return;
+  if (!OpenUndoGroup) {
+    if (IndexFromBack(EntityList, Entity) < 0) return;
+    UndoManager->ForgetObject(Entity);
+  }
+  RemoveObject(Entity);
+}
+
+void TCADCanvas::ReleaseLayerMembership(const std::vector<TDrawObject*>& Entities) {
+  std::unordered_set<TLayer*> layers;
+  TLayer* last = nullptr;
+  for (TDrawObject* e : Entities) {
+    if (e == nullptr || e->Layer == nullptr) continue;
+    e->ScratchMark = kReleaseMark;
+    if (e->Layer != last) {
+      last = e->Layer;
+      layers.insert(last);
+    }
+  }
+  for (TLayer* l : layers)
+    std::erase_if(l->Members.Items(), [](const TDrawObject* m) { return m->ScratchMark == kReleaseMark; });
+  for (TDrawObject* e : Entities) {
+    if (e == nullptr) continue;
+    e->Layer = nullptr;
+    e->ScratchMark = 0;
+  }
+}
+
+void TCADCanvas::RemoveObjects(const std::vector<TDrawObject*>& List) {
+  if (List.empty()) return;
+  const std::int64_t t0 = velmo::CanvasTickMs();
+  DebugLogFmt("Canvas", "RemoveObjects: removing=%d total=%d selected=%d", static_cast<int>(List.size()),
+              EntityList.Count(), Selection->Count());
+
+  for (TDrawObject* e : List)
+    if (e != nullptr) e->ScratchMark = kRemoveMark;
+  const auto marked = [](const TDrawObject* e) { return e->ScratchMark == kRemoveMark; };
+  UndoManager->ForgetObjects(marked);
+  if (OpenUndoGroup) {
+    ForgetObjectsIn(*OpenUndoGroup, marked);
+    std::erase_if(GroupSnapshots, [&](const std::unique_ptr<TEntityStateCommand>& s) {
+      return s->Entity != nullptr && marked(s->Entity);
+    });
+  }
+
+  ClearSelection();
+  DebugLogFmt("Canvas", "RemoveObjects: selection cleared in %d ms",
+              static_cast<long long>(velmo::CanvasTickMs() - t0));
+
+  std::vector<TDrawObject*> survivors;
+  survivors.reserve(static_cast<std::size_t>(std::max<long long>(
+                        static_cast<long long>(EntityList.Count()) - static_cast<long long>(List.size()), 0)) +
+                    16);
+  std::vector<TDrawObject*> freed;
+  freed.reserve(List.size());
+  for (TDrawObject* e : EntityList.Items()) {
+    if (e->ScratchMark == kRemoveMark)
+      freed.push_back(e);
+    else
+      survivors.push_back(e);
+  }
+  // Listed entities that are not in the drawing keep living: unmark them too.
+  for (TDrawObject* e : List)
+    if (e != nullptr) e->ScratchMark = 0;
+
+  for (TDrawObject* e : freed) {
+    if (OnObjectRemoving) OnObjectRemoving(this, e);
+    if (SectionLineTarget == e) DropSectionLineTarget(e);
+  }
+  ReleaseLayerMembership(freed);
+  for (TDrawObject* e : freed) delete e;
+  DebugLogFmt("Canvas", "RemoveObjects: freed %d objects in %d ms", static_cast<int>(freed.size()),
+              static_cast<long long>(velmo::CanvasTickMs() - t0));
+
+  survivors.shrink_to_fit();
+  EntityList.Items().swap(survivors);
+  SpatialIndex->SetSource(&EntityList);
+  DocumentIndex->Link(&EntityList);
+  DocumentIndex->RebuildHandles();
+  DocumentIndex->Rebuild();
+  DebugLogFmt("Canvas", "RemoveObjects done in %d ms, remaining=%d",
+              static_cast<long long>(velmo::CanvasTickMs() - t0), EntityList.Count());
+
+  SpatialIndexPending = false;
+  SpatialIndex->Invalidate();
+  Refresh();
+}
+
+int TCADCanvas::DeselectLocked() {
+  std::vector<TDrawObject*> locked;
+  for (TDrawObject* e : Selection->Items)
+    if (e->IsLocked()) locked.push_back(e);
+  // Corridor parts also count as locked; that test arrives with corridors.
+  for (TDrawObject* e : locked) Selection->Remove(e);
+  if (!locked.empty()) DoSelectionChanged();
+  return static_cast<int>(locked.size());
+}
+
+void TCADCanvas::EraseSelection() {
+  if (Selection->Count() == 0) return;
+
+  const int locked = DeselectLocked();
+  if (locked > 0)
+    DoMessage(velmo::Format("%d locked object(s) not erased - unlock in Properties to edit.", {locked}),
+              clMsgError, false);
+  if (Selection->Count() == 0) return;
+
+  const std::vector<TDrawObject*> work = Selection->Items.Items();
+  for (TDrawObject* e : work)
+    if (OnObjectRemoving) OnObjectRemoving(this, e);
+  for (TDrawObject* e : work) DropSectionLineTarget(e);
+
+  ClearSelection();
+  SpatialIndexPending = false;
+  SpatialIndex->Invalidate();
+
+  std::unique_ptr<TCommand> record;
+  if (work.size() == 1) {
+    record = NewDeleteObjectCommand(work[0]);
+  } else {
+    auto group = std::make_unique<TCompositeCommand>(
+        velmo::Format("Delete %d objects", {static_cast<long long>(work.size())}));
+    for (TDrawObject* e : work) group->Add(NewDeleteObjectCommand(e));
+    record = std::move(group);
+  }
+  // Inside an undo group the deletion joins the group like every other
+  // removal through the canvas, so that one action stays one step.
+  if (OpenUndoGroup) {
+    record->Execute();
+    OpenUndoGroup->Add(std::move(record));
+  } else {
+    UndoManager->Execute(std::move(record));
+  }
+
+  if (OnObjectRemoved) OnObjectRemoved(this);
+  Modified();
+  Refresh();
+}
+
+std::unique_ptr<TCommand> TCADCanvas::TakeBackRecord(const TCommand* Record) {
+  if (Record == nullptr) return nullptr;
+  if (OpenUndoGroup)
+    if (auto r = OpenUndoGroup->Extract(Record)) return r;
+  return UndoManager->Extract(Record);
+}
+
+// ===========================================================================
+// Modified, update blocks, loading
+// ===========================================================================
+
+void TCADCanvas::Modified() {
+  DocumentIndex->InvalidateExtents();
+  DocumentIndex->MarkNamesStale();
+  if (FUpdateCount > 0) {
+    ModifiedPending = true;
+    return;
+  }
+  if (OnModified) OnModified(this);
+}
+
+void TCADCanvas::BeginUpdate() { ++FUpdateCount; }
+
+void TCADCanvas::EndUpdate() {
+  if (FUpdateCount > 0) --FUpdateCount;
+  if (FUpdateCount > 0) return;
+  if (SpatialIndexPending) {
+    SpatialIndexPending = false;
+    SpatialIndex->Invalidate();
+  }
+  if (ModifiedPending) {
+    ModifiedPending = false;
+    Modified();
+  }
+  if (RepaintPending) {
+    RepaintPending = false;
+    Invalidate();
+  }
+}
+
+void TCADCanvas::BeginLoading() { FLoading = true; }
+
+void TCADCanvas::EndLoading() {
+  FLoading = false;
+  RefreshAllObjects(EntityList, false);
+
+  // Layer member lists: every entity with a layer once. The members of the
+  // layers in use are marked first, so that a membership test costs nothing.
+  {
+    std::unordered_set<TLayer*> layers;
+    TLayer* last = nullptr;
+    for (TDrawObject* e : EntityList) {
+      if (e->Layer == nullptr || e->Layer == last) continue;
+      last = e->Layer;
+      if (layers.insert(last).second)
+        for (TDrawObject* m : last->Members) m->ScratchMark = kMemberMark;
+    }
+    for (TDrawObject* e : EntityList) {
+      if (e->Layer == nullptr || e->ScratchMark == kMemberMark) continue;
+      e->Layer->Members.Add(e);
+      e->ScratchMark = kMemberMark;
+    }
+    for (TLayer* l : layers)
+      for (TDrawObject* m : l->Members) m->ScratchMark = 0;
+  }
+
+  DocumentIndex->RebuildHandles();
+  DocumentIndex->Rebuild();
+  SpatialIndexPending = false;
+  SpatialIndex->Invalidate();
+  DocumentIndex->InvalidateExtents();
+  UndoManager->Clear();
+  Refresh();
+}
+
+void TCADCanvas::ReserveObjects(int Count) {
+  if (Count > 0) EntityList.SetCapacity(Count);
+}
+
+void TCADCanvas::RefreshAllObjects(const TDrawObjectList& List, bool InvalidateCaches) {
+  const auto& items = List.Items();
+  const int n = static_cast<int>(items.size());
+  auto one = [&](int i) {
+    TDrawObject* e = items[static_cast<std::size_t>(i)];
+    if (e == nullptr) return;
+    e->UpdateBounds();
+    if (InvalidateCaches) e->InvalidateCaches();
+  };
+  if (n >= kParallelBoundsFrom) {
+    ParallelFor(0, n - 1, one);
+  } else {
+    for (int i = 0; i < n; ++i) one(i);
+  }
+}
+
+// ===========================================================================
+// Resets
+// ===========================================================================
+
+void TCADCanvas::FreeEntitiesAndHistory() {
+  if (!UndoManager || !DrawingVars) return;
+  std::vector<TDrawObject*> doomed = EntityList.Items();
+  UndoManager->CollectOwnedEntities(doomed);
+  if (OpenUndoGroup) CollectOwnedEntities(*OpenUndoGroup, doomed);
+  ReleaseLayerMembership(doomed);
+  EntityList.Clear();
+  // An open group refers to entities that are gone now; it ends here.
+  GroupSnapshots.clear();
+  OpenUndoGroup.reset();
+  UndoManager->Clear();
+}
+
+void TCADCanvas::ClearDocument() {
+  ClearSelection();
+  FreeEntitiesAndHistory();
+  SpatialIndexPending = false;
+  SpatialIndex->Clear();
+  DocumentIndex->Clear();
+  SectionLineTarget = nullptr;
+  Invalidate();
+}
+
+void TCADCanvas::ResetDocument() {
+  ClearDocument();
+  DrawingVars->ResetLayers();
+  DrawingVars->ResetToDefaults();
+  DrawingVars->ResetLinetypes();
+  HandleSeed = 0x7FFF;
+  LastImportStatsReport.clear();
+  TemplateDescription.clear();
+}
+
+void TCADCanvas::NewDrawing() {
+  CurrentTool = dtNone;
+  ClearSelection();
+  FreeEntitiesAndHistory();
+  SpatialIndexPending = false;
+  SpatialIndex->Clear();
+  DocumentIndex->Clear();
+  SectionLineTarget = nullptr;
+  LastImportStatsReport.clear();
+  TemplateDescription.clear();
+  DrawingVars->ResetToDefaults();
+  DrawingVars->ResetLayers();
+  HandleSeed = 0x7FFF;
+  Refresh();
+}
+
+// ===========================================================================
+// Handles
+// ===========================================================================
+
+void TCADCanvas::GenerateHandle(std::string& Handle) {
+  ++HandleSeed;
+  char buf[20];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<std::uint64_t>(HandleSeed), 16);
+  (void)ec;
+  for (char* p = buf; p != end; ++p)
+    if (*p >= 'a' && *p <= 'f') *p = static_cast<char>(*p - 'a' + 'A');
+  Handle.assign(buf, end);
+}
+
+void TCADCanvas::PrepareHandles() {
+  if (DocumentIndex->TypedStale) DocumentIndex->Rebuild();
+  DocumentIndex->RebuildHandles();
+  if (HandleSeed < 0x7FFF) HandleSeed = 0x7FFF;
+  if (HandleSeed < DocumentIndex->MaxHandle) HandleSeed = DocumentIndex->MaxHandle;
+}
+
+// ===========================================================================
+// Layers, messages, drawing variables
+// ===========================================================================
+
+TLayer* TCADCanvas::FindLayer(std::string_view Name) { return DrawingVars->FindLayer(Name); }
+
+TLayer* TCADCanvas::GetOrCreateLayer(std::string_view Name) { return DrawingVars->GetOrCreateLayer(Name); }
+
+void TCADCanvas::DoMessage(const std::string& Msg, TColor MsgColor, bool IsPrompt) {
+  if (OnMessage) {
+    OnMessage(this, Msg, MsgColor, IsPrompt);
+    return;
+  }
+  if (HostCanvas != nullptr && HostCanvas != this) HostCanvas->DoMessage(Msg, MsgColor, IsPrompt);
+}
+
+void TCADCanvas::DoProgress(int APercent, const std::string& AMsg) {
+  if (OnProgress) OnProgress(this, APercent, AMsg);
+}
+
+void TCADCanvas::SetHostCanvas(TCADCanvas* AHost) {
+  // A canvas is never its own host: messages would go round in a circle.
+  HostCanvas = AHost == this ? nullptr : AHost;
+  DrawingVars->Parent = HostCanvas != nullptr ? HostCanvas->DrawingVars.get() : nullptr;
+}
+
+void TCADCanvas::DrawingVarsChanged() {
+  if (DrawingVars->CurrentDimStyleName != CachedDimStyleName) {
+    CachedDimStyleName = DrawingVars->CurrentDimStyleName;
+    // The dimension variables follow the named style once the dimension
+    // style library exists.
+  }
+  // PDMODE and PDSIZE: every entity draws its point markers with them.
+  if (DrawingVars->PointStyle != CachedPointStyle || !(DrawingVars->PointSize == CachedPointSize)) {
+    CachedPointStyle = DrawingVars->PointStyle;
+    CachedPointSize = DrawingVars->PointSize;
+    for (TDrawObject* e : EntityList) e->SetPointDisplay(CachedPointStyle, CachedPointSize);
+  }
+  Refresh();
+}

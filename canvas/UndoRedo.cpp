@@ -1,0 +1,560 @@
+#include "canvas/UndoRedo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+#include "core/NumberText.h"
+
+std::int64_t UndoHistoryStamp = 0;
+
+namespace {
+
+// Position of E in the list searching from the end (a record usually acts on
+// an entity that was appended last), -1 when absent.
+int IndexFromBack(const TDrawObjectList& List, const TDrawObject* E) {
+  const auto& items = List.Items();
+  for (std::size_t i = items.size(); i-- > 0;)
+    if (items[i] == E) return static_cast<int>(i);
+  return -1;
+}
+
+void EraseAt(TDrawObjectList& List, int Index) {
+  auto& items = List.Items();
+  items.erase(items.begin() + Index);
+}
+
+std::string CountText(std::string_view Verb, std::size_t Count) {
+  return velmo::Format("%s %d object(s)", {Verb, static_cast<long long>(Count)});
+}
+
+// Two vertex captures differ: in length or in any coordinate, compared
+// exactly so that a NaN always counts as a difference.
+bool PointsDiffer(const TPoint3D& A, const TPoint3D& B) {
+  return !(A.X == B.X) || !(A.Y == B.Y) || !(A.Z == B.Z);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TAddObjectCommand
+// ---------------------------------------------------------------------------
+
+TAddObjectCommand::TAddObjectCommand(TDrawObject* AEntity, TDrawObjectList* AList, TEntityCallback AOnAttach,
+                                     TEntityCallback AOnDetach)
+    : Entity(AEntity), List(AList), OnAttach(std::move(AOnAttach)), OnDetach(std::move(AOnDetach)) {}
+
+TAddObjectCommand::~TAddObjectCommand() {
+  if (OwnsEntity) delete Entity;
+}
+
+void TAddObjectCommand::Execute() {
+  if (Entity == nullptr || List == nullptr) return;
+  if (IndexFromBack(*List, Entity) < 0) List->Add(Entity);
+  OwnsEntity = false;
+  if (OnAttach) OnAttach(Entity);
+}
+
+void TAddObjectCommand::Undo() {
+  if (Entity == nullptr || List == nullptr) return;
+  // An entity that is not in the list was never handed back to this record;
+  // taking ownership of it would free it twice.
+  const int i = IndexFromBack(*List, Entity);
+  if (i < 0) return;
+  if (OnDetach) OnDetach(Entity);
+  EraseAt(*List, i);
+  OwnsEntity = true;
+}
+
+void TAddObjectCommand::Description(std::string& Text) const {
+  Text = Entity != nullptr ? "Add " + Entity->TypeName() : "Add Object";
+}
+
+// ---------------------------------------------------------------------------
+// TDeleteObjectCommand
+// ---------------------------------------------------------------------------
+
+TDeleteObjectCommand::TDeleteObjectCommand(TDrawObject* AEntity, TDrawObjectList* AList,
+                                           TEntityCallback AOnAttach, TEntityCallback AOnDetach)
+    : Entity(AEntity), List(AList), OnAttach(std::move(AOnAttach)), OnDetach(std::move(AOnDetach)) {}
+
+TDeleteObjectCommand::~TDeleteObjectCommand() {
+  if (OwnsEntity) delete Entity;
+}
+
+void TDeleteObjectCommand::Execute() {
+  if (Entity == nullptr || List == nullptr) return;
+  Index = IndexFromBack(*List, Entity);
+  if (Index < 0) return;
+  if (OnDetach) OnDetach(Entity);
+  // The callback may have changed the list; look again before erasing.
+  const int at = (Index < List->Count() && List->Items()[static_cast<std::size_t>(Index)] == Entity)
+                     ? Index
+                     : IndexFromBack(*List, Entity);
+  if (at >= 0) EraseAt(*List, at);
+  OwnsEntity = true;
+}
+
+void TDeleteObjectCommand::Undo() {
+  if (Entity == nullptr || List == nullptr || !OwnsEntity) return;
+  if (Index < 0 || Index > List->Count())
+    List->Add(Entity);
+  else
+    List->Insert(Index, Entity);
+  OwnsEntity = false;
+  if (OnAttach) OnAttach(Entity);
+}
+
+void TDeleteObjectCommand::Description(std::string& Text) const {
+  Text = Entity != nullptr ? "Delete " + Entity->TypeName() : "Delete Object";
+}
+
+// ---------------------------------------------------------------------------
+// Transform records
+// ---------------------------------------------------------------------------
+
+TMoveCommand::TMoveCommand(const std::vector<TDrawObject*>& AEntities, const TPoint3D& ADelta)
+    : Entities(AEntities), Delta(ADelta) {}
+
+void TMoveCommand::Execute() {
+  for (TDrawObject* e : Entities)
+    if (e != nullptr) e->Move(Delta);
+}
+
+void TMoveCommand::Undo() {
+  const TPoint3D back{-Delta.X, -Delta.Y, -Delta.Z};
+  for (TDrawObject* e : Entities)
+    if (e != nullptr) e->Move(back);
+}
+
+void TMoveCommand::Description(std::string& Text) const { Text = CountText("Move", Entities.size()); }
+
+TRotateCommand::TRotateCommand(const std::vector<TDrawObject*>& AEntities, const TPoint3D& ABase, double AAngle)
+    : Entities(AEntities), Base(ABase), Angle(AAngle) {}
+
+void TRotateCommand::Execute() {
+  for (TDrawObject* e : Entities)
+    if (e != nullptr) e->Rotate(Base, Angle);
+}
+
+void TRotateCommand::Undo() {
+  for (TDrawObject* e : Entities)
+    if (e != nullptr) e->Rotate(Base, -Angle);
+}
+
+void TRotateCommand::Description(std::string& Text) const { Text = CountText("Rotate", Entities.size()); }
+
+TScaleCommand::TScaleCommand(const std::vector<TDrawObject*>& AEntities, const TPoint3D& ABase, double AFactor)
+    : Entities(AEntities), Base(ABase), Factor(AFactor) {}
+
+void TScaleCommand::Execute() {
+  if (std::abs(Factor) < 1e-12) return;
+  for (TDrawObject* e : Entities)
+    if (e != nullptr) e->Scale(Base, Factor);
+}
+
+void TScaleCommand::Undo() {
+  if (std::abs(Factor) < 1e-12) return;
+  for (TDrawObject* e : Entities)
+    if (e != nullptr) e->Scale(Base, 1.0 / Factor);
+}
+
+void TScaleCommand::Description(std::string& Text) const { Text = CountText("Scale", Entities.size()); }
+
+TGripMoveCommand::TGripMoveCommand(TDrawObject* AEntity, std::int32_t AGripIndex, const TPoint3D& AOldPoint,
+                                   const TPoint3D& ANewPoint)
+    : Entity(AEntity), GripIndex(AGripIndex), OldPoint(AOldPoint), NewPoint(ANewPoint) {}
+
+void TGripMoveCommand::Execute() {
+  if (Entity != nullptr) Entity->MoveGrip(GripIndex, NewPoint);
+}
+
+void TGripMoveCommand::Undo() {
+  if (Entity != nullptr) Entity->MoveGrip(GripIndex, OldPoint);
+}
+
+void TGripMoveCommand::Description(std::string& Text) const { Text = "Move Grip"; }
+
+// ---------------------------------------------------------------------------
+// TSetPositionsCommand
+// ---------------------------------------------------------------------------
+
+TSetPositionsCommand::TSetPositionsCommand(const std::vector<TDrawObject*>& AEntities)
+    : Entities(AEntities), OldPositions(AEntities.size()), NewPositions(AEntities.size()) {}
+
+namespace {
+void Capture(const std::vector<TDrawObject*>& Entities, std::vector<TPoint3DArray>& Out) {
+  Out.resize(Entities.size());
+  for (std::size_t i = 0; i < Entities.size(); ++i) {
+    TDrawObject* e = Entities[i];
+    if (e == nullptr) {
+      Out[i].clear();
+      continue;
+    }
+    Out[i] = e->Points;
+  }
+}
+}  // namespace
+
+void TSetPositionsCommand::CaptureOld() { Capture(Entities, OldPositions); }
+void TSetPositionsCommand::CaptureNew() { Capture(Entities, NewPositions); }
+
+bool TSetPositionsCommand::Changed() const {
+  if (OldPositions.size() != NewPositions.size()) return true;
+  for (std::size_t i = 0; i < OldPositions.size(); ++i) {
+    const TPoint3DArray& a = OldPositions[i];
+    const TPoint3DArray& b = NewPositions[i];
+    if (a.size() != b.size()) return true;
+    for (std::size_t k = 0; k < a.size(); ++k)
+      if (PointsDiffer(a[k], b[k])) return true;
+  }
+  return false;
+}
+
+void TSetPositionsCommand::Apply(const std::vector<TPoint3DArray>& Positions) {
+  for (std::size_t i = 0; i < Entities.size(); ++i) {
+    TDrawObject* e = Entities[i];
+    if (e == nullptr || e->PointCount() == 0) continue;
+    if (i >= OldPositions.size() || i >= NewPositions.size()) continue;
+    if (OldPositions[i].empty() || NewPositions[i].empty()) continue;
+    const TPoint3DArray& stored = Positions[i];
+    // A move first carries along what is not a vertex (text and attribute
+    // positions and the like).
+    const TPoint3D first = e->GetPoint(0);
+    const TPoint3D d{stored[0].X - first.X, stored[0].Y - first.Y, stored[0].Z - first.Z};
+    if (std::abs(d.X) > 1e-15 || std::abs(d.Y) > 1e-15 || std::abs(d.Z) > 1e-15) e->Move(d);
+    const int n = std::min(static_cast<int>(stored.size()), e->PointCount());
+    for (int k = 0; k < n; ++k)
+      if (PointsDiffer(stored[static_cast<std::size_t>(k)], e->GetPoint(k)))
+        e->SetPoint(k, stored[static_cast<std::size_t>(k)]);
+    e->SyncFromPoints();
+  }
+}
+
+void TSetPositionsCommand::Execute() { Apply(NewPositions); }
+void TSetPositionsCommand::Undo() { Apply(OldPositions); }
+
+void TSetPositionsCommand::Description(std::string& Text) const { Text = CountText("Move", Entities.size()); }
+
+// ---------------------------------------------------------------------------
+// TEntityStateCommand
+// ---------------------------------------------------------------------------
+
+namespace {
+void Snapshot(TDrawObject* E, TMemoryStream& S) {
+  S.Clear();
+  if (E != nullptr) E->SaveToStream(S);
+}
+void Restore(TDrawObject* E, TMemoryStream& S) {
+  if (E == nullptr) return;
+  S.SetPosition(0);
+  E->LoadFromStream(S);
+  E->NotifyReactors();
+}
+}  // namespace
+
+void TEntityStateCommand::CaptureBefore() { Snapshot(Entity, Before); }
+void TEntityStateCommand::CaptureAfter() { Snapshot(Entity, After); }
+void TEntityStateCommand::Execute() { Restore(Entity, After); }
+void TEntityStateCommand::Undo() { Restore(Entity, Before); }
+
+void TEntityStateCommand::Description(std::string& Text) const {
+  Text = Entity != nullptr ? "Modify " + Entity->TypeName() : "Modify Entity";
+}
+
+// ---------------------------------------------------------------------------
+// TCompositeCommand
+// ---------------------------------------------------------------------------
+
+void TCompositeCommand::Add(std::unique_ptr<TCommand> Cmd) {
+  if (Cmd) Records.push_back(std::move(Cmd));
+}
+
+void TCompositeCommand::Insert(int Index, std::unique_ptr<TCommand> Cmd) {
+  if (!Cmd) return;
+  const int at = std::clamp(Index, 0, Count());
+  Records.insert(Records.begin() + at, std::move(Cmd));
+}
+
+std::unique_ptr<TCommand> TCompositeCommand::Extract(const TCommand* Cmd) {
+  for (std::size_t i = Records.size(); i-- > 0;) {
+    if (Records[i].get() == Cmd) {
+      std::unique_ptr<TCommand> out = std::move(Records[i]);
+      Records.erase(Records.begin() + static_cast<std::ptrdiff_t>(i));
+      return out;
+    }
+  }
+  return nullptr;
+}
+
+void TCompositeCommand::Execute() {
+  for (auto& r : Records) r->Execute();
+}
+
+void TCompositeCommand::Undo() {
+  for (std::size_t i = Records.size(); i-- > 0;) Records[i]->Undo();
+}
+
+void TCompositeCommand::Description(std::string& AText) const { AText = Text; }
+
+// ---------------------------------------------------------------------------
+// TUcsChangeCommand
+// ---------------------------------------------------------------------------
+
+TUcsChangeCommand::TUcsChangeCommand(std::shared_ptr<const TUcsState> AOldState,
+                                     std::shared_ptr<const TUcsState> ANewState, TApplyProc AApply)
+    : OldState(std::move(AOldState)), NewState(std::move(ANewState)), Apply(std::move(AApply)) {}
+
+void TUcsChangeCommand::Execute() {
+  if (Apply && NewState) Apply(*NewState);
+}
+
+void TUcsChangeCommand::Undo() {
+  if (Apply && OldState) Apply(*OldState);
+}
+
+void TUcsChangeCommand::Description(std::string& Text) const { Text = "UCS"; }
+
+// ---------------------------------------------------------------------------
+// TUndoManager
+// ---------------------------------------------------------------------------
+
+TUndoManager::~TUndoManager() {
+  RedoList.clear();
+  UndoList.clear();
+}
+
+void TUndoManager::Execute(std::unique_ptr<TCommand> Cmd) {
+  if (!Cmd) return;
+  ++UndoHistoryStamp;
+  Cmd->Execute();
+  ++UndoHistoryStamp;
+  UndoList.push_back(std::move(Cmd));
+  RedoList.clear();
+  TrimToLimit();
+}
+
+void TUndoManager::AddExecuted(std::unique_ptr<TCommand> Cmd) {
+  if (!Cmd) return;
+  ++UndoHistoryStamp;
+  RedoList.clear();
+  UndoList.push_back(std::move(Cmd));
+  TrimToLimit();
+}
+
+void TUndoManager::Undo() {
+  if (UndoList.empty()) return;
+  std::unique_ptr<TCommand> cmd = std::move(UndoList.back());
+  UndoList.pop_back();
+  ++UndoHistoryStamp;
+  cmd->Undo();
+  ++UndoHistoryStamp;
+  RedoList.push_back(std::move(cmd));
+}
+
+void TUndoManager::Redo() {
+  if (RedoList.empty()) return;
+  std::unique_ptr<TCommand> cmd = std::move(RedoList.back());
+  RedoList.pop_back();
+  ++UndoHistoryStamp;
+  cmd->Execute();
+  ++UndoHistoryStamp;
+  UndoList.push_back(std::move(cmd));
+}
+
+std::string TUndoManager::UndoDescription() const {
+  return UndoList.empty() ? std::string() : UndoList.back()->GetDescription();
+}
+
+std::string TUndoManager::RedoDescription() const {
+  return RedoList.empty() ? std::string() : RedoList.back()->GetDescription();
+}
+
+TCommand* TUndoManager::GetUndo(int Index) const {
+  if (Index < 0 || Index >= UndoCount()) return nullptr;
+  return UndoList[static_cast<std::size_t>(Index)].get();
+}
+
+TCommand* TUndoManager::GetRedo(int Index) const {
+  if (Index < 0 || Index >= RedoCount()) return nullptr;
+  return RedoList[static_cast<std::size_t>(Index)].get();
+}
+
+void TUndoManager::Clear() {
+  // Moved out first so that a destructor looking at the manager sees it
+  // empty.
+  auto redo = std::move(RedoList);
+  auto undo = std::move(UndoList);
+  RedoList.clear();
+  UndoList.clear();
+  redo.clear();
+  undo.clear();
+}
+
+std::unique_ptr<TCommand> TUndoManager::PopLast() {
+  if (UndoList.empty()) return nullptr;
+  std::unique_ptr<TCommand> cmd = std::move(UndoList.back());
+  UndoList.pop_back();
+  return cmd;
+}
+
+std::unique_ptr<TCommand> TUndoManager::Extract(const TCommand* Cmd) {
+  if (Cmd == nullptr) return nullptr;
+  for (std::size_t i = UndoList.size(); i-- > 0;) {
+    if (UndoList[i].get() == Cmd) {
+      std::unique_ptr<TCommand> out = std::move(UndoList[i]);
+      UndoList.erase(UndoList.begin() + static_cast<std::ptrdiff_t>(i));
+      return out;
+    }
+  }
+  return nullptr;
+}
+
+void TUndoManager::TrimToLimit() {
+  while (static_cast<std::int64_t>(UndoList.size()) > std::max<std::int32_t>(Limit, 0)) UndoList.pop_front();
+}
+
+namespace {
+
+// Takes Entity out of a record's own entity list (and the matching position
+// captures); true when the record then refers to no entity at all and is
+// dropped.
+using TMatch = std::function<bool(const TDrawObject*)>;
+
+bool Matches(const TMatch& Match, const TDrawObject* E) { return E != nullptr && Match(E); }
+
+template <class TRecord>
+bool ForgetInEntityList(TRecord& R, const TMatch& Match, bool& Removed) {
+  auto& list = R.Entities;
+  const auto n = std::erase_if(list, [&](const TDrawObject* e) { return Matches(Match, e); });
+  Removed = n > 0;
+  return Removed && list.empty();
+}
+
+bool ForgetInPositions(TSetPositionsCommand& R, const TMatch& Match, bool& Removed) {
+  Removed = false;
+  for (std::size_t i = R.Entities.size(); i-- > 0;) {
+    if (!Matches(Match, R.Entities[i])) continue;
+    Removed = true;
+    R.Entities.erase(R.Entities.begin() + static_cast<std::ptrdiff_t>(i));
+    if (i < R.OldPositions.size()) R.OldPositions.erase(R.OldPositions.begin() + static_cast<std::ptrdiff_t>(i));
+    if (i < R.NewPositions.size()) R.NewPositions.erase(R.NewPositions.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  return Removed && R.Entities.empty();
+}
+
+// Whether the record is to be dropped because it refers to Entity.
+// - Add and delete records of the entity match; their ownership is given up
+//   first so that dropping them does not free the entity.
+// - Snapshot records of the entity match.
+// - A composite is searched with the same rules and matches when that
+//   removed something and left it empty; a composite that held nothing for
+//   the entity stays, even when it was empty already.
+// - Records that move, rotate, scale or reposition several entities lose the
+//   entity from their lists and match once they are left with none; a grip
+//   record of the entity matches. Without this, undoing them would touch an
+//   entity that the drawing has freed.
+bool RecordRefersTo(TCommand& Cmd, const TMatch& Match, bool& Removed);
+
+bool ForgetObjectIn(std::vector<std::unique_ptr<TCommand>>& List, const TMatch& Match) {
+  bool any = false;
+  for (std::size_t i = List.size(); i-- > 0;) {
+    bool removed = false;
+    if (RecordRefersTo(*List[i], Match, removed)) {
+      List.erase(List.begin() + static_cast<std::ptrdiff_t>(i));
+      any = true;
+    } else if (removed) {
+      any = true;
+    }
+  }
+  return any;
+}
+
+bool RecordRefersTo(TCommand& Cmd, const TMatch& Match, bool& Removed) {
+  Removed = false;
+  if (auto* a = dynamic_cast<TAddObjectCommand*>(&Cmd)) {
+    if (!Matches(Match, a->Entity)) return false;
+    a->OwnsEntity = false;
+    return Removed = true;
+  }
+  if (auto* d = dynamic_cast<TDeleteObjectCommand*>(&Cmd)) {
+    if (!Matches(Match, d->Entity)) return false;
+    d->OwnsEntity = false;
+    return Removed = true;
+  }
+  if (auto* s = dynamic_cast<TEntityStateCommand*>(&Cmd)) return Removed = Matches(Match, s->Entity);
+  if (auto* c = dynamic_cast<TCompositeCommand*>(&Cmd)) {
+    Removed = ForgetObjectIn(c->Records, Match);
+    return Removed && c->Records.empty();
+  }
+  if (auto* m = dynamic_cast<TMoveCommand*>(&Cmd)) return ForgetInEntityList(*m, Match, Removed);
+  if (auto* r = dynamic_cast<TRotateCommand*>(&Cmd)) return ForgetInEntityList(*r, Match, Removed);
+  if (auto* sc = dynamic_cast<TScaleCommand*>(&Cmd)) return ForgetInEntityList(*sc, Match, Removed);
+  if (auto* p = dynamic_cast<TSetPositionsCommand*>(&Cmd)) return ForgetInPositions(*p, Match, Removed);
+  if (auto* g = dynamic_cast<TGripMoveCommand*>(&Cmd)) return Removed = Matches(Match, g->Entity);
+  return false;
+}
+
+void ForgetInDeque(std::deque<std::unique_ptr<TCommand>>& List, const TMatch& Match) {
+  for (std::size_t i = List.size(); i-- > 0;) {
+    bool removed = false;
+    if (RecordRefersTo(*List[i], Match, removed)) List.erase(List.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
+void CollectOwned(const TCommand& Cmd, std::vector<TDrawObject*>& Out) {
+  if (auto* a = dynamic_cast<const TAddObjectCommand*>(&Cmd)) {
+    if (a->OwnsEntity && a->Entity != nullptr) Out.push_back(a->Entity);
+  } else if (auto* d = dynamic_cast<const TDeleteObjectCommand*>(&Cmd)) {
+    if (d->OwnsEntity && d->Entity != nullptr) Out.push_back(d->Entity);
+  } else if (auto* c = dynamic_cast<const TCompositeCommand*>(&Cmd)) {
+    for (const auto& r : c->Records) CollectOwned(*r, Out);
+  }
+}
+
+}  // namespace
+
+void TUndoManager::ForgetObject(TDrawObject* Entity) {
+  if (Entity == nullptr) return;
+  ForgetObjects([Entity](const TDrawObject* e) { return e == Entity; });
+}
+
+void TUndoManager::ForgetObjects(const std::function<bool(const TDrawObject*)>& Match) {
+  if (!Match) return;
+  ForgetInDeque(UndoList, Match);
+  ForgetInDeque(RedoList, Match);
+}
+
+void ForgetObjectsIn(TCompositeCommand& Group, const std::function<bool(const TDrawObject*)>& Match) {
+  if (Match) ForgetObjectIn(Group.Records, Match);
+}
+
+void CollectOwnedEntities(const TCommand& Cmd, std::vector<TDrawObject*>& Out) { CollectOwned(Cmd, Out); }
+
+void TUndoManager::CollectOwnedEntities(std::vector<TDrawObject*>& Out) const {
+  for (const auto& r : UndoList) CollectOwned(*r, Out);
+  for (const auto& r : RedoList) CollectOwned(*r, Out);
+}
+
+// ---------------------------------------------------------------------------
+// Snapshot editing
+// ---------------------------------------------------------------------------
+
+std::unique_ptr<TEntityStateCommand> BeginEntityChange(TDrawObject* Entity) {
+  auto cmd = std::make_unique<TEntityStateCommand>(Entity);
+  cmd->CaptureBefore();
+  return cmd;
+}
+
+void CommitEntityChange(TUndoManager* Manager, std::unique_ptr<TEntityStateCommand> Cmd) {
+  if (!Cmd) return;
+  if (Manager == nullptr) return;  // the record is freed here
+  Cmd->CaptureAfter();
+  Manager->AddExecuted(std::move(Cmd));
+}
+
+void CancelEntityChange(std::unique_ptr<TEntityStateCommand> Cmd) {
+  if (!Cmd) return;
+  Cmd->Undo();
+}

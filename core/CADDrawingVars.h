@@ -1,0 +1,101 @@
+// TCADDrawingVars: the variables a drawing keeps besides its entities and
+// style libraries, and its layer and linetype tables.
+//
+// Every drawing (TCADCanvas) owns one. Value variables are public fields
+// under their own names; the ones whose change other parts must hear about
+// have a setter that fires OnChange when the value differs ("notifies").
+// Writing such a field directly changes it silently, as the drawing's own
+// code does when it loads or resets values.
+//
+// A layout or viewport canvas links its variables to its host's (Parent) and
+// then takes the linetype table from the root of that chain.
+//
+// This unit holds, for now, the layer and linetype tables, the current layer,
+// the point display, the linetype scales, the limits and the current
+// dimension style name; the other variables and tables join it later.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "core/Geometry.h"
+#include "core/Layer.h"
+#include "core/ObjectList.h"
+
+class TCADDrawingVars {
+ public:
+  // Layers empty, linetypes holding the built-in "Continuous", every value at
+  // its default (ResetToDefaults).
+  TCADDrawingVars();
+  ~TCADDrawingVars();
+  TCADDrawingVars(const TCADDrawingVars&) = delete;
+  TCADDrawingVars& operator=(const TCADDrawingVars&) = delete;
+
+  // --- Fields in declared order ---------------------------------------------
+  std::function<void(TCADDrawingVars* Sender)> OnChange;  // fired by Changed
+  TFPGObjectList<TLayer> Layers{true};                    // the drawing's layers, owned
+  TLinetypeList Linetypes{true};                          // the drawing's linetypes, owned
+  TCADDrawingVars* Parent = nullptr;                      // not owned
+  TLayer* CurrentLayer = nullptr;                         // notifies; not owned
+  // Layer names (ignoring case, the first of equal names kept) with their
+  // layers; valid while LayerIndexStamp equals LayerChangeCount.
+  std::map<std::string, TLayer*, velmo::NameLessIgnoreCase> LayerNameIndex;
+  std::int32_t LayerIndexStamp = -1;
+
+  double LtScale = 1.0;                      // notifies; LTSCALE
+  double CELTScale = 1.0;                    // notifies; CELTSCALE, kept within [0.0001, 1e9]
+  double PointSize = 0.15;                   // notifies; PDSIZE
+  TPointStyle PointStyle = psCrossCircle;    // notifies; PDMODE
+  std::string CurrentDimStyleName = "ISO-25";  // notifies (compared case-sensitively)
+  TPoint3D LimMin{-500.0, -500.0, 0.0};      // lower left drawing limit
+  TPoint3D LimMax{500.0, 500.0, 0.0};        // upper right drawing limit
+
+  // --- Notification -----------------------------------------------------------
+  // OnChange(this) when assigned.
+  void Changed();
+
+  // --- Setters that notify (only when the value differs; doubles compared
+  // exactly, a NaN counting as different) ----------------------------------------
+  void SetLtScale(double Value);
+  // Value is first brought into [0.0001, 1e9].
+  void SetCELTScale(double Value);
+  void SetPointSize(double Value);
+  void SetPointStyle(TPointStyle Value);
+  void SetCurrentDimStyleName(std::string_view Value);
+  // By identity.
+  void SetCurrentLayer(TLayer* Value);
+
+  // --- Defaults ---------------------------------------------------------------
+  // Every value variable back to its default, then Changed. The current
+  // layer, the tables, OnChange, Parent and the layer index are not touched.
+  void ResetToDefaults();
+
+  // --- Layers -------------------------------------------------------------------
+  // nullptr for an empty or unknown name; the index is rebuilt first when
+  // layers were created, destroyed or renamed since it was built. Of two
+  // layers whose names differ only in case, the earlier one in Layers.
+  TLayer* FindLayer(std::string_view Name);
+  // FindLayer, else a new layer of that name (default attributes) appended.
+  TLayer* GetOrCreateLayer(std::string_view Name);
+  // Layer "0" is created when missing (white, solid, lineweight -3, on,
+  // unlocked, printable, no description); it becomes current when no layer
+  // is.
+  void EnsureLayerZero();
+  // Keeps only the layers named exactly "0" (adding one when none is left),
+  // gives the first the attributes of a new drawing's layer "0" (its frozen
+  // flag stays) and makes it current without notifying.
+  void ResetLayers();
+
+  // --- Linetypes (on the root of the Parent chain) --------------------------------
+  TLinetypeList& GetLinetypes();
+  TLinetypeEntry* FindLinetype(std::string_view Name);
+  // Only without a Parent: the list emptied and "Continuous" added again.
+  void ResetLinetypes();
+
+ private:
+  TCADDrawingVars& Root();
+  void RebuildLayerIndex();
+};

@@ -1,0 +1,93 @@
+// TObjectSpatialIndex: which entities' bounding boxes meet a given box.
+//
+// A uniform grid of buckets over the XY extents of the entities' bounding
+// boxes, rebuilt lazily on the first query after it was marked stale. Up to
+// 63 entities changed since the last build are kept on a side list and found
+// there without a rebuild. Each query has a number (stamp); an entity
+// remembers the last query that reported it, so an entity found in several
+// cells is reported once without sorting or hashing.
+//
+// The drawing owns one index, points it at its entity list and tells it when
+// entities are added, removed (Invalidate) or moved (NoteChanged). Only X and
+// Y are bucketed; the test against the query box is three-dimensional.
+//
+// GUI thread only: the per-entity stamps make concurrent queries on one
+// drawing unsafe.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "core/DrawObject.h"
+#include "core/Geometry.h"
+
+namespace velmo {
+
+// Grid columns (and rows) for EntityCount entities: the square root rounded
+// to the nearest integer (ties to even), kept within [4, 1024].
+std::int32_t SpatialGridSize(std::int64_t EntityCount);
+
+// The grid's buckets in one block: the bucket of cell i holds
+// Items[Start[i] .. Start[i + 1]) in source order. Start has one entry more
+// than there are cells (none when there is no grid).
+struct TSpatialBuckets {
+  std::vector<std::uint32_t> Start;
+  std::vector<TDrawObject*> Items;  // not owned
+};
+
+}  // namespace velmo
+
+class TObjectSpatialIndex {
+ public:
+  // No source, empty extents, no grid, not built, stamp 0, nothing pending.
+  TObjectSpatialIndex();
+  ~TObjectSpatialIndex();
+  TObjectSpatialIndex(const TObjectSpatialIndex&) = delete;
+  TObjectSpatialIndex& operator=(const TObjectSpatialIndex&) = delete;
+
+  // --- Fields -------------------------------------------------------------------
+  TDrawObjectList* Source = nullptr;  // the indexed entities; not owned
+  TBoundingBox Extents;               // union of the non-empty entity boxes at the last build
+  std::int32_t Cols = 0;              // grid size; 0 when there is no grid
+  std::int32_t Rows = 0;
+  velmo::TSpatialBuckets Buckets;     // cell (row r, column c) is r * Cols + c
+  double CellWidth = 0.0;
+  double CellHeight = 0.0;
+  double OriginX = 0.0;               // lower-left corner of the grid
+  double OriginY = 0.0;
+  bool Built = false;                 // the grid matches Source
+  TDrawObjectList Pending{false};     // changed since the last build; not owned
+  std::int32_t QueryStamp = 0;        // number of the current query
+
+  // --- Operations -----------------------------------------------------------------
+  // Stores the list (not owned) and marks the grid stale.
+  void SetSource(TDrawObjectList* List);
+  // Marks the grid stale and forgets the pending entities; the next query
+  // rebuilds.
+  void Invalidate();
+  // An entity whose bounds changed while the grid is built. Ignored for
+  // nullptr or when the grid is not built; otherwise remembered once, and
+  // more than 63 remembered entities make the grid stale.
+  void NoteChanged(TDrawObject* E);
+  // Drops the grid and the pending entities and empties Extents; the source
+  // is kept and the next query rebuilds.
+  void Clear();
+  // Appends to Result every indexed entity whose bounding box meets Box
+  // (inclusive, in X, Y and Z), each once: bucket by bucket, rows upwards,
+  // columns left to right, entities in bucket order, then the pending
+  // entities. Builds the grid first when it is stale. Entities added since
+  // the last build are found only after the next one.
+  void Query(const TBoundingBox& Box, TDrawObjectList& Result);
+
+  // The entities of the bucket in column Col and row Row; empty outside the
+  // grid.
+  std::span<TDrawObject* const> Bucket(int Col, int Row) const;
+
+ private:
+  void Build();
+  void FreeBuckets();
+  void DropGrid();
+  void NextStamp();
+};

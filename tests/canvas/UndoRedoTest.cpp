@@ -1,0 +1,439 @@
+// The undo records and the undo manager, without a canvas: records act on a
+// plain entity list.
+#include "canvas/UndoRedo.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CanvasTestSupport.h"
+
+namespace {
+
+using velmo::test::SnapshotBytes;
+using velmo::test::TCountedEntity;
+
+// A record that logs its calls ("E<id>", "U<id>") and its destruction.
+class TLogCommand : public TCommand {
+ public:
+  TLogCommand(std::vector<std::string>* ALog, int AId) : Log(ALog), Id(AId) {}
+  ~TLogCommand() override { Log->push_back("F" + std::to_string(Id)); }
+  std::vector<std::string>* Log;
+  int Id;
+  void Execute() override { Log->push_back("E" + std::to_string(Id)); }
+  void Undo() override { Log->push_back("U" + std::to_string(Id)); }
+  void Description(std::string& Text) const override { Text = "Log " + std::to_string(Id); }
+};
+
+std::unique_ptr<TLogCommand> Log(std::vector<std::string>& L, int Id) { return std::make_unique<TLogCommand>(&L, Id); }
+
+TEST(UndoManager, StampCountsEveryRunAndFiling) {
+  // Execute, Undo and Redo add 1 before and 1 after running the record;
+  // AddExecuted adds 1; calls that do nothing leave the stamp alone.
+  std::vector<std::string> log;
+  TUndoManager m;
+  struct Step {
+    const char* name;
+    std::function<void()> run;
+    std::int64_t delta;
+  } steps[] = {
+      {"Execute", [&] { m.Execute(Log(log, 1)); }, 2},
+      {"AddExecuted", [&] { m.AddExecuted(Log(log, 2)); }, 1},
+      {"Undo", [&] { m.Undo(); }, 2},
+      {"Redo", [&] { m.Redo(); }, 2},
+      {"Redo with nothing to redo", [&] { m.Redo(); }, 0},
+      {"Execute nullptr", [&] { m.Execute(nullptr); }, 0},
+      {"AddExecuted nullptr", [&] { m.AddExecuted(nullptr); }, 0},
+  };
+  for (const auto& s : steps) {
+    const std::int64_t before = UndoHistoryStamp;
+    s.run();
+    EXPECT_EQ(UndoHistoryStamp - before, s.delta) << s.name;
+  }
+  m.Clear();
+  const std::int64_t before = UndoHistoryStamp;
+  m.Undo();
+  EXPECT_EQ(UndoHistoryStamp, before) << "Undo with nothing to undo";
+}
+
+TEST(UndoManager, ExecuteUndoRedoMoveRecordsBetweenTheLists) {
+  std::vector<std::string> log;
+  TUndoManager m;
+  m.Execute(Log(log, 1));
+  m.AddExecuted(Log(log, 2));  // not executed
+  EXPECT_EQ(log, (std::vector<std::string>{"E1"}));
+  EXPECT_EQ(m.UndoCount(), 2);
+  EXPECT_EQ(m.UndoDescription(), "Log 2");
+  m.Undo();
+  EXPECT_EQ(m.UndoCount(), 1);
+  EXPECT_EQ(m.RedoCount(), 1);
+  EXPECT_EQ(m.RedoDescription(), "Log 2");
+  m.Redo();
+  EXPECT_EQ(log, (std::vector<std::string>{"E1", "U2", "E2"}));
+  EXPECT_EQ(m.UndoCount(), 2);
+  EXPECT_EQ(m.RedoCount(), 0);
+}
+
+TEST(UndoManager, EmptyManagerDescribesNothing) {
+  TUndoManager m;
+  EXPECT_EQ(m.UndoDescription(), "");
+  EXPECT_EQ(m.RedoDescription(), "");
+  EXPECT_FALSE(m.CanUndo());
+  EXPECT_FALSE(m.CanRedo());
+  EXPECT_EQ(m.PopLast(), nullptr);
+}
+
+TEST(UndoManager, KeepsTheNewestHundredRecords) {
+  std::vector<std::string> log;
+  TUndoManager m;
+  for (int i = 1; i <= 101; ++i) m.Execute(Log(log, i));
+  EXPECT_EQ(m.UndoCount(), 100);
+  EXPECT_EQ(m.GetUndo(0)->GetDescription(), "Log 2");
+  EXPECT_EQ(m.GetUndo(99)->GetDescription(), "Log 101");
+  EXPECT_EQ(log.back(), "F1");  // the oldest was freed when the 101st arrived
+}
+
+TEST(UndoManager, TrimmedDeleteRecordFreesItsEntity) {
+  int destroyed = 0;
+  TDrawObjectList list(true);
+  auto* e = new TCountedEntity(&destroyed);
+  list.Add(e);
+  std::vector<std::string> log;  // outlives the manager, whose records log into it
+  TUndoManager m;
+  m.Execute(std::make_unique<TDeleteObjectCommand>(e, &list, nullptr, nullptr));
+  EXPECT_EQ(list.Count(), 0);
+  for (int i = 0; i < 99; ++i) m.Execute(Log(log, i));
+  EXPECT_EQ(destroyed, 0);  // 100 records: the deletion is still undoable
+  m.Execute(Log(log, 99));
+  EXPECT_EQ(destroyed, 1);
+  EXPECT_EQ(m.UndoCount(), 100);
+}
+
+TEST(UndoManager, NewRecordAfterUndoFreesTheUndoneAddition) {
+  int destroyed = 0;
+  TDrawObjectList list(true);
+  auto* e = new TCountedEntity(&destroyed);
+  std::vector<std::string> log;
+  TUndoManager m;
+  m.Execute(std::make_unique<TAddObjectCommand>(e, &list, nullptr, nullptr));
+  EXPECT_EQ(list.Count(), 1);
+  m.Undo();
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_EQ(destroyed, 0);  // the redo list owns it now
+  m.Execute(Log(log, 1));
+  EXPECT_EQ(m.RedoCount(), 0);
+  EXPECT_EQ(destroyed, 1);
+}
+
+TEST(UndoManager, RedoDoesNotTrim) {
+  std::vector<std::string> log;
+  TUndoManager m;
+  for (int i = 0; i < 100; ++i) m.Execute(Log(log, i));
+  m.Undo();
+  m.Redo();
+  EXPECT_EQ(m.UndoCount(), 100);
+  m.Limit = 99;  // a lower limit only applies when the next record is filed
+  m.Undo();
+  m.Redo();
+  EXPECT_EQ(m.UndoCount(), 100);
+}
+
+TEST(UndoManager, ExtractTakesThatRecordOnly) {
+  std::vector<std::string> log;
+  TUndoManager m;
+  m.Execute(Log(log, 1));
+  auto mine = Log(log, 2);
+  TCommand* raw = mine.get();
+  m.AddExecuted(std::move(mine));
+  m.Execute(Log(log, 3));
+  auto taken = m.Extract(raw);
+  ASSERT_EQ(taken.get(), raw);
+  EXPECT_EQ(m.UndoCount(), 2);
+  EXPECT_EQ(m.UndoDescription(), "Log 3");
+  EXPECT_EQ(m.Extract(raw), nullptr);
+  EXPECT_EQ(m.PopLast()->GetDescription(), "Log 3");
+}
+
+TEST(CompositeCommand, UndoesLastToFirstAndRedoesFirstToLast) {
+  std::vector<std::string> log;
+  auto c = std::make_unique<TCompositeCommand>("Group");
+  c->Add(Log(log, 1));
+  c->Add(Log(log, 2));
+  c->Insert(0, Log(log, 0));
+  c->Add(nullptr);
+  c->Insert(1, nullptr);
+  EXPECT_EQ(c->Count(), 3);
+  TUndoManager m;
+  m.AddExecuted(std::move(c));
+  EXPECT_EQ(m.UndoDescription(), "Group");
+  m.Undo();
+  m.Redo();
+  EXPECT_EQ(log, (std::vector<std::string>{"U2", "U1", "U0", "E0", "E1", "E2"}));
+}
+
+TEST(DeleteObjectCommand, UndoPutsTheEntityBackAtItsIndex) {
+  int destroyed = 0;
+  TDrawObjectList list(true);
+  auto* a = new TCountedEntity(&destroyed);
+  auto* b = new TCountedEntity(&destroyed);
+  auto* c = new TCountedEntity(&destroyed);
+  list.Add(a);
+  list.Add(b);
+  list.Add(c);
+  std::vector<std::string> calls;
+  TDeleteObjectCommand del(
+      b, &list, [&](TDrawObject*) { calls.push_back("attach"); }, [&](TDrawObject*) { calls.push_back("detach"); });
+  del.Execute();
+  EXPECT_EQ(del.Index, 1);
+  EXPECT_TRUE(del.OwnsEntity);
+  EXPECT_EQ(list.Items(), (std::vector<TDrawObject*>{a, c}));
+  del.Undo();
+  EXPECT_FALSE(del.OwnsEntity);
+  EXPECT_EQ(list.Items(), (std::vector<TDrawObject*>{a, b, c}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"detach", "attach"}));
+  EXPECT_EQ(destroyed, 0);
+}
+
+TEST(DeleteObjectCommand, UndoAfterTheListShrankAppends) {
+  int destroyed = 0;
+  TDrawObjectList list(true);
+  auto* a = new TCountedEntity(&destroyed);
+  auto* b = new TCountedEntity(&destroyed);
+  auto* c = new TCountedEntity(&destroyed);
+  list.Add(a);
+  list.Add(b);
+  list.Add(c);
+  TDeleteObjectCommand del(c, &list, nullptr, nullptr);
+  del.Execute();  // Index 2
+  list.Delete(0);  // a freed: the list is [b], shorter than the index
+  del.Undo();
+  EXPECT_EQ(list.Items(), (std::vector<TDrawObject*>{b, c}));
+  EXPECT_EQ(destroyed, 1);
+}
+
+TEST(DeleteObjectCommand, NothingToDeleteLeavesNothingToRestore) {
+  int destroyed = 0;
+  TDrawObjectList list(true);
+  TCountedEntity outside(&destroyed);
+  TDeleteObjectCommand del(&outside, &list, nullptr, nullptr);
+  del.Execute();
+  EXPECT_EQ(del.Index, -1);
+  EXPECT_FALSE(del.OwnsEntity);
+  del.Undo();  // appending an entity that never left would give it two owners
+  EXPECT_EQ(list.Count(), 0);
+}
+
+TEST(AddObjectCommand, ExecuteOfAnEntityAlreadyListedOnlyAttaches) {
+  int destroyed = 0;
+  TDrawObjectList list(true);
+  auto* e = new TCountedEntity(&destroyed);
+  list.Add(e);
+  int attached = 0;
+  TAddObjectCommand add(e, &list, [&](TDrawObject*) { ++attached; }, nullptr);
+  add.Execute();
+  EXPECT_EQ(list.Count(), 1);
+  EXPECT_EQ(attached, 1);
+  EXPECT_FALSE(add.OwnsEntity);
+}
+
+TEST(UndoRecords, Descriptions) {
+  int destroyed = 0;
+  TCountedEntity e(&destroyed);
+  TCountedEntity f(&destroyed);
+  const std::vector<TDrawObject*> two{&e, &f};
+  struct Case {
+    std::unique_ptr<TCommand> record;
+    const char* text;
+  };
+  Case cases[] = {
+      {std::make_unique<TAddObjectCommand>(&e, nullptr, nullptr, nullptr), "Add Counted"},
+      {std::make_unique<TAddObjectCommand>(nullptr, nullptr, nullptr, nullptr), "Add Object"},
+      {std::make_unique<TDeleteObjectCommand>(&e, nullptr, nullptr, nullptr), "Delete Counted"},
+      {std::make_unique<TDeleteObjectCommand>(nullptr, nullptr, nullptr, nullptr), "Delete Object"},
+      {std::make_unique<TEntityStateCommand>(&e), "Modify Counted"},
+      {std::make_unique<TEntityStateCommand>(nullptr), "Modify Entity"},
+      {std::make_unique<TMoveCommand>(two, TPoint3D{1, 0, 0}), "Move 2 object(s)"},
+      {std::make_unique<TRotateCommand>(two, TPoint3D{}, 1.0), "Rotate 2 object(s)"},
+      {std::make_unique<TScaleCommand>(std::vector<TDrawObject*>{&e}, TPoint3D{}, 2.0), "Scale 1 object(s)"},
+      {std::make_unique<TSetPositionsCommand>(two), "Move 2 object(s)"},
+      {std::make_unique<TGripMoveCommand>(&e, 0, TPoint3D{}, TPoint3D{}), "Move Grip"},
+      {std::make_unique<TCompositeCommand>("Trim"), "Trim"},
+      {std::make_unique<TUcsChangeCommand>(nullptr, nullptr, nullptr), "UCS"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.record->GetDescription(), c.text);
+}
+
+TEST(TransformRecords, ScaleByZeroChangesNothing) {
+  TCountedEntity e(nullptr, TPoint3D{3, 1, 0}, TPoint3D{5, 5, 0});
+  const TPoint3DArray before = e.Points;
+  TScaleCommand zero({&e}, TPoint3D{1, 1, 0}, 0.0);
+  zero.Execute();
+  EXPECT_EQ(e.Points, before);
+  zero.Undo();
+  EXPECT_EQ(e.Points, before);
+  // Factor 2 about (1, 1): (3, 1) -> (5, 1), (5, 5) -> (9, 9); undo scales by
+  // 1/2, exact in binary, back to the start.
+  TScaleCommand twice({&e}, TPoint3D{1, 1, 0}, 2.0);
+  twice.Execute();
+  EXPECT_EQ(e.Points, (TPoint3DArray{{5, 1, 0}, {9, 9, 0}}));
+  twice.Undo();
+  EXPECT_EQ(e.Points, before);
+}
+
+TEST(TransformRecords, MoveAndUndoNegateTheDelta) {
+  TCountedEntity e(nullptr, TPoint3D{0, 0, 0}, TPoint3D{1, 2, 3});
+  TMoveCommand mv({&e}, TPoint3D{10, -4, 0.5});
+  mv.Execute();
+  EXPECT_EQ(e.Points, (TPoint3DArray{{10, -4, 0.5}, {11, -2, 3.5}}));
+  mv.Undo();
+  EXPECT_EQ(e.Points, (TPoint3DArray{{0, 0, 0}, {1, 2, 3}}));
+}
+
+TEST(SetPositionsCommand, ChangedComparesExactlyAndApplyRestoresVertices) {
+  TCountedEntity e(nullptr, TPoint3D{0, 0, 0}, TPoint3D{4, 0, 0});
+  TSetPositionsCommand rec({&e});
+  EXPECT_EQ(rec.OldPositions.size(), 1u);
+  EXPECT_TRUE(rec.OldPositions[0].empty());
+  rec.CaptureOld();
+  rec.CaptureNew();
+  EXPECT_FALSE(rec.Changed());
+
+  e.SetPoint(1, TPoint3D{4, 3, 0});
+  rec.CaptureNew();
+  EXPECT_TRUE(rec.Changed());
+  rec.Undo();
+  EXPECT_EQ(e.Points, (TPoint3DArray{{0, 0, 0}, {4, 0, 0}}));
+  rec.Execute();
+  EXPECT_EQ(e.Points, (TPoint3DArray{{0, 0, 0}, {4, 3, 0}}));
+
+  // A NaN never equals itself: the captures count as changed.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  e.SetPoint(0, TPoint3D{nan, 0, 0});
+  rec.CaptureOld();
+  rec.CaptureNew();
+  EXPECT_TRUE(rec.Changed());
+}
+
+TEST(EntityStateCommand, CancelRestoresTheEntityByteForByte) {
+  TCountedEntity e(nullptr, TPoint3D{1, 2, 3}, TPoint3D{4, 5, 6});
+  e.Color = 0x0000FF;
+  const auto before = SnapshotBytes(e);
+  auto rec = BeginEntityChange(&e);
+  e.SetPoint(0, TPoint3D{7, 7, 7});
+  e.Color = 0x00FF00;
+  e.Name = "changed";
+  ASSERT_NE(SnapshotBytes(e), before);
+  CancelEntityChange(std::move(rec));
+  EXPECT_EQ(SnapshotBytes(e), before);
+  CancelEntityChange(nullptr);
+}
+
+TEST(EntityStateCommand, CommitFilesTheRecordWithBothStates) {
+  TCountedEntity e(nullptr, TPoint3D{0, 0, 0}, TPoint3D{1, 0, 0});
+  const auto before = SnapshotBytes(e);
+  TUndoManager m;
+  auto rec = BeginEntityChange(&e);
+  e.SetPoint(1, TPoint3D{2, 0, 0});
+  const auto after = SnapshotBytes(e);
+  CommitEntityChange(&m, std::move(rec));
+  ASSERT_EQ(m.UndoCount(), 1);
+  EXPECT_EQ(m.UndoDescription(), "Modify Counted");
+  m.Undo();
+  EXPECT_EQ(SnapshotBytes(e), before);
+  m.Redo();
+  EXPECT_EQ(SnapshotBytes(e), after);
+  // Without a manager the record is only freed.
+  CommitEntityChange(nullptr, BeginEntityChange(&e));
+  CommitEntityChange(&m, nullptr);
+  EXPECT_EQ(m.UndoCount(), 1);
+}
+
+TEST(ForgetObject, DropsTheRecordsOfTheEntity) {
+  int destroyed = 0;
+  TDrawObjectList list(true);
+  auto* e = new TCountedEntity(&destroyed);
+  auto* other = new TCountedEntity(&destroyed);
+  list.Add(other);
+  std::vector<std::string> log;
+  TUndoManager m;
+  m.Execute(std::make_unique<TAddObjectCommand>(e, &list, nullptr, nullptr));        // 0
+  m.AddExecuted(std::make_unique<TEntityStateCommand>(e));                           // 1
+  auto onlyE = std::make_unique<TCompositeCommand>("only e");                        // 2: goes
+  onlyE->Add(std::make_unique<TEntityStateCommand>(e));
+  m.AddExecuted(std::move(onlyE));
+  auto mixed = std::make_unique<TCompositeCommand>("mixed");                         // 3: stays
+  mixed->Add(std::make_unique<TEntityStateCommand>(e));
+  mixed->Add(std::make_unique<TEntityStateCommand>(other));
+  m.AddExecuted(std::move(mixed));
+  m.AddExecuted(std::make_unique<TCompositeCommand>("empty"));                        // 4: stays
+  m.AddExecuted(Log(log, 1));                                                          // 5: stays
+  m.AddExecuted(std::make_unique<TEntityStateCommand>(other));                       // 6: stays
+
+  m.ForgetObject(e);
+  ASSERT_EQ(m.UndoCount(), 4);
+  EXPECT_EQ(m.GetUndo(0)->GetDescription(), "mixed");
+  EXPECT_EQ(static_cast<TCompositeCommand*>(m.GetUndo(0))->Count(), 1);
+  EXPECT_EQ(m.GetUndo(1)->GetDescription(), "empty");
+  EXPECT_EQ(m.GetUndo(2)->GetDescription(), "Log 1");
+  EXPECT_EQ(m.GetUndo(3)->GetDescription(), "Modify Counted");
+  EXPECT_EQ(destroyed, 0);  // the add record gave up nothing it owned
+  m.ForgetObject(nullptr);
+  EXPECT_EQ(m.UndoCount(), 4);
+}
+
+TEST(ForgetObject, AnUndoneAdditionGivesUpItsEntity) {
+  int destroyed = 0;
+  TDrawObjectList list(true);
+  auto* e = new TCountedEntity(&destroyed);
+  TUndoManager m;
+  m.Execute(std::make_unique<TAddObjectCommand>(e, &list, nullptr, nullptr));
+  m.Undo();  // the record in the redo list owns e
+  m.ForgetObject(e);
+  EXPECT_EQ(m.RedoCount(), 0);
+  EXPECT_EQ(destroyed, 0);
+  delete e;
+  EXPECT_EQ(destroyed, 1);
+}
+
+TEST(ForgetObject, TransformRecordsLoseTheEntityAndGoWhenEmpty) {
+  int destroyed = 0;
+  TCountedEntity a(&destroyed), b(&destroyed);
+  TUndoManager m;
+  m.AddExecuted(std::make_unique<TMoveCommand>(std::vector<TDrawObject*>{&a, &b}, TPoint3D{1, 0, 0}));
+  auto pos = std::make_unique<TSetPositionsCommand>(std::vector<TDrawObject*>{&a, &b});
+  pos->CaptureOld();
+  m.AddExecuted(std::move(pos));
+  m.AddExecuted(std::make_unique<TGripMoveCommand>(&a, 0, TPoint3D{}, TPoint3D{}));
+  m.ForgetObject(&a);
+  ASSERT_EQ(m.UndoCount(), 2);
+  EXPECT_EQ(m.GetUndo(0)->GetDescription(), "Move 1 object(s)");
+  auto* p = static_cast<TSetPositionsCommand*>(m.GetUndo(1));
+  EXPECT_EQ(p->Entities, (std::vector<TDrawObject*>{&b}));
+  EXPECT_EQ(p->OldPositions.size(), 1u);
+  m.ForgetObject(&b);
+  EXPECT_EQ(m.UndoCount(), 0);
+}
+
+// The UCS state is opaque here; the test hands integers through it.
+std::shared_ptr<const TUcsState> UcsOf(int V) {
+  auto holder = std::make_shared<int>(V);
+  return std::shared_ptr<const TUcsState>(holder, reinterpret_cast<const TUcsState*>(holder.get()));
+}
+
+TEST(UcsChangeCommand, AppliesTheNewStateOnExecuteAndTheOldOnUndo) {
+  std::vector<int> applied;
+  TUcsChangeCommand rec(UcsOf(1), UcsOf(2),
+                        [&](const TUcsState& S) { applied.push_back(*reinterpret_cast<const int*>(&S)); });
+  rec.Execute();
+  rec.Undo();
+  EXPECT_EQ(applied, (std::vector<int>{2, 1}));
+  TUcsChangeCommand noApply(UcsOf(1), UcsOf(2), nullptr);
+  noApply.Execute();
+  noApply.Undo();
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+// The drawing variables: notifying setters, defaults, layers and linetypes.
+#include "core/CADDrawingVars.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+
+namespace {
+
+class DrawingVarsTest : public ::testing::Test {
+ protected:
+  TCADDrawingVars vars;
+  int changes = 0;
+  void SetUp() override {
+    vars.OnChange = [this](TCADDrawingVars* Sender) {
+      EXPECT_EQ(Sender, &vars);
+      ++changes;
+    };
+  }
+};
+
+TEST_F(DrawingVarsTest, DefaultsAfterConstruction) {
+  TCADDrawingVars fresh;
+  EXPECT_EQ(fresh.Layers.Count(), 0);
+  EXPECT_EQ(fresh.CurrentLayer, nullptr);
+  ASSERT_EQ(fresh.Linetypes.Count(), 1);
+  EXPECT_EQ(fresh.Linetypes[0]->Name, "Continuous");
+  EXPECT_EQ(fresh.Linetypes[0]->Description, "Solid line");
+  EXPECT_TRUE(fresh.Linetypes[0]->Builtin);
+  EXPECT_EQ(fresh.LayerIndexStamp, -1);
+  EXPECT_EQ(fresh.LtScale, 1.0);
+  EXPECT_EQ(fresh.CELTScale, 1.0);
+  EXPECT_EQ(fresh.PointSize, 0.15);
+  EXPECT_EQ(fresh.PointStyle, psCrossCircle);
+  EXPECT_EQ(fresh.CurrentDimStyleName, "ISO-25");
+  EXPECT_EQ(fresh.LimMin, (TPoint3D{-500, -500, 0}));
+  EXPECT_EQ(fresh.LimMax, (TPoint3D{500, 500, 0}));
+}
+
+TEST_F(DrawingVarsTest, CeltscaleIsClampedAndNotifiesOnlyOnChange) {
+  struct Case {
+    double value, stored;
+    int changes;
+  } cases[] = {
+      {0.0, 0.0001, 1},   // clamped up, a change
+      {0.0, 0.0001, 0},   // the same again: no notification
+      {-3.0, 0.0001, 0},  // clamps to the stored value
+      {2.0, 2.0, 1},
+      {1e12, 1e9, 1},
+  };
+  for (const auto& c : cases) {
+    changes = 0;
+    vars.SetCELTScale(c.value);
+    EXPECT_EQ(vars.CELTScale, c.stored) << c.value;
+    EXPECT_EQ(changes, c.changes) << c.value;
+  }
+}
+
+TEST_F(DrawingVarsTest, SettersNotifyWhenTheValueDiffers) {
+  TLayer other("Other");
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+    int changes;
+  } steps[] = {
+      {"LtScale new", [&] { vars.SetLtScale(2.0); }, 1},
+      {"LtScale same", [&] { vars.SetLtScale(2.0); }, 0},
+      {"LtScale NaN", [&] { vars.SetLtScale(std::numeric_limits<double>::quiet_NaN()); }, 1},
+      {"LtScale NaN again", [&] { vars.SetLtScale(std::numeric_limits<double>::quiet_NaN()); }, 1},
+      {"PointSize", [&] { vars.SetPointSize(0.15); }, 0},
+      {"PointSize new", [&] { vars.SetPointSize(1.5); }, 1},
+      {"PointStyle same", [&] { vars.SetPointStyle(psCrossCircle); }, 0},
+      {"PointStyle new", [&] { vars.SetPointStyle(psDot); }, 1},
+      {"dim style other case", [&] { vars.SetCurrentDimStyleName("iso-25"); }, 1},
+      {"dim style same", [&] { vars.SetCurrentDimStyleName("iso-25"); }, 0},
+      {"layer", [&] { vars.SetCurrentLayer(&other); }, 1},
+      {"layer same", [&] { vars.SetCurrentLayer(&other); }, 0},
+      {"layer none", [&] { vars.SetCurrentLayer(nullptr); }, 1},
+  };
+  for (const auto& s : steps) {
+    changes = 0;
+    s.run();
+    EXPECT_EQ(changes, s.changes) << s.what;
+  }
+}
+
+TEST_F(DrawingVarsTest, ResetToDefaultsRestoresValuesNotTables) {
+  TLayer* l = vars.GetOrCreateLayer("Keep");
+  vars.SetCurrentLayer(l);
+  vars.SetLtScale(5.0);
+  vars.SetCELTScale(3.0);
+  vars.SetPointStyle(psX);
+  vars.SetCurrentDimStyleName("Mine");
+  vars.LimMax = TPoint3D{1, 1, 0};
+  changes = 0;
+  vars.ResetToDefaults();
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(vars.LtScale, 1.0);
+  EXPECT_EQ(vars.CELTScale, 1.0);
+  EXPECT_EQ(vars.PointStyle, psCrossCircle);
+  EXPECT_EQ(vars.CurrentDimStyleName, "ISO-25");
+  EXPECT_EQ(vars.LimMax, (TPoint3D{500, 500, 0}));
+  EXPECT_EQ(vars.CurrentLayer, l);
+  EXPECT_EQ(vars.Layers.Count(), 1);
+}
+
+TEST_F(DrawingVarsTest, FindLayerIgnoresCaseAndPrefersTheEarlierLayer) {
+  TLayer* upper = vars.GetOrCreateLayer("Walls");
+  vars.Layers.Add(new TLayer("WALLS"));  // same name in another case, later
+  EXPECT_EQ(vars.FindLayer("walls"), upper);
+  EXPECT_EQ(vars.FindLayer(""), nullptr);
+  EXPECT_EQ(vars.FindLayer("Doors"), nullptr);
+  EXPECT_EQ(vars.GetOrCreateLayer("wALLS"), upper);
+  EXPECT_EQ(vars.Layers.Count(), 2);
+  upper->SetName("Fences");  // renaming makes the index rebuild
+  EXPECT_EQ(vars.FindLayer("walls"), vars.Layers[1]);
+  EXPECT_EQ(vars.FindLayer("fences"), upper);
+}
+
+TEST_F(DrawingVarsTest, EnsureLayerZeroCreatesItOnceAndMakesItCurrentWhenNoneIs) {
+  vars.EnsureLayerZero();
+  ASSERT_EQ(vars.Layers.Count(), 1);
+  TLayer* zero = vars.Layers[0];
+  EXPECT_EQ(zero->Name, "0");
+  EXPECT_EQ(zero->Color, 0xFFFFFF);
+  EXPECT_EQ(zero->LineType, ltSolid);
+  EXPECT_EQ(zero->Lineweight, -3);
+  EXPECT_TRUE(zero->Visible);
+  EXPECT_FALSE(zero->Locked);
+  EXPECT_TRUE(zero->Printable);
+  EXPECT_EQ(vars.CurrentLayer, zero);
+  TLayer* other = vars.GetOrCreateLayer("Other");
+  vars.CurrentLayer = other;
+  vars.EnsureLayerZero();
+  EXPECT_EQ(vars.Layers.Count(), 2);
+  EXPECT_EQ(vars.CurrentLayer, other);
+}
+
+TEST_F(DrawingVarsTest, ResetLayersKeepsOnlyLayerZero) {
+  TLayer* a = vars.GetOrCreateLayer("A");
+  TLayer* zero = vars.GetOrCreateLayer("0");
+  zero->Color = 0x00FF00;
+  zero->Locked = true;
+  zero->Frozen = true;
+  zero->Description = "old";
+  vars.GetOrCreateLayer("B");
+  vars.CurrentLayer = a;
+  changes = 0;
+  vars.ResetLayers();
+  ASSERT_EQ(vars.Layers.Count(), 1);
+  EXPECT_EQ(vars.Layers[0], zero);
+  EXPECT_EQ(zero->Color, 0xFFFFFF);
+  EXPECT_FALSE(zero->Locked);
+  EXPECT_TRUE(zero->Frozen);  // left as it was
+  EXPECT_EQ(zero->Description, "");
+  EXPECT_EQ(vars.CurrentLayer, zero);
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(vars.FindLayer("A"), nullptr);
+
+  TCADDrawingVars none;  // no layer "0" at all: one is made
+  none.GetOrCreateLayer("X");
+  none.ResetLayers();
+  ASSERT_EQ(none.Layers.Count(), 1);
+  EXPECT_EQ(none.Layers[0]->Name, "0");
+  EXPECT_EQ(none.CurrentLayer, none.Layers[0]);
+}
+
+TEST_F(DrawingVarsTest, LinetypesComeFromTheRootOfTheParentChain) {
+  TCADDrawingVars host;
+  host.Linetypes.Add(new TLinetypeEntry("DASHED", "Dashed", std::vector<double>{0.5, -0.25}, false));
+  vars.Parent = &host;
+  EXPECT_EQ(&vars.GetLinetypes(), &host.Linetypes);
+  ASSERT_NE(vars.FindLinetype("dashed"), nullptr);
+  EXPECT_EQ(vars.FindLinetype("dashed")->Name, "DASHED");
+  vars.ResetLinetypes();  // a linked object leaves the lists alone
+  EXPECT_EQ(host.Linetypes.Count(), 2);
+  host.ResetLinetypes();
+  ASSERT_EQ(host.Linetypes.Count(), 1);
+  EXPECT_EQ(host.Linetypes[0]->Name, "Continuous");
+  EXPECT_EQ(vars.FindLinetype("DASHED"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,459 @@
+// The entity spatial index: grid size and layout, bucket contents, query
+// order, pending (moved) entities, stale grids, stamps and their wrap-around,
+// degenerate extents, and a randomized comparison with a plain scan.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/DrawObject.h"
+#include "core/ObjectSpatialIndex.h"
+
+namespace {
+
+// The smallest concrete entity: only its bounds matter to the index.
+class TBoxEntity : public TDrawObject {
+ public:
+  explicit TBoxEntity(const TBoundingBox& B) : TDrawObject(nullptr) { Bounds = B; }
+  void Draw(TCADRenderContext&, const TViewportParams&) override {}
+  TDrawObject* Clone() override { return new TBoxEntity(Bounds); }
+  void GetTypeName(std::string& S) const override { S = "TESTBOX"; }
+};
+
+TBoundingBox Box2(double MinX, double MinY, double MaxX, double MaxY) {
+  return TBoundingBox{MinX, MinY, 0.0, MaxX, MaxY, 0.0};
+}
+
+TBoundingBox EmptyBox() {
+  TBoundingBox b;
+  BoxReset(b);
+  return b;
+}
+
+// A drawing's entity list with its index.
+struct Drawing {
+  TDrawObjectList List{true};
+  TObjectSpatialIndex Index;
+
+  Drawing() { Index.SetSource(&List); }
+  TDrawObject* Add(const TBoundingBox& B) {
+    auto* e = new TBoxEntity(B);
+    List.Add(e);
+    return e;
+  }
+  std::vector<TDrawObject*> Query(const TBoundingBox& B) {
+    TDrawObjectList result(false);
+    Index.Query(B, result);
+    return result.Items();
+  }
+};
+
+TEST(SpatialGridSize, SquareRootRoundedWithinFourAnd1024) {
+  struct Case {
+    std::int64_t n;
+    std::int32_t cols;
+  };
+  const Case cases[] = {
+      {0, 4},        {1, 4},
+      {10, 4},       // sqrt 3.16 rounds to 3, raised to 4
+      {20, 4},       // sqrt 4.47
+      {21, 5},       // sqrt 4.58
+      {30, 5},       // sqrt 5.48
+      {31, 6},       // sqrt 5.57
+      {1'000'000, 1000},
+      {1'046'529, 1023},  // 1023 squared
+      {1'048'576, 1024},  // 1024 squared
+      {1'050'625, 1024},  // 1025 squared, lowered to 1024
+      {2'000'000, 1024},  // sqrt 1414.2
+  };
+  for (const Case& c : cases) EXPECT_EQ(velmo::SpatialGridSize(c.n), c.cols) << c.n;
+}
+
+TEST(ObjectSpatialIndex, TenEntitiesMakeAFourByFourGrid) {
+  // Entity i covers x in [10i, 10i + 1], y in [0, 5]. Extents 0..91 x 0..5;
+  // origin (-0.91, -0.05); cells 1.02 * 91 / 4 = 23.205 wide and
+  // 1.02 * 5 / 4 = 1.275 high. Columns from (x + 0.91) / 23.205:
+  // entities 0-2 in column 0 (up to 21.91 / 23.205 = 0.94), 3-4 in column 1
+  // (30.91 -> 1.33 .. 41.91 -> 1.81), 5-6 in column 2 (50.91 -> 2.19 ..
+  // 61.91 -> 2.67), 7-9 in column 3 (70.91 -> 3.06). Rows 0 .. trunc(5.05 /
+  // 1.275 = 3.96) = 3: every row.
+  Drawing d;
+  std::vector<TDrawObject*> e;
+  for (int i = 0; i < 10; ++i) e.push_back(d.Add(Box2(10.0 * i, 0.0, 10.0 * i + 1.0, 5.0)));
+  EXPECT_FALSE(d.Index.Built);
+  EXPECT_EQ(d.Query(Box2(-1, -1, -1, -1)).size(), 0u);  // the first query builds
+  ASSERT_TRUE(d.Index.Built);
+  EXPECT_EQ(d.Index.Cols, 4);
+  EXPECT_EQ(d.Index.Rows, 4);
+  EXPECT_EQ(d.Index.Extents, (TBoundingBox{0, 0, 0, 91, 5, 0}));
+  EXPECT_NEAR(d.Index.OriginX, -0.91, 1e-12);
+  EXPECT_NEAR(d.Index.OriginY, -0.05, 1e-12);
+  EXPECT_NEAR(d.Index.CellWidth, 23.205, 1e-12);
+  EXPECT_NEAR(d.Index.CellHeight, 1.275, 1e-12);
+
+  const std::vector<std::vector<TDrawObject*>> columns = {
+      {e[0], e[1], e[2]}, {e[3], e[4]}, {e[5], e[6]}, {e[7], e[8], e[9]}};
+  for (int row = 0; row < 4; ++row)
+    for (int col = 0; col < 4; ++col) {
+      const auto bucket = d.Index.Bucket(col, row);
+      EXPECT_EQ(std::vector<TDrawObject*>(bucket.begin(), bucket.end()), columns[col])
+          << "column " << col << " row " << row;
+    }
+  EXPECT_TRUE(d.Index.Bucket(4, 0).empty());
+  EXPECT_TRUE(d.Index.Bucket(0, -1).empty());
+
+  // x 25..45 meets entities 3 and 4 only (30..31, 40..41).
+  EXPECT_EQ(d.Query(Box2(25, 1, 45, 2)), (std::vector<TDrawObject*>{e[3], e[4]}));
+  // Touching edges count: x = 31 is entity 3's right edge, y = 5 the top.
+  EXPECT_EQ(d.Query(Box2(31, 5, 35, 9)), (std::vector<TDrawObject*>{e[3]}));
+}
+
+TEST(ObjectSpatialIndex, ResultsGoRowByRowThenColumnByColumn) {
+  // Extents 0..10 in both directions, cells 2.55 from -0.1: A (top left) in
+  // column 0 row 3, B (bottom right) in column 3 row 0, C (bottom left) in
+  // column 0 row 0. The bottom row comes first: C, B, then A.
+  Drawing d;
+  TDrawObject* a = d.Add(Box2(0, 9, 1, 10));
+  TDrawObject* b = d.Add(Box2(9, 0, 10, 1));
+  TDrawObject* c = d.Add(Box2(0, 0, 1, 1));
+  EXPECT_EQ(d.Query(Box2(-5, -5, 15, 15)), (std::vector<TDrawObject*>{c, b, a}));
+}
+
+TEST(ObjectSpatialIndex, VerticalLineOfEntitiesIndexesWithWidthOne) {
+  // Entity i is the segment x = 5, y in [i, i + 0.5]. The zero width becomes
+  // 1: origin x 5 - 0.01 = 4.99, cells 1.02 / 4 = 0.255 wide, all in column 0.
+  Drawing d;
+  std::vector<TDrawObject*> e;
+  for (int i = 0; i < 10; ++i) e.push_back(d.Add(Box2(5, i, 5, i + 0.5)));
+  EXPECT_EQ(d.Query(Box2(4.9, 2, 5.1, 3.2)), (std::vector<TDrawObject*>{e[2], e[3]}));
+  EXPECT_EQ(d.Index.Cols, 4);
+  EXPECT_NEAR(d.Index.OriginX, 4.99, 1e-12);
+  EXPECT_NEAR(d.Index.CellWidth, 0.255, 1e-12);
+  EXPECT_NEAR(d.Index.CellHeight, 1.02 * 9.5 / 4, 1e-12);  // height 9.5 as usual
+  for (int row = 0; row < 4; ++row)
+    for (int col = 1; col < 4; ++col) EXPECT_TRUE(d.Index.Bucket(col, row).empty());
+  // Beside the line: the border cells are searched, the bounds test rejects.
+  EXPECT_TRUE(d.Query(Box2(5.2, 0, 6, 10)).empty());
+  EXPECT_TRUE(d.Query(Box2(-100, 0, -90, 10)).empty());
+}
+
+TEST(ObjectSpatialIndex, SinglePointEntityIsFoundByABoxTouchingIt) {
+  Drawing d;
+  TDrawObject* p = d.Add(Box2(3, 4, 3, 4));
+  EXPECT_EQ(d.Query(Box2(3, 4, 3, 4)), (std::vector<TDrawObject*>{p}));
+  EXPECT_EQ(d.Query(Box2(0, 0, 3, 4)), (std::vector<TDrawObject*>{p}));
+  EXPECT_TRUE(d.Query(Box2(0, 0, 2.999, 4)).empty());
+  EXPECT_EQ(d.Index.Cols, 4);
+  EXPECT_NEAR(d.Index.CellWidth, 0.255, 1e-12);
+  EXPECT_NEAR(d.Index.CellHeight, 0.255, 1e-12);
+}
+
+TEST(ObjectSpatialIndex, EntitySpanningManyCellsIsReportedOnce) {
+  // 100 small entities on a 10 x 10 lattice give a 10 x 10 grid; one frame
+  // around all of them lies in every bucket.
+  Drawing d;
+  for (int i = 0; i < 10; ++i)
+    for (int j = 0; j < 10; ++j) d.Add(Box2(10.0 * i, 10.0 * j, 10.0 * i + 1, 10.0 * j + 1));
+  TDrawObject* frame = d.Add(Box2(-1, -1, 100, 100));
+  const std::vector<TDrawObject*> all = d.Query(Box2(-10, -10, 200, 200));
+  ASSERT_EQ(d.Index.Cols, 10);  // sqrt 101 = 10.05
+  for (int row = 0; row < 10; ++row)
+    for (int col = 0; col < 10; ++col) {
+      const auto bucket = d.Index.Bucket(col, row);
+      EXPECT_EQ(std::count(bucket.begin(), bucket.end(), frame), 1) << col << "," << row;
+    }
+  EXPECT_EQ(all.size(), 101u);
+  EXPECT_EQ(std::count(all.begin(), all.end(), frame), 1);
+  EXPECT_EQ(std::set<TDrawObject*>(all.begin(), all.end()).size(), all.size());
+  // A window over four lattice entities (x and y 20..21 and 30..31): those
+  // four and the frame, once each.
+  const std::vector<TDrawObject*> some = d.Query(Box2(15, 15, 35, 35));
+  EXPECT_EQ(some.size(), 5u);
+  EXPECT_EQ(std::count(some.begin(), some.end(), frame), 1);
+  // Cells are 1.02 * 101 / 10 = 10.302 wide from -2.01, so the window starts
+  // in column and row 1 (17.01 / 10.302 = 1.65). That bucket holds the
+  // lattice entity at 10..11, which misses the window, and then the frame,
+  // which therefore leads.
+  EXPECT_EQ(some.front(), frame);
+}
+
+TEST(ObjectSpatialIndex, ZExtentTakesPartInTheTestOnly) {
+  Drawing d;
+  TDrawObject* low = d.Add(TBoundingBox{0, 0, 0, 1, 1, 1});
+  TDrawObject* high = d.Add(TBoundingBox{0, 0, 10, 1, 1, 11});
+  EXPECT_EQ(d.Query(TBoundingBox{0, 0, -5, 1, 1, 5}), (std::vector<TDrawObject*>{low}));
+  EXPECT_EQ(d.Query(TBoundingBox{0, 0, 11, 1, 1, 20}), (std::vector<TDrawObject*>{high}));
+  EXPECT_TRUE(d.Query(TBoundingBox{0, 0, 2, 1, 1, 9}).empty());
+}
+
+TEST(ObjectSpatialIndex, MovedEntityIsFoundThroughPendingAtItsNewPlace) {
+  // Same layout as the order test: cells 2.55 wide from -0.1.
+  Drawing d;
+  TDrawObject* a = d.Add(Box2(0, 9, 1, 10));
+  TDrawObject* b = d.Add(Box2(9, 0, 10, 1));
+  TDrawObject* c = d.Add(Box2(0, 0, 1, 1));
+  d.Query(Box2(0, 0, 0, 0));
+  ASSERT_TRUE(d.Index.Built);
+
+  // C moves into the middle (cells 1..2 in both directions), still listed in
+  // its old bucket at column 0 row 0.
+  c->Bounds = Box2(5, 5, 6, 6);
+  const TBoundingBox middle = Box2(4, 4, 7, 7);
+  EXPECT_TRUE(d.Query(middle).empty());  // not noted: the grid misses it
+  d.Index.NoteChanged(c);
+  EXPECT_EQ(d.Query(middle), (std::vector<TDrawObject*>{c}));
+  EXPECT_TRUE(d.Index.Built);
+  // Its old place no longer reports it.
+  EXPECT_TRUE(d.Query(Box2(0, 0, 1, 1)).empty());
+
+  // B moves to the top left, into A's bucket region; the pending entities
+  // come after the buckets' entities.
+  b->Bounds = Box2(0.5, 9.5, 0.8, 9.8);
+  d.Index.NoteChanged(b);
+  EXPECT_EQ(d.Query(Box2(0, 9, 1, 10)), (std::vector<TDrawObject*>{a, b}));
+  // A query over everything meets C and B in their old buckets in the
+  // bottom row (their new bounds meet the box), before A in the top row; the
+  // pending list then skips both.
+  EXPECT_EQ(d.Query(Box2(-5, -5, 15, 15)), (std::vector<TDrawObject*>{c, b, a}));
+  EXPECT_EQ(d.Index.Pending.Count(), 2);
+}
+
+TEST(ObjectSpatialIndex, NoteChangedIgnoresNullAndAStaleGridAndKeepsEachOnce) {
+  Drawing d;
+  TDrawObject* e = d.Add(Box2(0, 0, 1, 1));
+  d.Index.NoteChanged(e);  // not built yet
+  EXPECT_EQ(d.Index.Pending.Count(), 0);
+  d.Query(Box2(0, 0, 1, 1));
+  d.Index.NoteChanged(nullptr);
+  EXPECT_EQ(d.Index.Pending.Count(), 0);
+  d.Index.NoteChanged(e);
+  d.Index.NoteChanged(e);
+  EXPECT_EQ(d.Index.Pending.Count(), 1);
+  d.Index.Invalidate();
+  EXPECT_FALSE(d.Index.Built);
+  EXPECT_EQ(d.Index.Pending.Count(), 0);
+}
+
+TEST(ObjectSpatialIndex, SixtyFourChangedEntitiesMakeTheNextQueryRebuild) {
+  // An entity added after the build without Invalidate shows whether the
+  // grid was rebuilt: only a rebuild indexes it.
+  for (const int noted : {63, 64}) {
+    Drawing d;
+    std::vector<TDrawObject*> e;
+    for (int i = 0; i < 100; ++i) e.push_back(d.Add(Box2(i, 0, i + 0.5, 1)));
+    d.Query(Box2(0, 0, 0, 0));
+    ASSERT_TRUE(d.Index.Built);
+    TDrawObject* late = d.Add(Box2(200, 0, 201, 1));
+    for (int i = 0; i < noted; ++i) d.Index.NoteChanged(e[i]);
+    EXPECT_EQ(d.Index.Built, noted == 63) << noted;
+    EXPECT_EQ(d.Index.Pending.Count(), noted == 63 ? 63 : 0) << noted;
+    const std::vector<TDrawObject*> found = d.Query(Box2(150, 0, 250, 1));
+    EXPECT_TRUE(d.Index.Built);
+    if (noted == 63) {
+      EXPECT_TRUE(found.empty());
+    } else {
+      EXPECT_EQ(found, (std::vector<TDrawObject*>{late}));
+      EXPECT_EQ(d.Index.Extents.MaxX, 201.0);
+    }
+  }
+}
+
+TEST(ObjectSpatialIndex, InvalidateMakesTheNextQueryFindAddedEntities) {
+  Drawing d;
+  d.Add(Box2(0, 0, 1, 1));
+  d.Query(Box2(0, 0, 1, 1));
+  TDrawObject* added = d.Add(Box2(0.5, 0.5, 2, 2));
+  EXPECT_TRUE(d.Query(Box2(1.5, 1.5, 3, 3)).empty());
+  d.Index.Invalidate();
+  EXPECT_EQ(d.Query(Box2(1.5, 1.5, 3, 3)), (std::vector<TDrawObject*>{added}));
+}
+
+TEST(ObjectSpatialIndex, EntitiesWithoutBoundsAreScannedOneByOne) {
+  Drawing d;
+  for (int i = 0; i < 5; ++i) d.Add(EmptyBox());
+  // Empty only in Z (top below bottom): not indexable, but its box meets a
+  // query box under the inclusive test, so only a scan can report it.
+  TDrawObject* flat = d.Add(TBoundingBox{0, 0, 1, 1, 1, 0});
+  const std::vector<TDrawObject*> found = d.Query(TBoundingBox{-1, -1, -1, 2, 2, 2});
+  EXPECT_EQ(found, (std::vector<TDrawObject*>{flat}));
+  EXPECT_FALSE(d.Index.Built);
+  EXPECT_EQ(d.Index.Cols, 0);
+  EXPECT_EQ(flat->QueryStamp, d.Index.QueryStamp);
+  EXPECT_TRUE(d.Query(TBoundingBox{5, 5, -1, 6, 6, 2}).empty());
+
+  // Once an entity has bounds the next query builds a grid, without any
+  // Invalidate; the grid leaves out the entity without real bounds.
+  TDrawObject* real = d.List[0];
+  real->Bounds = Box2(3, 3, 4, 4);
+  EXPECT_EQ(d.Query(TBoundingBox{-1, -1, -1, 5, 5, 2}), (std::vector<TDrawObject*>{real}));
+  EXPECT_TRUE(d.Index.Built);
+  EXPECT_EQ(d.Index.Cols, 4);
+}
+
+TEST(ObjectSpatialIndex, NoSourceOrAnEmptySourceAnswersNothing) {
+  TObjectSpatialIndex index;
+  TDrawObjectList result(false);
+  index.Query(Box2(0, 0, 1, 1), result);
+  EXPECT_EQ(result.Count(), 0);
+  EXPECT_EQ(index.QueryStamp, 0);  // no query was numbered
+  EXPECT_TRUE(BoxIsEmpty(index.Extents));
+
+  TDrawObjectList empty(true);
+  index.SetSource(&empty);
+  index.Query(Box2(0, 0, 1, 1), result);
+  EXPECT_EQ(result.Count(), 0);
+  EXPECT_EQ(index.QueryStamp, 0);
+  EXPECT_FALSE(index.Built);
+}
+
+TEST(ObjectSpatialIndex, QueryAppendsToTheResult) {
+  Drawing d;
+  TDrawObject* e = d.Add(Box2(0, 0, 1, 1));
+  TDrawObjectList result(false);
+  result.Add(e);
+  d.Index.Query(Box2(0, 0, 1, 1), result);
+  EXPECT_EQ(result.Items(), (std::vector<TDrawObject*>{e, e}));
+}
+
+TEST(ObjectSpatialIndex, ClearDropsTheGridAndTheNextQueryBuildsAgain) {
+  Drawing d;
+  TDrawObject* e = d.Add(Box2(0, 0, 1, 1));
+  d.Query(Box2(0, 0, 1, 1));
+  d.Index.NoteChanged(e);
+  d.Index.Clear();
+  EXPECT_FALSE(d.Index.Built);
+  EXPECT_EQ(d.Index.Cols, 0);
+  EXPECT_EQ(d.Index.Rows, 0);
+  EXPECT_TRUE(d.Index.Bucket(0, 0).empty());
+  EXPECT_EQ(d.Index.Pending.Count(), 0);
+  EXPECT_TRUE(BoxIsEmpty(d.Index.Extents));
+  EXPECT_EQ(d.Index.Source, &d.List);
+  EXPECT_EQ(d.Query(Box2(0.5, 0.5, 2, 2)), (std::vector<TDrawObject*>{e}));
+  EXPECT_TRUE(d.Index.Built);
+}
+
+TEST(ObjectSpatialIndex, StampWrapResetsEveryEntityStamp) {
+  Drawing d;
+  TDrawObject* hit = d.Add(Box2(0, 0, 1, 1));
+  TDrawObject* miss = d.Add(Box2(5, 5, 6, 6));
+  d.Query(Box2(0, 0, 1, 1));
+
+  // Counting on past the largest value continues at the smallest.
+  d.Index.QueryStamp = std::numeric_limits<std::int32_t>::max();
+  miss->QueryStamp = 7;
+  EXPECT_EQ(d.Query(Box2(0, 0, 1, 1)), (std::vector<TDrawObject*>{hit}));
+  EXPECT_EQ(d.Index.QueryStamp, std::numeric_limits<std::int32_t>::min());
+  EXPECT_EQ(hit->QueryStamp, std::numeric_limits<std::int32_t>::min());
+  EXPECT_EQ(miss->QueryStamp, 7);
+
+  // From -1 the count comes round to 0: every stamp is forgotten and the
+  // query becomes number 1. Both entities carry stamp 1 from an earlier
+  // round; without the reset they would be taken as already reported.
+  d.Index.QueryStamp = -1;
+  hit->QueryStamp = 1;
+  miss->QueryStamp = 1;
+  EXPECT_EQ(d.Query(Box2(0, 0, 1, 1)), (std::vector<TDrawObject*>{hit}));
+  EXPECT_EQ(d.Index.QueryStamp, 1);
+  EXPECT_EQ(hit->QueryStamp, 1);
+  EXPECT_EQ(miss->QueryStamp, 0);
+  EXPECT_EQ(d.Query(Box2(5, 5, 6, 6)), (std::vector<TDrawObject*>{miss}));
+  EXPECT_EQ(d.Index.QueryStamp, 2);
+}
+
+TEST(ObjectSpatialIndex, FarAndUnboundedBoxesStayWithinTheGrid) {
+  Drawing d;
+  std::vector<TDrawObject*> e;
+  for (int i = 0; i < 20; ++i) e.push_back(d.Add(Box2(i, i, i + 1, i + 1)));
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_TRUE(d.Query(Box2(-1e300, -1e300, -1e299, -1e299)).empty());
+  EXPECT_TRUE(d.Query(Box2(1e300, 1e300, inf, inf)).empty());
+  EXPECT_EQ(d.Query(TBoundingBox{-inf, -inf, -inf, inf, inf, inf}), e);
+  EXPECT_EQ(d.Query(Box2(-1e300, 18.5, 1e300, 1e300)), (std::vector<TDrawObject*>{e[18], e[19]}));
+  EXPECT_TRUE(d.Query(Box2(nan, nan, nan, nan)).empty());
+  EXPECT_TRUE(d.Query(Box2(nan, 0, 30, 30)).empty());  // a NaN side meets nothing
+}
+
+// A plain scan of the same entities: every entity whose box meets Q.
+std::set<TDrawObject*> Scan(const TDrawObjectList& list, const TBoundingBox& Q) {
+  std::set<TDrawObject*> s;
+  for (TDrawObject* e : list)
+    if (BoxesIntersect(e->Bounds, Q)) s.insert(e);
+  return s;
+}
+
+TEST(ObjectSpatialIndex, RandomQueriesAgreeWithAPlainScan) {
+  std::mt19937 rng(20240611);
+  std::uniform_real_distribution<double> coord(-500.0, 500.0);
+  std::uniform_real_distribution<double> size(0.0, 1.0);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  // Sizes spread over several scales, zero included.
+  auto randomBox = [&](double scale) {
+    const double x = coord(rng), y = coord(rng), z = coord(rng) / 100.0;
+    const double u = size(rng);
+    const double w = u < 0.1 ? 0.0 : scale * u * u * u;
+    const double h = size(rng) < 0.1 ? 0.0 : scale * std::pow(size(rng), 3.0);
+    return TBoundingBox{x, y, z, x + w, y + h, z + size(rng) * 3.0};
+  };
+
+  for (int round = 0; round < 6; ++round) {
+    Drawing d;
+    const int n = 50 + round * 700;  // grids of 7 x 7 up to 59 x 59
+    for (int i = 0; i < n; ++i) {
+      const double kind = unit(rng);
+      if (kind < 0.03)
+        d.Add(EmptyBox());
+      else if (kind < 0.05)
+        d.Add(randomBox(800.0));  // spans much of the grid
+      else
+        d.Add(randomBox(20.0));
+    }
+    for (int step = 0; step < 300; ++step) {
+      // Now and then move some entities and tell the index (more than 63 in
+      // one go overflow into a rebuild); rarely invalidate outright.
+      const double what = unit(rng);
+      if (what < 0.15) {
+        const int moves = static_cast<int>(unit(rng) * 80.0);
+        for (int m = 0; m < moves; ++m) {
+          TDrawObject* e = d.List[static_cast<int>(unit(rng) * n) % n];
+          e->Bounds = unit(rng) < 0.05 ? EmptyBox() : randomBox(20.0);
+          d.Index.NoteChanged(e);
+        }
+      } else if (what < 0.17) {
+        d.Index.Invalidate();
+      }
+      TBoundingBox q = randomBox(unit(rng) < 0.8 ? 40.0 : 600.0);
+      q.MinZ = -20.0 + unit(rng) * 20.0;
+      q.MaxZ = q.MinZ + unit(rng) * 20.0;
+      const std::vector<TDrawObject*> found = d.Query(q);
+      const std::set<TDrawObject*> got(found.begin(), found.end());
+      ASSERT_EQ(got.size(), found.size()) << "duplicate in round " << round << " step " << step;
+      ASSERT_EQ(got, Scan(d.List, q)) << "round " << round << " step " << step;
+    }
+  }
+}
+
+TEST(ObjectSpatialIndex, InfiniteEntityBoundsStillAnswerCorrectly) {
+  // An entity reaching to infinity (an unbounded construction line's box)
+  // makes the extents infinite; the grid degenerates but stays correct.
+  Drawing d;
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  d.Add(Box2(-inf, 0, inf, 0));
+  for (int i = 0; i < 30; ++i) d.Add(Box2(i * 3.0, i - 15.0, i * 3.0 + 2, i - 14.0));
+  d.Add(Box2(-1e308, -1e308, 1e308, 1e308));
+  const TBoundingBox queries[] = {Box2(0, -1, 10, 1), Box2(20, 5, 30, 8), Box2(-1e9, -100, -1e8, -50),
+                                  Box2(1, 1, 1, 1)};
+  for (const TBoundingBox& q : queries) {
+    const std::vector<TDrawObject*> found = d.Query(q);
+    EXPECT_EQ(std::set<TDrawObject*>(found.begin(), found.end()), Scan(d.List, q));
+    EXPECT_EQ(std::set<TDrawObject*>(found.begin(), found.end()).size(), found.size());
+  }
+}
+
+}  // namespace
