@@ -17,6 +17,7 @@
 #include "core/CADArc.h"
 #include "core/CADCircle.h"
 #include "core/CADHatch.h"
+#include "core/CADPolyline.h"
 #include "core/Layer.h"
 #include "core/NumberText.h"
 #include "core/Stream.h"
@@ -585,6 +586,68 @@ TEST_F(HatchTest, TransformPointsMapsLoopsPatternAndOrigin) {
   EXPECT_NEAR(h->GradientAngle, 100, 1e-12);
   EXPECT_EQ(h->FillScale, 4.0);
   EXPECT_NEAR(h->FillAngle, 120, 1e-12);
+}
+
+// --- Explode -----------------------------------------------------------------------------------
+
+TEST_F(HatchTest, ExplodesIntoClosedPolylines) {
+  TLayer layer("Parts");
+  auto h = Square(0, 0, 10, 2);
+  h->SetLayer(&layer);
+  h->Color = 0x00FF00;
+  h->Lineweight = 35;
+  h->LinetypeScale = 3;
+  h->CustomLinetype = "DASHED";
+  h->SetBulgeCount(3);  // the last edge has no entry
+  h->SetBulge(0, 0.5);
+  h->SetBulge(1, 1e-13);  // below the threshold: straight
+  h->SetBulge(2, -1);
+  h->AddLoop(SquareLoop(4, 4, 2));
+  h->AddLoop({{1, 1, 0}, {2, 2, 0}});  // two points: skipped
+  h->AddLoop({{7, 7, 0}, {8, 7, 0}, {8, 8, 0}});
+  h->FillPatternName = "TESTLINES";
+  ASSERT_TRUE(h->ResolvePatternForDrawing());
+  TDrawObjectArray parts;
+  h->Explode(parts);
+  ASSERT_EQ(parts.size(), 3u);
+  const TPoint3DArray outlines[] = {h->Points, SquareLoop(4, 4, 2), {{7, 7, 0}, {8, 7, 0}, {8, 8, 0}}};
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    auto* p = dynamic_cast<TCADPolyline*>(parts[i].get());
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->Closed);
+    EXPECT_EQ(p->Points, outlines[i]);
+    EXPECT_EQ(p->Layer, &layer);
+    EXPECT_EQ(p->Color, 0x00FF00);
+    EXPECT_EQ(p->Lineweight, 35);
+    EXPECT_EQ(p->LinetypeScale, 3.0);
+    EXPECT_EQ(p->CustomLinetype, "DASHED");
+    EXPECT_FALSE(p->FillVisible);  // the pattern is not exploded
+  }
+  auto* outer = dynamic_cast<TCADPolyline*>(parts[0].get());
+  EXPECT_EQ(outer->GetBulge(0), 0.5);
+  EXPECT_EQ(outer->GetBulge(1), 0.0);
+  EXPECT_EQ(outer->GetBulge(2), -1.0);
+  EXPECT_EQ(outer->GetBulge(3), 0.0);
+  EXPECT_FALSE(dynamic_cast<TCADPolyline*>(parts[1].get())->HasBulges());
+  // The outline the polyline draws is the hatch's own.
+  TPoint3DArray hatchOutline, polylineOutline;
+  h->GetTessellation(hatchOutline);
+  outer->GetTessellation(polylineOutline);
+  for (const TPoint3D& p : hatchOutline) {
+    double best = 1e300;
+    for (std::size_t k = 0; k + 1 < polylineOutline.size(); ++k) {
+      double t = 0;
+      const TPoint3D q = ClosestPointOnSegment2D(p, polylineOutline[k], polylineOutline[k + 1], t);
+      best = std::min(best, Distance2D(p, q));
+    }
+    EXPECT_LT(best, 0.01);
+  }
+
+  TCADHatch two(nullptr);
+  two.AddPoint({0, 0, 0});
+  two.AddPoint({1, 0, 0});
+  two.Explode(parts);
+  EXPECT_TRUE(parts.empty());
 }
 
 // --- Clone, snapshot ---------------------------------------------------------------------------------
