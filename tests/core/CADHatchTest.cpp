@@ -14,6 +14,7 @@
 
 #include "DrawObjectTestSupport.h"
 #include "DxfOracle.h"
+#include "canvas/CADCanvas.h"
 #include "core/CADArc.h"
 #include "core/CADCircle.h"
 #include "core/CADHatch.h"
@@ -162,6 +163,25 @@ TEST_F(HatchTest, DefaultsWithoutOwnerAndGivenDefaults) {
   EXPECT_EQ(velmo::DrawingMeasurementOf(nullptr), -1);
 }
 
+TEST_F(HatchTest, AHatchOfADrawingTakesTheDrawingsDefaults) {
+  // A new drawing's HPName, HPScale, HPAng, HPColor, HPAssoc,
+  // HPBackgroundColor and HPTransparency, and its MEASUREMENT 1.
+  TCADCanvas canvas;
+  TCADHatch h(&canvas);
+  EXPECT_EQ(h.FillPatternName, "SOLID");
+  EXPECT_EQ(h.FillScale, 1.0);
+  EXPECT_EQ(h.FillAngle, 0.0);
+  EXPECT_EQ(h.FillColor, ColorByLayer);
+  EXPECT_TRUE(h.Associative);
+  EXPECT_EQ(h.FillBgColor, -1);
+  EXPECT_EQ(h.FillAlpha, 255);
+  EXPECT_FALSE(h.FillTranspByLayer);
+  EXPECT_EQ(h.GetMeasurement(), 1);
+  EXPECT_EQ(h.PatternDef, nullptr);
+  std::unique_ptr<TDrawObject> copy(h.Clone());
+  EXPECT_EQ(copy->Owner, &canvas);
+}
+
 TEST_F(HatchTest, ResolvePatternTable) {
   struct Case {
     const char* Name;
@@ -283,6 +303,10 @@ TEST_F(HatchTest, BulgesAndTheOutline) {
     if (g.first == 42) b42.push_back(g.second);
   EXPECT_EQ(b42, (std::vector<std::string>{Real(1), Real(0), Real(0), Real(0)}));  // missing entries are 0
   EXPECT_NE(std::find(bulged.begin(), bulged.end(), Group{72, "1"}), bulged.end());
+  // A bulge change is an outline change: the fill is computed afresh.
+  const int mods = raised->ModCount;
+  raised->SetBulge(0, 0.25);
+  EXPECT_GT(raised->ModCount, mods);
 }
 
 TEST_F(HatchTest, LoopsBoundsAndIslandMode) {
