@@ -233,7 +233,19 @@ TEST(CADPolylineDXF, CurveFitPolylineFlagsAndTangents) {
   const Groups all = WriteOf(*p);
   const auto header = Records(all, "POLYLINE");
   ASSERT_EQ(header.size(), 1u);
-  EXPECT_EQ(ValueOf(header[0], 70), "3");
+  const Groups expectedHeader = {{0, "POLYLINE"}, {5, "40"},         {330, "1F"},        {100, "AcDbEntity"},
+                                 {8, "0"},        {100, "AcDb2dPolyline"}, {66, "1"},   {10, Real(0)},
+                                 {20, Real(0)},   {30, Real(0)},     {70, "3"}};
+  EXPECT_EQ(header[0], expectedHeader);
+  // A whole VERTEX record: the fitted vertex 0 with its tangent straight down.
+  const Groups vertex0 = {{0, "VERTEX"},         {5, ValueOf(Records(all, "VERTEX")[0], 5)},
+                          {330, "40"},           {100, "AcDbEntity"},
+                          {8, "0"},              {100, "AcDbVertex"},
+                          {100, "AcDb2dVertex"}, {10, Real(0)},
+                          {20, Real(0)},         {30, Real(0)},
+                          {42, Real(p->Bulges[0])}, {70, "2"},
+                          {50, Real(270)}};
+  EXPECT_EQ(Records(all, "VERTEX")[0], vertex0);
   const auto vertices = Records(all, "VERTEX");
   ASSERT_EQ(vertices.size(), 8u);
   // Junctions (odd) are flagged 1; the fitted vertex with its own tangent 2,
@@ -258,8 +270,14 @@ TEST(CADPolylineDXF, SplineFitPolylineVertices) {
     const Groups all = WriteOf(*p);
     const auto header = Records(all, "POLYLINE");
     ASSERT_EQ(header.size(), 1u);
-    EXPECT_EQ(ValueOf(header[0], 70), "5");
-    EXPECT_EQ(ValueOf(header[0], 75), Int(type));
+    const Groups expectedHeader = {{0, "POLYLINE"},     {5, "50"},          {330, "1F"},  {100, "AcDbEntity"},
+                                   {8, "0"},            {100, "AcDb2dPolyline"}, {66, "1"}, {10, Real(0)},
+                                   {20, Real(0)},       {30, Real(0)},      {70, "5"},    {75, Int(type)}};
+    EXPECT_EQ(header[0], expectedHeader);
+    const auto seqend = Records(all, "SEQEND");
+    ASSERT_EQ(seqend.size(), 1u);
+    EXPECT_EQ(seqend[0],
+              (Groups{{0, "SEQEND"}, {5, ValueOf(seqend[0], 5)}, {330, "50"}, {100, "AcDbEntity"}, {8, "0"}}));
     const auto vertices = Records(all, "VERTEX");
     // Vertex 0 of the frame, the 80 fitted points (the closed spline's
     // repeat left out), then frame vertices 1 to 3.
@@ -472,7 +490,8 @@ TEST(CADPolylineDXFOracle, EzdxfReadsAndAuditsEveryForm) {
   // 7 heavy, closed, tilted
   const TPoint3D tilt2 = VectorNormalize({0, -0.6, 0.8});
   p = std::make_unique<TCADPolyline>(nullptr);
-  for (const TPoint3D& o : {TPoint3D{0, 0, -1}, TPoint3D{4, 0, -1}, TPoint3D{4, 3, -1}}) p->AddVertex(OCSToWCS(o, tilt2));
+  for (const TPoint3D& o : {TPoint3D{0, 0, -1}, TPoint3D{4, 0, -1}, TPoint3D{4, 3, -1}})
+    p->AddVertex(OCSToWCS(o, tilt2));
   p->SetNormal(tilt2);
   p->Closed = true;
   p->Heavy = true;
