@@ -81,7 +81,29 @@ void TCADDrawingVars::ResetToDefaults() {
   CurrentDimStyleName = "ISO-25";
   LimMin = TPoint3D{-500.0, -500.0, 0.0};
   LimMax = TPoint3D{500.0, 500.0, 0.0};
+  LUnits = 2;
+  LUprec = 4;
+  AngBase = 0.0;
+  AngDir = 0;
+  AUnits = 0;
+  AUprec = 0;
+  UnitMode = 0;
+  Measurement = 1;
+  Elevation = 0.0;
+  QTextMode = 0;
+  RegenQueued = false;
+  DefaultDraftingSettings(DraftingSettings);
   Changed();
+}
+
+void TCADDrawingVars::GetDraftingSettings(TDraftingSettings& S) const {
+  S = DraftingSettings;
+  ApplyDraftingUserSettings(S);
+}
+
+void TCADDrawingVars::SetDraftingSettings(const TDraftingSettings& S) {
+  DraftingSettings = S;
+  StoreDraftingUserSettings(S);
 }
 
 void TCADDrawingVars::RebuildLayerIndex() {

@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/CADDraftingVars.h"
 #include "core/Geometry.h"
 #include "core/Layer.h"
 #include "core/ObjectList.h"
@@ -53,6 +54,26 @@ class TCADDrawingVars {
   TPoint3D LimMin{-500.0, -500.0, 0.0};      // lower left drawing limit
   TPoint3D LimMax{500.0, 500.0, 0.0};        // upper right drawing limit
 
+  // Units, elevation and display switches read by the view, the coordinate
+  // conversions and the unit texts of the drawing.
+  std::int32_t LUnits = 2;       // LUNITS: 1 scientific, 2 decimal, 3 engineering, 4 architectural,
+                                 // 5 fractional
+  std::int32_t LUprec = 4;       // LUPREC, 0..8
+  double AngBase = 0.0;          // ANGBASE, degrees
+  std::int32_t AngDir = 0;       // ANGDIR: 0 counter-clockwise, 1 clockwise
+  std::int32_t AUnits = 0;       // AUNITS: 0 decimal degrees, 1 d/m/s, 2 grads, 3 radians,
+                                 // 4 surveyor's bearings
+  std::int32_t AUprec = 0;       // AUPREC, 0..8
+  std::int32_t UnitMode = 0;     // UNITMODE
+  std::int32_t Measurement = 1;  // MEASUREMENT: 0 imperial, 1 metric
+  double Elevation = 0.0;        // ELEVATION of new entities
+  std::int32_t QTextMode = 0;    // QTEXTMODE: 1 shows text as its box
+  bool WipeoutFrame = false;     // WIPEOUTFRAME; not reset by ResetToDefaults
+  bool RegenQueued = false;      // a regeneration is pending
+  // Snap, grid, polar and object-snap settings; the per-user fields are
+  // filled from the stored user defaults by GetDraftingSettings.
+  TDraftingSettings DraftingSettings;
+
   // --- Notification -----------------------------------------------------------
   // OnChange(this) when assigned.
   void Changed();
@@ -67,6 +88,12 @@ class TCADDrawingVars {
   void SetCurrentDimStyleName(std::string_view Value);
   // By identity.
   void SetCurrentLayer(TLayer* Value);
+
+  // --- Drafting settings ----------------------------------------------------------
+  // A copy of DraftingSettings completed by the stored user defaults.
+  void GetDraftingSettings(TDraftingSettings& S) const;
+  // Stores S, then writes its per-user fields to the stored user defaults.
+  void SetDraftingSettings(const TDraftingSettings& S);
 
   // --- Defaults ---------------------------------------------------------------
   // Every value variable back to its default, then Changed. The current

@@ -1,5 +1,6 @@
-// Helpers of the canvas tests: a fake window host that counts repaint
-// requests, an entity that counts its destructions, and snapshot bytes.
+// Helpers of the canvas tests: a fake window host with a fixed client size
+// and a settable clock that counts repaint requests, an entity that counts
+// its destructions, and snapshot bytes.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +16,18 @@ namespace velmo::test {
 
 class TFakeHost : public ICanvasHost {
  public:
+  TFakeHost() = default;
+  TFakeHost(int AWidth, int AHeight) : Width(AWidth), Height(AHeight) {}
   int Repaints = 0;
+  int Width = 800;
+  int Height = 600;
+  std::int64_t Now = 0;  // the clock, milliseconds; tests move it
+  TCursorShape Cursor = crDefault;
   void RequestRepaint() override { ++Repaints; }
+  int ClientWidth() const override { return Width; }
+  int ClientHeight() const override { return Height; }
+  std::int64_t TickCount() const override { return Now; }
+  void SetCursor(TCursorShape Shape) override { Cursor = Shape; }
 };
 
 // A minimal entity: its vertices, a type name, an optional lock, and a
