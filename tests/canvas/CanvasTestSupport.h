@@ -64,6 +64,14 @@ inline std::vector<std::uint8_t> SnapshotBytes(TDrawObject& E) {
   return s.Bytes();
 }
 
+// The canvas without rulers, showing the window (0, 0) - (client width,
+// client height) at one pixel per drawing unit: drawing point (x, y) is
+// pixel (x, height - y).
+inline void ShowPixelWindow(TCADCanvas& C) {
+  C.SetRulerVisible(false);
+  C.SetViewWindow(0, C.ClientWidth(), 0, C.ClientHeight());
+}
+
 // The entity list's items in order.
 inline std::vector<TDrawObject*> ListItems(const TCADCanvas& C) { return C.Objects().Items(); }
 
