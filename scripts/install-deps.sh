@@ -18,6 +18,11 @@ PACKAGES=(
   qt6-base-dev
   libqt6opengl6-dev
   libgl-dev
+  qt6-qpa-plugins
+  fonts-dejavu-core
+  xvfb
+  xauth
+  libgl1-mesa-dri
   python3-ezdxf
 )
 
