@@ -129,8 +129,8 @@ void TCADCanvas::FormatCoordinatesXY(std::string& Text, const TPoint3D& P) const
 }
 
 bool TCADCanvas::GetCrosshairAxes(double& XDirX, double& XDirY, double& YDirX, double& YDirY) const {
-  const double a = UcsXAxisAngle() + FViewTwist;
-  if (a == 0.0 || FViewPlane != vpXY) {
+  const double a = UcsXAxisAngle() + ViewTwist;
+  if (a == 0.0 || ViewPlane != vpXY) {
     XDirX = 1.0;
     XDirY = 0.0;
     YDirX = 0.0;

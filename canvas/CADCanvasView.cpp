@@ -18,11 +18,6 @@ constexpr int kDefaultClientHeight = 300;
 // The view window of a new canvas.
 constexpr double kInitialMin = -1000.0;
 constexpr double kInitialMax = 1100.0;
-// Ruler band thickness limits, pixels.
-constexpr int kMinRulerSize = 16;
-constexpr int kMaxRulerSize = 64;
-// A twist this close to 0 or a full turn is no twist.
-constexpr double kTwistSnap = 1e-10;
 // Civil values of a drawing without civil settings.
 constexpr double kDefaultCivilScale = 1000.0;
 constexpr std::int32_t kDefaultStationInterval = 1000;
@@ -62,52 +57,19 @@ void TCADCanvas::NewDrawingView() {
 }
 
 // ===========================================================================
-// View settings
+// The drawing area and the clock
 // ===========================================================================
-
-void TCADCanvas::SetViewPlane(TViewPlane Value) {
-  if (Value == FViewPlane) return;
-  FViewPlane = Value;
-  RequestRepaint();
-}
-
-void TCADCanvas::SetViewTwist(double Value) {
-  if (!std::isfinite(Value) || Value == FViewTwist) return;
-  constexpr double fullTurn = 2.0 * std::numbers::pi;
-  double v = std::fmod(Value, fullTurn);
-  if (v < 0.0) v += fullTurn;
-  if (v >= fullTurn) v -= fullTurn;
-  if (std::fabs(v) < kTwistSnap || std::fabs(v - fullTurn) < kTwistSnap) v = 0.0;
-  FViewTwist = v;
-  Invalidate();
-}
-
-void TCADCanvas::SetRulerVisible(bool Value) {
-  if (Value == FRulerVisible) return;
-  FRulerVisible = Value;
-  FitView();
-  Refresh();
-}
-
-void TCADCanvas::SetRulerSize(int Value) {
-  Value = std::clamp(Value, kMinRulerSize, kMaxRulerSize);
-  if (Value == FRulerSize) return;
-  FRulerSize = Value;
-  if (!FRulerVisible) return;
-  FitView();
-  Refresh();
-}
 
 int TCADCanvas::ClientWidth() const { return Host != nullptr ? Host->ClientWidth() : kDefaultClientWidth; }
 
 int TCADCanvas::ClientHeight() const { return Host != nullptr ? Host->ClientHeight() : kDefaultClientHeight; }
 
 int TCADCanvas::ClientDrawWidth() const {
-  return std::max(1, ClientWidth() - (FRulerVisible ? FRulerSize : 0));
+  return std::max(1, ClientWidth() - (RulerVisible ? RulerSize : 0));
 }
 
 int TCADCanvas::ClientDrawHeight() const {
-  return std::max(1, ClientHeight() - (FRulerVisible ? FRulerSize : 0));
+  return std::max(1, ClientHeight() - (RulerVisible ? RulerSize : 0));
 }
 
 std::int64_t TCADCanvas::TickCount() const { return Host != nullptr ? Host->TickCount() : velmo::CanvasTickMs(); }
@@ -129,16 +91,16 @@ TViewportParams TCADCanvas::ProjectionView() const {
   v.CenterX = FView.CenterX;
   v.CenterY = FView.CenterY;
   // Drawing X starts right of the left ruler.
-  if (FRulerVisible && v.ScaleX > 0.0) v.MinX -= FRulerSize / v.ScaleX;
+  if (RulerVisible && v.ScaleX > 0.0) v.MinX -= RulerSize / v.ScaleX;
   v.Is3D = F3DMode;
   v.Camera = Camera;
-  v.Twist = FViewTwist;
+  v.Twist = ViewTwist;
   return v;
 }
 
 void TCADCanvas::GetViewportParams(TViewportParams& View) const {
   View = FView;
-  if (FRulerVisible && View.ScaleX > 0.0) View.MinX -= FRulerSize / View.ScaleX;
+  if (RulerVisible && View.ScaleX > 0.0) View.MinX -= RulerSize / View.ScaleX;
   TCADDrawingVars& vars = *DrawingVars;
   View.LtScale = vars.LtScale;
   View.Linetypes = &vars.GetLinetypes();
@@ -160,7 +122,7 @@ void TCADCanvas::GetViewportParams(TViewportParams& View) const {
   View.CivilScale = kDefaultCivilScale;
   View.StationInterval = kDefaultStationInterval;
   View.StationDecimals = kDefaultStationDecimals;
-  View.Twist = FViewTwist;
+  View.Twist = ViewTwist;
   if (F3DMode) {
     NearFarPlanes(View.DepthNear, View.DepthFar);
   } else {
@@ -299,7 +261,7 @@ void TCADCanvas::FormatPoint2D(std::string& Text, double X, double Y) const {
 // ===========================================================================
 
 TPoint3D TCADCanvas::ScreenToWorld(const TPoint& Screen) const {
-  return ::ScreenToWorldEx(Screen, ProjectionView(), FViewPlane, 0.0);
+  return ::ScreenToWorldEx(Screen, ProjectionView(), ViewPlane, 0.0);
 }
 
-TPoint TCADCanvas::WorldToScreen(const TPoint3D& P) const { return ::WorldToScreenEx(P, ProjectionView(), FViewPlane); }
+TPoint TCADCanvas::WorldToScreen(const TPoint3D& P) const { return ::WorldToScreenEx(P, ProjectionView(), ViewPlane); }

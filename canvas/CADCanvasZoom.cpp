@@ -101,13 +101,13 @@ void TCADCanvas::ZoomExtents() {
   }
 
   double uMin, uMax, vMin, vMax;
-  PlaneBox(box, FViewPlane, uMin, uMax, vMin, vMax);
+  PlaneBox(box, ViewPlane, uMin, uMax, vMin, vMax);
   const double margin = std::clamp(0.1 * std::max(uMax - uMin, vMax - vMin), 1.0, 5.0);
   uMin -= margin;
   uMax += margin;
   vMin -= margin;
   vMax += margin;
-  if (FViewTwist != 0.0) {
+  if (ViewTwist != 0.0) {
     // A square around the centre that holds the whole window at any twist.
     const double cu = (uMin + uMax) / 2.0, cv = (vMin + vMax) / 2.0;
     const double half = std::hypot(uMax - uMin, vMax - vMin) / 2.0 * 1.05;
@@ -189,7 +189,7 @@ void TCADCanvas::ZoomToObject(TDrawObject* Entity) {
   const TBoundingBox& box = Entity->Bounds;
   if (BoxIsEmpty(box)) return;
   double uMin, uMax, vMin, vMax;
-  PlaneBox(box, FViewPlane, uMin, uMax, vMin, vMax);
+  PlaneBox(box, ViewPlane, uMin, uMax, vMin, vMax);
   double m = 0.05 * std::max(uMax - uMin, vMax - vMin);
   if (!(m > 0.0)) m = 1.0;
   ZoomWindow(uMin - m, vMin - m, uMax + m, vMax + m);
@@ -198,7 +198,7 @@ void TCADCanvas::ZoomToObject(TDrawObject* Entity) {
 void TCADCanvas::ZoomAboutPoint(const TPoint3D& P, double Factor) {
   if (!(Factor > 0.0)) return;
   double px, py;
-  PlaneUV(P, FViewPlane, px, py);
+  PlaneUV(P, ViewPlane, px, py);
   double l = (px - FView.MinX) / Factor, r = (FView.MaxX - px) / Factor;
   double b = (py - FView.MinY) / Factor, t = (FView.MaxY - py) / Factor;
   const double w = ClientDrawWidth(), h = ClientDrawHeight();
@@ -232,13 +232,13 @@ void TCADCanvas::ZoomAboutPoint(const TPoint3D& P, double Factor) {
 
 void TCADCanvas::ZoomIn() {
   RecordViewChange(false);
-  ZoomAboutPoint(PlanePoint((FView.MinX + FView.MaxX) / 2.0, (FView.MinY + FView.MaxY) / 2.0, FViewPlane),
+  ZoomAboutPoint(PlanePoint((FView.MinX + FView.MaxX) / 2.0, (FView.MinY + FView.MaxY) / 2.0, ViewPlane),
                  ZoomFactor);
 }
 
 void TCADCanvas::ZoomOut() {
   RecordViewChange(false);
-  ZoomAboutPoint(PlanePoint((FView.MinX + FView.MaxX) / 2.0, (FView.MinY + FView.MaxY) / 2.0, FViewPlane),
+  ZoomAboutPoint(PlanePoint((FView.MinX + FView.MaxX) / 2.0, (FView.MinY + FView.MaxY) / 2.0, ViewPlane),
                  1.0 / ZoomFactor);
 }
 
@@ -252,7 +252,7 @@ bool TCADCanvas::ZoomScale(bool RecordHistory, double Factor) {
     return true;
   }
   if (RecordHistory) RecordViewChange(false);
-  ZoomAboutPoint(PlanePoint((FView.MinX + FView.MaxX) / 2.0, (FView.MinY + FView.MaxY) / 2.0, FViewPlane),
+  ZoomAboutPoint(PlanePoint((FView.MinX + FView.MaxX) / 2.0, (FView.MinY + FView.MaxY) / 2.0, ViewPlane),
                  Factor);
   return true;
 }

@@ -40,7 +40,7 @@ class CanvasViewTest : public ::testing::Test {
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// Construction and view settings
+// Construction and the drawing area
 // ---------------------------------------------------------------------------
 
 TEST_F(CanvasViewTest, NewCanvasFitsItsWindowToTheDrawingArea) {
@@ -53,8 +53,8 @@ TEST_F(CanvasViewTest, NewCanvasFitsItsWindowToTheDrawingArea) {
   EXPECT_DOUBLE_EQ(v.CenterY, 50.0);
   EXPECT_NEAR(v.MaxY - v.MinY, 2100.0, 1e-9);
   EXPECT_NEAR(v.MaxX - v.MinX, 2100.0 * 772.0 / 572.0, 1e-9);
-  EXPECT_EQ(canvas.ViewPlane(), vpXY);
-  EXPECT_EQ(canvas.ViewTwist(), 0.0);
+  EXPECT_EQ(canvas.ViewPlane, vpXY);
+  EXPECT_EQ(canvas.ViewTwist, 0.0);
   EXPECT_EQ(canvas.ZoomFactor, 1.1);
   EXPECT_FALSE(canvas.F3DMode);
   EXPECT_EQ(canvas.Camera.Pitch, 90.0);
@@ -87,69 +87,6 @@ TEST_F(CanvasViewTest, DrawingArea) {
   EXPECT_EQ(bare.ClientHeight(), 300);
   EXPECT_EQ(bare.ClientDrawWidth(), 372);
   EXPECT_EQ(bare.ClientDrawHeight(), 272);
-}
-
-TEST_F(CanvasViewTest, RulerSettersClampRefitAndRepaintOnChange) {
-  struct TCase {
-    int set, stored;
-  };
-  const TCase cases[] = {{8, 16}, {100, 64}, {28, 28}, {40, 40}};
-  for (const TCase& c : cases) {
-    canvas.SetRulerSize(c.set);
-    EXPECT_EQ(canvas.RulerSize(), c.stored) << c.set;
-  }
-  const int before = host.Repaints;
-  canvas.SetRulerSize(40);  // unchanged
-  EXPECT_EQ(host.Repaints, before);
-  // A visible ruler change refits: the height of the window follows the
-  // drawing area (600 - 40 pixels).
-  const double scale = canvas.OwnView().ScaleY;
-  EXPECT_NEAR((canvas.OwnView().MaxY - canvas.OwnView().MinY) * scale, 560.0, 1e-9);
-  canvas.SetRulerVisible(false);
-  EXPECT_EQ(host.Repaints, before + 1);
-  EXPECT_NEAR((canvas.OwnView().MaxY - canvas.OwnView().MinY) * canvas.OwnView().ScaleY, 600.0, 1e-9);
-  canvas.SetRulerSize(20);  // hidden rulers: stored, no refit, no repaint
-  EXPECT_EQ(canvas.RulerSize(), 20);
-  EXPECT_EQ(host.Repaints, before + 1);
-}
-
-TEST_F(CanvasViewTest, ViewTwistIsKeptInOneTurn) {
-  struct TCase {
-    double set, stored;
-  };
-  const TCase cases[] = {
-      {-kPi / 2, 3 * kPi / 2}, {2 * kPi - 1e-12, 0.0}, {7 * kPi, kPi}, {1e-11, 0.0},
-      {0.25, 0.25},            {-2 * kPi, 0.0},        {4 * kPi + 0.5, 0.5},
-  };
-  for (const TCase& c : cases) {
-    canvas.SetViewTwist(c.set);
-    EXPECT_NEAR(canvas.ViewTwist(), c.stored, 1e-12) << c.set;
-    if (c.stored == 0.0) {
-      EXPECT_EQ(canvas.ViewTwist(), 0.0) << c.set;
-    }
-  }
-  canvas.SetViewTwist(0.5);
-  const int before = host.Repaints;
-  canvas.SetViewTwist(std::nan(""));
-  canvas.SetViewTwist(INFINITY);
-  EXPECT_EQ(canvas.ViewTwist(), 0.5);
-  EXPECT_EQ(host.Repaints, before);
-  canvas.SetViewTwist(1.0);
-  EXPECT_EQ(host.Repaints, before + 1);
-}
-
-TEST_F(CanvasViewTest, ViewPlaneSetterRepaintsOnlyOnChange) {
-  const int before = host.Repaints;
-  canvas.SetViewPlane(vpXY);
-  EXPECT_EQ(host.Repaints, before);
-  canvas.SetViewPlane(vpXZ);
-  EXPECT_EQ(canvas.ViewPlane(), vpXZ);
-  EXPECT_EQ(host.Repaints, before + 1);
-  canvas.BeginUpdate();
-  canvas.SetViewPlane(vpYZ);
-  EXPECT_EQ(host.Repaints, before + 1);  // deferred to the end of the block
-  canvas.EndUpdate();
-  EXPECT_EQ(host.Repaints, before + 2);
 }
 
 // ---------------------------------------------------------------------------
@@ -313,7 +250,7 @@ TEST_F(CanvasViewTest, RoundTripsAtManyZoomsAndTwists) {
 TEST_F(CanvasViewTest, TinyTwistUsesTheRotatedFormulas) {
   ShowPixelWindow(canvas);
   canvas.SetViewTwist(1e-9);
-  ASSERT_NE(canvas.ViewTwist(), 0.0);
+  ASSERT_NE(canvas.ViewTwist, 0.0);
   // 1e-9 rad about (400, 300) moves the point (400 + 4e8, 300) up by 0.4.
   const TPoint3D far{400 + 4e8, 300, 0};
   TViewportParams v;
