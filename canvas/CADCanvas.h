@@ -757,7 +757,10 @@ class TCADCanvas {
   // ==== end of settings helper (public) =========================================
 
   // --- View parameters and coordinate conversions --------------------------------------
-  // (CADCanvasView.cpp)
+  // (CADCanvasView.cpp) The view's published settings (ViewPlane, ViewTwist,
+  // ZoomFactor, RulerVisible, RulerSize, BackgroundColor, OnViewportChanged,
+  // OnStateChanged, OnUcsChanged) are declared with the published settings
+  // above.
   // The canvas's own view record: the view window MinX..MaxX by MinY..MaxY
   // in view-plane coordinates, the scales (pixels per unit) and the centre,
   // kept by the zoom and pan operations. Entities draw in GetViewportParams,

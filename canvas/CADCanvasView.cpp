@@ -113,12 +113,30 @@ void TCADCanvas::GetViewportParams(TViewportParams& View) const {
   View.QuickText = textVars.QTextMode != 0;
   View.BackgroundColor = BackgroundColor;
   View.Canvas = const_cast<TCADCanvas*>(this);
+  // Text, dimension and multileader styles follow the host of a layout.
+  View.PointStyleLibrary = GetPointStyleLibrary();
+  View.TextStyles = GetTextStyleLibrary();
+  View.MultilineStyles = GetMultilineStyleLibrary();
+  View.DimStyles = GetDimStyleLibrary();
+  View.TableStyles = GetTableStyleLibrary();
+  View.MLeaderStyles = GetMLeaderStyleLibrary();
+  View.SurfaceStyles = GetSurfaceStyleLibrary();
+  View.AlignmentStyles = GetAlignmentStyleLibrary();
+  View.AlignmentLabelStyles = GetAlignmentLabelStyleLibrary();
+  View.CivilLabelStyles = GetCivilLabelStyleLibrary();
+  View.SurveyDatabase = GetSurveyDatabase();
+  View.TunnelSectionLineStyles = GetTunnelSectionLineStyleLibrary();
+  View.SectionSheetStyles = GetPCSectionSheetStyleLibrary();
+  View.CorridorSectionStyles = GetCorridorSectionStyleLibrary();
+  View.ParcelStyles = GetParcelStyleLibrary();
   View.Measurement = vars.Measurement;
   View.Is3D = F3DMode;
   View.Camera = Camera;
   View.InLayoutViewport = false;
   View.ViewportScale = 0.0;
-  // Without civil settings in the drawing the civil values are the defaults.
+  // The civil values are the defaults until the drawing has civil settings
+  // (their labels-visible flag, drawing scale and stations), and the
+  // annotation scale entries come with the annotation scales of the view.
   View.CivilScale = kDefaultCivilScale;
   View.StationInterval = kDefaultStationInterval;
   View.StationDecimals = kDefaultStationDecimals;
@@ -147,6 +165,10 @@ void TCADCanvas::NearFarPlanes(double& Near, double& Far) const {
 // ===========================================================================
 
 void TCADCanvas::Regen() {
+  // Fields are evaluated for the regeneration event first once field texts
+  // exist; the glyph atlas of the OpenGL context and the retained-geometry
+  // cache, which a regeneration also rebuilds, arrive with the paint
+  // pipeline.
   DrawingVars->RegenQueued = false;
   RefreshAllObjects(EntityList, true);
   InvalidateSpatialIndex();
@@ -169,6 +191,7 @@ void TCADCanvas::ObjectInspectorApply() {
 
 void TCADCanvas::DoViewportChanged() {
   if (OnViewportChanged) OnViewportChanged(this);
+  // The map background follows the view once it exists.
 }
 
 // ===========================================================================
