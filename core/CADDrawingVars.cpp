@@ -19,6 +19,8 @@ void GiveLayerZeroAttributes(TLayer& L) {
 
 }  // namespace
 
+std::int32_t PICKSTYLE = 1;
+
 TCADDrawingVars::TCADDrawingVars() {
   Linetypes.Add(new TLinetypeEntry("Continuous", "Solid line", std::vector<double>{}, true));
   ResetToDefaults();
@@ -83,8 +85,11 @@ void TCADDrawingVars::ResetToDefaults() {
   LimMax = TPoint3D{500.0, 500.0, 0.0};
   ResetCanvasSettingVars();
   ResetViewSettingVars();
+  ResetPickSettingVars();
   Changed();
 }
+
+void TCADDrawingVars::ResetPickSettingVars() { SortEnts = 127; }
 
 void TCADDrawingVars::ResetViewSettingVars() {
   Elevation = 0.0;
@@ -131,6 +136,7 @@ void TCADDrawingVars::ResetLayers() {
   TLayer* first = Layers[0];
   GiveLayerZeroAttributes(*first);
   CurrentLayer = first;
+  Groups.Clear();
 }
 
 TCADDrawingVars& TCADDrawingVars::Root() {

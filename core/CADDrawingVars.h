@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "core/CADDraftingVars.h"
+#include "core/CADDrawingVarsTables.h"
 #include "core/Geometry.h"
 #include "core/Layer.h"
 #include "core/ObjectList.h"
@@ -136,6 +137,14 @@ class TCADDrawingVars {
   void ResetViewSettingVars();
   // ==== end of view settings ===================================================
 
+  // ==== Pick settings: draw-order sorting and the object groups ==============
+  // Read by picking and group selection. ResetToDefaults resets SortEnts
+  // (ResetPickSettingVars); ResetLayers empties the groups.
+  std::int32_t SortEnts = 127;  // SORTENTS; bit value 1: object selection follows draw order
+  TCADGroupList Groups;         // the drawing's object groups
+  void ResetPickSettingVars();
+  // ==== end of pick settings ====================================================
+
   // --- Notification -----------------------------------------------------------
   // OnChange(this) when assigned.
   void Changed();
@@ -182,6 +191,10 @@ class TCADDrawingVars {
   TCADDrawingVars& Root();
   void RebuildLayerIndex();
 };
+
+// PICKSTYLE, one per program: bit value 1 selects the whole object group when
+// one of its members is selected.
+extern std::int32_t PICKSTYLE;
 
 // ==== Canvas settings: built-in linetype names ================================
 namespace velmo {
