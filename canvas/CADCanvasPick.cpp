@@ -60,16 +60,47 @@ std::size_t HashPointer(const TDrawObject* E) {
 }
 }  // namespace
 
-std::int64_t TDrawOrderIndex::Find(const std::vector<TDrawObject*>& Items, const TDrawObject* E) const {
-  if (Keys.empty() || E == nullptr) return -1;
-  for (std::size_t i = HashPointer(E) & Mask;; i = (i + 1) & Mask) {
-    const TDrawObject* k = Keys[i];
-    if (k == nullptr) return -1;
-    if (k == E) {
-      const std::uint32_t p = Values[i];
-      return p < Items.size() && Items[p] == E ? static_cast<std::int64_t>(p) : -1;
+std::size_t TDrawOrderIndex::Slot(const TDrawObject* E) const {
+  std::size_t i = HashPointer(E) & Mask;
+  while (Keys[i] != nullptr && Keys[i] != E) i = (i + 1) & Mask;
+  return i;
+}
+
+std::int64_t TDrawOrderIndex::Locate(const std::vector<TDrawObject*>& Items, const TDrawObject* E) {
+  if (E == nullptr) return -1;
+  const std::size_t n = Items.size();
+  if (!Keys.empty()) {
+    const std::size_t slot = Slot(E);
+    if (Keys[slot] == E) {
+      const std::size_t p = Values[slot];
+      if (p < n && Items[p] == E) return static_cast<std::int64_t>(p);
+      // Moved by a few places: look around the recorded position.
+      for (std::size_t d = 1; d <= SearchRadius; ++d) {
+        if (p >= d && p - d < n && Items[p - d] == E) {
+          Values[slot] = static_cast<std::uint32_t>(p - d);
+          return static_cast<std::int64_t>(p - d);
+        }
+        if (p + d < n && Items[p + d] == E) {
+          Values[slot] = static_cast<std::uint32_t>(p + d);
+          return static_cast<std::int64_t>(p + d);
+        }
+      }
+      return -1;
     }
   }
+  // Not recorded: an entity added at the end since the last build.
+  for (std::size_t d = 1; d <= SearchRadius && d <= n; ++d) {
+    if (Items[n - d] != E) continue;
+    // Recorded while the table stays at most two-thirds full.
+    if (!Keys.empty() && 3 * (Used + 1) <= 2 * Keys.size()) {
+      const std::size_t slot = Slot(E);
+      Keys[slot] = E;
+      Values[slot] = static_cast<std::uint32_t>(n - d);
+      ++Used;
+    }
+    return static_cast<std::int64_t>(n - d);
+  }
+  return -1;
 }
 
 void TDrawOrderIndex::Rebuild(const std::vector<TDrawObject*>& Items) {
@@ -78,14 +109,15 @@ void TDrawOrderIndex::Rebuild(const std::vector<TDrawObject*>& Items) {
   Keys.assign(cap, nullptr);
   Values.assign(cap, 0);
   Mask = cap - 1;
+  Used = 0;
   for (std::size_t p = 0; p < Items.size(); ++p) {
     const TDrawObject* e = Items[p];
     if (e == nullptr) continue;
-    std::size_t i = HashPointer(e) & Mask;
-    while (Keys[i] != nullptr && Keys[i] != e) i = (i + 1) & Mask;
+    const std::size_t slot = Slot(e);
+    if (Keys[slot] == nullptr) ++Used;
     // An entity listed twice keeps its last position: the topmost one.
-    Keys[i] = e;
-    Values[i] = static_cast<std::uint32_t>(p);
+    Keys[slot] = e;
+    Values[slot] = static_cast<std::uint32_t>(p);
   }
 }
 
@@ -93,6 +125,7 @@ void TDrawOrderIndex::Clear() {
   std::vector<const TDrawObject*>().swap(Keys);
   std::vector<std::uint32_t>().swap(Values);
   Mask = 0;
+  Used = 0;
 }
 
 }  // namespace velmo

@@ -110,14 +110,20 @@ std::int64_t PointSegmentDistSqr(const TPoint& P, const TPoint& A, const TPoint&
 std::uint64_t PickHandleValue(std::string_view Handle);
 
 // Positions of entities in the drawing's entity list, for ordering a few
-// candidates in draw order without walking a large list. A looked-up
-// position is always checked against the list, so a stale table never gives
-// a wrong answer; it only asks for a rebuild.
+// candidates in draw order without walking a large list. A position is
+// always checked against the list before it is given out, so a stale table
+// never gives a wrong answer. Common edits are repaired where they happen:
+// an entity found a little before or after its recorded position (an
+// entity removed or moved in front of it) and an entity appended at the end
+// are found by a short search and recorded again; anything else asks for a
+// rebuild.
 class TDrawOrderIndex {
  public:
-  // The position of E in Items, or -1 when the table does not know it at a
-  // position it still holds.
-  std::int64_t Find(const std::vector<TDrawObject*>& Items, const TDrawObject* E) const;
+  // How far the short searches look.
+  static constexpr std::size_t SearchRadius = 64;
+  // The position of E in Items, or -1 when the short searches do not find
+  // it (the caller then rebuilds).
+  std::int64_t Locate(const std::vector<TDrawObject*>& Items, const TDrawObject* E);
   // Every entity of Items with its position.
   void Rebuild(const std::vector<TDrawObject*>& Items);
   // Frees the table.
@@ -128,6 +134,9 @@ class TDrawOrderIndex {
   std::vector<const TDrawObject*> Keys;  // open addressing, linear probing; nullptr empty
   std::vector<std::uint32_t> Values;
   std::size_t Mask = 0;
+  std::size_t Used = 0;
+  // The slot holding E, or the empty slot where it would go.
+  std::size_t Slot(const TDrawObject* E) const;
 };
 
 }  // namespace velmo

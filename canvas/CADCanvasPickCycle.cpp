@@ -37,17 +37,18 @@ void TCADCanvas::SortTopmostFirst(std::vector<TDrawObject*>& Items) {
   if (Items.empty()) return;
   const std::vector<TDrawObject*>& list = EntityList.Items();
   // The positions come from a table checked against the list on every
-  // lookup; one that the list no longer confirms asks for a rebuild, so the
-  // order always equals a walk of the list from its end.
+  // lookup (and repaired after small changes); one that cannot be confirmed
+  // asks for a rebuild, so the order always equals a walk of the list from
+  // its end.
   std::vector<std::pair<std::int64_t, TDrawObject*>> keyed;
   keyed.reserve(Items.size());
   bool rebuilt = false;
   for (TDrawObject* e : Items) {
-    std::int64_t p = DrawOrderCache.Find(list, e);
+    std::int64_t p = DrawOrderCache.Locate(list, e);
     if (p < 0 && !rebuilt) {
       DrawOrderCache.Rebuild(list);
       rebuilt = true;
-      p = DrawOrderCache.Find(list, e);
+      p = DrawOrderCache.Locate(list, e);
     }
     if (p >= 0) keyed.emplace_back(p, e);
   }

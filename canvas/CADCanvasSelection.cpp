@@ -1,10 +1,15 @@
 // TCADCanvas: selection operations.
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include "canvas/CADCanvas.h"
 #include "canvas/SelectionManager.h"
 #include "canvas/UndoRedo.h"
 #include "core/CADPolyline.h"
 #include "core/DebugLog.h"
 #include "core/Layer.h"
+#include "core/ParallelFor.h"
 
 const TDrawObjectList& TCADCanvas::GetSelection() const { return Selection->Items; }
 
@@ -86,11 +91,30 @@ void TCADCanvas::SelectInRect(const TPoint& Corner1, const TPoint& Corner2, bool
   TDrawObjectList candidates{false};
   ObjectsInRect(box, &candidates);
   if (Selection->Items.Capacity() < candidates.Count()) Selection->Items.SetCapacity(candidates.Count());
+  // The tests only read the entities, so large windows test in parallel;
+  // a command's pick filter runs its own code and is asked on this thread.
+  const std::vector<TDrawObject*>& cand = candidates.Items();
+  std::vector<std::uint8_t> match(cand.size(), 0);
+  constexpr std::size_t kChunk = 4096;
+  const auto testRange = [&](std::size_t From, std::size_t To) {
+    for (std::size_t i = From; i < To; ++i) match[i] = ObjectInSelectionBox(cand[i], box, Crossing) ? 1 : 0;
+  };
+  if (PickFilterActive || cand.size() < 4 * kChunk) {
+    testRange(0, cand.size());
+  } else {
+    const int chunks = static_cast<int>((cand.size() + kChunk - 1) / kChunk);
+    ParallelFor(0, chunks - 1, [&](int c) {
+      const std::size_t from = static_cast<std::size_t>(c) * kChunk;
+      testRange(from, std::min(cand.size(), from + kChunk));
+    });
+  }
+
   const bool remove = Shift && (PickAdd == 1 || PickAdd == 2);
   if (remove) Selection->BeginRemoval();
   int matched = 0;
-  for (TDrawObject* e : candidates) {
-    if (!ObjectInSelectionBox(e, box, Crossing)) continue;
+  for (std::size_t i = 0; i < cand.size(); ++i) {
+    if (match[i] == 0) continue;
+    TDrawObject* e = cand[i];
     ++matched;
     TDrawObject* target = SelectableOwner(e);
     if (remove)

@@ -789,3 +789,84 @@ TEST_F(PickTest, RequestEditCulvertSetsTheEntityOnlyDuringTheHandler) {
 
 }  // namespace
 }  // namespace velmo::test
+
+namespace velmo::test {
+namespace {
+
+// --- Draw-order positions ---------------------------------------------------------------------
+
+TEST(DrawOrderIndex, PositionsAreCheckedRepairedOrRefused) {
+  std::vector<std::unique_ptr<TCountedEntity>> owned;
+  std::vector<TDrawObject*> items;
+  for (int i = 0; i < 1000; ++i) {
+    owned.push_back(std::make_unique<TCountedEntity>());
+    items.push_back(owned.back().get());
+  }
+  velmo::TDrawOrderIndex index;
+  EXPECT_EQ(index.Locate(items, items[5]), -1);  // nothing recorded, not near the end
+  EXPECT_EQ(index.Locate(items, items[999]), 999);
+  index.Rebuild(items);
+  for (int i : {0, 1, 500, 999}) EXPECT_EQ(index.Locate(items, items[static_cast<std::size_t>(i)]), i);
+  EXPECT_EQ(index.Locate(items, nullptr), -1);
+
+  // Ten entities taken out in front: everything after them moved down by ten.
+  TDrawObject* probe = items[700];
+  items.erase(items.begin() + 100, items.begin() + 110);
+  EXPECT_EQ(index.Locate(items, probe), 690);
+  EXPECT_EQ(index.Locate(items, probe), 690);  // recorded again
+  // The last one moved to the front: the others moved up by one; the moved
+  // one is far from where it was recorded.
+  std::rotate(items.begin(), items.begin() + 989, items.begin() + 990);
+  EXPECT_EQ(items[0], owned[999].get());
+  EXPECT_EQ(index.Locate(items, probe), 691);
+  EXPECT_EQ(index.Locate(items, items[0]), -1);
+  // A new entity at the end.
+  TCountedEntity extra;
+  items.push_back(&extra);
+  EXPECT_EQ(index.Locate(items, &extra), static_cast<std::int64_t>(items.size()) - 1);
+  // Far moves and unknown entities are refused, so the caller rebuilds.
+  std::rotate(items.begin(), items.begin() + 500, items.end());
+  EXPECT_EQ(index.Locate(items, probe), -1);
+  TCountedEntity stranger;
+  EXPECT_EQ(index.Locate(items, &stranger), -1);
+  index.Rebuild(items);
+  for (std::size_t i = 0; i < items.size(); i += 37) EXPECT_EQ(index.Locate(items, items[i]), static_cast<std::int64_t>(i));
+}
+
+TEST(DrawOrderIndex, CandidateOrderFollowsEveryEdit) {
+  // 300 lines through the point (300, 300): every one is a candidate there,
+  // so with SORTENTS bit 1 the candidates are the entity list read from its
+  // end. Random edits reorder, remove and add lines between the picks.
+  TPickFixture f;
+  TCADCanvas& c = f.Canvas;
+  PickOvershoot = 0.0;
+  std::uint32_t seed = 12345;
+  const auto next = [&](std::uint32_t Mod) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % Mod;
+  };
+  const auto addSpoke = [&]() {
+    const double a = next(3600) * 3.14159265358979 / 3600.0;
+    f.AddLine(300 - 80 * std::cos(a), 300 - 80 * std::sin(a), 300 + 80 * std::cos(a), 300 + 80 * std::sin(a));
+  };
+  for (int i = 0; i < 300; ++i) addSpoke();
+  const TPoint p = f.Px(300, 300);
+  for (int step = 0; step < 150; ++step) {
+    const auto& list = c.Objects().Items();
+    TDrawObject* e = list[next(static_cast<std::uint32_t>(list.size()))];
+    switch (next(5)) {
+      case 0: c.SendToBack(e); break;
+      case 1: c.BringToFront(e); break;
+      case 2: c.RemoveObject(e); break;
+      case 3: addSpoke(); break;
+      default: c.MoveBelow(e, list[next(static_cast<std::uint32_t>(list.size()))]); break;
+    }
+    TDrawObjectList got{false};
+    c.ObjectsAtPoint(p, 10, &got);
+    const std::vector<TDrawObject*> expected(c.Objects().Items().rbegin(), c.Objects().Items().rend());
+    ASSERT_EQ(got.Items(), expected) << "step " << step;
+  }
+}
+
+}  // namespace
+}  // namespace velmo::test
