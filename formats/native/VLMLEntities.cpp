@@ -8,6 +8,8 @@
 #include "core/DrawObjectClasses.h"
 #include "formats/native/VLMLEntityAttrs.h"
 #include "formats/native/VLMLGeometry.h"
+#include "formats/native/VLMLHatch.h"
+#include "formats/native/VLMLPolylines.h"
 
 namespace {
 
@@ -49,8 +51,12 @@ constexpr TVLMLCodec Row(const char* TypeName) {
 
 // In the order in which the writer tests the classes.
 const TVLMLCodec kCodecs[] = {
+    Row<TCADPolyline, WritePolylineElement, velmo::ReadPolylineInto, EmitPolylineElement>("Polyline"),
     Row<TCADLine, WriteLineElement, velmo::ReadLineInto, EmitLineElement>("Line"),
+    Row<TCADArc, WriteArcElement, velmo::ReadArcInto, EmitArcElement>("Arc"),
+    Row<TCADCircle, WriteCircleElement, velmo::ReadCircleInto, EmitCircleElement>("Circle"),
     Row<TCADPoint, WritePointElement, velmo::ReadPointInto, EmitPointElement>("Point"),
+    Row<TCADHatch, WriteHatchElement, velmo::ReadHatchInto, EmitHatchElement>("Hatch"),
 };
 
 const TVLMLCodec* CodecOfEntity(const TDrawObject& Entity) {

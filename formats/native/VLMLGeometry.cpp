@@ -29,6 +29,21 @@ void ReadPointInto(pugi::xml_node Element, TCADPoint& Point) {
   Point.MarkerSize = DomGetFloat(Element, "pointSize", 0.0);
 }
 
+void ReadArcInto(pugi::xml_node Element, TCADArc& Arc) {
+  Arc.AddPoint(DomReadPointChild(Element, "Start"));
+  Arc.AddPoint(DomReadPointChild(Element, "Mid"));
+  Arc.AddPoint(DomReadPointChild(Element, "End"));
+  if (const pugi::xml_node n = DomFindChild(Element, "Normal")) Arc.SetNormal(DomReadPointAttrs(n));
+  Arc.UpdateBounds();
+}
+
+void ReadCircleInto(pugi::xml_node Element, TCADCircle& Circle) {
+  Circle.Radius = DomGetFloat(Element, "radius", 1.0);
+  Circle.SetCenter(DomReadPointChild(Element, "Center"));
+  if (const pugi::xml_node n = DomFindChild(Element, "Normal")) Circle.SetNormal(DomReadPointAttrs(n));
+  Circle.UpdateBounds();
+}
+
 }  // namespace velmo
 
 // --- Line -----------------------------------------------------------------------------
@@ -73,5 +88,54 @@ void EmitPointElement(velmo::TVLMLTextWriter& Out, TCADPoint& Point) {
   velmo::StreamAppendAttr(line, "pointSize", StreamFloatText(Point.MarkerSize));
   Out.WriteLine(line + ">");
   StreamWritePointChild(Out, "Position", Point.GetPoint(0));
+  Out.WriteLine("</Entity>");
+}
+
+// --- Arc ------------------------------------------------------------------------------
+
+void WriteArcElement(pugi::xml_node Element, TCADArc& Arc) {
+  DomSetAttr(Element, "type", "Arc");
+  DomWritePointChild(Element, "Start", Arc.GetPoint(0));
+  DomWritePointChild(Element, "Mid", Arc.GetPoint(1));
+  DomWritePointChild(Element, "End", Arc.GetPoint(2));
+  if (!velmo::IsDefaultNormal(Arc.Normal)) DomWritePointChild(Element, "Normal", Arc.Normal);
+}
+
+std::unique_ptr<TCADArc> ReadArcElement(pugi::xml_node Element, TCADCanvas* Canvas) {
+  auto arc = std::make_unique<TCADArc>(Canvas);
+  velmo::ReadArcInto(Element, *arc);
+  return arc;
+}
+
+void EmitArcElement(velmo::TVLMLTextWriter& Out, TCADArc& Arc) {
+  Out.WriteLine(velmo::StreamEntityStart("Arc", Arc) + ">");
+  StreamWritePointChild(Out, "Start", Arc.GetPoint(0));
+  StreamWritePointChild(Out, "Mid", Arc.GetPoint(1));
+  StreamWritePointChild(Out, "End", Arc.GetPoint(2));
+  if (!velmo::IsDefaultNormal(Arc.Normal)) StreamWritePointChild(Out, "Normal", Arc.Normal);
+  Out.WriteLine("</Entity>");
+}
+
+// --- Circle ---------------------------------------------------------------------------
+
+void WriteCircleElement(pugi::xml_node Element, TCADCircle& Circle) {
+  DomSetAttr(Element, "type", "Circle");
+  DomSetFloat(Element, "radius", Circle.Radius);
+  DomWritePointChild(Element, "Center", Circle.GetCenter());
+  if (!velmo::IsDefaultNormal(Circle.Normal)) DomWritePointChild(Element, "Normal", Circle.Normal);
+}
+
+std::unique_ptr<TCADCircle> ReadCircleElement(pugi::xml_node Element, TCADCanvas* Canvas) {
+  auto circle = std::make_unique<TCADCircle>(Canvas);
+  velmo::ReadCircleInto(Element, *circle);
+  return circle;
+}
+
+void EmitCircleElement(velmo::TVLMLTextWriter& Out, TCADCircle& Circle) {
+  std::string line = velmo::StreamEntityStart("Circle", Circle);
+  velmo::StreamAppendAttr(line, "radius", StreamFloatText(Circle.Radius));
+  Out.WriteLine(line + ">");
+  StreamWritePointChild(Out, "Center", Circle.GetCenter());
+  if (!velmo::IsDefaultNormal(Circle.Normal)) StreamWritePointChild(Out, "Normal", Circle.Normal);
   Out.WriteLine("</Entity>");
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <span>
 
+#include "core/CADPolyline.h"
 #include "core/DrawObject.h"
 #include "core/NumberText.h"
 #include "core/Stream.h"
@@ -91,8 +92,20 @@ int HexPair(std::string_view Pair) {
 
 // The bulge of the segment starting at vertex Index, for the classes that
 // carry bulges; 0 for every other class.
-double EntityBulge(TDrawObject& /*Entity*/, int /*Index*/) { return 0.0; }
-void SetEntityBulge(TDrawObject& /*Entity*/, int /*Index*/, double /*Bulge*/) {}
+double EntityBulge(TDrawObject& Entity, int Index) {
+  if (auto* p = dynamic_cast<TCADPolyline*>(&Entity)) return p->GetBulge(Index);
+  return 0.0;
+}
+
+// Appends a vertex; a polyline keeps its bulge and width arrays in step.
+void AppendVertex(TDrawObject& Entity, const TPoint3D& P, bool Bulges, double Bulge) {
+  if (auto* p = dynamic_cast<TCADPolyline*>(&Entity)) {
+    p->AddVertex(P);
+    if (Bulges) p->SetBulge(p->PointCount() - 1, Bulge);
+    return;
+  }
+  Entity.AddPoint(P);
+}
 
 }  // namespace
 
@@ -353,8 +366,7 @@ void DomReadPoints(pugi::xml_node Element, TDrawObject& Entity, bool Bulges) {
   if (!points) return;
   for (pugi::xml_node c = points.first_child(); c; c = c.next_sibling()) {
     if (c.type() != pugi::node_element || std::string_view(c.name()) != "P") continue;
-    Entity.AddPoint(DomReadPointAttrs(c));
-    if (Bulges) SetEntityBulge(Entity, Entity.PointCount() - 1, DomGetFloat(c, "b", 0.0));
+    AppendVertex(Entity, DomReadPointAttrs(c), Bulges, Bulges ? DomGetFloat(c, "b", 0.0) : 0.0);
   }
 }
 
