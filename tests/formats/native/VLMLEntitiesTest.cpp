@@ -55,28 +55,9 @@ std::unique_ptr<TCADPoint> GoldenPoint() {
   return p;
 }
 
-std::string DomOf(TDrawObject& E, const velmo::TVLMLContext& Ctx) {
-  pugi::xml_document doc;
-  return vlmltest::DomText(WriteEntityElement(doc, E, Ctx));
-}
-
-std::string StreamOf(TDrawObject& E, const velmo::TVLMLContext& Ctx) {
-  return vlmltest::StreamText([&](velmo::TVLMLTextWriter& out) { EXPECT_TRUE(velmo::EmitEntityElement(out, E, Ctx)); });
-}
-
-// Writes E in the DOM form, serialises and parses the document again, and
-// reads the entity back with its common attributes.
-std::unique_ptr<TDrawObject> DomRoundTrip(TDrawObject& E, TCADCanvas& Canvas, const velmo::TVLMLContext& Ctx) {
-  pugi::xml_document doc;
-  pugi::xml_node root = doc.append_child("Entities");
-  WriteEntityElement(root, E, Ctx);
-  pugi::xml_document again;
-  vlmltest::Parse(again, vlmltest::DomText(root));
-  const pugi::xml_node element = again.child("Entities").child("Entity");
-  std::unique_ptr<TDrawObject> back = ReadEntityElement(element, &Canvas, Ctx);
-  if (back) DomReadEntityAttrs(element, *back, &Canvas, Ctx);
-  return back;
-}
+using vlmltest::DomOf;
+using vlmltest::DomRoundTrip;
+using vlmltest::StreamOf;
 
 TEST_F(NativeCodecTest, LineGoldenTexts) {
   auto line = GoldenLine(Canvas);

@@ -20,6 +20,8 @@
 #include "core/DrawObjectClasses.h"
 #include "core/Layer.h"
 #include "core/Stream.h"
+#include "formats/native/VLMLEntities.h"
+#include "formats/native/VLMLEntityAttrs.h"
 #include "formats/native/VLMLValues.h"
 #include "support/TempDir.h"
 
@@ -92,6 +94,29 @@ inline int Run(const std::string& Command) {
 }
 
 inline std::string Quote(const std::filesystem::path& P) { return "'" + P.string() + "'"; }
+
+inline std::string DomOf(TDrawObject& E, const velmo::TVLMLContext& Ctx) {
+  pugi::xml_document doc;
+  return DomText(WriteEntityElement(doc, E, Ctx));
+}
+
+inline std::string StreamOf(TDrawObject& E, const velmo::TVLMLContext& Ctx) {
+  return StreamText([&](velmo::TVLMLTextWriter& out) { EXPECT_TRUE(velmo::EmitEntityElement(out, E, Ctx)); });
+}
+
+// Writes E in the DOM form, serialises and parses the document again, and
+// reads the entity back with its common attributes.
+inline std::unique_ptr<TDrawObject> DomRoundTrip(TDrawObject& E, TCADCanvas& Canvas, const velmo::TVLMLContext& Ctx) {
+  pugi::xml_document doc;
+  pugi::xml_node root = doc.append_child("Entities");
+  WriteEntityElement(root, E, Ctx);
+  pugi::xml_document again;
+  Parse(again, DomText(root));
+  const pugi::xml_node element = again.child("Entities").child("Entity");
+  std::unique_ptr<TDrawObject> back = ReadEntityElement(element, &Canvas, Ctx);
+  if (back) DomReadEntityAttrs(element, *back, &Canvas, Ctx);
+  return back;
+}
 
 // Every test program registers the entity classes it reads.
 class NativeCodecTest : public ::testing::Test {
