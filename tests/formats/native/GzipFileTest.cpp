@@ -16,6 +16,7 @@
 #include "core/Stream.h"
 #include "core/NumberText.h"
 #include "formats/native/GzipFile.h"
+#include "formats/native/ReplacingFileStream.h"
 #include "VLMLTestSupport.h"
 
 namespace {
@@ -216,6 +217,60 @@ TEST(GzipFile, FailedWriteLeavesTheTargetAsItWas) {
   int files = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.Path())) ++files;
   EXPECT_EQ(files, 2) << "the temporary file is removed";
+}
+
+TEST(ReplacingFileStream, TargetChangesOnlyOnCommit) {
+  TempDir dir;
+  const fs::path dst = dir / "plan.vlxml";
+  WriteFileText(dst, "old drawing");
+  {
+    velmo::TReplacingFileStream out(dst.string());
+    velmo::TVLMLTextWriter text(out);
+    text.WriteLine("<VelmoDrawing>");
+    text.Flush();
+    EXPECT_EQ(ReadFileText(dst), "old drawing");  // not yet
+    // Dropped without Commit: the temporary file goes, the target stays.
+  }
+  EXPECT_EQ(ReadFileText(dst), "old drawing");
+  int files = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.Path())) ++files;
+  EXPECT_EQ(files, 1);
+
+  {
+    velmo::TReplacingFileStream out(dst.string());
+    velmo::TVLMLTextWriter text(out);
+    text.WriteLine("<VelmoDrawing/>");
+    text.Flush();
+    EXPECT_EQ(out.Position(), 16);
+    out.Commit();
+  }
+  EXPECT_EQ(ReadFileText(dst), "<VelmoDrawing/>\n");
+  const fs::path fresh = dir / "new.vlxml";
+  velmo::TReplacingFileStream created(fresh.string());
+  created.WriteString("x");
+  created.Commit();
+  EXPECT_EQ(ReadFileText(fresh), "x");
+}
+
+TEST(ReplacingFileStream, FullDiskRaisesAndKeepsTheTarget) {
+  TempDir dir;
+  const fs::path dst = dir / "plan.vlxml";
+  WriteFileText(dst, "old drawing");
+  const std::string line(1000, 'x');
+  {
+    TFileSizeLimit limit(20000);
+    velmo::TReplacingFileStream out(dst.string());
+    velmo::TVLMLTextWriter text(out);
+    EXPECT_THROW(
+        {
+          for (int i = 0; i < 100; ++i) text.WriteLine(line);
+          text.Flush();
+          out.Commit();
+        },
+        EWriteError);
+  }
+  EXPECT_EQ(ReadFileText(dst), "old drawing");
+  EXPECT_THROW(velmo::TReplacingFileStream((dir / "missing" / "x.vlxml").string()), EFOpenError);
 }
 
 }  // namespace
