@@ -10,6 +10,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/CADHatch.h"
 #include "core/CADPolyline.h"
 #include "core/Layer.h"
 #include "formats/dxf/DXFStream.h"
@@ -44,9 +45,8 @@ void TCADPolyline::WriteDXF(TDXFWriter& W) {
     WriteSplinePolyline(W);
   else
     WriteLwPolyline(W);
-  // TODO(inline fill): WriteFillAsDXFHatch belongs to the hatch entity,
-  // which is not built yet; the entity's inline fill is written here as its
-  // own HATCH entity once it is.
+  // The inline fill, when it is on, as a HATCH entity of its own.
+  WriteFillAsDXFHatch(W, *this);
 }
 
 void TCADPolyline::WriteXData(TDXFWriter& W) {

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <memory>
 
+#include "core/CADArc.h"
 #include "core/CADLine.h"
 #include "core/CADPolyline.h"
 
@@ -32,8 +33,10 @@ void TCADPolyline::Explode(TDrawObjectArray& Parts) {
       add(std::make_unique<TCADLine>(Owner, a, b));
       return;
     }
-    // TODO(arc parts): a bulged segment becomes a three-point arc entity
-    // once the arc entity exists; until then it gives no part.
+    // A three-point arc through the segment's midpoint in the polyline's
+    // plane; a chord too short for an arc gives no part.
+    auto arc = std::make_unique<TCADArc>(Owner);
+    if (velmo::SetArcFromBulge(*arc, a, b, bulge, Normal)) add(std::move(arc));
   };
   for (int i = 0; i + 1 < n; ++i) segment(i, i + 1);
   if (IsClosedLoop()) segment(n - 1, 0);

@@ -50,7 +50,9 @@ void DrawComplexLinetype(TCADRenderContext& RC, std::span<const TPoint> Points, 
     return;
   }
   if (Entry->HasComplexElements()) {
-    // Each segment is walked by itself, its pattern starting afresh.
+    // Each segment is walked by itself, its pattern starting afresh (the
+    // segment walker draws the dashes only while shapes and texts wait for
+    // the shape-file and text-style subsystem).
     for (std::size_t i = 1; i < Points.size(); ++i)
       DrawComplexLinetypeSegment(RC, Points[i - 1].X, Points[i - 1].Y, Points[i].X, Points[i].Y, Entry, Scale,
                                  TextStyles);

@@ -198,7 +198,7 @@ TEST(CADPolylineFit, ClosedSquareCurveFitAndDecurve) {
   p->ApplyCurveFit();
   ASSERT_EQ(p->PointCount(), 8);
   EXPECT_TRUE(p->CurveFit);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(p->Points[static_cast<std::size_t>(2 * i)], corners[static_cast<std::size_t>(i)]);
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(p->Points[2 * i], corners[i]);
   // Every side becomes one quarter circle bulging outwards, split at its
   // middle: two arcs of 45 degrees, counter-clockwise like the square.
   EXPECT_TRUE(PointNear(p->Points[1], {0.5, -kArcDepth, 0}, 1e-12));
