@@ -6,6 +6,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <limits>
 
 #include "canvas/CADDocumentIndex.h"
 #include "canvas/SelectionManager.h"
@@ -494,7 +495,9 @@ void TCADCanvas::NewDrawing() {
 // ===========================================================================
 
 void TCADCanvas::GenerateHandle(std::string& Handle) {
-  ++HandleSeed;
+  // A drawing whose handles reach the top of the 64-bit range (a hostile
+  // file can say so) keeps the seed there instead of overflowing it.
+  if (HandleSeed < std::numeric_limits<std::int64_t>::max()) ++HandleSeed;
   char buf[20];
   const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<std::uint64_t>(HandleSeed), 16);
   (void)ec;

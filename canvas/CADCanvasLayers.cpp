@@ -87,15 +87,11 @@ void TCADCanvas::DeleteBlock(std::string_view Name) {
   for (int i = BlockList.Count() - 1; i >= 0; --i) {
     TCADBlock* block = BlockList[i];
     if (!SameName(block->Name, Name)) continue;
-    // The index forgets the name only when it points at this block; another
-    // block of that name then becomes findable on the next rebuild.
+    // The index forgets the name only when it is this block's: it keeps the
+    // first block of a name, which must stay findable when a later namesake
+    // is deleted.
     const auto it = BlockIndex.find(block->Name);
-    if (it != BlockIndex.end()) {
-      if (it->second == block) {
-        BlockIndex.erase(it);
-        BlockIndexStale = true;
-      }
-    }
+    if (it != BlockIndex.end() && it->second == block) BlockIndex.erase(it);
     BlockList.Delete(i);
     return;
   }
