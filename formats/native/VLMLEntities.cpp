@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "canvas/CADCanvas.h"
+#include "core/CADBlock.h"
 #include "core/DrawObject.h"
 #include "core/DrawObjectClasses.h"
 #include "formats/native/VLMLEntityAttrs.h"
@@ -94,6 +95,60 @@ std::unique_ptr<TDrawObject> ReadEntityElement(pugi::xml_node Element, TCADCanva
   if (!entity || !codec->IsKind(*entity)) return nullptr;
   codec->ReadInto(Element, *entity, Ctx);
   return entity;
+}
+
+namespace {
+
+template <class F>
+void ForEachChildElement(pugi::xml_node Parent, const char* Name, F&& Use) {
+  for (pugi::xml_node c = Parent.first_child(); c; c = c.next_sibling())
+    if (c.type() == pugi::node_element && std::string_view(c.name()) == Name) Use(c);
+}
+
+}  // namespace
+
+void WriteBlocksElement(pugi::xml_node Parent, TCADCanvas& Canvas, const velmo::TVLMLContext& Ctx) {
+  if (Canvas.BlockCount() == 0) return;
+  pugi::xml_node blocks = Parent.append_child("Blocks");
+  for (int i = 0; i < Canvas.BlockCount(); ++i) {
+    TCADBlock& block = *Canvas.GetBlock(i);
+    pugi::xml_node e = blocks.append_child("Block");
+    DomSetAttr(e, "name", block.Name);
+    DomSetFloat(e, "originX", block.Origin.X);
+    DomSetFloat(e, "originY", block.Origin.Y);
+    DomSetFloat(e, "originZ", block.Origin.Z);
+    if (block.Flags != 0) DomSetInt(e, "flags", block.Flags);
+    if (!block.XrefPath.empty()) DomSetAttr(e, "xrefPath", block.XrefPath);
+    if (block.Annotative) DomSetAttr(e, "annotative", "true");
+    if (block.MatchOrientation) DomSetAttr(e, "matchOrientation", "true");
+    if (!block.Description.empty()) DomSetAttr(e, "description", block.Description);
+    if (!block.Handle.empty()) DomSetAttr(e, "handle", block.Handle);
+    pugi::xml_node entities = e.append_child("Entities");
+    for (int k = 0; k < block.ObjectCount(); ++k) WriteEntityElement(entities, *block.Entities[k], Ctx);
+  }
+}
+
+void ReadBlocksElement(pugi::xml_node BlocksElement, TCADCanvas& Canvas, const velmo::TVLMLContext& Ctx) {
+  ForEachChildElement(BlocksElement, "Block", [&](pugi::xml_node e) {
+    const TPoint3D origin{DomGetFloat(e, "originX", 0.0), DomGetFloat(e, "originY", 0.0),
+                          DomGetFloat(e, "originZ", 0.0)};
+    TCADBlock* block = Canvas.AddBlock(DomGetAttr(e, "name", ""), origin);
+    if (!block) return;
+    block->Flags = DomGetInt(e, "flags", 0);
+    block->XrefPath = DomGetAttr(e, "xrefPath", "");
+    block->Description = DomGetAttr(e, "description", "");
+    block->Handle = DomGetAttr(e, "handle", "");
+    block->Annotative = DomGetBool(e, "annotative", false);
+    block->MatchOrientation = DomGetBool(e, "matchOrientation", false);
+    ForEachChildElement(e, "Entities", [&](pugi::xml_node entities) {
+      ForEachChildElement(entities, "Entity", [&](pugi::xml_node element) {
+        std::unique_ptr<TDrawObject> entity = ReadEntityElement(element, &Canvas, Ctx);
+        if (!entity) return;
+        DomReadEntityAttrs(element, *entity, &Canvas, Ctx);
+        block->AddObject(entity.release());
+      });
+    });
+  });
 }
 
 void AddLoadedEntity(TCADCanvas& Canvas, TDrawObject* Entity, bool KeepLayer) {

@@ -32,6 +32,17 @@ pugi::xml_node WriteEntityElement(pugi::xml_node Parent, TDrawObject& Entity, co
 std::unique_ptr<TDrawObject> ReadEntityElement(pugi::xml_node Element, TCADCanvas* Canvas,
                                                const velmo::TVLMLContext& Ctx);
 
+// Appends a `Blocks` element to Parent holding one `Block` per block
+// definition of the drawing, in the drawing's order; nothing when the
+// drawing has none.
+void WriteBlocksElement(pugi::xml_node Parent, TCADCanvas& Canvas, const velmo::TVLMLContext& Ctx);
+
+// Creates the block definitions of a `Blocks` element in the drawing (its
+// AddBlock), each with the entities of its `Entities` children read with
+// their common attributes. Children of other names are ignored at every
+// level, and so are entities of unknown types.
+void ReadBlocksElement(pugi::xml_node BlocksElement, TCADCanvas& Canvas, const velmo::TVLMLContext& Ctx);
+
 // Adds a read entity to the drawing (AddObject gives it the drawing's
 // defaults, the current layer among them). With KeepLayer, an entity that
 // had a layer before and lost it to AddObject is moved back to it.
