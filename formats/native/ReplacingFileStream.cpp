@@ -27,8 +27,7 @@ TReplacingFileStream::TReplacingFileStream(const std::string& Target) : target_(
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   fd_ = mkostemp(name.data(), O_CLOEXEC);
-  if (fd_ < 0)
-    throw EFOpenError("Unable to create file \"" + Target + "\": " + std::string(std::strerror(errno)));
+  if (fd_ < 0) throw EFOpenError("Unable to create file \"" + Target + "\": " + std::string(std::strerror(errno)));
   tempName_ = name.data();
   // mkstemp makes the file private; give it the target's mode, or the mode
   // a newly created file gets.

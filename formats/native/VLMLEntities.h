@@ -14,9 +14,8 @@
 #pragma once
 
 #include <memory>
-#include <string>
-
 #include <pugixml.hpp>
+#include <string>
 
 #include "formats/native/VLMLValues.h"
 

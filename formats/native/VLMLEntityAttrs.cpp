@@ -154,8 +154,7 @@ void DomReadEntityAttrs(pugi::xml_node Element, TDrawObject& Entity, TCADCanvas*
       if (end == std::string::npos) end = xdata.size();
       int code = 0;
       std::string value;
-      if (ParseXDataLine(std::string_view(xdata).substr(start, end - start), code, value))
-        Entity.AddXData(code, value);
+      if (ParseXDataLine(std::string_view(xdata).substr(start, end - start), code, value)) Entity.AddXData(code, value);
       start = end + 1;
     }
   }

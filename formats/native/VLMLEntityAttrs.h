@@ -9,9 +9,8 @@
 // applies them to an entity that a kind's reader has already made.
 #pragma once
 
-#include <string>
-
 #include <pugixml.hpp>
+#include <string>
 
 #include "formats/native/VLMLValues.h"
 

@@ -13,7 +13,6 @@
 #pragma once
 
 #include <memory>
-
 #include <pugixml.hpp>
 
 #include "core/CADArc.h"

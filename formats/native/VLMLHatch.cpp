@@ -50,12 +50,9 @@ TAttrs GradientAttrs(const TCADHatch& H) {
 }
 
 TAttrs OptionAttrs(const TCADHatch& H) {
-  return {{"associative", H.Associative ? "true" : "false"},
-          {"double", H.HatchDouble ? "true" : "false"},
-          {"patternType", velmo::IntToStr(H.PatternType)},
-          {"style", velmo::IntToStr(H.Style)},
-          {"originX", DomFloatText(H.PatternOrigin.X)},
-          {"originY", DomFloatText(H.PatternOrigin.Y)}};
+  return {{"associative", H.Associative ? "true" : "false"}, {"double", H.HatchDouble ? "true" : "false"},
+          {"patternType", velmo::IntToStr(H.PatternType)},   {"style", velmo::IntToStr(H.Style)},
+          {"originX", DomFloatText(H.PatternOrigin.X)},      {"originY", DomFloatText(H.PatternOrigin.Y)}};
 }
 
 pugi::xml_node DomChild(pugi::xml_node Parent, const char* Name, const TAttrs& Attrs) {
@@ -118,7 +115,8 @@ void ApplyNamedHatchPattern(TCADHatch& Hatch, std::string_view Name, std::int32_
 void WriteHatchPatternChild(pugi::xml_node Element, TCADHatch& Hatch) {
   if (!Hatch.PatternDef) return;
   pugi::xml_node pattern = DomChild(Element, "HatchPattern", PatternAttrs(*Hatch.PatternDef));
-  for (const THatchPatternLine& line : Hatch.PatternDef->Lines) DomChild(pattern, "PatternLine", PatternLineAttrs(line));
+  for (const THatchPatternLine& line : Hatch.PatternDef->Lines)
+    DomChild(pattern, "PatternLine", PatternLineAttrs(line));
 }
 
 void WriteHatchExtraChildren(pugi::xml_node Element, TCADHatch& Hatch) {
@@ -228,7 +226,8 @@ void EmitHatchPatternChild(velmo::TVLMLTextWriter& Out, TCADHatch& Hatch) {
 }
 
 void EmitHatchExtraChildren(velmo::TVLMLTextWriter& Out, TCADHatch& Hatch) {
-  if (HasNonZeroBulge(Hatch)) Out.WriteLine(StreamTag("HatchBulges", {{"values", FormatNumberList(Hatch.Bulges)}}) + "/>");
+  if (HasNonZeroBulge(Hatch))
+    Out.WriteLine(StreamTag("HatchBulges", {{"values", FormatNumberList(Hatch.Bulges)}}) + "/>");
   if (Hatch.LoopCount() > 0) {
     Out.WriteLine(StreamTag("HatchIslands", {{"mode", velmo::IntToStr(Hatch.IslandMode)}}) + ">");
     for (const TPoint3DArray& loop : Hatch.Loops) {

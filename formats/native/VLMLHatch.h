@@ -15,11 +15,10 @@
 #pragma once
 
 #include <memory>
+#include <pugixml.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <pugixml.hpp>
 
 #include "core/CADHatch.h"
 #include "formats/native/VLMLValues.h"

@@ -24,9 +24,7 @@ void ForEachIndexedItem(std::string_view Text, F&& Use) {
   }
 }
 
-bool ReadNumber(std::string_view Text, double& Value) {
-  return velmo::TryStrToFloat(velmo::TrimView(Text), Value);
-}
+bool ReadNumber(std::string_view Text, double& Value) { return velmo::TryStrToFloat(velmo::TrimView(Text), Value); }
 
 bool HasAnyTangent(const TCADPolyline& P) {
   for (int i = 0; i < P.PointCount(); ++i)

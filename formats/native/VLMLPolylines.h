@@ -12,10 +12,9 @@
 #pragma once
 
 #include <memory>
+#include <pugixml.hpp>
 #include <string>
 #include <string_view>
-
-#include <pugixml.hpp>
 
 #include "core/CADPolyline.h"
 #include "formats/native/VLMLValues.h"

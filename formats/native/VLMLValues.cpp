@@ -36,13 +36,15 @@ struct TExtraName {
   std::int32_t Value;
 };
 
-constexpr std::array<const char*, 9> kLineTypeNames{"ByLayer", "Solid",  "Dashed",  "Dotted", "DashDot",
-                                                    "DashDotDot", "Center", "Phantom", "Hidden"};
+// clang-format off
+constexpr std::array<const char*, 9> kLineTypeNames{
+    "ByLayer", "Solid", "Dashed", "Dotted", "DashDot", "DashDotDot", "Center", "Phantom", "Hidden"};
 constexpr std::array<const char*, 21> kPointStyleNames{
-    "Dot",          "None",        "Cross",        "X",           "Tick",           "DotCircle",
-    "CrossCircle",  "XCircle",     "TickCircle",   "DotSquare",   "CrossSquare",    "XSquare",
-    "TickSquare",   "CircleSquare", "CrossCircleSquare", "XCircleSquare", "TickCircleSquare", "DotTriangle",
-    "CrossTriangle", "XTriangle",  "TickTriangle"};
+    "Dot", "None", "Cross", "X", "Tick",
+    "DotCircle", "CrossCircle", "XCircle", "TickCircle",
+    "DotSquare", "CrossSquare", "XSquare", "TickSquare",
+    "CircleSquare", "CrossCircleSquare", "XCircleSquare", "TickCircleSquare",
+    "DotTriangle", "CrossTriangle", "XTriangle", "TickTriangle"};
 constexpr std::array<TExtraName, 3> kPointStyleExtras{
     {{"Circle", psDotCircle}, {"Square", psDotSquare}, {"Triangle", psDotTriangle}}};
 constexpr std::array<const char*, 4> kGridStyleNames{"Lines", "Dashed", "Dots", "Crosses"};
@@ -57,9 +59,10 @@ constexpr std::array<const char*, 2> kArrowStyleNames{"Open", "Filled"};
 constexpr std::array<const char*, 6> kPaperSizeNames{"A0", "A1", "A2", "A3", "A4", "Custom"};
 constexpr std::array<const char*, 2> kLayoutOrientationNames{"Portrait", "Landscape"};
 constexpr std::array<const char*, 19> kOsnapNames{
-    "None",     "Endpoint", "Midpoint",     "Center",   "Node",          "Quadrant",
-    "Intersection", "Nearest", "Perpendicular", "Tangent", "Insertion",   "GeometricCenter",
-    "ApparentIntersection", "Extension", "Parallel", "3DVertex", "3DMidEdge", "3DFaceCenter", "3DKnot"};
+    "None", "Endpoint", "Midpoint", "Center", "Node", "Quadrant", "Intersection", "Nearest",
+    "Perpendicular", "Tangent", "Insertion", "GeometricCenter", "ApparentIntersection", "Extension",
+    "Parallel", "3DVertex", "3DMidEdge", "3DFaceCenter", "3DKnot"};
+// clang-format on
 
 std::string NameOf(std::span<const char* const> Names, std::int32_t Value) {
   if (Value < 0 || static_cast<std::size_t>(Value) >= Names.size()) return Names[0];
@@ -296,9 +299,7 @@ TVPLabelPos VPLabelPosFromName(std::string_view Text) {
 }
 std::int32_t ArrowStyleFromName(std::string_view Text) { return ValueOf(kArrowStyleNames, {}, Text, 0); }
 std::int32_t PaperSizeFromName(std::string_view Text) { return ValueOf(kPaperSizeNames, {}, Text, 3); }
-std::int32_t LayoutOrientationFromName(std::string_view Text) {
-  return ValueOf(kLayoutOrientationNames, {}, Text, 0);
-}
+std::int32_t LayoutOrientationFromName(std::string_view Text) { return ValueOf(kLayoutOrientationNames, {}, Text, 0); }
 
 std::string OsnapTypesToText(TOsnapTypes Set) {
   std::string out;
@@ -391,14 +392,29 @@ std::string XmlEscapeText(std::string_view Text) {
   out.reserve(Text.size() + 16);
   for (const char c : Text) {
     switch (c) {
-      case '"': out += "&quot;"; break;
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '\t': out += "&#x9;"; break;
-      case '\n': out += "&#xA;"; break;
-      case '\r': out += "&#xD;"; break;
-      default: out += c;
+      case '"':
+        out += "&quot;";
+        break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '\t':
+        out += "&#x9;";
+        break;
+      case '\n':
+        out += "&#xA;";
+        break;
+      case '\r':
+        out += "&#xD;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;

@@ -25,10 +25,9 @@
 #pragma once
 
 #include <cstdint>
+#include <pugixml.hpp>
 #include <string>
 #include <string_view>
-
-#include <pugixml.hpp>
 
 #include "core/Geometry.h"
 #include "core/GeometryStyle.h"
@@ -175,17 +174,17 @@ std::string LayoutOrientationToName(std::int32_t Value);
 
 // Readers: the first name of the table equal to Text ignoring ASCII case,
 // then the extra names; the table's fallback for anything else.
-TLineType LineTypeFromName(std::string_view Text);            // fallback ByLayer
-TPointStyle PointStyleFromName(std::string_view Text);        // Circle/Square/Triangle; fallback Dot
-TGridStyle GridStyleFromName(std::string_view Text);          // fallback Lines
-TViewPlane ViewPlaneFromName(std::string_view Text);          // fallback XY
-TVPClipMode VPClipModeFromName(std::string_view Text);        // fallback Rectangle
-TGridLineStyle GridLineStyleFromName(std::string_view Text);  // DashDot/DashDotDot; fallback Dot
-TVPBorderStyle VPBorderStyleFromName(std::string_view Text);  // fallback None
-TVPCoordMode VPCoordModeFromName(std::string_view Text);      // fallback World
-TVPLabelPos VPLabelPosFromName(std::string_view Text);        // fallback Below
-std::int32_t ArrowStyleFromName(std::string_view Text);       // fallback Open (0)
-std::int32_t PaperSizeFromName(std::string_view Text);        // fallback A3 (3)
+TLineType LineTypeFromName(std::string_view Text);              // fallback ByLayer
+TPointStyle PointStyleFromName(std::string_view Text);          // Circle/Square/Triangle; fallback Dot
+TGridStyle GridStyleFromName(std::string_view Text);            // fallback Lines
+TViewPlane ViewPlaneFromName(std::string_view Text);            // fallback XY
+TVPClipMode VPClipModeFromName(std::string_view Text);          // fallback Rectangle
+TGridLineStyle GridLineStyleFromName(std::string_view Text);    // DashDot/DashDotDot; fallback Dot
+TVPBorderStyle VPBorderStyleFromName(std::string_view Text);    // fallback None
+TVPCoordMode VPCoordModeFromName(std::string_view Text);        // fallback World
+TVPLabelPos VPLabelPosFromName(std::string_view Text);          // fallback Below
+std::int32_t ArrowStyleFromName(std::string_view Text);         // fallback Open (0)
+std::int32_t PaperSizeFromName(std::string_view Text);          // fallback A3 (3)
 std::int32_t LayoutOrientationFromName(std::string_view Text);  // fallback Portrait (0)
 
 // The set bits' names in bit order joined by "," ("" for the empty set).

@@ -1,6 +1,7 @@
 // Gzip compression of drawing files: the member's bytes, round trips
 // through zlib and gzip(1), chunk boundaries, and failures that must leave an
 // existing target untouched.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -11,13 +12,11 @@
 #include <filesystem>
 #include <string>
 
-#include <gtest/gtest.h>
-
-#include "core/Stream.h"
+#include "VLMLTestSupport.h"
 #include "core/NumberText.h"
+#include "core/Stream.h"
 #include "formats/native/GzipFile.h"
 #include "formats/native/ReplacingFileStream.h"
-#include "VLMLTestSupport.h"
 
 namespace {
 
@@ -43,7 +42,8 @@ std::string NoiseBytes(std::size_t Count, std::uint32_t Seed = 2463534242u) {
 std::string DrawingLikeText(std::size_t Lines) {
   std::string s;
   for (std::size_t i = 0; i < Lines; ++i)
-    s += "<P x=\"" + velmo::IntToStr(static_cast<std::int64_t>(i)) + "\" y=\"" + velmo::IntToStr(static_cast<std::int64_t>(i * 7 % 1000)) + "\" z=\"0\"/>\n";
+    s += "<P x=\"" + velmo::IntToStr(static_cast<std::int64_t>(i)) + "\" y=\"" +
+         velmo::IntToStr(static_cast<std::int64_t>(i * 7 % 1000)) + "\" z=\"0\"/>\n";
   return s;
 }
 

@@ -2,6 +2,7 @@
 // entities, and what the reader skips.
 #include <gtest/gtest.h>
 
+#include "VLMLTestSupport.h"
 #include "core/CADArc.h"
 #include "core/CADBlock.h"
 #include "core/CADCircle.h"
@@ -10,7 +11,6 @@
 #include "core/CADPoint.h"
 #include "core/CADPolyline.h"
 #include "formats/native/VLMLEntities.h"
-#include "VLMLTestSupport.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 // documents.
 #include <gtest/gtest.h>
 
+#include "VLMLTestSupport.h"
 #include "core/CADLine.h"
 #include "core/CADPoint.h"
 #include "formats/native/VLMLEntities.h"
 #include "formats/native/VLMLEntityAttrs.h"
 #include "formats/native/VLMLGeometry.h"
-#include "VLMLTestSupport.h"
 
 namespace {
 
@@ -136,15 +136,15 @@ TEST_F(NativeCodecTest, UnknownClassIsWrittenAsUnknownAndDroppedOnRead) {
   EXPECT_STREQ(e.attribute("handle").value(), "FF");
   EXPECT_EQ(ReadEntityElement(e, &Canvas, Ctx), nullptr);
   EXPECT_EQ(velmo::VLMLTypeName(strange), "Unknown");
-  EXPECT_EQ(vlmltest::StreamText([&](velmo::TVLMLTextWriter& out) {
-              EXPECT_FALSE(velmo::EmitEntityElement(out, strange, Ctx));
-            }),
+  EXPECT_EQ(vlmltest::StreamText(
+                [&](velmo::TVLMLTextWriter& out) { EXPECT_FALSE(velmo::EmitEntityElement(out, strange, Ctx)); }),
             "");
 }
 
 TEST_F(NativeCodecTest, TypeNamesCompareCaseSensitively) {
-  const char* types[] = {R"(<Entity type="line"/>)", R"(<Entity type="LINE"/>)", R"(<Entity type=""/>)",
-                         R"(<Entity/>)", R"(<Entity type="Unknown"/>)", R"(<Entity type="Bogus"/>)"};
+  const char* types[] = {R"(<Entity type="line"/>)",    R"(<Entity type="LINE"/>)",
+                         R"(<Entity type=""/>)",        R"(<Entity/>)",
+                         R"(<Entity type="Unknown"/>)", R"(<Entity type="Bogus"/>)"};
   for (const char* xml : types) {
     pugi::xml_document doc;
     vlmltest::Parse(doc, xml);

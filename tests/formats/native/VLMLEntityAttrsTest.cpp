@@ -2,10 +2,10 @@
 // defaults and fallbacks, the layer rule and hostile values.
 #include <gtest/gtest.h>
 
+#include "VLMLTestSupport.h"
 #include "core/CADDrawingVars.h"
 #include "core/CADLine.h"
 #include "formats/native/VLMLEntityAttrs.h"
-#include "VLMLTestSupport.h"
 
 namespace {
 
@@ -104,7 +104,7 @@ TEST_F(NativeCodecTest, FillTransparencyAndItsByLayerFlag) {
       {R"(<Entity hatchTranspByLayer="7"/>)", 255, true},
       {R"(<Entity hatchTranspByLayer="maybe"/>)", 255, true},
       {R"(<Entity hatchTransparency="300"/>)", 44, false},  // low 8 bits of 300
-      {R"(<Entity hatchTransparency="x"/>)", 255, false},  // present: the flag follows it
+      {R"(<Entity hatchTransparency="x"/>)", 255, false},   // present: the flag follows it
   };
   for (const TCase& c : cases) {
     auto e = ReadAttrs(c.Xml, Canvas, Ctx);
@@ -123,8 +123,8 @@ TEST_F(NativeCodecTest, ExtensionDataKeepsOnlyApplicationCodes) {
   EXPECT_STREQ(e.attribute("xdata").value(), "1001|APP\n1000|a<b");
   EXPECT_NE(StreamEntityAttrs(line).find(" xdata=\"1001|APP&#xA;1000|a&lt;b\""), std::string::npos);
 
-  auto back = ReadAttrs("<Entity xdata=\"1001|APP&#10;999|comment&#10;no bar&#10;|x&#10;x1000|y&#31;1070|5\"/>",
-                        Canvas, Ctx);
+  auto back =
+      ReadAttrs("<Entity xdata=\"1001|APP&#10;999|comment&#10;no bar&#10;|x&#10;x1000|y&#31;1070|5\"/>", Canvas, Ctx);
   EXPECT_EQ(back->XData, (std::vector<std::string>{"1001|APP", "1070|5"}));
 }
 

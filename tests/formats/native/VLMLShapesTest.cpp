@@ -1,10 +1,11 @@
 // Arc, circle, polyline and hatch elements: golden texts of both forms,
 // round trips comparing every field, the readers' defaults and hostile
 // attributes.
-#include <cmath>
-
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "VLMLTestSupport.h"
 #include "core/CADArc.h"
 #include "core/CADCircle.h"
 #include "core/CADHatch.h"
@@ -13,7 +14,6 @@
 #include "formats/native/VLMLHatch.h"
 #include "formats/native/VLMLPolylines.h"
 #include "render/ResourceManager.h"
-#include "VLMLTestSupport.h"
 
 namespace {
 
@@ -93,8 +93,7 @@ std::unique_ptr<TCADHatch> GoldenHatch() {
   h->FillPatternName = "USER1";
   h->FillScale = 2;
   h->FillAngle = 30;
-  for (const TPoint3D& p : {TPoint3D{0, 0, 0}, TPoint3D{4, 0, 0}, TPoint3D{4, 4, 0}, TPoint3D{0, 4, 0}})
-    h->AddPoint(p);
+  for (const TPoint3D& p : {TPoint3D{0, 0, 0}, TPoint3D{4, 0, 0}, TPoint3D{4, 4, 0}, TPoint3D{0, 4, 0}}) h->AddPoint(p);
   auto def = THatchPatternDef::Create();
   def->Name = "USER1";
   def->Description = "test & pattern";
@@ -289,11 +288,10 @@ TEST_F(NativeCodecTest, HostileSplineStepCountsReadAsTheDefault) {
     const char* Steps;
     int Expected;
   };
-  const TCase cases[] = {{"2000000000", 20}, {"0", 20},     {"-5", 20},
-                         {"4097", 20},       {"4096", 4096}, {"1", 1}};
+  const TCase cases[] = {{"2000000000", 20}, {"0", 20}, {"-5", 20}, {"4097", 20}, {"4096", 4096}, {"1", 1}};
   for (const TCase& c : cases) {
-    auto p = ReadAs<TCADPolyline>(std::string(R"(<Entity type="Polyline" splineFlag="true" splineSteps=")") +
-                                      c.Steps + R"("><Points><P/><P x="1"/><P x="2" y="1"/></Points></Entity>)",
+    auto p = ReadAs<TCADPolyline>(std::string(R"(<Entity type="Polyline" splineFlag="true" splineSteps=")") + c.Steps +
+                                      R"("><Points><P/><P x="1"/><P x="2" y="1"/></Points></Entity>)",
                                   Canvas, Ctx);
     EXPECT_EQ(p->SplineSteps, c.Expected) << c.Steps;
     TPoint3DArray pts;
@@ -371,10 +369,9 @@ TEST_F(NativeCodecTest, HatchStoredPatternWinsOverTheNamedOne) {
   resources.Manager().HatchRegistry->AddBuiltins();
 
   // A stored definition is kept even though the registry knows ANSI31.
-  auto stored = ReadAs<TCADHatch>(
-      HatchXml(R"(<HatchPattern name="ANSI31"><PatternLine a="10" dy="7"/></HatchPattern>)",
-               R"( hatchPatternName="ANSI31")"),
-      Canvas, Ctx);
+  auto stored = ReadAs<TCADHatch>(HatchXml(R"(<HatchPattern name="ANSI31"><PatternLine a="10" dy="7"/></HatchPattern>)",
+                                           R"( hatchPatternName="ANSI31")"),
+                                  Canvas, Ctx);
   ASSERT_NE(stored->PatternDef, nullptr);
   ASSERT_EQ(stored->PatternDef->LineCount, 1);
   EXPECT_EQ(stored->PatternDef->Lines[0].Angle, 10);
@@ -382,7 +379,8 @@ TEST_F(NativeCodecTest, HatchStoredPatternWinsOverTheNamedOne) {
   EXPECT_TRUE(stored->PatternDef->Lines[0].Dashes.empty());
 
   // Without one the name is looked up, also through the older attribute.
-  for (const char* attrs : {R"( hatchPatternName="ANSI31" hatchScale="2")", R"( hatchPattern="ANSI31" hatchScale="2")"}) {
+  for (const char* attrs :
+       {R"( hatchPatternName="ANSI31" hatchScale="2")", R"( hatchPattern="ANSI31" hatchScale="2")"}) {
     auto named = ReadAs<TCADHatch>(HatchXml("", attrs), Canvas, Ctx);
     EXPECT_EQ(named->FillPatternName, "ANSI31") << attrs;
     EXPECT_EQ(named->FillScale, 2.0) << attrs;
@@ -399,8 +397,8 @@ TEST_F(NativeCodecTest, HostileHatchPatternsAreBounded) {
   std::string dashes = "1";
   for (int i = 0; i < velmo::MaxPatternDashes; ++i) dashes += ",1";
   auto h = ReadAs<TCADHatch>(
-      HatchXml("<HatchPattern name=\"P\"><PatternLine dashes=\"" + dashes + "\"/>" + lines + "</HatchPattern>"),
-      Canvas, Ctx);
+      HatchXml("<HatchPattern name=\"P\"><PatternLine dashes=\"" + dashes + "\"/>" + lines + "</HatchPattern>"), Canvas,
+      Ctx);
   ASSERT_NE(h->PatternDef, nullptr);
   // The family with too many dashes is dropped; the others up to the bound.
   EXPECT_EQ(h->PatternDef->LineCount, velmo::MaxPatternFamilies);

@@ -3,15 +3,15 @@
 // running the command-line checkers (xmllint, gzip) on written files.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <pugixml.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <pugixml.hpp>
 
 #include "canvas/CADCanvas.h"
 #include "core/CADAnnoScale.h"

@@ -1,14 +1,14 @@
 // Attribute value codecs: number texts of both forms, getters and their
 // defaults, colours, line widths, enumeration tables, object-snap sets,
 // streamed escaping, point children and lists, and the text writer.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <limits>
 
-#include <gtest/gtest.h>
-
+#include "VLMLTestSupport.h"
 #include "core/CADLine.h"
 #include "formats/native/VLMLValues.h"
-#include "VLMLTestSupport.h"
 
 namespace {
 
@@ -59,10 +59,9 @@ TEST(VLMLValues, GettersFallBackToTheirDefaults) {
   pugi::xml_document doc;
   pugi::xml_node e = doc.append_child("E");
   const char* attrs[][2] = {
-      {"blank", " 2.5 "}, {"comma", "2,5"},  {"exp", "1e-3"},    {"empty", ""},        {"word", "abc"},
-      {"huge", "1E400"},  {"int", "42"},     {"neg", "-7"},       {"over", "2147483648"}, {"frac", "1.5"},
-      {"t1", "true"},     {"t2", "TRUE"},    {"t3", "tRuE"},      {"f1", "FALSE"},      {"one", "1"},
-      {"sp", " true"},    {"yes", "yes"},
+      {"blank", " 2.5 "}, {"comma", "2,5"}, {"exp", "1e-3"},        {"empty", ""},   {"word", "abc"}, {"huge", "1E400"},
+      {"int", "42"},      {"neg", "-7"},    {"over", "2147483648"}, {"frac", "1.5"}, {"t1", "true"},  {"t2", "TRUE"},
+      {"t3", "tRuE"},     {"f1", "FALSE"},  {"one", "1"},           {"sp", " true"}, {"yes", "yes"},
   };
   for (const auto& a : attrs) e.append_attribute(a[0]).set_value(a[1]);
 
@@ -111,9 +110,8 @@ TEST(VLMLValues, ColourTexts) {
     const char* Text;
   };
   // Red is the low byte and is written first.
-  const TCase toText[] = {{0x1000000, "ByLayer"}, {0x2000000, "ByBlock"}, {0x1FFFFFFF, "None"},
-                          {0x0000FF, "FF0000"},   {0xFF0000, "0000FF"},   {0x030201, "010203"},
-                          {0, "000000"},          {0x12ABCDEF, "EFCDAB"}};
+  const TCase toText[] = {{0x1000000, "ByLayer"}, {0x2000000, "ByBlock"}, {0x1FFFFFFF, "None"}, {0x0000FF, "FF0000"},
+                          {0xFF0000, "0000FF"},   {0x030201, "010203"},   {0, "000000"},        {0x12ABCDEF, "EFCDAB"}};
   for (const TCase& c : toText) EXPECT_EQ(ColorToAttrText(c.Color), c.Text) << c.Color;
 
   const TCase fromText[] = {{0x1000000, "bylayer"}, {0x2000000, "BYBLOCK"}, {0x1FFFFFFF, "none"},
@@ -133,8 +131,8 @@ TEST(VLMLValues, LineWidthsAreSnappedAndLegacyTenthsScaled) {
   const TCase cases[] = {
       {true, 3, 30},  {true, 21, 211},  // 210 lies nearer 211 than 200
       {true, 22, 20},                   // not scaled; 22 is nearer 20 than 25
-      {true, 1, 9},   {true, -1, -1},   {true, 0, 0},
-      {false, 3, 5},  {false, 1, 0},    {false, 25, 25}, {false, 250, 211}, {false, -3, -3},
+      {true, 1, 9},   {true, -1, -1},  {true, 0, 0},      {false, 3, 5},
+      {false, 1, 0},  {false, 25, 25}, {false, 250, 211}, {false, -3, -3},
   };
   for (const TCase& c : cases) {
     velmo::TVLMLContext ctx;
@@ -144,8 +142,7 @@ TEST(VLMLValues, LineWidthsAreSnappedAndLegacyTenthsScaled) {
 }
 
 TEST(VLMLValues, EnumerationNamesRoundTripAndUnknownNamesTakeTheTableDefault) {
-  for (int i = 0; i <= ltHidden; ++i)
-    EXPECT_EQ(LineTypeFromName(LineTypeToName(static_cast<TLineType>(i))), i);
+  for (int i = 0; i <= ltHidden; ++i) EXPECT_EQ(LineTypeFromName(LineTypeToName(static_cast<TLineType>(i))), i);
   for (int i = 0; i <= psTickTriangle; ++i)
     EXPECT_EQ(PointStyleFromName(PointStyleToName(static_cast<TPointStyle>(i))), i);
   for (int i = 0; i <= glsCross; ++i)
@@ -309,9 +306,8 @@ TEST(VLMLValues, ContextTakesTheLineWidthUnitAndTheDocumentFolder) {
     const char* Root;
     bool Legacy;
   };
-  const TCase cases[] = {{R"(<D lineweightUnit="100mm"/>)", false},
-                         {R"(<D lineweightUnit="100MM"/>)", true},
-                         {"<D/>", true}};
+  const TCase cases[] = {
+      {R"(<D lineweightUnit="100mm"/>)", false}, {R"(<D lineweightUnit="100MM"/>)", true}, {"<D/>", true}};
   for (const TCase& c : cases) {
     pugi::xml_document doc;
     vlmltest::Parse(doc, c.Root);
