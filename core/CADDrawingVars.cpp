@@ -81,7 +81,15 @@ void TCADDrawingVars::ResetToDefaults() {
   CurrentDimStyleName = "ISO-25";
   LimMin = TPoint3D{-500.0, -500.0, 0.0};
   LimMax = TPoint3D{500.0, 500.0, 0.0};
+  ResetCanvasSettingVars();
+  ResetViewSettingVars();
   Changed();
+}
+
+void TCADDrawingVars::ResetViewSettingVars() {
+  Elevation = 0.0;
+  QTextMode = 0;
+  RegenQueued = false;
 }
 
 void TCADDrawingVars::RebuildLayerIndex() {
@@ -140,4 +148,128 @@ void TCADDrawingVars::ResetLinetypes() {
   if (Parent != nullptr) return;
   Linetypes.Clear();
   Linetypes.Add(new TLinetypeEntry("Continuous", "Solid line", std::vector<double>{}, true));
+}
+
+// ===========================================================================
+// Canvas settings: values, current styles and library links
+// ===========================================================================
+
+namespace {
+
+// The built-in linetype names of ltSolid .. ltHidden.
+constexpr const char* kBuiltinLinetypeNames[] = {"Continuous", "DASHED",  "DOT",     "DASHDOT",
+                                                 "DIVIDE",     "CENTER",  "PHANTOM", "HIDDEN"};
+
+std::string_view TrimBlanks(std::string_view S) {
+  while (!S.empty() && static_cast<unsigned char>(S.front()) <= ' ') S.remove_prefix(1);
+  while (!S.empty() && static_cast<unsigned char>(S.back()) <= ' ') S.remove_suffix(1);
+  return S;
+}
+
+bool SameIgnoringCase(std::string_view A, std::string_view B) {
+  const velmo::NameLessIgnoreCase less;
+  return !less(A, B) && !less(B, A);
+}
+
+}  // namespace
+
+std::string_view velmo::BuiltinLinetypeName(TLineType Kind) {
+  if (Kind < ltSolid || Kind > ltHidden) return {};
+  return kBuiltinLinetypeNames[Kind - ltSolid];
+}
+
+void TCADDrawingVars::SetTextHeight(double Value) {
+  if (!Differs(TextHeight, Value)) return;
+  TextHeight = Value;
+  Changed();
+}
+
+void TCADDrawingVars::SetDimScale(double Value) {
+  if (!Differs(DimScale, Value)) return;
+  DimScale = Value;
+  Changed();
+}
+
+void TCADDrawingVars::SetMSLTScale(std::int32_t Value) {
+  Value = std::clamp(Value, 0, 1);
+  if (MSLTScale == Value) return;
+  MSLTScale = Value;
+  Changed();
+}
+
+void TCADDrawingVars::SetCurrentColor(std::int32_t Value) {
+  if (CurrentColor == Value) return;
+  CurrentColor = Value;
+  Changed();
+}
+
+void TCADDrawingVars::SetCurrentLinetype(TLineType Value) {
+  if (CurrentLinetype == Value) return;
+  CurrentLinetype = Value;
+  if (Value == ltByLayer || Value < ltSolid || Value > ltHidden) {
+    CurrentLinetypeName = "ByLayer";
+  } else {
+    CurrentLinetypeName = velmo::BuiltinLinetypeName(Value);
+    if (const TLinetypeEntry* e = FindLinetype(CurrentLinetypeName)) CurrentLinetypeName = e->Name;
+  }
+  Changed();
+}
+
+void TCADDrawingVars::SetCurrentLineWidth(std::int32_t Value) {
+  if (CurrentLineWidth == Value) return;
+  CurrentLineWidth = Value;
+  Changed();
+}
+
+std::string TCADDrawingVars::GetCurrentLinetypeName() const {
+  return CurrentLinetypeName.empty() ? std::string("ByLayer") : CurrentLinetypeName;
+}
+
+void TCADDrawingVars::GetDraftingSettings(TDraftingSettings& S) const {
+  S = DraftingSettings;
+  ApplyDraftingUserSettings(S);
+}
+
+void TCADDrawingVars::SetDraftingSettings(const TDraftingSettings& S) {
+  DraftingSettings = S;
+  StoreDraftingUserSettings(S);
+}
+
+TLinetypeEntry* TCADDrawingVars::EnsureLinetypeLoaded(std::string_view Name) {
+  Name = TrimBlanks(Name);
+  if (Name.empty() || SameIgnoringCase(Name, "ByLayer") || SameIgnoringCase(Name, "ByBlock")) return nullptr;
+  // The copy from the resource files' linetype registry joins here once the
+  // registry exists; without it a missing name stays missing.
+  return FindLinetype(Name);
+}
+
+void TCADDrawingVars::ResetCanvasSettingVars() {
+  TextHeight = 2.5;
+  DimScale = 1.0;
+  MSLTScale = 1;
+  CurrentColor = 0x1000000;
+  CurrentLinetype = ltByLayer;
+  CurrentLinetypeName = "ByLayer";
+  CurrentLineWidth = -1;
+  InsUnits = 4;
+  LUnits = 2;
+  LUprec = 4;
+  AUnits = 0;
+  AUprec = 0;
+  AngBase = 0.0;
+  AngDir = 0;
+  Measurement = 1;
+  UnitMode = 0;
+  LimCheck = 0;
+  OrthoMode = false;
+  SnapMode = false;
+  GridUnit = 10.0;
+  GridMajor = 5;
+  GridText = false;
+  DefaultDraftingSettings(DraftingSettings);
+  DimLayer.clear();
+  CurrentMultilineStyleName = "Standard";
+  CurrentTableStyleName = "Standard";
+  CurrentMLeaderStyleName = "Standard";
+  CurrentTextStyleName = "Standard";
 }

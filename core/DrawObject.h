@@ -117,6 +117,10 @@ class TDrawObject : public IEntityDrawing, public IEntitySelection, public IEnti
   std::string Provider;
   std::string ProviderArgs;
   TLayer* Layer = nullptr;               // not owned; the layer lists the entity
+  // Kept by TLayer::AddMember and RemoveMember: the layer whose member list
+  // holds this entity and the position there (nullptr and -1 when none).
+  TLayer* MemberLayer = nullptr;
+  std::int32_t MemberIndex = -1;
   std::string CustomLinetype;            // overrides LineType when set
   std::string OwnerHandle;               // DXF group 330 recorded on import
   std::vector<std::string> XData;        // "%d|%s" lines
