@@ -66,11 +66,13 @@ TCADCanvas::TCADCanvas(ICanvasHost* AHost) : Host(AHost) {
 
   UndoManager = std::make_unique<TUndoManager>();
   HandleSeed = 0x7FFF;
+  InitView();
 }
 
 TCADCanvas::~TCADCanvas() {
   ContextReleased = true;
   MoveRecord.reset();
+  ToolObject.reset();
   if (DrawingVars) DrawingVars->OnChange = nullptr;
   // Entities first (undo history included), while their layers still exist.
   FreeEntitiesAndHistory();
@@ -487,6 +489,7 @@ void TCADCanvas::NewDrawing() {
   DrawingVars->ResetToDefaults();
   DrawingVars->ResetLayers();
   HandleSeed = 0x7FFF;
+  NewDrawingView();
   Refresh();
 }
 
