@@ -13,6 +13,7 @@
 #include "core/CADDraftingVars.h"
 #include "core/CADDrawingVars.h"
 #include "core/Layer.h"
+#include "entities/CADDimStyle.h"
 
 namespace {
 
@@ -43,6 +44,8 @@ void TCADCanvas::InitSettings() {
   DrawingVars->MLeaderStyleLibrary = FMLeaderStyleLibrary;
   DrawingVars->ScaleListRef = FScaleList;
   DrawingVars->CurrentMultilineStyleName = "Standard";
+  FDimStyleLibrary = std::make_unique<TCADDimStyleLibrary>();
+  FDimStyleLibrary->ResetToDefaults();
   SyncCurrentDimStyle();
   CachedDimStyleName = DrawingVars->CurrentDimStyleName;
   // The canvas's drafting switches start as the drawing's.
@@ -439,7 +442,7 @@ std::vector<TCanvasPropertyDesc> BuildTable() {
                    CallI<TColor, &C::SetBackgroundColor>, cpwAlways));
   // Libraries: the first four follow the host canvas.
   t.push_back(Object("TextStyleLibrary", "TCADTextStyleLibrary", kNotBuilt, MethodAssigned<&C::GetTextStyleLibrary>));
-  t.push_back(Object("DimStyleLibrary", "TCADDimStyleLibrary", kNotBuilt, MethodAssigned<&C::GetDimStyleLibrary>));
+  t.push_back(Object("DimStyleLibrary", "TCADDimStyleLibrary", true, MethodAssigned<&C::GetDimStyleLibrary>));
   t.push_back(
       Object("LegendStyleLibrary", "TLegendStyleLibrary", kNotBuilt, MethodAssigned<&C::GetLegendStyleLibrary>));
   t.push_back(
