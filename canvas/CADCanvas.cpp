@@ -73,11 +73,13 @@ TCADCanvas::TCADCanvas(ICanvasHost* AHost) : Host(AHost) {
 
   UndoManager = std::make_unique<TUndoManager>();
   HandleSeed = 0x7FFF;
+  InitView();
 }
 
 TCADCanvas::~TCADCanvas() {
   ContextReleased = true;
   MoveRecord.reset();
+  ToolObject.reset();
   if (DrawingVars) DrawingVars->OnChange = nullptr;
   // Entities first (undo history included), while their layers still exist.
   FreeEntitiesAndHistory();
@@ -498,6 +500,7 @@ void TCADCanvas::NewDrawing() {
   BeginUpdate();
   EnsureCurrentDimStyle(true);
   HandleSeed = 0x7FFF;
+  NewDrawingView();
   Refresh();
   EndUpdate();
 }

@@ -32,6 +32,7 @@
 #include "core/Geometry.h"
 #include "core/GeometryStyle.h"
 #include "core/Layer.h"
+#include "entities/Ucs.h"
 #include "render/CADRenderContext.h"
 
 class TCADDrawingVars;
@@ -105,6 +106,40 @@ namespace velmo {
 // Milliseconds of a monotonic clock, for the timings of the debug log.
 std::int64_t CanvasTickMs();
 }  // namespace velmo
+
+// --- View side: types ------------------------------------------------------------
+// (CADCanvasView.cpp, CADCanvasUcs.cpp, CADCanvasCoords.cpp, CADCanvasZoom.cpp)
+
+// A view window as the view history stores it.
+struct TViewWindow {
+  double XMin = 0.0;
+  double XMax = 0.0;
+  double YMin = 0.0;
+  double YMax = 0.0;
+  friend constexpr bool operator==(const TViewWindow&, const TViewWindow&) = default;
+};
+
+// The view of the layout viewport a paper canvas is working through (model
+// space through a viewport). The viewport entity provides it; while one is
+// active the zoom operations change its view instead of the canvas's window.
+// Paper values are in sheet units, the view centre in model units and the
+// view scale in model units per sheet unit.
+class ICanvasViewport {
+ public:
+  virtual ~ICanvasViewport() = default;
+  virtual double GetViewCenterX() const = 0;
+  virtual double GetViewCenterY() const = 0;
+  virtual void SetViewCenter(double X, double Y) = 0;
+  virtual double GetViewScale() const = 0;
+  virtual void SetViewScale(double Value) = 0;
+  virtual double GetTwistDegrees() const = 0;
+  virtual double GetPaperWidth() const = 0;
+  virtual double GetPaperHeight() const = 0;
+  // The lower-left corner on the sheet (the viewport's first vertex).
+  virtual TPoint3D GetPaperCorner() const = 0;
+  // A locked viewport refuses every change of its view.
+  virtual bool IsViewLocked() const = 0;
+};
 
 // Message colours ($00BBGGRR).
 inline constexpr TColor clMsgPlain = 0x000000;
@@ -727,6 +762,168 @@ class TCADCanvas {
   int UnisolateObjects();
   // ==== end of settings helper (public) =========================================
 
+  // --- View parameters and coordinate conversions --------------------------------------
+  // (CADCanvasView.cpp) The view's published settings (ViewPlane, ViewTwist,
+  // ZoomFactor, RulerVisible, RulerSize, BackgroundColor, OnViewportChanged,
+  // OnStateChanged, OnUcsChanged) are declared with the published settings
+  // above.
+  // The canvas's own view record: the view window MinX..MaxX by MinY..MaxY
+  // in view-plane coordinates, the scales (pixels per unit) and the centre,
+  // kept by the zoom and pan operations. Entities draw in GetViewportParams,
+  // which starts from it.
+  const TViewportParams& OwnView() const { return FView; }
+  // The camera of the 3-D view and the 3-D view flag.
+  TCADCamera Camera;
+  bool F3DMode = false;
+  // Elevation range of the drawn surfaces and point clouds (entity pass).
+  double VisibleZMin = 0.0;
+  double VisibleZMax = 0.0;
+  bool VisibleZRangeValid = false;
+
+  // The control's client size (the host's; 400 x 300 without a host).
+  int ClientWidth() const;
+  int ClientHeight() const;
+  // The drawing area: the client size less RulerSize on each axis while
+  // rulers are shown, at least 1.
+  int ClientDrawWidth() const;
+  int ClientDrawHeight() const;
+  // Milliseconds of the host's clock (a monotonic clock without a host).
+  std::int64_t TickCount() const;
+
+  // The view entities draw and pick in: the own record with the window
+  // shifted right of the left ruler, the drawing's linetype scale, point
+  // display, units and switches, the 3-D camera and depth range. A pure
+  // read.
+  void GetViewportParams(TViewportParams& View) const;
+  // The 3-D clip distances for the current camera distance.
+  void NearFarPlanes(double& Near, double& Far) const;
+  // Bounds and cached geometry of every entity rebuilt, spatial index and
+  // extents invalidated, then a repaint request.
+  void Regen();
+  // A repaint now, or at the end of the open update block.
+  void RequestRepaint();
+  // The drawing's point display given to every entity; invalidates.
+  void ObjectInspectorApply();
+  // OnViewportChanged after every change of the view window.
+  void DoViewportChanged();
+
+  // A length, an angle (radians) and a point in the drawing's units
+  // (LUNITS/LUPREC; AUNITS/AUPREC/ANGDIR/ANGBASE).
+  void FormatLength(std::string& Text, double Value) const;
+  void FormatAngle(std::string& Text, double Value) const;
+  void FormatPoint2D(std::string& Text, double X, double Y) const;
+
+  // Screen pixel <-> drawing point in the current view plane, twist and 3-D
+  // camera; screen positions round to the nearest pixel, ties to even.
+  TPoint3D ScreenToWorld(const TPoint& Screen) const;
+  TPoint WorldToScreen(const TPoint3D& P) const;
+
+  // --- UCS ---------------------------------------------------------------------------------
+  // (CADCanvasUcs.cpp)
+  // The current UCS with its history, and the drawing's named UCSs.
+  std::unique_ptr<TUcsState> UcsState = std::make_unique<TUcsState>();
+  std::unique_ptr<TUcsTable> UcsTable = std::make_unique<TUcsTable>();
+
+  // Copies of the current frame.
+  void GetUcsFrame(TUcsFrame& Frame) const;
+  void GetActiveUcs(TUcsFrame& Frame) const;
+  // Frame becomes current as one undo step of its own (never part of an open
+  // undo group), even when unchanged; with PushHistory the previous frame
+  // goes onto the history.
+  void SetUcs(const TUcsFrame& Frame, bool PushHistory);
+  // The previous UCS of the history as one undo step; false (nothing
+  // recorded) when the history is empty.
+  bool RestorePreviousUcs();
+  // Makes a recorded state current (undo and redo of a UCS change).
+  void ApplyUcsState(const TUcsState& State);
+  // Invalidate, Modified, OnStateChanged, OnUcsChanged.
+  void UcsChanged();
+  // The host canvas's table when hosted, else the own one.
+  TUcsTable* GetUcsTable();
+  // The frame of snap and grid: the current frame turned by the snap angle
+  // and moved to the snap base point.
+  void GetSnapFrame(TUcsFrame& Frame) const;
+  // The cursor projected onto the current UCS plane lifted by ELEVATION.
+  void ScreenToUcsPlane(TPoint3D& P, const TPoint& Screen) const;
+  // A new circle, arc or polyline gets the UCS Z axis as its normal.
+  void ApplyUcsNormal(TDrawObject* Entity) const;
+  void GetCoordinateInputContext(TCoordInputContext& Context) const;
+  // "X: x  Y: y", with "  [UCS: name]" or "  [UCS]" outside the world UCS.
+  void FormatCoordinatesXY(std::string& Text, const TPoint3D& P) const;
+  // The screen directions of the crosshair's X and Y arms (y downwards);
+  // false for the plain crosshair.
+  bool GetCrosshairAxes(double& XDirX, double& XDirY, double& YDirX, double& YDirY) const;
+  void WorldToUcs(const TPoint3D& P, TPoint3D& Q) const;
+  TPoint3D PointToUcs(const TPoint3D& P) const;
+  void UcsToWorld(const TPoint3D& Q, TPoint3D& P) const;
+  void WorldToUcsVector(const TPoint3D& V, TPoint3D& W) const;
+  // The angle of the UCS X axis, radians.
+  double UcsXAxisAngle() const;
+  double GetUcsXAngle() const;
+  double WorldAngleToUcs(double A) const;
+
+  // --- Typed points of the built-in tools ---------------------------------------------------
+  // (CADCanvasCoords.cpp)
+  TPoint3D LastPoint;           // base of relative input and of the rubber band
+  bool LastPointValid = false;
+  TPoint3D CursorPoint;         // the cursor's drawing point after snaps and tracking
+  bool InjectingPoint = false;  // a typed point is being fed as a press
+  bool MouseIsDown = false;
+  // The entity the built-in tool is constructing (its rubber band), owned.
+  std::unique_ptr<TDrawObject> ToolObject;
+  // While a built-in tool is drawing: a typed coordinate, or a bare distance
+  // along the direction to the cursor (direct distance entry), fed to the
+  // tool as a click. False when the text is not a point.
+  bool EnterTypedPoint(std::string_view Text);
+  // P given to the built-in tool as a left click; LastPoint := P.
+  void FeedTypedPoint(const TPoint3D& P);
+  // Enter ends the built-in tool as a right click does.
+  void FinishToolByEnter();
+  void SetLastPoint(const TPoint3D& P);
+
+  // --- Zoom, pan and view history ------------------------------------------------------------
+  // (CADCanvasZoom.cpp)
+  static constexpr int MaxViewHistory = 10;
+  // The layout viewport being worked in (model space through it), or none.
+  ICanvasViewport* ActiveViewport = nullptr;
+  // The window came from a drawing's stored view (SetSavedView).
+  bool ViewRestored = false;
+  bool ResumeToolAfterPan = false;
+  bool MiddlePan = false;
+  std::int32_t ZoomWindowCorners = 0;  // corners given to the zoom-window tool
+
+  // Zoom to the drawing (or the active viewport to the model).
+  void ZoomExtents();
+  // The viewport (nullptr: the active one) shows the whole model.
+  bool ZoomViewportExtents(ICanvasViewport* Viewport);
+  void ZoomWindow(double X1, double Y1, double X2, double Y2);
+  void ZoomWindowScreen(const TPoint& Corner1, const TPoint& Corner2);
+  void ZoomToObject(TDrawObject* Entity);
+  // P keeps its place on the screen; Factor > 1 zooms in.
+  void ZoomAboutPoint(const TPoint3D& P, double Factor);
+  void ZoomIn();
+  void ZoomOut();
+  bool ZoomScale(bool RecordHistory, double Factor);
+  bool SetViewportScale(double Factor);
+  // Stores and fits the window; records no history.
+  void SetViewWindow(double XMin, double XMax, double YMin, double YMax);
+  void SetSavedView(double XMin, double XMax, double YMin, double YMax);
+  void PanBy(double DX, double DY);
+  void PanByPixels(const TPoint& Offset);
+  // Stores the current window on the back history (a merged burst within
+  // 750 ms is one step); empties the forward history.
+  void RecordViewChange(bool Merge);
+  bool ViewBack();
+  bool ViewForward();
+  const std::vector<TViewWindow>& BackHistory() const { return FBackHistory; }
+  const std::vector<TViewWindow>& ForwardHistory() const { return FForwardHistory; }
+  void BeginZoomWindow();
+  void BeginPan();
+  void CancelTool();
+  // The last composed frame scaled into Width x Height, or a picture of
+  // that size in the background colour. RGBA bytes.
+  TRawImage CaptureBitmap(int Width, int Height);
+
  private:
   ICanvasHost* Host = nullptr;
   bool FLoading = false;
@@ -795,6 +992,33 @@ class TCADCanvas {
   // OnStateChanged (this, State) when assigned.
   void DoStateChanged();
   // ==== end of settings helper (private) ========================================
+
+  // --- View side (private) ------------------------------------------------------------------
+  friend void Fit3DViewToExtents(TCADCanvas* Canvas);
+  TViewportParams FView;
+  std::vector<TViewWindow> FBackHistory;     // oldest first
+  std::vector<TViewWindow> FForwardHistory;  // oldest first
+  std::int64_t LastChangeTime = 0;
+  bool LastChangeMerged = false;
+
+  // The view window of a new canvas, fitted to the drawing area.
+  void InitView();
+  // A new drawing: the world UCS without history, no named UCSs, the view
+  // window on the limits widened by 10 units, fitted and announced.
+  void NewDrawingView();
+  // FitViewWindow of the own record with the drawing area.
+  void FitView();
+  // Only what the projection reads: window (ruler-shifted), scales, centre,
+  // 3-D flag and camera, twist.
+  TViewportParams ProjectionView() const;
+  TViewWindow CurrentWindow() const;
+  // Stores the window, fits it, announces the view and repaints.
+  void ShowWindow(double XMin, double XMax, double YMin, double YMax);
+  // Refuses a locked viewport with the locked message.
+  bool ViewportLocked(const ICanvasViewport* Viewport);
+  // A press of the left (or right) button sent to the mouse-down handler
+  // for a typed point (or Enter).
+  void InjectToolPress(bool RightButton);
 };
 
 // ==== Settings helper: free helpers ============================================
@@ -808,3 +1032,41 @@ namespace velmo {
 std::vector<std::string> CollectReferencedLinetypes(TCADCanvas& Canvas);
 }  // namespace velmo
 // ==== end of settings helper free helpers =======================================
+
+// --- View side: free routines ----------------------------------------------------------
+
+// The camera target moves to the middle of the drawing (unless Force, a
+// target away from the origin that is still near the drawing stays).
+void CentreCameraOnExtents(TCADCanvas* Canvas, bool Force);
+// The 3-D view window fitted around the drawing as the camera sees it.
+void Fit3DViewToExtents(TCADCanvas* Canvas);
+
+namespace velmo {
+// Half the spread of the eight corners of Box, relative to Centre, along the
+// camera's right (HalfWidth) and up (HalfHeight) vectors.
+void CameraSpans(const TCADCamera& Camera, const TBoundingBox& Box, const TPoint3D& Centre, double& HalfWidth,
+                 double& HalfHeight);
+}  // namespace velmo
+
+// A number with "." as decimal separator, blanks and control characters
+// around it allowed.
+bool ParseInvariantFloat(std::string_view Text, double& Value);
+// Splits at commas: 1 (no comma), 2 or 3 fields; 0 for more than three.
+// Fields are not trimmed.
+int SplitCoordinateFields(std::string_view Text, std::string& A, std::string& B, std::string& C);
+// A typed angle in the context's units, with its base and direction applied
+// (not for surveyor's bearings), in radians.
+bool ParseAngleInput(std::string_view Text, const TCoordInputContext& Context, double& Radians);
+// World frame, decimal degrees counter-clockwise from X.
+void InitCoordinateInputContext(TCoordInputContext& Context);
+// A typed point: "x,y[,z]", "dist<angle", with "@" relative to LastPoint,
+// "#" absolute, "*" in the world frame; "#n" a survey point number. P is the
+// origin when the text is not a point.
+bool ParseCoordinateText(std::string_view Text, const TPoint3D& LastPoint, bool HasLastPoint, TCADCanvas* Canvas,
+                         const TCoordInputContext& Context, TPoint3D& P);
+// ParseCoordinateText in the world frame with decimal degrees.
+bool ParseWorldCoordinateText(std::string_view Text, const TPoint3D& LastPoint, bool HasLastPoint,
+                              TCADCanvas* Canvas, TPoint3D& P);
+// Blank-separated tokens; a double quote starts a token that runs to the next
+// double quote (blanks included) or the end of the line.
+void ParseCommandTokens(std::vector<std::string>& Tokens, std::string_view Line);

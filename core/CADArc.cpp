@@ -138,18 +138,6 @@ bool SetArcFromBulge(TCADArc& Arc, const TPoint3D& P1, const TPoint3D& P2, doubl
   return true;
 }
 
-void DrawTessellatedCurve(TCADRenderContext& RC, const TViewportParams& View, const TPoint3DArray& Points,
-                          bool Closed, const TLinetypeEntry* Entry, double Scale, const TDashPattern& Pattern) {
-  (void)Entry;  // shapes and texts of complex linetypes wait for the polyline walker
-  if (Points.size() < 2) return;
-  TPointArray screen;
-  screen.reserve(Points.size() + 1);
-  for (const TPoint3D& p : Points) screen.push_back(WorldToScreen(p, View));
-  if (Closed) screen.push_back(screen.front());
-  RC.GetBrush()->Style = TBrushStyle::bsClear;
-  DrawDashedPolyline(RC, screen, Pattern, Scale);
-}
-
 TPoint3D TransformNormal(const TMatrix& M, const TPoint3D& N) {
   const double len = VectorLength(N);
   if (!(len >= GeomEpsilon)) return N;
@@ -239,8 +227,8 @@ void TCADArc::GetTessellation(TPoint3DArray& Pts) {
 void TCADArc::DrawTessellated(TCADRenderContext& RC, const TViewportParams& View) {
   TPoint3DArray pts;
   GetTessellation(pts);
-  velmo::DrawTessellatedCurve(RC, View, pts, false, ResolveLinetypeEntry(View.Linetypes),
-                              GetEffectiveLinetypeScale(View), GetDashPattern(View.Linetypes));
+  DrawStyledWorldPolyline(RC, View, pts, false, ResolveLinetypeEntry(View.Linetypes),
+                          GetEffectiveLinetypeScale(View), GetDashPattern(View.Linetypes));
 }
 
 void TCADArc::Draw(TCADRenderContext& RC, const TViewportParams& View) {

@@ -91,14 +91,6 @@ double ArcBulge(const TCADArc& Arc);
 // chord shorter than 1e-12.
 bool SetArcFromBulge(TCADArc& Arc, const TPoint3D& P1, const TPoint3D& P2, double Bulge, const TPoint3D& Normal);
 
-// The points of a curve drawn through the view: projected, closed when asked,
-// the brush made clear, and drawn as one dashed polyline in the pattern at
-// Scale. It stands for the styled world-polyline drawer of the render module
-// (which also walks shapes and texts of complex linetypes); the dash-only
-// path is what is drawn until that one exists.
-void DrawTessellatedCurve(TCADRenderContext& RC, const TViewportParams& View, const TPoint3DArray& Points,
-                          bool Closed, const TLinetypeEntry* Entry, double Scale, const TDashPattern& Pattern);
-
 // The normal N carried through the linear part of M (its inverse transpose),
 // keeping N's length; N itself when that part is singular or N is zero.
 TPoint3D TransformNormal(const TMatrix& M, const TPoint3D& N);

@@ -58,8 +58,8 @@ void TCADCircle::GetTessellation(TPoint3DArray& Pts) {
 void TCADCircle::DrawTessellated(TCADRenderContext& RC, const TViewportParams& View) {
   TPoint3DArray pts;
   GetTessellation(pts);
-  velmo::DrawTessellatedCurve(RC, View, pts, true, ResolveLinetypeEntry(View.Linetypes),
-                              GetEffectiveLinetypeScale(View), GetDashPattern(View.Linetypes));
+  DrawStyledWorldPolyline(RC, View, pts, true, ResolveLinetypeEntry(View.Linetypes),
+                          GetEffectiveLinetypeScale(View), GetDashPattern(View.Linetypes));
 }
 
 void TCADCircle::Draw(TCADRenderContext& RC, const TViewportParams& View) {

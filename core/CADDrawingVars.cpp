@@ -85,7 +85,14 @@ void TCADDrawingVars::ResetToDefaults() {
   LimMin = TPoint3D{-500.0, -500.0, 0.0};
   LimMax = TPoint3D{500.0, 500.0, 0.0};
   ResetCanvasSettingVars();
+  ResetViewSettingVars();
   Changed();
+}
+
+void TCADDrawingVars::ResetViewSettingVars() {
+  Elevation = 0.0;
+  QTextMode = 0;
+  RegenQueued = false;
 }
 
 void TCADDrawingVars::RebuildLayerIndex() {

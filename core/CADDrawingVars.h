@@ -175,6 +175,18 @@ class TCADDrawingVars {
   void ResetCanvasSettingVars();
   // ==== end of canvas settings ==============================================
 
+  // ==== View settings: elevation, quick text, wipeout frames, regeneration ===
+  // Read by the view record, the cursor on the UCS plane and Regen. Reset by
+  // ResetToDefaults (ResetViewSettingVars), WipeoutFrame excepted.
+  double Elevation = 0.0;     // ELEVATION of new entities
+  std::int32_t QTextMode = 0; // QTEXTMODE: 1 shows text as its box
+  bool WipeoutFrame = false;  // WIPEOUTFRAME
+  bool RegenQueued = false;   // a regeneration is pending
+  // The variables of this block but WipeoutFrame back to their defaults (no
+  // Changed).
+  void ResetViewSettingVars();
+  // ==== end of view settings ===================================================
+
   // --- Notification -----------------------------------------------------------
   // OnChange(this) when assigned.
   void Changed();

@@ -4,6 +4,7 @@
 #include <numbers>
 #include <utility>
 
+#include "core/CADPolyline.h"
 #include "core/Layer.h"
 #include "core/Stream.h"
 #include "formats/dxf/DXFStream.h"
@@ -296,9 +297,10 @@ void TCADHatch::TransformExtras(const TMatrix& M) {
       line.OriginX = base.X;
       line.OriginY = base.Y;
       line.Angle = mapAngle(line.Angle);
-      line.DeltaX *= scale;
-      // A mirror turns the side the next line lies on.
-      line.DeltaY *= mirror ? -scale : scale;
+      // A mirror turns the side the next line lies on; stepping the other way
+      // along the lines gives the same lines with a positive spacing.
+      line.DeltaX *= mirror ? -scale : scale;
+      line.DeltaY *= scale;
       for (double& dash : line.Dashes) dash *= scale;
     }
     PatternDef = std::move(def);
@@ -618,4 +620,25 @@ void TCADHatch::LoadFromStream(TStream& S) {
 
 void TCADHatch::Explode(TDrawObjectArray& Parts) {
   Parts.clear();
+  if (PointCount() < 3) return;
+  auto makePart = [this](const TPoint3DArray& Pts) {
+    auto part = std::make_unique<TCADPolyline>(Owner);
+    for (const TPoint3D& p : Pts) part->AddVertex(p);
+    part->Closed = true;
+    part->Elevation = Pts[0].Z;
+    part->SetLayer(Layer);
+    part->Color = Color;
+    part->Lineweight = Lineweight;
+    part->SetLinetypeScale(LinetypeScale);
+    part->CustomLinetype = CustomLinetype;
+    return part;
+  };
+  auto outer = makePart(Points);
+  for (std::size_t i = 0; i < Bulges.size() && i < Points.size(); ++i)
+    if (std::fabs(Bulges[i]) > GeomEpsilon) outer->SetBulge(static_cast<int>(i), Bulges[i]);
+  outer->UpdateBounds();
+  Parts.push_back(std::move(outer));
+  // The pattern itself is not exploded.
+  for (const TPoint3DArray& loop : Loops)
+    if (loop.size() > 2) Parts.push_back(makePart(loop));
 }

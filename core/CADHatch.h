@@ -125,9 +125,13 @@ class TCADHatch : public TDrawObject {
   // --- Bulges and loops ------------------------------------------------------------------
   void SetBulgeCount(int N);
   int BulgeCount() const { return static_cast<int>(Bulges.size()); }
-  // 0 <= Index < BulgeCount (callers size the array first).
+  // 0 <= Index < BulgeCount (callers size the array first). Changing the
+  // bulges counts as a change of the outline (ModCount).
   double GetBulge(int Index) const { return Bulges[static_cast<std::size_t>(Index)]; }
-  void SetBulge(int Index, double Value) { Bulges[static_cast<std::size_t>(Index)] = Value; }
+  void SetBulge(int Index, double Value) {
+    Bulges[static_cast<std::size_t>(Index)] = Value;
+    ++ModCount;
+  }
   std::vector<double> GetBulges() const { return Bulges; }
   int LoopCount() const { return static_cast<int>(Loops.size()); }
   // A copy of loop Index (0 <= Index < LoopCount).

@@ -524,6 +524,9 @@ void TCADPolyline::SaveToStream(TStream& S) {
   S.WriteDouble(Normal.X);
   S.WriteDouble(Normal.Y);
   S.WriteDouble(Normal.Z);
+  // Display switches of the polyline; without them undo would lose them.
+  S.WriteBoolean(ShowPoints);
+  S.WriteBoolean(LinetypeGeneration);
 }
 
 void TCADPolyline::LoadFromStream(TStream& S) {
@@ -546,6 +549,8 @@ void TCADPolyline::LoadFromStream(TStream& S) {
   normal.X = S.ReadDouble();
   normal.Y = S.ReadDouble();
   normal.Z = S.ReadDouble();
+  const bool showPoints = S.ReadBoolean();
+  const bool linetypeGeneration = S.ReadBoolean();
   Closed = closed;
   SplineFlag = splineFlag;
   SplineSteps = splineSteps;
@@ -558,5 +563,7 @@ void TCADPolyline::LoadFromStream(TStream& S) {
   SplineType = splineType;
   Heavy = heavy;
   Normal = normal;
+  ShowPoints = showPoints;
+  LinetypeGeneration = linetypeGeneration;
   UpdateBounds();
 }

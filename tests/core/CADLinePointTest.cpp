@@ -311,16 +311,28 @@ TEST(CADLineDXF, LineWithoutOwnHandleTakesAFreshOne) {
 
 TEST(CADPointDXF, PointGroupsInOrder) {
   TCADPoint point(nullptr, {1, 2, 3});
+  point.Handle = "2A";
   point.OwnerHandle = "70";
-  point.Color = 0x00FF00;  // never written for points
+  point.Color = 0x00FF00;  // green: index 3, true colour 0x00FF00
   point.Thickness = 1.0;
   point.Lineweight = -2;
   const Groups expected = {
-      {0, "POINT"},  {5, ""},         {330, "70"},   {100, "AcDbEntity"}, {8, "0"},
-      {370, "-2"},   {100, "AcDbPoint"}, {10, Real(1)}, {20, Real(2)},  {30, Real(3)},
-      {39, Real(1)}, {1000, "PDMODE=34 PDSIZE=0.1500"},
+      {0, "POINT"},  {5, "2A"},       {330, "70"},   {100, "AcDbEntity"}, {8, "0"},
+      {62, "3"},     {420, "65280"},  {370, "-2"},   {100, "AcDbPoint"},
+      {10, Real(1)}, {20, Real(2)},   {30, Real(3)}, {39, Real(1)}, {1000, "PDMODE=34 PDSIZE=0.1500"},
   };
   EXPECT_EQ(WriteOf(point, true), expected);
+}
+
+TEST(CADPointDXF, PointWithoutHandleTakesAFreshOne) {
+  // An empty group 5 would leave a reader without the entity's handle.
+  TCADPoint point(nullptr, {1, 2, 3});
+  TCaptureWriter w;
+  w.SetHandSeed(0x40);
+  point.WriteDXF(w);
+  ASSERT_GE(w.Written.size(), 2u);
+  EXPECT_EQ(w.Written[1], (std::pair<int, std::string>{5, "41"}));
+  EXPECT_TRUE(point.Handle.empty());  // the entity keeps its own (none)
 }
 
 TEST(CADPointDXF, MarkerTextUsesTheInnerSymbolOfTriangles) {

@@ -691,8 +691,8 @@ TEST(CADPolylineStream, TailBytesFollowTheBase) {
   p.SetTangent(0, 0.25);
   p.SplineType = 5;
   p.Heavy = true;
-  p.ShowPoints = true;          // not in the snapshot
-  p.LinetypeGeneration = true;  // not in the snapshot
+  p.ShowPoints = true;
+  p.LinetypeGeneration = true;
   // The base record, then the tail worked out by hand from the field table.
   constexpr std::uint64_t k0 = 0, k0_25 = 0x3FD0000000000000, k0_5 = 0x3FE0000000000000,
                           k1 = 0x3FF0000000000000, k2 = 0x4000000000000000, k2_5 = 0x4004000000000000,
@@ -720,6 +720,8 @@ TEST(CADPolylineStream, TailBytesFollowTheBase) {
                                                  .I32(5)                      // SplineType
                                                  .U8(1)                       // Heavy
                                                  .F64Bits(k0).F64Bits(k0).F64Bits(k1)  // Normal
+                                                 .U8(1)                       // ShowPoints
+                                                 .U8(1)                       // LinetypeGeneration
                                                  .Data;
   EXPECT_EQ(Save(p), expected);
 }
@@ -751,8 +753,8 @@ TEST(CADPolylineStream, RoundTrip) {
   EXPECT_TRUE(std::isnan(q.Tangents[0]));
   EXPECT_EQ(q.SplineType, 6);
   EXPECT_EQ(q.Normal, p->Normal);
-  EXPECT_FALSE(q.ShowPoints);
-  EXPECT_FALSE(q.LinetypeGeneration);
+  EXPECT_TRUE(q.ShowPoints);
+  EXPECT_TRUE(q.LinetypeGeneration);
   EXPECT_EQ(Save(q), bytes);
 }
 
@@ -770,7 +772,7 @@ TEST(CADPolylineStream, DamagedTailRaisesAndKeepsTheFields) {
   // A bulge count far beyond the data is refused before anything is sized.
   TCADPolyline base(nullptr);
   std::vector<std::uint8_t> hostile = Save(base);
-  hostile.resize(hostile.size() - (1 + 1 + 4 + 8 + 4 + 4 + 1 + 4 + 4 + 1 + 24));  // back to the tail's start
+  hostile.resize(hostile.size() - (1 + 1 + 4 + 8 + 4 + 4 + 1 + 4 + 4 + 1 + 24 + 2));  // back to the tail's start
   const std::vector<std::uint8_t> tail =
       TBytes().U8(0).U8(0).I32(20).F64Bits(0).I32(0x7FFFFFFF).Data;
   hostile.insert(hostile.end(), tail.begin(), tail.end());
