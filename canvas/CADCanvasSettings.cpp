@@ -194,7 +194,8 @@ void TCADCanvas::SetGridStyle(TGridStyle Value) {
 void TCADCanvas::SetRulerVisible(bool Value) {
   if (RulerVisible == Value) return;
   RulerVisible = Value;
-  // The view window is refitted to the new drawing area by the view.
+  // The drawing area changed: the view window is fitted to it again.
+  FitView();
   Refresh();
 }
 
@@ -202,7 +203,9 @@ void TCADCanvas::SetRulerSize(std::int32_t Value) {
   Value = std::clamp(Value, 16, 64);
   if (RulerSize == Value) return;
   RulerSize = Value;
-  if (RulerVisible) Refresh();
+  if (!RulerVisible) return;
+  FitView();
+  Refresh();
 }
 
 void TCADCanvas::SetRulerOpacity(std::uint8_t Value) {
