@@ -17,6 +17,7 @@
 #include "core/NumberText.h"
 #include "core/ObjectSpatialIndex.h"
 #include "core/ParallelFor.h"
+#include "entities/CADDimStyle.h"
 
 namespace velmo {
 
@@ -62,7 +63,13 @@ TCADCanvas::TCADCanvas(ICanvasHost* AHost) : Host(AHost) {
   CachedDimStyleName = DrawingVars->CurrentDimStyleName;
   CachedPointStyle = DrawingVars->PointStyle;
   CachedPointSize = DrawingVars->PointSize;
-  InitSettings();
+  {
+    // Nothing is shown yet: the settings' change events request no repaint.
+    ICanvasHost* host = Host;
+    Host = nullptr;
+    InitSettings();
+    Host = host;
+  }
 
   UndoManager = std::make_unique<TUndoManager>();
   HandleSeed = 0x7FFF;
@@ -413,10 +420,12 @@ void TCADCanvas::EndLoading() {
   SpatialIndex->Invalidate();
   DocumentIndex->InvalidateExtents();
   UndoManager->Clear();
-  // The current dimension style is made sure to exist once the dimension
-  // style library exists.
+  // One repaint for the tables made sure of and the loaded drawing.
+  BeginUpdate();
+  EnsureCurrentDimStyle(false);
   EnsureReferencedLinetypes();
   Refresh();
+  EndUpdate();
 }
 
 void TCADCanvas::ReserveObjects(int Count) {
@@ -488,9 +497,12 @@ void TCADCanvas::NewDrawing() {
   TemplateDescription.clear();
   DrawingVars->ResetToDefaults();
   DrawingVars->ResetLayers();
+  BeginUpdate();
+  EnsureCurrentDimStyle(true);
   HandleSeed = 0x7FFF;
   NewDrawingView();
   Refresh();
+  EndUpdate();
 }
 
 // ===========================================================================
@@ -545,8 +557,7 @@ void TCADCanvas::SetHostCanvas(TCADCanvas* AHost) {
 void TCADCanvas::DrawingVarsChanged() {
   if (DrawingVars->CurrentDimStyleName != CachedDimStyleName) {
     CachedDimStyleName = DrawingVars->CurrentDimStyleName;
-    // The dimension variables follow the named style once the dimension
-    // style library exists.
+    SyncCurrentDimStyle();
   }
   // PDMODE and PDSIZE: every entity draws its point markers with them.
   if (DrawingVars->PointStyle != CachedPointStyle || !(DrawingVars->PointSize == CachedPointSize)) {

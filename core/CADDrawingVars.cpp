@@ -1,6 +1,9 @@
 #include "core/CADDrawingVars.h"
 
+#include "entities/CADDimStyle.h"
+
 #include <algorithm>
+#include <type_traits>
 
 namespace {
 
@@ -178,6 +181,74 @@ std::string_view velmo::BuiltinLinetypeName(TLineType Kind) {
   return kBuiltinLinetypeNames[Kind - ltSolid];
 }
 
+namespace {
+
+// Each dimension variable with the dimension style setting of the same
+// meaning, as F(variable, setting).
+template <class Fn>
+void ForEachDimVar(Fn&& F) {
+  using V = TCADDrawingVars;
+  using S = TCADDimStyle;
+  F(&V::DimClrD, &S::DimLineColor);
+  F(&V::DimLwd, &S::DimLineWeight);
+  F(&V::DimDle, &S::DimLineExtend);
+  F(&V::DimDli, &S::BaselineSpacing);
+  F(&V::DimSd1, &S::SuppressDimLine1);
+  F(&V::DimSd2, &S::SuppressDimLine2);
+  F(&V::DimClrE, &S::ExtLineColor);
+  F(&V::DimLwe, &S::ExtLineWeight);
+  F(&V::DimExe, &S::ExtLineExtend);
+  F(&V::DimExo, &S::ExtLineOffset);
+  F(&V::DimSe1, &S::SuppressExtLine1);
+  F(&V::DimSe2, &S::SuppressExtLine2);
+  F(&V::DimBlk, &S::ArrowHead1);
+  F(&V::DimBlk2, &S::ArrowHead2);
+  F(&V::DimLdrBlk, &S::LeaderArrowHead);
+  F(&V::DimAsz, &S::ArrowSize);
+  F(&V::DimTsz, &S::TickSize);
+  F(&V::DimCen, &S::CenterMarkSize);
+  F(&V::DimArcSym, &S::ArcSymbolFormat);
+  F(&V::DimTxSty, &S::TextStyleName);
+  F(&V::DimClrT, &S::TextColor);
+  F(&V::DimTxt, &S::TextHeight);
+  F(&V::DimTad, &S::TextVertical);
+  F(&V::DimJust, &S::TextHorizontal);
+  F(&V::DimGap, &S::TextGap);
+  F(&V::DimTih, &S::TextInsideAlign);
+  F(&V::DimToh, &S::TextOutsideAlign);
+  F(&V::DimAtFit, &S::FitOption);
+  F(&V::DimTMove, &S::TextMovement);
+  F(&V::DimTix, &S::ForceTextInside);
+  F(&V::DimTofl, &S::ForceDimLineInside);
+  F(&V::DimSoxd, &S::SuppressArrowsOutside);
+  F(&V::DimScale, &S::OverallScale);
+  F(&V::DimLUnit, &S::UnitFormat);
+  F(&V::DimDec, &S::Precision);
+  F(&V::DimDSep, &S::DecimalSeparator);
+  F(&V::DimRnd, &S::RoundOff);
+  F(&V::DimPrefix, &S::Prefix);
+  F(&V::DimSuffix, &S::Suffix);
+  F(&V::DimLFac, &S::LinearScale);
+  F(&V::DimZin, &S::ZeroSuppression);
+  F(&V::DimAUnit, &S::AngularFormat);
+  F(&V::DimADec, &S::AngularPrecision);
+}
+
+void CopyDimVars(TCADDrawingVars& Vars, const TCADDimStyle& Style) {
+  ForEachDimVar([&](auto Var, auto Setting) {
+    using T = std::remove_reference_t<decltype(Vars.*Var)>;
+    Vars.*Var = static_cast<T>(Style.*Setting);
+  });
+}
+
+}  // namespace
+
+void TCADDrawingVars::LoadDimVarsFromStyle(const TCADDimStyle* Style) {
+  if (Style == nullptr) return;
+  CopyDimVars(*this, *Style);
+  Changed();
+}
+
 void TCADDrawingVars::SetTextHeight(double Value) {
   if (!Differs(TextHeight, Value)) return;
   TextHeight = Value;
@@ -272,4 +343,8 @@ void TCADDrawingVars::ResetCanvasSettingVars() {
   CurrentTableStyleName = "Standard";
   CurrentMLeaderStyleName = "Standard";
   CurrentTextStyleName = "Standard";
+  // The dimension variables are those of a fresh ISO-25 style.
+  TCADDimStyle iso("ISO-25");
+  iso.SetMetricDefaults();
+  CopyDimVars(*this, iso);
 }

@@ -30,6 +30,7 @@ class TMultilineStyleLibrary;
 class TTableStyleLibrary;
 class TMLeaderStyleLibrary;
 class TCADScaleList;
+class TCADDimStyle;
 
 class TCADDrawingVars {
  public:
@@ -98,6 +99,55 @@ class TCADDrawingVars {
   TMLeaderStyleLibrary* MLeaderStyleLibrary = nullptr;
   TCADScaleList* ScaleListRef = nullptr;
 
+  // The dimension variables, named as the dimension style settings they
+  // take (LoadDimVarsFromStyle). DimScale above is one of them. The values
+  // are those of the ISO-25 style, which ResetToDefaults loads.
+  std::int32_t DimClrD = 0x2000000;   // DIMCLRD (ByBlock)
+  std::int32_t DimLwd = -2;           // DIMLWD (ByBlock)
+  double DimDle = 0.0;                // DIMDLE
+  double DimDli = 3.75;               // DIMDLI
+  bool DimSd1 = false;                // DIMSD1
+  bool DimSd2 = false;                // DIMSD2
+  std::int32_t DimClrE = 0x2000000;   // DIMCLRE
+  std::int32_t DimLwe = -2;           // DIMLWE
+  double DimExe = 1.25;               // DIMEXE
+  double DimExo = 0.625;              // DIMEXO
+  bool DimSe1 = false;                // DIMSE1
+  bool DimSe2 = false;                // DIMSE2
+  std::int32_t DimBlk = 0;            // first arrowhead kind
+  std::int32_t DimBlk2 = 0;           // second arrowhead kind
+  std::int32_t DimLdrBlk = 0;         // leader arrowhead kind
+  double DimAsz = 2.5;                // DIMASZ
+  double DimTsz = 0.0;                // DIMTSZ
+  double DimCen = 2.5;                // DIMCEN
+  std::int32_t DimArcSym = 0;         // DIMARCSYM
+  std::string DimTxSty = "Standard";  // dimension text style
+  std::int32_t DimClrT = 0x2000000;   // DIMCLRT
+  double DimTxt = 2.5;                // DIMTXT
+  std::int32_t DimTad = 1;            // DIMTAD
+  std::int32_t DimJust = 0;           // DIMJUST
+  double DimGap = 0.625;              // DIMGAP
+  bool DimTih = false;                // DIMTIH
+  bool DimToh = false;                // DIMTOH
+  std::int32_t DimAtFit = 3;          // DIMATFIT
+  std::int32_t DimTMove = 0;          // DIMTMOVE
+  bool DimTix = false;                // DIMTIX
+  bool DimTofl = true;                // DIMTOFL
+  bool DimSoxd = false;               // DIMSOXD
+  std::int32_t DimLUnit = 2;          // DIMLUNIT
+  std::int32_t DimDec = 2;            // DIMDEC
+  char DimDSep = ',';                 // DIMDSEP
+  double DimRnd = 0.0;                // DIMRND
+  std::string DimPrefix;              // text prefix
+  std::string DimSuffix;              // text suffix
+  double DimLFac = 1.0;               // DIMLFAC
+  std::int32_t DimZin = 8;            // DIMZIN
+  std::int32_t DimAUnit = 0;          // DIMAUNIT
+  std::int32_t DimADec = 0;           // DIMADEC
+  // Every dimension variable, DimScale included, takes the like-named value
+  // of Style; then Changed. nullptr: nothing.
+  void LoadDimVarsFromStyle(const TCADDimStyle* Style);
+
   // Notifying setters (only when the value differs).
   void SetTextHeight(double Value);
   void SetDimScale(double Value);
@@ -120,7 +170,8 @@ class TCADDrawingVars {
   // the resource files' linetype definitions once those exist; until then
   // it stays missing (nullptr).
   TLinetypeEntry* EnsureLinetypeLoaded(std::string_view Name);
-  // The variables of this block back to their defaults (no Changed).
+  // The variables of this block back to their defaults, the dimension
+  // variables from an ISO-25 style (no Changed).
   void ResetCanvasSettingVars();
   // ==== end of canvas settings ==============================================
 

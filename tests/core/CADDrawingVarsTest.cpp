@@ -6,6 +6,8 @@
 #include <functional>
 #include <limits>
 
+#include "entities/CADDimStyle.h"
+
 namespace {
 
 class DrawingVarsTest : public ::testing::Test {
@@ -306,6 +308,68 @@ TEST_F(DrawingVarsTest, DraftingSettingsKeepTheUserPartInTheUserStore) {
   EXPECT_EQ(t.autoSnap, 55);   // every drawing sees the user's value
   EXPECT_EQ(t.gridUnitY, 10);  // the drawing's own value is not shared
   ResetDraftingUserSettings();
+}
+
+}  // namespace
+
+// --- Dimension variables ---------------------------------------------------------------------
+
+
+namespace {
+
+TEST_F(DrawingVarsTest, DimensionVariablesComeFromTheIso25Style) {
+  // The ISO-25 preset: comma separator, trailing zeros suppressed (8), two
+  // decimals, text above the line (1), metric sizes.
+  EXPECT_EQ(vars.DimDSep, ',');
+  EXPECT_EQ(vars.DimZin, 8);
+  EXPECT_EQ(vars.DimDec, 2);
+  EXPECT_EQ(vars.DimTad, 1);
+  EXPECT_EQ(vars.DimTxt, 2.5);
+  EXPECT_EQ(vars.DimDli, 3.75);
+  EXPECT_EQ(vars.DimExo, 0.625);
+  EXPECT_TRUE(vars.DimTofl);
+  EXPECT_FALSE(vars.DimTih);
+  EXPECT_EQ(vars.DimClrD, 0x2000000);
+  EXPECT_EQ(vars.DimLwe, -2);
+  EXPECT_EQ(vars.DimTxSty, "Standard");
+  vars.DimDSep = '.';
+  vars.DimZin = 0;
+  changes = 0;
+  vars.ResetToDefaults();
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(vars.DimDSep, ',');
+  EXPECT_EQ(vars.DimZin, 8);
+}
+
+TEST_F(DrawingVarsTest, LoadDimVarsFromStyleTakesEverySettingAndNotifiesOnce) {
+  TCADDimStyle s("Arch");
+  s.OverallScale = 48;
+  s.DimLineColor = 0x0000FF;
+  s.ArrowHead2 = ahArchTick;
+  s.DecimalSeparator = '.';
+  s.Prefix = "~";
+  s.Suffix = " mm";
+  s.ForceDimLineInside = false;
+  s.AngularPrecision = 3;
+  s.TextStyleName = "Roman";
+  changes = 0;
+  vars.LoadDimVarsFromStyle(&s);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(vars.DimScale, 48.0);
+  EXPECT_EQ(vars.DimClrD, 0x0000FF);
+  EXPECT_EQ(vars.DimBlk2, static_cast<int>(ahArchTick));
+  EXPECT_EQ(vars.DimBlk, static_cast<int>(ahClosedFilled));
+  EXPECT_EQ(vars.DimDSep, '.');
+  EXPECT_EQ(vars.DimPrefix, "~");
+  EXPECT_EQ(vars.DimSuffix, " mm");
+  EXPECT_FALSE(vars.DimTofl);
+  EXPECT_EQ(vars.DimADec, 3);
+  EXPECT_EQ(vars.DimTxSty, "Roman");
+  // The Standard style's own values where the style keeps them.
+  EXPECT_EQ(vars.DimTxt, 0.18);
+  EXPECT_EQ(vars.DimDec, 4);
+  vars.LoadDimVarsFromStyle(nullptr);
+  EXPECT_EQ(changes, 1);
 }
 
 }  // namespace
