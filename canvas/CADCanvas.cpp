@@ -6,7 +6,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
-#include <unordered_set>
+#include <limits>
 
 #include "canvas/CADDocumentIndex.h"
 #include "canvas/SelectionManager.h"
@@ -17,6 +17,7 @@
 #include "core/NumberText.h"
 #include "core/ObjectSpatialIndex.h"
 #include "core/ParallelFor.h"
+#include "entities/CADDimStyle.h"
 
 namespace velmo {
 
@@ -32,10 +33,6 @@ namespace {
 // Marks of the bulk removal: the listed entities carry it while the list is
 // cut down.
 constexpr std::int64_t kRemoveMark = 0x7EADBEEF;
-// Marks entities whose layer memberships are being released in one pass.
-constexpr std::int64_t kReleaseMark = 0x51EA5E0F;
-// Marks the members of a layer while the end of loading completes the lists.
-constexpr std::int64_t kMemberMark = 0x3E3BE125;
 
 // From this many entities the bounds are recomputed in parallel.
 constexpr int kParallelBoundsFrom = 2000;
@@ -66,14 +63,23 @@ TCADCanvas::TCADCanvas(ICanvasHost* AHost) : Host(AHost) {
   CachedDimStyleName = DrawingVars->CurrentDimStyleName;
   CachedPointStyle = DrawingVars->PointStyle;
   CachedPointSize = DrawingVars->PointSize;
+  {
+    // Nothing is shown yet: the settings' change events request no repaint.
+    ICanvasHost* host = Host;
+    Host = nullptr;
+    InitSettings();
+    Host = host;
+  }
 
   UndoManager = std::make_unique<TUndoManager>();
   HandleSeed = 0x7FFF;
+  InitView();
 }
 
 TCADCanvas::~TCADCanvas() {
   ContextReleased = true;
   MoveRecord.reset();
+  ToolObject.reset();
   if (DrawingVars) DrawingVars->OnChange = nullptr;
   // Entities first (undo history included), while their layers still exist.
   FreeEntitiesAndHistory();
@@ -81,6 +87,8 @@ TCADCanvas::~TCADCanvas() {
   SpatialIndex.reset();
   DocumentIndex.reset();
   Selection.reset();
+  // Block definitions and their entities, also while their layers exist.
+  ClearBlocks();
   DrawingVars.reset();
 }
 
@@ -127,13 +135,8 @@ TCommand* TCADCanvas::AddObject(TDrawObject* Entity) {
       GenerateHandle(h);
       Entity->SetHandle(h);
     }
-    if (Entity->Layer == nullptr && DrawingVars->CurrentLayer != nullptr) {
-      // SetLayer from no layer: an entity without a layer is in no member
-      // list, so it is appended without the uniqueness scan, which would
-      // make adding quadratic in the size of the layer.
-      Entity->Layer = DrawingVars->CurrentLayer;
-      Entity->Layer->Members.Add(Entity);
-    }
+    if (Entity->Layer == nullptr && DrawingVars->CurrentLayer != nullptr)
+      Entity->SetLayer(DrawingVars->CurrentLayer);
     if (!FLoading && std::abs(Entity->LinetypeScale - 1.0) < 1e-12)
       Entity->SetLinetypeScale(DrawingVars->CELTScale);
     Entity->SetPointDisplay(DrawingVars->PointStyle, DrawingVars->PointSize);
@@ -248,26 +251,6 @@ void TCADCanvas::PurgeObject(TDrawObject* Entity) {
   RemoveObject(Entity);
 }
 
-void TCADCanvas::ReleaseLayerMembership(const std::vector<TDrawObject*>& Entities) {
-  std::unordered_set<TLayer*> layers;
-  TLayer* last = nullptr;
-  for (TDrawObject* e : Entities) {
-    if (e == nullptr || e->Layer == nullptr) continue;
-    e->ScratchMark = kReleaseMark;
-    if (e->Layer != last) {
-      last = e->Layer;
-      layers.insert(last);
-    }
-  }
-  for (TLayer* l : layers)
-    std::erase_if(l->Members.Items(), [](const TDrawObject* m) { return m->ScratchMark == kReleaseMark; });
-  for (TDrawObject* e : Entities) {
-    if (e == nullptr) continue;
-    e->Layer = nullptr;
-    e->ScratchMark = 0;
-  }
-}
-
 void TCADCanvas::RemoveObjects(const std::vector<TDrawObject*>& List) {
   if (List.empty()) return;
   const std::int64_t t0 = velmo::CanvasTickMs();
@@ -309,7 +292,7 @@ void TCADCanvas::RemoveObjects(const std::vector<TDrawObject*>& List) {
     if (OnObjectRemoving) OnObjectRemoving(this, e);
     if (SectionLineTarget == e) DropSectionLineTarget(e);
   }
-  ReleaseLayerMembership(freed);
+  // Each entity leaves its layer's member list as it is freed.
   for (TDrawObject* e : freed) delete e;
   DebugLogFmt("Canvas", "RemoveObjects: freed %d objects in %d ms", static_cast<int>(freed.size()),
               static_cast<long long>(velmo::CanvasTickMs() - t0));
@@ -425,33 +408,24 @@ void TCADCanvas::EndLoading() {
   FLoading = false;
   RefreshAllObjects(EntityList, false);
 
-  // Layer member lists: every entity with a layer once. The members of the
-  // layers in use are marked first, so that a membership test costs nothing.
-  {
-    std::unordered_set<TLayer*> layers;
-    TLayer* last = nullptr;
-    for (TDrawObject* e : EntityList) {
-      if (e->Layer == nullptr || e->Layer == last) continue;
-      last = e->Layer;
-      if (layers.insert(last).second)
-        for (TDrawObject* m : last->Members) m->ScratchMark = kMemberMark;
-    }
-    for (TDrawObject* e : EntityList) {
-      if (e->Layer == nullptr || e->ScratchMark == kMemberMark) continue;
-      e->Layer->Members.Add(e);
-      e->ScratchMark = kMemberMark;
-    }
-    for (TLayer* l : layers)
-      for (TDrawObject* m : l->Members) m->ScratchMark = 0;
-  }
+  // Layer member lists: every entity with a layer once (readers set the
+  // layer without the list).
+  for (TDrawObject* e : EntityList)
+    if (e->Layer != nullptr) e->Layer->AddMember(e);
 
   DocumentIndex->RebuildHandles();
   DocumentIndex->Rebuild();
+  BlockIndexStale = true;
   SpatialIndexPending = false;
   SpatialIndex->Invalidate();
   DocumentIndex->InvalidateExtents();
   UndoManager->Clear();
+  // One repaint for the tables made sure of and the loaded drawing.
+  BeginUpdate();
+  EnsureCurrentDimStyle(false);
+  EnsureReferencedLinetypes();
   Refresh();
+  EndUpdate();
 }
 
 void TCADCanvas::ReserveObjects(int Count) {
@@ -480,10 +454,7 @@ void TCADCanvas::RefreshAllObjects(const TDrawObjectList& List, bool InvalidateC
 
 void TCADCanvas::FreeEntitiesAndHistory() {
   if (!UndoManager || !DrawingVars) return;
-  std::vector<TDrawObject*> doomed = EntityList.Items();
-  UndoManager->CollectOwnedEntities(doomed);
-  if (OpenUndoGroup) CollectOwnedEntities(*OpenUndoGroup, doomed);
-  ReleaseLayerMembership(doomed);
+  // Each entity leaves its layer's member list as it is freed.
   EntityList.Clear();
   // An open group refers to entities that are gone now; it ends here.
   GroupSnapshots.clear();
@@ -503,6 +474,8 @@ void TCADCanvas::ClearDocument() {
 
 void TCADCanvas::ResetDocument() {
   ClearDocument();
+  // Before the layers go: block entities are members of them.
+  ClearBlocks();
   DrawingVars->ResetLayers();
   DrawingVars->ResetToDefaults();
   DrawingVars->ResetLinetypes();
@@ -519,12 +492,17 @@ void TCADCanvas::NewDrawing() {
   SpatialIndex->Clear();
   DocumentIndex->Clear();
   SectionLineTarget = nullptr;
+  ClearBlocks();
   LastImportStatsReport.clear();
   TemplateDescription.clear();
   DrawingVars->ResetToDefaults();
   DrawingVars->ResetLayers();
+  BeginUpdate();
+  EnsureCurrentDimStyle(true);
   HandleSeed = 0x7FFF;
+  NewDrawingView();
   Refresh();
+  EndUpdate();
 }
 
 // ===========================================================================
@@ -532,7 +510,9 @@ void TCADCanvas::NewDrawing() {
 // ===========================================================================
 
 void TCADCanvas::GenerateHandle(std::string& Handle) {
-  ++HandleSeed;
+  // A drawing whose handles reach the top of the 64-bit range (a hostile
+  // file can say so) keeps the seed there instead of overflowing it.
+  if (HandleSeed < std::numeric_limits<std::int64_t>::max()) ++HandleSeed;
   char buf[20];
   const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<std::uint64_t>(HandleSeed), 16);
   (void)ec;
@@ -577,8 +557,7 @@ void TCADCanvas::SetHostCanvas(TCADCanvas* AHost) {
 void TCADCanvas::DrawingVarsChanged() {
   if (DrawingVars->CurrentDimStyleName != CachedDimStyleName) {
     CachedDimStyleName = DrawingVars->CurrentDimStyleName;
-    // The dimension variables follow the named style once the dimension
-    // style library exists.
+    SyncCurrentDimStyle();
   }
   // PDMODE and PDSIZE: every entity draws its point markers with them.
   if (DrawingVars->PointStyle != CachedPointStyle || !(DrawingVars->PointSize == CachedPointSize)) {

@@ -19,14 +19,20 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "canvas/CADCanvasSettings.h"
 #include "canvas/CanvasHost.h"
+#include "core/CADBlock.h"
 #include "core/DrawObject.h"
 #include "core/Geometry.h"
+#include "core/GeometryStyle.h"
+#include "core/Layer.h"
+#include "entities/Ucs.h"
 #include "render/CADRenderContext.h"
 
 class TCADDrawingVars;
@@ -40,6 +46,43 @@ class TEntityStateCommand;
 class TAddObjectCommand;
 class TDeleteObjectCommand;
 class TLayer;
+// ==== Settings helper: classes of the settings, libraries and links ========
+// Libraries, civil data, editors and linked controls the canvas publishes.
+// Those whose subsystems do not exist yet are typed pointer slots that stay
+// nullptr until their classes arrive.
+class TCADTextStyleLibrary;
+class TCADDimStyleLibrary;
+class TLegendStyleLibrary;
+class TMLeaderStyleLibrary;
+class TMultilineStyleLibrary;
+class TTableStyleLibrary;
+class TSurfaceStyleLibrary;
+class TAECPointStyleLibrary;
+class TAlignmentStyleLibrary;
+class TProfileStyleLibrary;
+class TCivilLabelStyleLibrary;
+class TTunnelSectionLineStyleLibrary;
+class TAECCPCSectionSheetStyleLibrary;
+class TCorridorSectionStyleLibrary;
+class TParcelStyleLibrary;
+class TDescriptionKeySetLibrary;
+class TAssemblyLibrary;
+class TGradingCriteriaLibrary;
+class TGradingGroupLibrary;
+class TSurveyDatabase;
+class TDroneSurveyLibrary;
+class TCivilSiteList;
+class TCivilSettings;
+class TCADScaleList;
+class TMTextInPlaceEditor;
+class TCADMText;
+class TViewCube;
+class TCADMaterialList;
+class TMapBackgroundLayer;
+class TCADObjectInspector;
+class TCADCommandLine;
+class TCADCommandLineHelper;
+// ==== end of settings helper classes ========================================
 
 // Events. Sender is always the canvas.
 using TNotifyEvent = std::function<void(TCADCanvas* Sender)>;
@@ -48,11 +91,55 @@ using TCADMessageEvent =
     std::function<void(TCADCanvas* Sender, const std::string& Msg, TColor MsgColor, bool IsPrompt)>;
 using TCADProgressEvent = std::function<void(TCADCanvas* Sender, int APercent, const std::string& AMsg)>;
 using TObjectSelectionEvent = std::function<void(TCADCanvas* Sender, const TDrawObjectList& Objects)>;
+// ==== Settings helper: events of the published settings =====================
+using TDrawStateEvent = std::function<void(TCADCanvas* Sender, TCanvasState State)>;
+using TViewportEvent = std::function<void(TCADCanvas* Sender)>;
+// The paint hook of the first pass: the back buffer's render context and the
+// view being painted.
+using TPhantomPaintEvent =
+    std::function<void(TCADCanvas* Sender, TCADRenderContext& RC, const TViewportParams& View)>;
+using TGLOverlayEvent = std::function<void(TCADCanvas* Sender)>;
+using TMTextEscapeEvent = std::function<void(TCADCanvas* Sender, TMTextEscapeAction& AAction)>;
+// ==== end of settings helper events =========================================
 
 namespace velmo {
 // Milliseconds of a monotonic clock, for the timings of the debug log.
 std::int64_t CanvasTickMs();
 }  // namespace velmo
+
+// --- View side: types ------------------------------------------------------------
+// (CADCanvasView.cpp, CADCanvasUcs.cpp, CADCanvasCoords.cpp, CADCanvasZoom.cpp)
+
+// A view window as the view history stores it.
+struct TViewWindow {
+  double XMin = 0.0;
+  double XMax = 0.0;
+  double YMin = 0.0;
+  double YMax = 0.0;
+  friend constexpr bool operator==(const TViewWindow&, const TViewWindow&) = default;
+};
+
+// The view of the layout viewport a paper canvas is working through (model
+// space through a viewport). The viewport entity provides it; while one is
+// active the zoom operations change its view instead of the canvas's window.
+// Paper values are in sheet units, the view centre in model units and the
+// view scale in model units per sheet unit.
+class ICanvasViewport {
+ public:
+  virtual ~ICanvasViewport() = default;
+  virtual double GetViewCenterX() const = 0;
+  virtual double GetViewCenterY() const = 0;
+  virtual void SetViewCenter(double X, double Y) = 0;
+  virtual double GetViewScale() const = 0;
+  virtual void SetViewScale(double Value) = 0;
+  virtual double GetTwistDegrees() const = 0;
+  virtual double GetPaperWidth() const = 0;
+  virtual double GetPaperHeight() const = 0;
+  // The lower-left corner on the sheet (the viewport's first vertex).
+  virtual TPoint3D GetPaperCorner() const = 0;
+  // A locked viewport refuses every change of its view.
+  virtual bool IsViewLocked() const = 0;
+};
 
 // Message colours ($00BBGGRR).
 inline constexpr TColor clMsgPlain = 0x000000;
@@ -296,6 +383,547 @@ class TCADCanvas {
   // The change event of the drawing variables.
   void DrawingVarsChanged();
 
+  // ===========================================================================
+  // ==== Settings helper: published settings, style libraries, links, layers,
+  // ==== blocks, draw order and isolation ========================================
+  // Implementation files: CADCanvasSettings.cpp (construction defaults, the
+  // published settings and their setters, the property table, repaint
+  // requests of the control), CADCanvasLibraries.cpp (drawing-variable
+  // pass-through, style libraries and the host-canvas rule, current layer),
+  // CADCanvasLinks.cpp (links, messages, host canvas, insert tool),
+  // CADCanvasLayers.cpp (layers, blocks, default tables) and
+  // CADCanvasDrawOrder.cpp (draw order, duplication, selection move,
+  // isolation).
+  //
+  // Published settings are public fields under their property names: reading
+  // one is reading the property. Writing the property means calling its
+  // setter (SetX), which compares with the stored value and does nothing when
+  // it is equal, refuses or clamps out-of-range values as the property's rule
+  // says, and repaints; writing a field directly stores silently, as the
+  // canvas's own code and the file readers do. Properties without a setter
+  // are written directly. CanvasPublishedProperties() lists them all.
+
+  // --- Lifecycle of the control ---------------------------------------------------
+  // A throttled or asynchronous repaint is already requested.
+  bool IdleRepaintPending = false;
+  // The asynchronous first paint after the control became visible is queued.
+  bool FirstPaintQueued = false;
+  // The repaint timer that throttles repaints requested by pointer movement:
+  // 66 ms, disabled until the pointer-move handler starts it.
+  bool RepaintTimerEnabled = false;
+  std::int32_t RepaintTimerInterval = 66;
+  // Tick of the repaint timer: the timer stops, IdleRepaintPending clears and
+  // the control is invalidated unless ContextReleased.
+  void RepaintTimerTick();
+  // The queued repaint of the paint routine: IdleRepaintPending clears and the
+  // control is invalidated unless ContextReleased.
+  void AsyncRepaint();
+  // Invalidates unless ContextReleased (the map background's repaint callback).
+  void InvalidateUnlessClosing();
+
+  // --- Published settings: view and display -------------------------------------
+  TColor BackgroundColor = 0;  // setter repaints
+  void SetBackgroundColor(TColor Value);
+  double ZoomFactor = 1.1;     // zoom step
+  TViewPlane ViewPlane = vpXY;
+  void SetViewPlane(TViewPlane Value);
+  // Radians in [0, 2 pi).
+  double ViewTwist = 0.0;
+  // Normalised into [0, 2 pi); within 1e-10 of 0 or 2 pi it becomes 0.
+  void SetViewTwist(double Value);
+  TProjectionMode Projection = pmOrthographic;
+  void SetProjection(TProjectionMode Value);
+  double FOV = 45.0;  // degrees, 5..175
+  // Clamped to 5..175 first.
+  void SetFOV(double Value);
+  // Running object snaps.
+  bool OsnapEnabled = true;
+  TOsnapTypes OsnapTypes{ostEndpoint, ostMidpoint, ostCenter, ostNode, ostQuadrant, ostIntersection, ostNearest};
+  std::int32_t OsnapAperture = 15;  // pixels
+  TColor SnapColor = 0x00FFFF;      // yellow
+  // Ortho and grid snap; kept in step with the drawing variables.
+  bool OrthoMode = false;
+  bool SnapMode = false;
+  // Stores it here and in ORTHOMODE; turning ortho on clears polar tracking
+  // (AUTOSNAP bit 8); OnStateChanged.
+  void SetOrthoMode(bool Value);
+  // Stores it here and in SNAPMODE; OnStateChanged.
+  void SetSnapMode(bool Value);
+  // Sets (On) or clears the AUTOSNAP bits of Mask in the drawing's drafting
+  // settings (per user); no repaint, no report.
+  void SetAutoSnapFlag(std::int32_t Mask, bool On);
+  bool GridVisible = false;
+  // Stores it; OnStateChanged; repaint.
+  void SetGridVisible(bool Value);
+  double GridSize = 10.0;
+  // Below 1e-9 becomes 1e-9. The drafting settings' grid spacing follows when
+  // it equalled the old size; GRIDUNIT takes the new size; repaint while the
+  // grid is shown.
+  void SetGridSize(double Value);
+  std::int32_t GridMajor = 5;
+  // Below 1 becomes 1; GRIDMAJOR follows; repaint while the grid is shown.
+  void SetGridMajor(std::int32_t Value);
+  bool GridText = false;
+  // The drawing's grid-label flag follows; repaint while the grid is shown.
+  void SetGridText(bool Value);
+  TGridStyle GridStyle = gsLines;
+  // Repaint only while the grid is shown.
+  void SetGridStyle(TGridStyle Value);
+  bool RulerVisible = true;
+  void SetRulerVisible(bool Value);
+  std::int32_t RulerSize = 28;
+  // Clamped to 16..64; repaint while the rulers are shown.
+  void SetRulerSize(std::int32_t Value);
+  TColor RulerColor = static_cast<TColor>(0x8000000F);  // the system button-face colour
+  TColor RulerTextColor = 0;
+  std::uint8_t RulerOpacity = 200;
+  // Repaint while the rulers are shown.
+  void SetRulerOpacity(std::uint8_t Value);
+  std::int32_t CrossSize = 50;  // cross-hair size, percent of the view
+  std::int32_t PickSize = 5;    // pick square, pixels
+  std::int32_t GripSize = 5;
+  std::int32_t GripColor = 150;  // colour indexes
+  std::int32_t GripHot = 12;
+  std::int32_t GripHover = 11;
+  std::int32_t GripContour = 251;
+  // The UCS icon (shown by the UCS axes gizmo).
+  bool UCSIconVisible = true;
+  void SetUCSIconVisible(bool Value);
+  bool UCSIconAtOrigin = true;
+  void SetUCSIconAtOrigin(bool Value);
+  std::int32_t UCSIconSize = 80;
+  // Clamped to 40..160.
+  void SetUCSIconSize(std::int32_t Value);
+  TUCSGizmoCorner UCSGizmoCorner = ugcBottomLeft;
+  void SetUCSGizmoCorner(TUCSGizmoCorner Value);
+  std::uint8_t UCSGizmoBgOpacity = 80;
+  void SetUCSGizmoBgOpacity(std::uint8_t Value);
+  // The view cube (hidden at first, top right, 100 pixels).
+  bool ViewCubeVisible = false;
+  void SetViewCubeVisible(bool Value);
+  TViewCubeCorner ViewCubeCorner = vcTopRight;
+  void SetViewCubeCorner(TViewCubeCorner Value);
+  std::int32_t ViewCubeSize = 100;
+  void SetViewCubeSize(std::int32_t Value);
+  // The north arrow.
+  bool NorthArrowVisible = false;
+  void SetNorthArrowVisible(bool Value);
+  TNorthArrowStyle NorthArrowStyle = nasSimpleArrow;
+  void SetNorthArrowStyle(TNorthArrowStyle Value);
+  TNorthArrowCorner NorthArrowCorner = nacTopRight;
+  void SetNorthArrowCorner(TNorthArrowCorner Value);
+  std::int32_t NorthArrowSize = 48;
+  // Clamped to 24..120.
+  void SetNorthArrowSize(std::int32_t Value);
+  TColor NorthArrowColor = 0;
+  void SetNorthArrowColor(TColor Value);
+  // Lights of the 3-D view and the sun that may drive the first one.
+  TLightArray Lights;
+  bool SunEnabled = false;
+  std::int32_t SunYear = 2026;
+  std::int32_t SunMonth = 6;
+  std::int32_t SunDay = 21;
+  double SunHour = 12.0;
+  double SunLatitude = 38.0;
+  double SunLongitude = 23.7;
+
+  // --- Published settings: picking ---------------------------------------------------
+  // PickAdd, SelectRemoveMode and PickParts are declared with the selection
+  // operations above.
+  // Clamped to 0..3; no repaint.
+  void SetPickAdd(std::int32_t Value);
+  std::int32_t PickFirst = 1;
+  std::int32_t PickBox = 10;
+  std::int32_t PickAuto = 5;
+  // Clamped to 0..7; no repaint.
+  void SetPickAuto(std::int32_t Value);
+  std::int32_t PickDrag = 2;
+  std::int32_t SelectionPreview = 3;
+  std::int32_t PreviewFilter = 3;
+  std::int32_t SelectionPreviewLimit = 20000;
+  std::int32_t SelectionArea = 1;
+  std::int32_t SelectionAreaOpacity = 25;
+  bool PickTyped = false;
+  TDrawObject* ForcedPick = nullptr;  // not owned
+  // The selection-cycling mode, stored in the user-wide drafting settings
+  // (-2..2; its magnitude selects the behaviour).
+  std::int32_t GetSelectionCycling() const;
+  // Clamped to -2..2; a change is stored in the user-wide settings, the
+  // settings-changed hook is told, and the view repaints.
+  void SetSelectionCycling(std::int32_t Value);
+
+  // --- Published settings: editing state and editor requests ---------------------------
+  bool IsEditingTableCell() const { return FIsEditingTableCell; }
+  bool IsEditingMText() const { return MTextEditor != nullptr; }
+  TMTextInPlaceEditor* MTextEditor = nullptr;  // the in-place text editor while one is open
+  TCADMText* MTextEditObject = nullptr;        // the text it edits
+  TDrawObject* MTextEditHost = nullptr;        // the entity holding that text
+  bool MTextEditInDialog = false;              // double clicks edit texts in the dialog
+  TNotifyEvent OnMTextEditState;
+  TMTextEscapeEvent OnMTextEditEscape;
+  TNotifyEvent OnCellSelectionChanged;
+  TCADMText* EditingMText = nullptr;  // set while OnEditMText runs
+  TNotifyEvent OnEditMText;
+  TDrawObject* EditingCulvert = nullptr;  // set while OnEditCulvert runs
+  TNotifyEvent OnEditCulvert;
+  TNotifyEvent OnContextPopup;
+  // State or a drafting switch changed: (Sender, State).
+  TDrawStateEvent OnStateChanged;
+  TNotifyEvent OnUcsChanged;
+  TViewportEvent OnViewportChanged;
+  TPhantomPaintEvent OnDrawPhantom;
+  TGLOverlayEvent OnGLOverlay;
+
+  // --- Owned objects that are not libraries ----------------------------------------------
+  TViewCube* GetViewCube() const { return FViewCube; }
+  TCADMaterialList* GetMaterials() const { return FMaterials; }
+  TMapBackgroundLayer* GetMapLayer() const { return FMapLayer; }
+  TSurveyDatabase* GetSurveyDatabase() const { return FSurveyDatabase; }
+  TDroneSurveyLibrary* GetDroneSurvey() const { return FDroneSurvey; }
+  TCivilSiteList* GetSiteList() const { return FSiteList; }
+  TCivilSettings* GetCivilSettings() const { return FCivilSettings; }
+
+  // --- Drawing variables passed through ------------------------------------------------------
+  // The getters read the drawing variable of the same meaning. "Notifies":
+  // the drawing variables' setter, whose change event repaints the canvas.
+  // "Direct": stored without any event.
+  double GetLtScale() const;
+  void SetLtScale(double Value);  // notifies
+  double GetCELTScale() const;
+  void SetCELTScale(double Value);  // notifies
+  TPointStyle GetPointStyle() const;
+  void SetPointStyle(TPointStyle Value);  // notifies
+  double GetPointSize() const;
+  void SetPointSize(double Value);  // notifies
+  double GetTextHeight() const;
+  void SetTextHeight(double Value);  // notifies
+  double GetDimScale() const;
+  void SetDimScale(double Value);  // notifies
+  std::int32_t GetMSLTScale() const;
+  void SetMSLTScale(std::int32_t Value);  // notifies
+  TColor GetCurrentColor() const;
+  void SetCurrentColor(TColor Value);  // notifies
+  TLineType GetCurrentLinetype() const;
+  void SetCurrentLinetype(TLineType Value);  // notifies
+  // The properties LineWidth and CurrentLineWidth both.
+  std::int32_t GetCurrentLineWidth() const;
+  void SetCurrentLineWidth(std::int32_t Value);  // notifies
+  std::int32_t GetInsUnits() const;
+  void SetInsUnits(std::int32_t Value);  // direct
+  std::int32_t GetLUnits() const;
+  void SetLUnits(std::int32_t Value);  // direct, only 1..5
+  std::int32_t GetLUprec() const;
+  void SetLUprec(std::int32_t Value);  // direct, only 0..8
+  std::int32_t GetAUnits() const;
+  void SetAUnits(std::int32_t Value);  // direct, only 0..4
+  std::int32_t GetAUprec() const;
+  void SetAUprec(std::int32_t Value);  // direct, only 0..8
+  double GetAngBase() const;
+  void SetAngBase(double Value);  // direct
+  std::int32_t GetAngDir() const;
+  void SetAngDir(std::int32_t Value);  // direct
+  std::int32_t GetMeasurement() const;
+  void SetMeasurement(std::int32_t Value);  // direct
+  std::int32_t GetUnitMode() const;
+  void SetUnitMode(std::int32_t Value);  // direct
+  std::int32_t GetLimCheck() const;
+  void SetLimCheck(std::int32_t Value);  // direct
+  // The linetypes of the root drawing variables (the host's for a hosted
+  // canvas).
+  TLinetypeList& GetLinetypeList();
+
+  // --- Style libraries and the host-canvas rule ------------------------------------------------
+  // The host canvas's own library when HostCanvas is set, else this canvas's
+  // own (one level only).
+  TCADTextStyleLibrary* GetTextStyleLibrary() const;
+  TCADDimStyleLibrary* GetDimStyleLibrary() const;
+  TLegendStyleLibrary* GetLegendStyleLibrary() const;
+  TMLeaderStyleLibrary* GetMLeaderStyleLibrary() const;
+  // Always this canvas's own.
+  TMultilineStyleLibrary* GetMultilineStyleLibrary() const { return FMultilineStyleLibrary; }
+  TTableStyleLibrary* GetTableStyleLibrary() const { return FTableStyleLibrary; }
+  TSurfaceStyleLibrary* GetSurfaceStyleLibrary() const { return FSurfaceStyleLibrary; }
+  TAECPointStyleLibrary* GetPointStyleLibrary() const { return FPointStyleLibrary; }
+  TAlignmentStyleLibrary* GetAlignmentStyleLibrary() const { return FAlignmentStyleLibrary; }
+  // The same object as the alignment style library.
+  TAlignmentStyleLibrary* GetAlignmentLabelStyleLibrary() const { return FAlignmentStyleLibrary; }
+  TProfileStyleLibrary* GetProfileStyleLibrary() const { return FProfileStyleLibrary; }
+  TCivilLabelStyleLibrary* GetCivilLabelStyleLibrary() const { return FCivilLabelStyleLibrary; }
+  TTunnelSectionLineStyleLibrary* GetTunnelSectionLineStyleLibrary() const {
+    return FTunnelSectionLineStyleLibrary;
+  }
+  TAECCPCSectionSheetStyleLibrary* GetPCSectionSheetStyleLibrary() const { return FPCSectionSheetStyleLibrary; }
+  TCorridorSectionStyleLibrary* GetCorridorSectionStyleLibrary() const { return FCorridorSectionStyleLibrary; }
+  TParcelStyleLibrary* GetParcelStyleLibrary() const { return FParcelStyleLibrary; }
+  TDescriptionKeySetLibrary* GetDescriptionKeySets() const { return FDescriptionKeySets; }
+  TAssemblyLibrary* GetAssemblyLibrary() const { return FAssemblyLibrary; }
+  TGradingCriteriaLibrary* GetGradingCriteriaLibrary() const { return FGradingCriteriaLibrary; }
+  TGradingGroupLibrary* GetGradingGroupLibrary() const { return FGradingGroupLibrary; }
+  TCADScaleList* GetScaleList() const { return FScaleList; }
+  // The host's drawing variable CurrentMLeaderStyleName when HostCanvas is
+  // set, else this canvas's own.
+  void CurrentMLeaderStyleName(std::string& Name) const;
+  // Read and write the drawing variable directly, without checking the
+  // library.
+  void GetCurrentMultilineStyleName(std::string& Name) const;
+  void SetCurrentMultilineStyleName(std::string_view Name);
+  // The dimension variables from the dimension style named by
+  // CurrentDimStyleName (host rule; ASCII case-insensitive); nothing when the
+  // library does not know the name.
+  void SyncCurrentDimStyle();
+  // Makes sure a current dimension style exists in this canvas's own
+  // library: the named one; else a new "ISO-25" when ForceIso and the name is
+  // "ISO-25", or when the library is empty; else "Standard"; else the first
+  // style. Then SyncCurrentDimStyle.
+  void EnsureCurrentDimStyle(bool ForceIso);
+
+  // --- Layers -----------------------------------------------------------------------------------
+  // The drawing variables' layer list (always this canvas's own).
+  TFPGObjectList<TLayer>& GetLayers();
+  TLayer* GetCurrentLayer() const;
+  // A layer of this drawing's list becomes current (through the drawing
+  // variables' setter); nullptr or a layer of another drawing: nothing.
+  void SetCurrentLayer(TLayer* Layer);
+  // The layer of that name, else layer "0", else nullptr, becomes current.
+  void SetCurrentLayerByName(std::string_view Name);
+  // A missing layer is created with Color; an existing one keeps its colour.
+  void EnsureLayer(std::string_view Name, TColor Color);
+  // Its members move to the first layer (the second when it is the first);
+  // that layer becomes current when this one was; then it is freed. nullptr,
+  // a layer not in the list, or the only layer: nothing. No undo record.
+  void DeleteLayer(TLayer* Layer);
+  // DIMLAYER's layer (ASCII case-insensitive), or the current layer when
+  // DIMLAYER is empty or names no layer.
+  TLayer* GetDimLayer();
+  // Creates "Defpoints" (colour index 7, not plotted) unless a layer of that
+  // name exists in any case.
+  void EnsureDefpointsLayer();
+
+  // --- Blocks -------------------------------------------------------------------------------------
+  // The drawing's block definitions in creation order (owned). Change it only
+  // through the block operations, which keep the name index.
+  TCADBlockList BlockList{true};
+  // The name index must be rebuilt before the next lookup.
+  bool BlockIndexStale = true;
+  // Appends a new definition and enters it in the name index (an earlier
+  // block of that name keeps the index).
+  TCADBlock* AddBlock(std::string_view Name, const TPoint3D& BasePoint);
+  // ASCII case-insensitive; nullptr for an empty or unknown name.
+  TCADBlock* FindBlock(std::string_view Name);
+  // Renames the block and marks the index stale; nullptr: nothing.
+  void RenameBlockEntry(TCADBlock* Block, std::string_view NewName);
+  // Frees the last block of that name (ASCII case-insensitive); nothing when
+  // there is none.
+  void DeleteBlock(std::string_view Name);
+  int BlockCount() const { return BlockList.Count(); }
+  // EListError "List index (%d) out of bounds" outside the list.
+  TCADBlock* GetBlock(int Index) const { return BlockList.Get(Index); }
+
+  // --- Default tables ----------------------------------------------------------------------------
+  // Every linetype name the drawing refers to is made available in the
+  // linetype list (TCADDrawingVars::EnsureLinetypeLoaded).
+  void EnsureReferencedLinetypes();
+
+  // --- Links and the host canvas --------------------------------------------------------------
+  TCADObjectInspector* ObjectInspector = nullptr;   // attached inspector
+  TCADCommandLine* CommandLine = nullptr;           // attached command line
+  TCADCommandLineHelper* CommandLineHelper = nullptr;
+  // The inspector's change handler: invalidates the canvas.
+  void RepaintFromInspector();
+  // Block placed next by the insert tool.
+  std::string InsertBlockName;
+  // Stores the block name and switches to the insert tool.
+  void StartInsertTool(std::string_view BlockName);
+
+  // --- Draw order, duplication, selection move, isolation -------------------------------------
+  // No undo records here; the commands keep their own.
+  bool IsolationActive = false;
+  // To the end of the list (drawn last); repaint. Not in the list or already
+  // last: nothing.
+  void BringToFront(TDrawObject* Entity);
+  // To position 0; repaint. Not in the list or already first: nothing.
+  void SendToBack(TDrawObject* Entity);
+  // The selected entities after (before) the others, each group in its order;
+  // repaint; OnModified directly.
+  void BringSelectionToFront();
+  void SendSelectionToBack();
+  // Entity right after (before) Reference; repaint; OnModified.
+  void MoveAbove(TDrawObject* Entity, TDrawObject* Reference);
+  void MoveBelow(TDrawObject* Entity, TDrawObject* Reference);
+  // Clones of the selected entities, moved by (10, 10, 0), added and selected
+  // instead of the originals.
+  void DuplicateSelection();
+  // Moves every selected entity that is not locked by Delta; Modified; repaint.
+  void MoveSelection(const TPoint3D& Delta);
+  // Isolate: every entity hidden, then the listed ones shown. Otherwise the
+  // listed ones hidden. nullptr: nothing.
+  void IsolateObjects(const TDrawObjectList* List, bool Isolate);
+  // Shows every hidden entity; returns how many were hidden.
+  int UnisolateObjects();
+  // ==== end of settings helper (public) =========================================
+
+  // --- View parameters and coordinate conversions --------------------------------------
+  // (CADCanvasView.cpp) The view's published settings (ViewPlane, ViewTwist,
+  // ZoomFactor, RulerVisible, RulerSize, BackgroundColor, OnViewportChanged,
+  // OnStateChanged, OnUcsChanged) are declared with the published settings
+  // above.
+  // The canvas's own view record: the view window MinX..MaxX by MinY..MaxY
+  // in view-plane coordinates, the scales (pixels per unit) and the centre,
+  // kept by the zoom and pan operations. Entities draw in GetViewportParams,
+  // which starts from it.
+  const TViewportParams& OwnView() const { return FView; }
+  // The camera of the 3-D view and the 3-D view flag.
+  TCADCamera Camera;
+  bool F3DMode = false;
+  // Elevation range of the drawn surfaces and point clouds (entity pass).
+  double VisibleZMin = 0.0;
+  double VisibleZMax = 0.0;
+  bool VisibleZRangeValid = false;
+
+  // The control's client size (the host's; 400 x 300 without a host).
+  int ClientWidth() const;
+  int ClientHeight() const;
+  // The drawing area: the client size less RulerSize on each axis while
+  // rulers are shown, at least 1.
+  int ClientDrawWidth() const;
+  int ClientDrawHeight() const;
+  // Milliseconds of the host's clock (a monotonic clock without a host).
+  std::int64_t TickCount() const;
+
+  // The view entities draw and pick in: the own record with the window
+  // shifted right of the left ruler, the drawing's linetype scale, point
+  // display, units and switches, the 3-D camera and depth range. A pure
+  // read.
+  void GetViewportParams(TViewportParams& View) const;
+  // The 3-D clip distances for the current camera distance.
+  void NearFarPlanes(double& Near, double& Far) const;
+  // Bounds and cached geometry of every entity rebuilt, spatial index and
+  // extents invalidated, then a repaint request.
+  void Regen();
+  // A repaint now, or at the end of the open update block.
+  void RequestRepaint();
+  // The drawing's point display given to every entity; invalidates.
+  void ObjectInspectorApply();
+  // OnViewportChanged after every change of the view window.
+  void DoViewportChanged();
+
+  // A length, an angle (radians) and a point in the drawing's units
+  // (LUNITS/LUPREC; AUNITS/AUPREC/ANGDIR/ANGBASE).
+  void FormatLength(std::string& Text, double Value) const;
+  void FormatAngle(std::string& Text, double Value) const;
+  void FormatPoint2D(std::string& Text, double X, double Y) const;
+
+  // Screen pixel <-> drawing point in the current view plane, twist and 3-D
+  // camera; screen positions round to the nearest pixel, ties to even.
+  TPoint3D ScreenToWorld(const TPoint& Screen) const;
+  TPoint WorldToScreen(const TPoint3D& P) const;
+
+  // --- UCS ---------------------------------------------------------------------------------
+  // (CADCanvasUcs.cpp)
+  // The current UCS with its history, and the drawing's named UCSs.
+  std::unique_ptr<TUcsState> UcsState = std::make_unique<TUcsState>();
+  std::unique_ptr<TUcsTable> UcsTable = std::make_unique<TUcsTable>();
+
+  // Copies of the current frame.
+  void GetUcsFrame(TUcsFrame& Frame) const;
+  void GetActiveUcs(TUcsFrame& Frame) const;
+  // Frame becomes current as one undo step of its own (never part of an open
+  // undo group), even when unchanged; with PushHistory the previous frame
+  // goes onto the history.
+  void SetUcs(const TUcsFrame& Frame, bool PushHistory);
+  // The previous UCS of the history as one undo step; false (nothing
+  // recorded) when the history is empty.
+  bool RestorePreviousUcs();
+  // Makes a recorded state current (undo and redo of a UCS change).
+  void ApplyUcsState(const TUcsState& State);
+  // Invalidate, Modified, OnStateChanged, OnUcsChanged.
+  void UcsChanged();
+  // The host canvas's table when hosted, else the own one.
+  TUcsTable* GetUcsTable();
+  // The frame of snap and grid: the current frame turned by the snap angle
+  // and moved to the snap base point.
+  void GetSnapFrame(TUcsFrame& Frame) const;
+  // The cursor projected onto the current UCS plane lifted by ELEVATION.
+  void ScreenToUcsPlane(TPoint3D& P, const TPoint& Screen) const;
+  // A new circle, arc or polyline gets the UCS Z axis as its normal.
+  void ApplyUcsNormal(TDrawObject* Entity) const;
+  void GetCoordinateInputContext(TCoordInputContext& Context) const;
+  // "X: x  Y: y", with "  [UCS: name]" or "  [UCS]" outside the world UCS.
+  void FormatCoordinatesXY(std::string& Text, const TPoint3D& P) const;
+  // The screen directions of the crosshair's X and Y arms (y downwards);
+  // false for the plain crosshair.
+  bool GetCrosshairAxes(double& XDirX, double& XDirY, double& YDirX, double& YDirY) const;
+  void WorldToUcs(const TPoint3D& P, TPoint3D& Q) const;
+  TPoint3D PointToUcs(const TPoint3D& P) const;
+  void UcsToWorld(const TPoint3D& Q, TPoint3D& P) const;
+  void WorldToUcsVector(const TPoint3D& V, TPoint3D& W) const;
+  // The angle of the UCS X axis, radians.
+  double UcsXAxisAngle() const;
+  double GetUcsXAngle() const;
+  double WorldAngleToUcs(double A) const;
+
+  // --- Typed points of the built-in tools ---------------------------------------------------
+  // (CADCanvasCoords.cpp)
+  TPoint3D LastPoint;           // base of relative input and of the rubber band
+  bool LastPointValid = false;
+  TPoint3D CursorPoint;         // the cursor's drawing point after snaps and tracking
+  bool InjectingPoint = false;  // a typed point is being fed as a press
+  bool MouseIsDown = false;
+  // The entity the built-in tool is constructing (its rubber band), owned.
+  std::unique_ptr<TDrawObject> ToolObject;
+  // While a built-in tool is drawing: a typed coordinate, or a bare distance
+  // along the direction to the cursor (direct distance entry), fed to the
+  // tool as a click. False when the text is not a point.
+  bool EnterTypedPoint(std::string_view Text);
+  // P given to the built-in tool as a left click; LastPoint := P.
+  void FeedTypedPoint(const TPoint3D& P);
+  // Enter ends the built-in tool as a right click does.
+  void FinishToolByEnter();
+  void SetLastPoint(const TPoint3D& P);
+
+  // --- Zoom, pan and view history ------------------------------------------------------------
+  // (CADCanvasZoom.cpp)
+  static constexpr int MaxViewHistory = 10;
+  // The layout viewport being worked in (model space through it), or none.
+  ICanvasViewport* ActiveViewport = nullptr;
+  // The window came from a drawing's stored view (SetSavedView).
+  bool ViewRestored = false;
+  bool ResumeToolAfterPan = false;
+  bool MiddlePan = false;
+  std::int32_t ZoomWindowCorners = 0;  // corners given to the zoom-window tool
+
+  // Zoom to the drawing (or the active viewport to the model).
+  void ZoomExtents();
+  // The viewport (nullptr: the active one) shows the whole model.
+  bool ZoomViewportExtents(ICanvasViewport* Viewport);
+  void ZoomWindow(double X1, double Y1, double X2, double Y2);
+  void ZoomWindowScreen(const TPoint& Corner1, const TPoint& Corner2);
+  void ZoomToObject(TDrawObject* Entity);
+  // P keeps its place on the screen; Factor > 1 zooms in.
+  void ZoomAboutPoint(const TPoint3D& P, double Factor);
+  void ZoomIn();
+  void ZoomOut();
+  bool ZoomScale(bool RecordHistory, double Factor);
+  bool SetViewportScale(double Factor);
+  // Stores and fits the window; records no history.
+  void SetViewWindow(double XMin, double XMax, double YMin, double YMax);
+  void SetSavedView(double XMin, double XMax, double YMin, double YMax);
+  void PanBy(double DX, double DY);
+  void PanByPixels(const TPoint& Offset);
+  // Stores the current window on the back history (a merged burst within
+  // 750 ms is one step); empties the forward history.
+  void RecordViewChange(bool Merge);
+  bool ViewBack();
+  bool ViewForward();
+  const std::vector<TViewWindow>& BackHistory() const { return FBackHistory; }
+  const std::vector<TViewWindow>& ForwardHistory() const { return FForwardHistory; }
+  void BeginZoomWindow();
+  void BeginPan();
+  void CancelTool();
+  // The last composed frame scaled into Width x Height, or a picture of
+  // that size in the background colour. RGBA bytes.
+  TRawImage CaptureBitmap(int Width, int Height);
+
  private:
   ICanvasHost* Host = nullptr;
   bool FLoading = false;
@@ -319,8 +947,126 @@ class TCADCanvas {
   void FlushSpatialIndex();
   // Clears the section-line target (and leaves the pick tool) when it is E.
   void DropSectionLineTarget(const TDrawObject* E);
-  // Entities about to be freed leave their layers' member lists in one pass.
-  static void ReleaseLayerMembership(const std::vector<TDrawObject*>& Entities);
   // Frees the entity list's entities and the undo history's.
   void FreeEntitiesAndHistory();
+  // ==== Settings helper: private state =========================================
+  bool FIsEditingTableCell = false;
+  // Own libraries and civil objects; the raw slots stay nullptr until their
+  // classes exist.
+  TCADTextStyleLibrary* FTextStyleLibrary = nullptr;
+  std::unique_ptr<TCADDimStyleLibrary> FDimStyleLibrary;  // with its built-in styles
+  TLegendStyleLibrary* FLegendStyleLibrary = nullptr;
+  TMLeaderStyleLibrary* FMLeaderStyleLibrary = nullptr;
+  TMultilineStyleLibrary* FMultilineStyleLibrary = nullptr;
+  TTableStyleLibrary* FTableStyleLibrary = nullptr;
+  TSurfaceStyleLibrary* FSurfaceStyleLibrary = nullptr;
+  TAECPointStyleLibrary* FPointStyleLibrary = nullptr;
+  TAlignmentStyleLibrary* FAlignmentStyleLibrary = nullptr;
+  TProfileStyleLibrary* FProfileStyleLibrary = nullptr;
+  TCivilLabelStyleLibrary* FCivilLabelStyleLibrary = nullptr;
+  TTunnelSectionLineStyleLibrary* FTunnelSectionLineStyleLibrary = nullptr;
+  TAECCPCSectionSheetStyleLibrary* FPCSectionSheetStyleLibrary = nullptr;
+  TCorridorSectionStyleLibrary* FCorridorSectionStyleLibrary = nullptr;
+  TParcelStyleLibrary* FParcelStyleLibrary = nullptr;
+  TDescriptionKeySetLibrary* FDescriptionKeySets = nullptr;
+  TAssemblyLibrary* FAssemblyLibrary = nullptr;
+  TGradingCriteriaLibrary* FGradingCriteriaLibrary = nullptr;
+  TGradingGroupLibrary* FGradingGroupLibrary = nullptr;
+  TCADScaleList* FScaleList = nullptr;
+  TSurveyDatabase* FSurveyDatabase = nullptr;
+  TDroneSurveyLibrary* FDroneSurvey = nullptr;
+  TCivilSiteList* FSiteList = nullptr;
+  TCivilSettings* FCivilSettings = nullptr;
+  TViewCube* FViewCube = nullptr;
+  TCADMaterialList* FMaterials = nullptr;
+  TMapBackgroundLayer* FMapLayer = nullptr;
+  // Block name -> definition (ASCII case-insensitive, the first of equal
+  // names kept).
+  std::map<std::string, TCADBlock*, velmo::NameLessIgnoreCase> BlockIndex;
+  void RebuildBlockIndex();
+  // Block list and index emptied, the index current.
+  void ClearBlocks();
+  // The construction steps of the settings: defaults that need code, links
+  // of the drawing variables.
+  void InitSettings();
+  // OnStateChanged (this, State) when assigned.
+  void DoStateChanged();
+  // ==== end of settings helper (private) ========================================
+
+  // --- View side (private) ------------------------------------------------------------------
+  friend void Fit3DViewToExtents(TCADCanvas* Canvas);
+  TViewportParams FView;
+  std::vector<TViewWindow> FBackHistory;     // oldest first
+  std::vector<TViewWindow> FForwardHistory;  // oldest first
+  std::int64_t LastChangeTime = 0;
+  bool LastChangeMerged = false;
+
+  // The view window of a new canvas, fitted to the drawing area.
+  void InitView();
+  // A new drawing: the world UCS without history, no named UCSs, the view
+  // window on the limits widened by 10 units, fitted and announced.
+  void NewDrawingView();
+  // FitViewWindow of the own record with the drawing area.
+  void FitView();
+  // Only what the projection reads: window (ruler-shifted), scales, centre,
+  // 3-D flag and camera, twist.
+  TViewportParams ProjectionView() const;
+  TViewWindow CurrentWindow() const;
+  // Stores the window, fits it, announces the view and repaints.
+  void ShowWindow(double XMin, double XMax, double YMin, double YMax);
+  // Refuses a locked viewport with the locked message.
+  bool ViewportLocked(const ICanvasViewport* Viewport);
+  // A press of the left (or right) button sent to the mouse-down handler
+  // for a typed point (or Enter).
+  void InjectToolPress(bool RightButton);
 };
+
+// ==== Settings helper: free helpers ============================================
+namespace velmo {
+// Every linetype name the drawing refers to, each once (ASCII
+// case-insensitive, in the order first met), without empty names and
+// "Continuous": the layers' linetypes, the entities' of model space and of
+// every block definition, then the three of every dimension style. An entity
+// or layer with a custom linetype names that one, otherwise the built-in name
+// of its kind (none for ByLayer).
+std::vector<std::string> CollectReferencedLinetypes(TCADCanvas& Canvas);
+}  // namespace velmo
+// ==== end of settings helper free helpers =======================================
+
+// --- View side: free routines ----------------------------------------------------------
+
+// The camera target moves to the middle of the drawing (unless Force, a
+// target away from the origin that is still near the drawing stays).
+void CentreCameraOnExtents(TCADCanvas* Canvas, bool Force);
+// The 3-D view window fitted around the drawing as the camera sees it.
+void Fit3DViewToExtents(TCADCanvas* Canvas);
+
+namespace velmo {
+// Half the spread of the eight corners of Box, relative to Centre, along the
+// camera's right (HalfWidth) and up (HalfHeight) vectors.
+void CameraSpans(const TCADCamera& Camera, const TBoundingBox& Box, const TPoint3D& Centre, double& HalfWidth,
+                 double& HalfHeight);
+}  // namespace velmo
+
+// A number with "." as decimal separator, blanks and control characters
+// around it allowed.
+bool ParseInvariantFloat(std::string_view Text, double& Value);
+// Splits at commas: 1 (no comma), 2 or 3 fields; 0 for more than three.
+// Fields are not trimmed.
+int SplitCoordinateFields(std::string_view Text, std::string& A, std::string& B, std::string& C);
+// A typed angle in the context's units, with its base and direction applied
+// (not for surveyor's bearings), in radians.
+bool ParseAngleInput(std::string_view Text, const TCoordInputContext& Context, double& Radians);
+// World frame, decimal degrees counter-clockwise from X.
+void InitCoordinateInputContext(TCoordInputContext& Context);
+// A typed point: "x,y[,z]", "dist<angle", with "@" relative to LastPoint,
+// "#" absolute, "*" in the world frame; "#n" a survey point number. P is the
+// origin when the text is not a point.
+bool ParseCoordinateText(std::string_view Text, const TPoint3D& LastPoint, bool HasLastPoint, TCADCanvas* Canvas,
+                         const TCoordInputContext& Context, TPoint3D& P);
+// ParseCoordinateText in the world frame with decimal degrees.
+bool ParseWorldCoordinateText(std::string_view Text, const TPoint3D& LastPoint, bool HasLastPoint,
+                              TCADCanvas* Canvas, TPoint3D& P);
+// Blank-separated tokens; a double quote starts a token that runs to the next
+// double quote (blanks included) or the end of the line.
+void ParseCommandTokens(std::vector<std::string>& Tokens, std::string_view Line);

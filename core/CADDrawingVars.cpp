@@ -1,6 +1,9 @@
 #include "core/CADDrawingVars.h"
 
+#include "entities/CADDimStyle.h"
+
 #include <algorithm>
+#include <type_traits>
 
 namespace {
 
@@ -81,7 +84,15 @@ void TCADDrawingVars::ResetToDefaults() {
   CurrentDimStyleName = "ISO-25";
   LimMin = TPoint3D{-500.0, -500.0, 0.0};
   LimMax = TPoint3D{500.0, 500.0, 0.0};
+  ResetCanvasSettingVars();
+  ResetViewSettingVars();
   Changed();
+}
+
+void TCADDrawingVars::ResetViewSettingVars() {
+  Elevation = 0.0;
+  QTextMode = 0;
+  RegenQueued = false;
 }
 
 void TCADDrawingVars::RebuildLayerIndex() {
@@ -140,4 +151,200 @@ void TCADDrawingVars::ResetLinetypes() {
   if (Parent != nullptr) return;
   Linetypes.Clear();
   Linetypes.Add(new TLinetypeEntry("Continuous", "Solid line", std::vector<double>{}, true));
+}
+
+// ===========================================================================
+// Canvas settings: values, current styles and library links
+// ===========================================================================
+
+namespace {
+
+// The built-in linetype names of ltSolid .. ltHidden.
+constexpr const char* kBuiltinLinetypeNames[] = {"Continuous", "DASHED",  "DOT",     "DASHDOT",
+                                                 "DIVIDE",     "CENTER",  "PHANTOM", "HIDDEN"};
+
+std::string_view TrimBlanks(std::string_view S) {
+  while (!S.empty() && static_cast<unsigned char>(S.front()) <= ' ') S.remove_prefix(1);
+  while (!S.empty() && static_cast<unsigned char>(S.back()) <= ' ') S.remove_suffix(1);
+  return S;
+}
+
+bool SameIgnoringCase(std::string_view A, std::string_view B) {
+  const velmo::NameLessIgnoreCase less;
+  return !less(A, B) && !less(B, A);
+}
+
+}  // namespace
+
+std::string_view velmo::BuiltinLinetypeName(TLineType Kind) {
+  if (Kind < ltSolid || Kind > ltHidden) return {};
+  return kBuiltinLinetypeNames[Kind - ltSolid];
+}
+
+namespace {
+
+// Each dimension variable with the dimension style setting of the same
+// meaning, as F(variable, setting).
+template <class Fn>
+void ForEachDimVar(Fn&& F) {
+  using V = TCADDrawingVars;
+  using S = TCADDimStyle;
+  F(&V::DimClrD, &S::DimLineColor);
+  F(&V::DimLwd, &S::DimLineWeight);
+  F(&V::DimDle, &S::DimLineExtend);
+  F(&V::DimDli, &S::BaselineSpacing);
+  F(&V::DimSd1, &S::SuppressDimLine1);
+  F(&V::DimSd2, &S::SuppressDimLine2);
+  F(&V::DimClrE, &S::ExtLineColor);
+  F(&V::DimLwe, &S::ExtLineWeight);
+  F(&V::DimExe, &S::ExtLineExtend);
+  F(&V::DimExo, &S::ExtLineOffset);
+  F(&V::DimSe1, &S::SuppressExtLine1);
+  F(&V::DimSe2, &S::SuppressExtLine2);
+  F(&V::DimBlk, &S::ArrowHead1);
+  F(&V::DimBlk2, &S::ArrowHead2);
+  F(&V::DimLdrBlk, &S::LeaderArrowHead);
+  F(&V::DimAsz, &S::ArrowSize);
+  F(&V::DimTsz, &S::TickSize);
+  F(&V::DimCen, &S::CenterMarkSize);
+  F(&V::DimArcSym, &S::ArcSymbolFormat);
+  F(&V::DimTxSty, &S::TextStyleName);
+  F(&V::DimClrT, &S::TextColor);
+  F(&V::DimTxt, &S::TextHeight);
+  F(&V::DimTad, &S::TextVertical);
+  F(&V::DimJust, &S::TextHorizontal);
+  F(&V::DimGap, &S::TextGap);
+  F(&V::DimTih, &S::TextInsideAlign);
+  F(&V::DimToh, &S::TextOutsideAlign);
+  F(&V::DimAtFit, &S::FitOption);
+  F(&V::DimTMove, &S::TextMovement);
+  F(&V::DimTix, &S::ForceTextInside);
+  F(&V::DimTofl, &S::ForceDimLineInside);
+  F(&V::DimSoxd, &S::SuppressArrowsOutside);
+  F(&V::DimScale, &S::OverallScale);
+  F(&V::DimLUnit, &S::UnitFormat);
+  F(&V::DimDec, &S::Precision);
+  F(&V::DimDSep, &S::DecimalSeparator);
+  F(&V::DimRnd, &S::RoundOff);
+  F(&V::DimPrefix, &S::Prefix);
+  F(&V::DimSuffix, &S::Suffix);
+  F(&V::DimLFac, &S::LinearScale);
+  F(&V::DimZin, &S::ZeroSuppression);
+  F(&V::DimAUnit, &S::AngularFormat);
+  F(&V::DimADec, &S::AngularPrecision);
+}
+
+void CopyDimVars(TCADDrawingVars& Vars, const TCADDimStyle& Style) {
+  ForEachDimVar([&](auto Var, auto Setting) {
+    using T = std::remove_reference_t<decltype(Vars.*Var)>;
+    Vars.*Var = static_cast<T>(Style.*Setting);
+  });
+}
+
+}  // namespace
+
+void TCADDrawingVars::LoadDimVarsFromStyle(const TCADDimStyle* Style) {
+  if (Style == nullptr) return;
+  CopyDimVars(*this, *Style);
+  Changed();
+}
+
+void TCADDrawingVars::SetTextHeight(double Value) {
+  if (!Differs(TextHeight, Value)) return;
+  TextHeight = Value;
+  Changed();
+}
+
+void TCADDrawingVars::SetDimScale(double Value) {
+  if (!Differs(DimScale, Value)) return;
+  DimScale = Value;
+  Changed();
+}
+
+void TCADDrawingVars::SetMSLTScale(std::int32_t Value) {
+  Value = std::clamp(Value, 0, 1);
+  if (MSLTScale == Value) return;
+  MSLTScale = Value;
+  Changed();
+}
+
+void TCADDrawingVars::SetCurrentColor(std::int32_t Value) {
+  if (CurrentColor == Value) return;
+  CurrentColor = Value;
+  Changed();
+}
+
+void TCADDrawingVars::SetCurrentLinetype(TLineType Value) {
+  if (CurrentLinetype == Value) return;
+  CurrentLinetype = Value;
+  if (Value == ltByLayer || Value < ltSolid || Value > ltHidden) {
+    CurrentLinetypeName = "ByLayer";
+  } else {
+    CurrentLinetypeName = velmo::BuiltinLinetypeName(Value);
+    if (const TLinetypeEntry* e = FindLinetype(CurrentLinetypeName)) CurrentLinetypeName = e->Name;
+  }
+  Changed();
+}
+
+void TCADDrawingVars::SetCurrentLineWidth(std::int32_t Value) {
+  if (CurrentLineWidth == Value) return;
+  CurrentLineWidth = Value;
+  Changed();
+}
+
+std::string TCADDrawingVars::GetCurrentLinetypeName() const {
+  return CurrentLinetypeName.empty() ? std::string("ByLayer") : CurrentLinetypeName;
+}
+
+void TCADDrawingVars::GetDraftingSettings(TDraftingSettings& S) const {
+  S = DraftingSettings;
+  ApplyDraftingUserSettings(S);
+}
+
+void TCADDrawingVars::SetDraftingSettings(const TDraftingSettings& S) {
+  DraftingSettings = S;
+  StoreDraftingUserSettings(S);
+}
+
+TLinetypeEntry* TCADDrawingVars::EnsureLinetypeLoaded(std::string_view Name) {
+  Name = TrimBlanks(Name);
+  if (Name.empty() || SameIgnoringCase(Name, "ByLayer") || SameIgnoringCase(Name, "ByBlock")) return nullptr;
+  // The copy from the resource files' linetype registry joins here once the
+  // registry exists; without it a missing name stays missing.
+  return FindLinetype(Name);
+}
+
+void TCADDrawingVars::ResetCanvasSettingVars() {
+  TextHeight = 2.5;
+  DimScale = 1.0;
+  MSLTScale = 1;
+  CurrentColor = 0x1000000;
+  CurrentLinetype = ltByLayer;
+  CurrentLinetypeName = "ByLayer";
+  CurrentLineWidth = -1;
+  InsUnits = 4;
+  LUnits = 2;
+  LUprec = 4;
+  AUnits = 0;
+  AUprec = 0;
+  AngBase = 0.0;
+  AngDir = 0;
+  Measurement = 1;
+  UnitMode = 0;
+  LimCheck = 0;
+  OrthoMode = false;
+  SnapMode = false;
+  GridUnit = 10.0;
+  GridMajor = 5;
+  GridText = false;
+  DefaultDraftingSettings(DraftingSettings);
+  DimLayer.clear();
+  CurrentMultilineStyleName = "Standard";
+  CurrentTableStyleName = "Standard";
+  CurrentMLeaderStyleName = "Standard";
+  CurrentTextStyleName = "Standard";
+  // The dimension variables are those of a fresh ISO-25 style.
+  TCADDimStyle iso("ISO-25");
+  iso.SetMetricDefaults();
+  CopyDimVars(*this, iso);
 }

@@ -21,9 +21,16 @@
 #include <string>
 #include <string_view>
 
+#include "core/CADDraftingVars.h"
 #include "core/Geometry.h"
 #include "core/Layer.h"
 #include "core/ObjectList.h"
+
+class TMultilineStyleLibrary;
+class TTableStyleLibrary;
+class TMLeaderStyleLibrary;
+class TCADScaleList;
+class TCADDimStyle;
 
 class TCADDrawingVars {
  public:
@@ -52,6 +59,133 @@ class TCADDrawingVars {
   std::string CurrentDimStyleName = "ISO-25";  // notifies (compared case-sensitively)
   TPoint3D LimMin{-500.0, -500.0, 0.0};      // lower left drawing limit
   TPoint3D LimMax{500.0, 500.0, 0.0};        // upper right drawing limit
+
+  // ==== Canvas settings: values, current styles and library links ==========
+  // The variables the canvas publishes again as its own properties, the
+  // current style names and the drawing's links to the canvas's libraries.
+  // Reset by ResetToDefaults (ResetCanvasSettingVars).
+  double TextHeight = 2.5;                       // notifies; TEXTSIZE
+  double DimScale = 1.0;                         // notifies; DIMSCALE
+  std::int32_t MSLTScale = 1;                    // notifies; MSLTSCALE, kept within 0..1
+  std::int32_t CurrentColor = 0x1000000;         // notifies; colour of new entities (ByLayer)
+  TLineType CurrentLinetype = ltByLayer;         // notifies; kept in step with the name
+  std::string CurrentLinetypeName = "ByLayer";   // notifies with CurrentLinetype
+  std::int32_t CurrentLineWidth = -1;            // notifies; CELWEIGHT (-1 ByLayer)
+  std::int32_t InsUnits = 4;                     // INSUNITS, 4 millimetres
+  std::int32_t LUnits = 2;                       // LUNITS, 1..5
+  std::int32_t LUprec = 4;                       // LUPREC, 0..8
+  std::int32_t AUnits = 0;                       // AUNITS, 0..4
+  std::int32_t AUprec = 0;                       // AUPREC, 0..8
+  double AngBase = 0.0;                          // ANGBASE, degrees
+  std::int32_t AngDir = 0;                       // ANGDIR, 0 counter-clockwise
+  std::int32_t Measurement = 1;                  // MEASUREMENT, 1 metric
+  std::int32_t UnitMode = 0;                     // UNITMODE
+  std::int32_t LimCheck = 0;                     // LIMCHECK
+  bool OrthoMode = false;                        // ORTHOMODE
+  bool SnapMode = false;                         // SNAPMODE
+  double GridUnit = 10.0;                        // GRIDUNIT
+  std::int32_t GridMajor = 5;                    // GRIDMAJOR
+  bool GridText = false;                         // grid coordinate labels
+  TDraftingSettings DraftingSettings;            // DefaultDraftingSettings after a reset
+  std::string DimLayer;                          // DIMLAYER; empty: the current layer
+  std::string CurrentMultilineStyleName = "Standard";
+  std::string CurrentTableStyleName = "Standard";
+  std::string CurrentMLeaderStyleName = "Standard";
+  std::string CurrentTextStyleName = "Standard";
+  // The canvas's libraries and scale list, set by the canvas; not owned.
+  // They stay nullptr until those libraries exist.
+  TMultilineStyleLibrary* MultilineStyleLibrary = nullptr;
+  TTableStyleLibrary* TableStyleLibrary = nullptr;
+  TMLeaderStyleLibrary* MLeaderStyleLibrary = nullptr;
+  TCADScaleList* ScaleListRef = nullptr;
+
+  // The dimension variables, named as the dimension style settings they
+  // take (LoadDimVarsFromStyle). DimScale above is one of them. The values
+  // are those of the ISO-25 style, which ResetToDefaults loads.
+  std::int32_t DimClrD = 0x2000000;   // DIMCLRD (ByBlock)
+  std::int32_t DimLwd = -2;           // DIMLWD (ByBlock)
+  double DimDle = 0.0;                // DIMDLE
+  double DimDli = 3.75;               // DIMDLI
+  bool DimSd1 = false;                // DIMSD1
+  bool DimSd2 = false;                // DIMSD2
+  std::int32_t DimClrE = 0x2000000;   // DIMCLRE
+  std::int32_t DimLwe = -2;           // DIMLWE
+  double DimExe = 1.25;               // DIMEXE
+  double DimExo = 0.625;              // DIMEXO
+  bool DimSe1 = false;                // DIMSE1
+  bool DimSe2 = false;                // DIMSE2
+  std::int32_t DimBlk = 0;            // first arrowhead kind
+  std::int32_t DimBlk2 = 0;           // second arrowhead kind
+  std::int32_t DimLdrBlk = 0;         // leader arrowhead kind
+  double DimAsz = 2.5;                // DIMASZ
+  double DimTsz = 0.0;                // DIMTSZ
+  double DimCen = 2.5;                // DIMCEN
+  std::int32_t DimArcSym = 0;         // DIMARCSYM
+  std::string DimTxSty = "Standard";  // dimension text style
+  std::int32_t DimClrT = 0x2000000;   // DIMCLRT
+  double DimTxt = 2.5;                // DIMTXT
+  std::int32_t DimTad = 1;            // DIMTAD
+  std::int32_t DimJust = 0;           // DIMJUST
+  double DimGap = 0.625;              // DIMGAP
+  bool DimTih = false;                // DIMTIH
+  bool DimToh = false;                // DIMTOH
+  std::int32_t DimAtFit = 3;          // DIMATFIT
+  std::int32_t DimTMove = 0;          // DIMTMOVE
+  bool DimTix = false;                // DIMTIX
+  bool DimTofl = true;                // DIMTOFL
+  bool DimSoxd = false;               // DIMSOXD
+  std::int32_t DimLUnit = 2;          // DIMLUNIT
+  std::int32_t DimDec = 2;            // DIMDEC
+  char DimDSep = ',';                 // DIMDSEP
+  double DimRnd = 0.0;                // DIMRND
+  std::string DimPrefix;              // text prefix
+  std::string DimSuffix;              // text suffix
+  double DimLFac = 1.0;               // DIMLFAC
+  std::int32_t DimZin = 8;            // DIMZIN
+  std::int32_t DimAUnit = 0;          // DIMAUNIT
+  std::int32_t DimADec = 0;           // DIMADEC
+  // Every dimension variable, DimScale included, takes the like-named value
+  // of Style; then Changed. nullptr: nothing.
+  void LoadDimVarsFromStyle(const TCADDimStyle* Style);
+
+  // Notifying setters (only when the value differs).
+  void SetTextHeight(double Value);
+  void SetDimScale(double Value);
+  // Value is first brought into 0..1.
+  void SetMSLTScale(std::int32_t Value);
+  void SetCurrentColor(std::int32_t Value);
+  // CurrentLinetypeName follows: "ByLayer" for ltByLayer, otherwise the
+  // built-in name of the kind, spelt as the linetype list has it when the
+  // list knows it.
+  void SetCurrentLinetype(TLineType Value);
+  void SetCurrentLineWidth(std::int32_t Value);
+  // CurrentLinetypeName, or "ByLayer" when it is empty.
+  std::string GetCurrentLinetypeName() const;
+  // A copy of DraftingSettings completed by the per-user values.
+  void GetDraftingSettings(TDraftingSettings& S) const;
+  // Stores S and writes its per-user values to the per-user store.
+  void SetDraftingSettings(const TDraftingSettings& S);
+  // The linetype of that name (trimmed) in the root's list; nullptr for an
+  // empty name, "ByLayer" or "ByBlock". A name the list lacks is copied from
+  // the resource files' linetype definitions once those exist; until then
+  // it stays missing (nullptr).
+  TLinetypeEntry* EnsureLinetypeLoaded(std::string_view Name);
+  // The variables of this block back to their defaults, the dimension
+  // variables from an ISO-25 style (no Changed).
+  void ResetCanvasSettingVars();
+  // ==== end of canvas settings ==============================================
+
+  // ==== View settings: elevation, quick text, wipeout frames, regeneration ===
+  // Read by the view record, the cursor on the UCS plane and Regen. Reset by
+  // ResetToDefaults (ResetViewSettingVars), WipeoutFrame excepted.
+  double Elevation = 0.0;     // ELEVATION of new entities
+  std::int32_t QTextMode = 0; // QTEXTMODE: 1 shows text as its box
+  bool WipeoutFrame = false;  // WIPEOUTFRAME
+  bool RegenQueued = false;   // a regeneration is pending
+  // The variables of this block but WipeoutFrame back to their defaults (no
+  // Changed).
+  void ResetViewSettingVars();
+  // ==== end of view settings ===================================================
 
   // --- Notification -----------------------------------------------------------
   // OnChange(this) when assigned.
@@ -99,3 +233,11 @@ class TCADDrawingVars {
   TCADDrawingVars& Root();
   void RebuildLayerIndex();
 };
+
+// ==== Canvas settings: built-in linetype names ================================
+namespace velmo {
+// "Continuous", "DASHED", "DOT", "DASHDOT", "DIVIDE", "CENTER", "PHANTOM",
+// "HIDDEN" for ltSolid .. ltHidden; empty for ltByLayer and other values.
+std::string_view BuiltinLinetypeName(TLineType Kind);
+}  // namespace velmo
+// ==== end of built-in linetype names ==========================================

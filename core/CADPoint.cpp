@@ -5,6 +5,7 @@
 #include "core/NumberText.h"
 #include "core/Stream.h"
 #include "formats/dxf/DXFStream.h"
+#include "formats/dxf/DXFTables.h"
 
 namespace {
 
@@ -115,12 +116,15 @@ void TCADPoint::GetTypeName(std::string& S) const { S = "Point"; }
 
 void TCADPoint::WriteDXF(TDXFWriter& W) {
   W.WriteString(0, "POINT");
-  W.WriteString(5, Handle);
+  // An empty group 5 leaves the entity without a handle for a reader, and a
+  // point without colour groups comes back ByLayer: write both as a line does.
+  W.WriteString(5, (Handle.empty() || Handle == "0") ? W.NextHandle() : Handle);
   W.WriteString(330, GetOwnerHandle());
   W.WriteString(100, "AcDbEntity");
   W.WriteString(8, Layer ? Layer->Name : std::string("0"));
   if (!CustomLinetype.empty()) W.WriteString(6, CustomLinetype);
   if (LinetypeScale != 1.0) W.WriteReal(48, LinetypeScale);
+  WriteDxfColorCodes(&W, Color);
   WriteDXFLineweight(W);
   W.WriteString(100, "AcDbPoint");
   const TPoint3D p = GetPoint(0);

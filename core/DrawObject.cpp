@@ -59,10 +59,10 @@ TDrawObject::TDrawObject(TCADCanvas* AOwner) : Owner(AOwner) { BoxReset(Bounds);
 
 TDrawObject::~TDrawObject() {
   PickCache.reset();
-  if (Layer) {
-    Layer->RemoveMember(this);
-    Layer = nullptr;
-  }
+  // The list that actually holds the entity: a reader may have set Layer
+  // without entering the entity in that layer's members.
+  if (MemberLayer) MemberLayer->RemoveMember(this);
+  Layer = nullptr;
   ClearReferences();
 }
 
@@ -95,7 +95,7 @@ void TDrawObject::ClearPoints() {
 
 void TDrawObject::SetLayer(TLayer* L) {
   if (L == Layer) return;
-  if (Layer) Layer->RemoveMember(this);
+  if (MemberLayer) MemberLayer->RemoveMember(this);
   Layer = L;
   if (L) L->AddMember(this);
 }

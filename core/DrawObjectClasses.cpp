@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/CADArc.h"
+#include "core/CADCircle.h"
+#include "core/CADHatch.h"
 #include "core/CADLine.h"
 #include "core/CADPoint.h"
+#include "core/CADPolyline.h"
 
 namespace {
 
@@ -70,6 +74,10 @@ std::vector<std::string> DrawObjectClassNames() {
 }
 
 void RegisterCoreEntityClasses() {
+  RegisterDrawObjectClass("Arc", &CreateDrawObjectOf<TCADArc>);
+  RegisterDrawObjectClass("Circle", &CreateDrawObjectOf<TCADCircle>);
+  RegisterDrawObjectClass("Hatch", &CreateDrawObjectOf<TCADHatch>);
   RegisterDrawObjectClass("Line", &CreateDrawObjectOf<TCADLine>);
   RegisterDrawObjectClass("Point", &CreateDrawObjectOf<TCADPoint>);
+  RegisterDrawObjectClass("Polyline", &CreateDrawObjectOf<TCADPolyline>);
 }

@@ -13,7 +13,13 @@ std::int32_t LayerChangeCount = 0;
 
 TLayer::TLayer(std::string_view AName) : Name(AName) { ++LayerChangeCount; }
 
-TLayer::~TLayer() { ++LayerChangeCount; }
+TLayer::~TLayer() {
+  for (TDrawObject* E : Members.Items()) {
+    E->MemberLayer = nullptr;
+    E->MemberIndex = -1;
+  }
+  ++LayerChangeCount;
+}
 
 void TLayer::SetName(std::string_view S) {
   if (Name == S) return;
@@ -27,14 +33,54 @@ void TLayer::SetTransparency(std::int32_t P) {
   Transparency = P;
 }
 
+bool TLayer::HasMember(const TDrawObject* E) const {
+  if (E == nullptr || E->MemberLayer != this) return false;
+  const auto& items = Members.Items();
+  const auto i = static_cast<std::size_t>(E->MemberIndex);
+  if (E->MemberIndex >= 0 && i < items.size() && items[i] == E) return true;
+  // The recorded position is off only when the list was changed behind the
+  // layer's back; the list itself decides then.
+  return Members.IndexOf(E) >= 0;
+}
+
 void TLayer::AddMember(TDrawObject* E) {
-  if (E == nullptr || Members.IndexOf(E) >= 0) return;
-  Members.Add(E);
+  if (E == nullptr) return;
+  if (E->MemberLayer == this) {
+    const auto& items = Members.Items();
+    const auto i = static_cast<std::size_t>(E->MemberIndex);
+    if (E->MemberIndex >= 0 && i < items.size() && items[i] == E) return;
+    // The list was changed behind the layer's back: find the entity again.
+    const int found = Members.IndexOf(E);
+    if (found >= 0) {
+      E->MemberIndex = found;
+      return;
+    }
+  } else if (E->MemberLayer != nullptr) {
+    E->MemberLayer->RemoveMember(E);
+  }
+  E->MemberIndex = Members.Add(E);
+  E->MemberLayer = this;
 }
 
 void TLayer::RemoveMember(TDrawObject* E) {
-  if (E == nullptr) return;
-  Members.Extract(E);
+  if (E == nullptr || E->MemberLayer != this) return;
+  auto& items = Members.Items();
+  auto i = static_cast<std::size_t>(E->MemberIndex);
+  if (E->MemberIndex < 0 || i >= items.size() || items[i] != E) {
+    const int found = Members.IndexOf(E);
+    if (found < 0) {
+      E->MemberLayer = nullptr;
+      E->MemberIndex = -1;
+      return;
+    }
+    i = static_cast<std::size_t>(found);
+  }
+  TDrawObject* last = items.back();
+  items[i] = last;
+  last->MemberIndex = static_cast<std::int32_t>(i);
+  items.pop_back();
+  E->MemberLayer = nullptr;
+  E->MemberIndex = -1;
 }
 
 std::unique_ptr<TLayer> TLayer::Clone() const {

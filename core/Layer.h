@@ -36,8 +36,9 @@ class TLayer {
   // lineweight (-3), transparency 0 and plot style "Normal". Increments
   // LayerChangeCount.
   explicit TLayer(std::string_view AName);
-  // Increments LayerChangeCount. The member entities are not touched: the
-  // drawing moves or removes them first.
+  // Increments LayerChangeCount. The member entities are not touched (the
+  // drawing moves or removes them first); should any still be listed, they
+  // forget that they were.
   ~TLayer();
   TLayer(const TLayer&) = delete;
   TLayer& operator=(const TLayer&) = delete;
@@ -59,6 +60,10 @@ class TLayer {
   std::string Material;              // ("material")
   bool Unreconciled = false;         // ("unreconciled")
   // The entities on this layer; the list is the layer's, the entities are not.
+  // The order of the list means nothing. Change it only through AddMember and
+  // RemoveMember: each member records its position in the list
+  // (TDrawObject::MemberIndex), which makes both operations take constant
+  // time.
   TFPGObjectList<TDrawObject> Members{false};
 
   // Nothing when S equals Name (case-sensitive); otherwise stores it and
@@ -71,10 +76,14 @@ class TLayer {
   void SetTransparency(std::int32_t P);
   // Visible and not Frozen.
   bool IsVisible() const { return Visible && !Frozen; }
-  // Adds E unless it is nullptr or already a member.
+  // Adds E unless it is nullptr or already a member. An entity is listed by
+  // one layer only: a member of another layer leaves that layer's list first.
   void AddMember(TDrawObject* E);
-  // Removes E when it is a member; nullptr is ignored.
+  // Removes E when it is a member; nullptr is ignored. The last member takes
+  // the freed position.
   void RemoveMember(TDrawObject* E);
+  // E is in Members.
+  bool HasMember(const TDrawObject* E) const;
   // A new layer named Name + " Copy" with the colour, linetype, lineweight,
   // flags, transparency, plot style, description and material copied; the
   // custom linetype, Unreconciled and the members are not copied.

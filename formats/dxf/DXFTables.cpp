@@ -204,3 +204,117 @@ bool ReadDxfUcsHeaderVar(TDxfUcsRead& Ucs, std::string_view VarName, std::int32_
   }
   return true;
 }
+
+void DxfUcsSetToFrame(const TDxfUcsSet& Set, TUcsFrame& Frame) {
+  InitWorldUcsFrame(Frame);
+  if (!Set.Present) return;
+  // A failed build leaves the world frame.
+  MakeUcsFrame(Set.Origin, Set.XDirection, Set.YDirection, Frame);
+  Frame.Name.clear();
+}
+
+void AddDxfUcsTableRecord(TUcsTable* Table, std::string_view Name, std::string_view Handle, std::int32_t Flags,
+                          const TPoint3D& Origin, const TPoint3D& XDirection, const TPoint3D& YDirection,
+                          double Elevation) {
+  if (Table == nullptr) return;
+  TUcsFrame frame;
+  if (!MakeUcsFrame(Origin, XDirection, YDirection, frame)) return;
+  if (!Table->SaveFrame(Name, frame)) return;
+  const int i = Table->IndexOf(Name);
+  if (i < 0) return;
+  TUcsTableEntry* entry = Table->GetItem(i);
+  entry->Elevation = Elevation;
+  entry->Flags = Flags;
+  entry->Handle = std::string(Handle);
+}
+
+// --- UCS writing -----------------------------------------------------------------
+
+std::string UcsTableNameOf(const TUcsTable* Table, const TUcsFrame& Frame) {
+  if (Table == nullptr || Frame.Name.empty()) return {};
+  const int i = Table->IndexOf(Frame.Name);
+  if (i < 0) return {};
+  return Table->GetItem(i)->Frame.Name;
+}
+
+namespace {
+
+void WriteDxfPoint(TDXFWriter& W, std::int32_t Code, const TPoint3D& P) {
+  W.WriteReal(Code, P.X);
+  W.WriteReal(Code + 10, P.Y);
+  W.WriteReal(Code + 20, P.Z);
+}
+
+void WriteUcsVarSet(TDXFWriter& W, const std::string& Prefix, const TUcsTable* Table, const TUcsFrame& Frame,
+                    bool R12Subset) {
+  if (!R12Subset) {
+    W.WriteString(9, Prefix + "BASE");
+    W.WriteString(2, "");
+  }
+  W.WriteString(9, Prefix + "NAME");
+  W.WriteString(2, UcsTableNameOf(Table, Frame));
+  W.WriteString(9, Prefix + "ORG");
+  WriteDxfPoint(W, 10, Frame.Origin);
+  W.WriteString(9, Prefix + "XDIR");
+  WriteDxfPoint(W, 10, Frame.XAxis);
+  W.WriteString(9, Prefix + "YDIR");
+  WriteDxfPoint(W, 10, Frame.YAxis);
+  if (R12Subset) return;
+  W.WriteString(9, Prefix + "ORTHOREF");
+  W.WriteString(2, "");
+  W.WriteString(9, Prefix + "ORTHOVIEW");
+  W.WriteInt(70, 0);
+  for (const char* suffix : {"TOP", "BOTTOM", "LEFT", "RIGHT", "FRONT", "BACK"}) {
+    W.WriteString(9, Prefix + "ORG" + suffix);
+    WriteDxfPoint(W, 10, TPoint3D{});
+  }
+}
+
+}  // namespace
+
+void WriteDxfUcsHeaderVars(TDXFWriter* Writer, const TUcsTable* Table, const TUcsFrame& ModelFrame,
+                           const TUcsFrame& PaperFrame, bool R12Subset) {
+  if (Writer == nullptr) return;
+  WriteUcsVarSet(*Writer, "$UCS", Table, ModelFrame, R12Subset);
+  WriteUcsVarSet(*Writer, "$PUCS", Table, PaperFrame, R12Subset);
+}
+
+void WriteDxfUcsFrame(TDXFWriter* Writer, const TUcsFrame& Frame, std::int32_t OriginCode, std::int32_t XAxisCode,
+                      std::int32_t YAxisCode) {
+  if (Writer == nullptr) return;
+  WriteDxfPoint(*Writer, OriginCode, Frame.Origin);
+  WriteDxfPoint(*Writer, XAxisCode, Frame.XAxis);
+  WriteDxfPoint(*Writer, YAxisCode, Frame.YAxis);
+}
+
+void WriteDxfUcsTable(TDXFWriter* Writer, const TUcsTable* Table, bool R12Subset) {
+  if (Writer == nullptr) return;
+  TDXFWriter& w = *Writer;
+  const int n = Table != nullptr ? Table->Count() : 0;
+  w.WriteString(0, "TABLE");
+  w.WriteString(2, "UCS");
+  if (!R12Subset) {
+    w.WriteString(5, "7");
+    w.WriteString(330, "0");
+    w.WriteString(100, "AcDbSymbolTable");
+  }
+  w.WriteInt(70, n);
+  for (int i = 0; i < n; ++i) {
+    const TUcsTableEntry* e = Table->GetItem(i);
+    w.WriteString(0, "UCS");
+    if (!R12Subset) {
+      w.WriteString(5, w.NextHandle());
+      w.WriteString(330, "7");
+      w.WriteString(100, "AcDbSymbolTableRecord");
+      w.WriteString(100, "AcDbUCSTableRecord");
+    }
+    w.WriteString(2, e->Frame.Name);
+    w.WriteInt(70, e->Flags & 0x30);
+    WriteDxfUcsFrame(Writer, e->Frame, 10, 11, 12);
+    if (!R12Subset) {
+      w.WriteInt(79, 0);
+      w.WriteReal(146, e->Elevation);
+    }
+  }
+  w.WriteString(0, "ENDTAB");
+}

@@ -15,6 +15,7 @@
 
 #include "core/Geometry.h"
 #include "core/GeometryText.h"
+#include "entities/Ucs.h"
 
 class TDXFWriter;
 
@@ -110,3 +111,39 @@ void InitDxfUcsRead(TDxfUcsRead& Ucs);
 // "$UCS" or "$PUCS", whether or not the pair was used.
 bool ReadDxfUcsHeaderVar(TDxfUcsRead& Ucs, std::string_view VarName, std::int32_t Code,
                          std::string_view Value);
+
+// The frame MakeUcsFrame builds from a present set's origin and directions;
+// the world frame when the set is absent or its directions are degenerate.
+// The frame has no name.
+void DxfUcsSetToFrame(const TDxfUcsSet& Set, TUcsFrame& Frame);
+
+// One UCS record of the TABLES section: the frame is stored under Name
+// (TUcsTable::SaveFrame) and the entry then receives Elevation, Flags and
+// Handle. Nothing when Table is absent, the directions are degenerate or the
+// name is refused.
+void AddDxfUcsTableRecord(TUcsTable* Table, std::string_view Name, std::string_view Handle, std::int32_t Flags,
+                          const TPoint3D& Origin, const TPoint3D& XDirection, const TPoint3D& YDirection,
+                          double Elevation);
+
+// --- UCS writing -----------------------------------------------------------------
+
+// The frame's name as the table's entry spells it; empty when there is no
+// table, the frame has no name or the table does not know it.
+std::string UcsTableNameOf(const TUcsTable* Table, const TUcsFrame& Frame);
+
+// The $UCS... variables of ModelFrame, then the $PUCS... variables of
+// PaperFrame. The R12 subset leaves out BASE, ORTHOREF, ORTHOVIEW and the six
+// orthographic origins. Nothing without a writer.
+void WriteDxfUcsHeaderVars(TDXFWriter* Writer, const TUcsTable* Table, const TUcsFrame& ModelFrame,
+                           const TUcsFrame& PaperFrame, bool R12Subset);
+
+// The frame's origin, X axis and Y axis, each as the real groups c, c+10,
+// c+20 of its own code c (10/11/12 for UCS records, 13/16/17 for layouts,
+// 110/111/112 for viewport records). Nothing without a writer.
+void WriteDxfUcsFrame(TDXFWriter* Writer, const TUcsFrame& Frame, std::int32_t OriginCode, std::int32_t XAxisCode,
+                      std::int32_t YAxisCode);
+
+// The UCS table: TABLE/UCS with the fixed handle 7 and owner 0, one UCS
+// record per entry (fresh handles, flags AND 48, the frame, elevation), then
+// ENDTAB. An absent table writes an empty one. Nothing without a writer.
+void WriteDxfUcsTable(TDXFWriter* Writer, const TUcsTable* Table, bool R12Subset);

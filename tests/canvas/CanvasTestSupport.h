@@ -1,5 +1,6 @@
-// Helpers of the canvas tests: a fake window host that counts repaint
-// requests, an entity that counts its destructions, and snapshot bytes.
+// Helpers of the canvas tests: a fake window host with a fixed client size
+// and a settable clock that counts repaint requests, an entity that counts
+// its destructions, and snapshot bytes.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +16,18 @@ namespace velmo::test {
 
 class TFakeHost : public ICanvasHost {
  public:
+  TFakeHost() = default;
+  TFakeHost(int AWidth, int AHeight) : Width(AWidth), Height(AHeight) {}
   int Repaints = 0;
+  int Width = 800;
+  int Height = 600;
+  std::int64_t Now = 0;  // the clock, milliseconds; tests move it
+  TCursorShape Cursor = crDefault;
   void RequestRepaint() override { ++Repaints; }
+  int ClientWidth() const override { return Width; }
+  int ClientHeight() const override { return Height; }
+  std::int64_t TickCount() const override { return Now; }
+  void SetCursor(TCursorShape Shape) override { Cursor = Shape; }
 };
 
 // A minimal entity: its vertices, a type name, an optional lock, and a
@@ -51,6 +62,14 @@ inline std::vector<std::uint8_t> SnapshotBytes(TDrawObject& E) {
   TMemoryStream s;
   E.SaveToStream(s);
   return s.Bytes();
+}
+
+// The canvas without rulers, showing the window (0, 0) - (client width,
+// client height) at one pixel per drawing unit: drawing point (x, y) is
+// pixel (x, height - y).
+inline void ShowPixelWindow(TCADCanvas& C) {
+  C.SetRulerVisible(false);
+  C.SetViewWindow(0, C.ClientWidth(), 0, C.ClientHeight());
 }
 
 // The entity list's items in order.

@@ -6,6 +6,8 @@
 #include <functional>
 #include <limits>
 
+#include "entities/CADDimStyle.h"
+
 namespace {
 
 class DrawingVarsTest : public ::testing::Test {
@@ -179,6 +181,195 @@ TEST_F(DrawingVarsTest, LinetypesComeFromTheRootOfTheParentChain) {
   ASSERT_EQ(host.Linetypes.Count(), 1);
   EXPECT_EQ(host.Linetypes[0]->Name, "Continuous");
   EXPECT_EQ(vars.FindLinetype("DASHED"), nullptr);
+}
+
+}  // namespace
+
+// --- Values the canvas publishes again ---------------------------------------------
+
+namespace {
+
+TEST_F(DrawingVarsTest, CanvasSettingValuesStartAndResetToTheirDefaults) {
+  const auto expectDefaults = [](const TCADDrawingVars& v) {
+    EXPECT_EQ(v.TextHeight, 2.5);
+    EXPECT_EQ(v.DimScale, 1.0);
+    EXPECT_EQ(v.MSLTScale, 1);
+    EXPECT_EQ(v.CurrentColor, 0x1000000);
+    EXPECT_EQ(v.CurrentLinetype, ltByLayer);
+    EXPECT_EQ(v.CurrentLinetypeName, "ByLayer");
+    EXPECT_EQ(v.CurrentLineWidth, -1);
+    EXPECT_EQ(v.InsUnits, 4);
+    EXPECT_EQ(v.LUnits, 2);
+    EXPECT_EQ(v.LUprec, 4);
+    EXPECT_EQ(v.AUnits, 0);
+    EXPECT_EQ(v.AUprec, 0);
+    EXPECT_EQ(v.AngBase, 0.0);
+    EXPECT_EQ(v.AngDir, 0);
+    EXPECT_EQ(v.Measurement, 1);
+    EXPECT_EQ(v.UnitMode, 0);
+    EXPECT_EQ(v.LimCheck, 0);
+    EXPECT_FALSE(v.OrthoMode);
+    EXPECT_FALSE(v.SnapMode);
+    EXPECT_EQ(v.GridUnit, 10.0);
+    EXPECT_EQ(v.GridMajor, 5);
+    EXPECT_FALSE(v.GridText);
+    EXPECT_EQ(v.DimLayer, "");
+    EXPECT_EQ(v.CurrentMultilineStyleName, "Standard");
+    EXPECT_EQ(v.CurrentTableStyleName, "Standard");
+    EXPECT_EQ(v.CurrentMLeaderStyleName, "Standard");
+    EXPECT_EQ(v.CurrentTextStyleName, "Standard");
+    EXPECT_EQ(v.DraftingSettings.gridUnitY, 10.0);
+    EXPECT_EQ(v.DraftingSettings.os3DMode, 139);
+  };
+  expectDefaults(vars);
+  vars.SetTextHeight(7);
+  vars.SetCurrentLinetype(ltHidden);
+  vars.LUnits = 4;
+  vars.OrthoMode = true;
+  vars.DimLayer = "Dims";
+  vars.CurrentTextStyleName = "Roman";
+  vars.DraftingSettings.gridUnitY = 3;
+  vars.ResetToDefaults();
+  expectDefaults(vars);
+}
+
+TEST_F(DrawingVarsTest, CanvasSettingSettersNotifyOnlyOnChange) {
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+    int changes;
+    std::function<bool()> stored;
+  } steps[] = {
+      {"TextHeight same", [&] { vars.SetTextHeight(2.5); }, 0, [&] { return vars.TextHeight == 2.5; }},
+      {"TextHeight new", [&] { vars.SetTextHeight(3.5); }, 1, [&] { return vars.TextHeight == 3.5; }},
+      {"DimScale new", [&] { vars.SetDimScale(2); }, 1, [&] { return vars.DimScale == 2; }},
+      {"MSLTScale 5 is 1", [&] { vars.SetMSLTScale(5); }, 0, [&] { return vars.MSLTScale == 1; }},
+      {"MSLTScale -3 is 0", [&] { vars.SetMSLTScale(-3); }, 1, [&] { return vars.MSLTScale == 0; }},
+      {"MSLTScale 0 again", [&] { vars.SetMSLTScale(0); }, 0, [&] { return vars.MSLTScale == 0; }},
+      {"CurrentColor same", [&] { vars.SetCurrentColor(0x1000000); }, 0, [] { return true; }},
+      {"CurrentColor red", [&] { vars.SetCurrentColor(0x0000FF); }, 1, [&] { return vars.CurrentColor == 0xFF; }},
+      {"lineweight", [&] { vars.SetCurrentLineWidth(25); }, 1, [&] { return vars.CurrentLineWidth == 25; }},
+      {"lineweight same", [&] { vars.SetCurrentLineWidth(25); }, 0, [] { return true; }},
+      {"linetype same", [&] { vars.SetCurrentLinetype(ltByLayer); }, 0, [] { return true; }},
+  };
+  for (const auto& s : steps) {
+    changes = 0;
+    s.run();
+    EXPECT_EQ(changes, s.changes) << s.what;
+    EXPECT_TRUE(s.stored()) << s.what;
+  }
+}
+
+TEST_F(DrawingVarsTest, CurrentLinetypeNameFollowsTheKind) {
+  struct Case {
+    TLineType kind;
+    const char* name;
+  } cases[] = {{ltSolid, "Continuous"}, {ltDashed, "DASHED"},   {ltDotted, "DOT"},       {ltDashDot, "DASHDOT"},
+               {ltDashDotDot, "DIVIDE"}, {ltCenter, "CENTER"},  {ltPhantom, "PHANTOM"},  {ltHidden, "HIDDEN"},
+               {ltByLayer, "ByLayer"}};
+  for (const auto& c : cases) {
+    changes = 0;
+    vars.SetCurrentLinetype(c.kind);
+    EXPECT_EQ(vars.CurrentLinetypeName, c.name) << c.kind;
+    EXPECT_EQ(changes, 1) << c.kind;
+  }
+  // A linetype the list holds is named as the list spells it.
+  vars.Linetypes.Add(new TLinetypeEntry("Center", "Center line", std::vector<double>{1.0, -0.5}, false));
+  vars.SetCurrentLinetype(ltCenter);
+  EXPECT_EQ(vars.CurrentLinetypeName, "Center");
+  vars.CurrentLinetypeName.clear();
+  EXPECT_EQ(vars.GetCurrentLinetypeName(), "ByLayer");
+}
+
+TEST_F(DrawingVarsTest, EnsureLinetypeLoadedFindsListedNamesOnly) {
+  TCADDrawingVars host;
+  host.Linetypes.Add(new TLinetypeEntry("DASHED", "Dashed", std::vector<double>{0.5, -0.25}, false));
+  vars.Parent = &host;  // the linetypes are the root's
+  EXPECT_EQ(vars.EnsureLinetypeLoaded("  dashed\t"), host.Linetypes.Find("DASHED"));
+  EXPECT_EQ(vars.EnsureLinetypeLoaded("continuous"), host.Linetypes.Find("Continuous"));
+  for (const char* none : {"", "   ", "ByLayer", "BYBLOCK", "byblock "}) EXPECT_EQ(vars.EnsureLinetypeLoaded(none), nullptr) << none;
+  // Without linetype definitions to copy from, a missing name stays missing.
+  EXPECT_EQ(vars.EnsureLinetypeLoaded("ZIGZAG"), nullptr);
+  EXPECT_EQ(host.Linetypes.Count(), 2);
+  vars.Parent = nullptr;
+}
+
+TEST_F(DrawingVarsTest, DraftingSettingsKeepTheUserPartInTheUserStore) {
+  TDraftingSettings s;
+  vars.GetDraftingSettings(s);
+  EXPECT_EQ(s.autoSnap, 63);  // the user default
+  s.autoSnap = 55;
+  s.gridUnitY = 4;
+  vars.SetDraftingSettings(s);
+  EXPECT_EQ(vars.DraftingSettings.gridUnitY, 4);
+  TCADDrawingVars other;
+  TDraftingSettings t;
+  other.GetDraftingSettings(t);
+  EXPECT_EQ(t.autoSnap, 55);   // every drawing sees the user's value
+  EXPECT_EQ(t.gridUnitY, 10);  // the drawing's own value is not shared
+  ResetDraftingUserSettings();
+}
+
+}  // namespace
+
+// --- Dimension variables ---------------------------------------------------------------------
+
+
+namespace {
+
+TEST_F(DrawingVarsTest, DimensionVariablesComeFromTheIso25Style) {
+  // The ISO-25 preset: comma separator, trailing zeros suppressed (8), two
+  // decimals, text above the line (1), metric sizes.
+  EXPECT_EQ(vars.DimDSep, ',');
+  EXPECT_EQ(vars.DimZin, 8);
+  EXPECT_EQ(vars.DimDec, 2);
+  EXPECT_EQ(vars.DimTad, 1);
+  EXPECT_EQ(vars.DimTxt, 2.5);
+  EXPECT_EQ(vars.DimDli, 3.75);
+  EXPECT_EQ(vars.DimExo, 0.625);
+  EXPECT_TRUE(vars.DimTofl);
+  EXPECT_FALSE(vars.DimTih);
+  EXPECT_EQ(vars.DimClrD, 0x2000000);
+  EXPECT_EQ(vars.DimLwe, -2);
+  EXPECT_EQ(vars.DimTxSty, "Standard");
+  vars.DimDSep = '.';
+  vars.DimZin = 0;
+  changes = 0;
+  vars.ResetToDefaults();
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(vars.DimDSep, ',');
+  EXPECT_EQ(vars.DimZin, 8);
+}
+
+TEST_F(DrawingVarsTest, LoadDimVarsFromStyleTakesEverySettingAndNotifiesOnce) {
+  TCADDimStyle s("Arch");
+  s.OverallScale = 48;
+  s.DimLineColor = 0x0000FF;
+  s.ArrowHead2 = ahArchTick;
+  s.DecimalSeparator = '.';
+  s.Prefix = "~";
+  s.Suffix = " mm";
+  s.ForceDimLineInside = false;
+  s.AngularPrecision = 3;
+  s.TextStyleName = "Roman";
+  changes = 0;
+  vars.LoadDimVarsFromStyle(&s);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(vars.DimScale, 48.0);
+  EXPECT_EQ(vars.DimClrD, 0x0000FF);
+  EXPECT_EQ(vars.DimBlk2, static_cast<int>(ahArchTick));
+  EXPECT_EQ(vars.DimBlk, static_cast<int>(ahClosedFilled));
+  EXPECT_EQ(vars.DimDSep, '.');
+  EXPECT_EQ(vars.DimPrefix, "~");
+  EXPECT_EQ(vars.DimSuffix, " mm");
+  EXPECT_FALSE(vars.DimTofl);
+  EXPECT_EQ(vars.DimADec, 3);
+  EXPECT_EQ(vars.DimTxSty, "Roman");
+  // The Standard style's own values where the style keeps them.
+  EXPECT_EQ(vars.DimTxt, 0.18);
+  EXPECT_EQ(vars.DimDec, 4);
+  vars.LoadDimVarsFromStyle(nullptr);
+  EXPECT_EQ(changes, 1);
 }
 
 }  // namespace

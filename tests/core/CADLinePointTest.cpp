@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "DrawObjectTestSupport.h"
+#include "DxfOracle.h"
 #include "core/NumberText.h"
 #include "core/Stream.h"
 #include "formats/dxf/DXFStream.h"
@@ -23,6 +24,7 @@
 #include "render/RecordingRenderContext.h"
 
 using velmo::test::MakeView;
+using namespace velmo::test;  // the capture writer and the ezdxf oracle
 
 namespace {
 
@@ -255,33 +257,6 @@ TEST(CADPoint, NothingDrawnForStyleNoneNoPenOrNoVertex) {
 
 // --- DXF output ----------------------------------------------------------------------------
 
-using Groups = std::vector<std::pair<int, std::string>>;
-
-// Collects the groups an entity writes; reals and integers arrive here as
-// text through the writer's own formatting.
-class TCaptureWriter : public TDXFWriter {
- public:
-  TCaptureWriter() : TDXFWriter(nullptr) {}
-  Groups Written;
-  void WriteString(std::int32_t Code, std::string_view Value) override {
-    Written.emplace_back(Code, std::string(Value));
-  }
-  void WriteSignature() override {}
-};
-
-Groups WriteOf(TDrawObject& E, bool Lineweights = false) {
-  TCaptureWriter w;
-  w.VersionIndex = Lineweights ? 1 : 0;
-  E.WriteDXF(w);
-  return w.Written;
-}
-
-std::string Real(double V) {
-  TCaptureWriter w;
-  w.WriteReal(0, V);
-  return w.Written.at(0).second;
-}
-
 TEST(CADLineDXF, LineGroupsInOrder) {
   TLayer layer("Walls");
   TCADLine line(nullptr, {1.5, -2, 0}, {4, 5.25, 3});
@@ -336,16 +311,28 @@ TEST(CADLineDXF, LineWithoutOwnHandleTakesAFreshOne) {
 
 TEST(CADPointDXF, PointGroupsInOrder) {
   TCADPoint point(nullptr, {1, 2, 3});
+  point.Handle = "2A";
   point.OwnerHandle = "70";
-  point.Color = 0x00FF00;  // never written for points
+  point.Color = 0x00FF00;  // green: index 3, true colour 0x00FF00
   point.Thickness = 1.0;
   point.Lineweight = -2;
   const Groups expected = {
-      {0, "POINT"},  {5, ""},         {330, "70"},   {100, "AcDbEntity"}, {8, "0"},
-      {370, "-2"},   {100, "AcDbPoint"}, {10, Real(1)}, {20, Real(2)},  {30, Real(3)},
-      {39, Real(1)}, {1000, "PDMODE=34 PDSIZE=0.1500"},
+      {0, "POINT"},  {5, "2A"},       {330, "70"},   {100, "AcDbEntity"}, {8, "0"},
+      {62, "3"},     {420, "65280"},  {370, "-2"},   {100, "AcDbPoint"},
+      {10, Real(1)}, {20, Real(2)},   {30, Real(3)}, {39, Real(1)}, {1000, "PDMODE=34 PDSIZE=0.1500"},
   };
   EXPECT_EQ(WriteOf(point, true), expected);
+}
+
+TEST(CADPointDXF, PointWithoutHandleTakesAFreshOne) {
+  // An empty group 5 would leave a reader without the entity's handle.
+  TCADPoint point(nullptr, {1, 2, 3});
+  TCaptureWriter w;
+  w.SetHandSeed(0x40);
+  point.WriteDXF(w);
+  ASSERT_GE(w.Written.size(), 2u);
+  EXPECT_EQ(w.Written[1], (std::pair<int, std::string>{5, "41"}));
+  EXPECT_TRUE(point.Handle.empty());  // the entity keeps its own (none)
 }
 
 TEST(CADPointDXF, MarkerTextUsesTheInnerSymbolOfTriangles) {
@@ -429,46 +416,14 @@ TEST(DrawObjectDXF, WriteXDataWritesLinesAsTextThenTheNameInPieces) {
 
 // --- The ezdxf oracle ----------------------------------------------------------------------
 
-bool RunCommand(const std::string& Command, std::string& Output) {
-  FILE* pipe = popen(Command.c_str(), "r");
-  if (!pipe) return false;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) Output.append(buffer, n);
-  const int status = pclose(pipe);
-  return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// Lines of "key value" from the skeleton script.
-std::string ValueAfter(const std::string& Text, const std::string& Key) {
-  const std::size_t at = Text.find(Key + " ");
-  if (at == std::string::npos) return {};
-  const std::size_t start = at + Key.size() + 1;
-  return Text.substr(start, Text.find('\n', start) - start);
-}
-
 TEST(EntityDXFOracle, EzdxfReadsAndAuditsLinesAndPoints) {
-  std::string probe;
-  if (!RunCommand("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null", probe)) GTEST_SKIP() << "ezdxf not available";
+  if (!EzdxfAvailable()) GTEST_SKIP() << "ezdxf not available";
   velmo::test::TempDir dir;
-  const auto skeleton = dir / "skeleton.dxf";
-  const auto skeletonPy = dir / "skeleton.py";
-  velmo::test::WriteFileText(skeletonPy,
-                             "import sys, ezdxf\n"
-                             "doc = ezdxf.new('R2018', setup=['linetypes'])\n"
-                             "doc.layers.add('Walls')\n"
-                             "print('owner', doc.modelspace().block_record_handle)\n"
-                             "doc.saveas(sys.argv[1])\n"
-                             "print('seed', ezdxf.readfile(sys.argv[1]).header['$HANDSEED'])\n");
+  TEzdxfSkeleton skeleton;
   std::string info;
-  ASSERT_TRUE(RunCommand("/usr/bin/python3 " + skeletonPy.string() + " " + skeleton.string() + " 2>&1", info))
-      << info;
-  const std::string owner = ValueAfter(info, "owner");
-  const std::string seedText = ValueAfter(info, "seed");
-  ASSERT_FALSE(owner.empty()) << info;
-  std::int64_t seed = 0;
-  const auto parsed = std::from_chars(seedText.data(), seedText.data() + seedText.size(), seed, 16);
-  ASSERT_TRUE(parsed.ec == std::errc() && seed > 0) << info;
+  ASSERT_TRUE(MakeEzdxfSkeleton(dir, "doc.layers.add('Walls')\n", skeleton, info)) << info;
+  const std::string owner = skeleton.Owner;
+  const std::int64_t seed = skeleton.Seed;
 
   // The entities: handles above the skeleton's seed.
   TLayer walls("Walls");
@@ -515,36 +470,22 @@ TEST(EntityDXFOracle, EzdxfReadsAndAuditsLinesAndPoints) {
     e->OwnerHandle = owner;
     e->WriteDXF(w);
   }
-  std::string dxf = velmo::test::ReadFileText(skeleton);
-  // Splice the records into the ENTITIES section and raise $HANDSEED.
-  const std::size_t section = dxf.find("\nENTITIES\n");
-  ASSERT_NE(section, std::string::npos);
-  const std::size_t endsec = dxf.find("  0\nENDSEC", section);
-  ASSERT_NE(endsec, std::string::npos);
-  dxf.insert(endsec, records.AsString());
-  const std::string seedKey = "$HANDSEED\n  5\n" + seedText + "\n";
-  const std::size_t seedAt = dxf.find(seedKey);
-  ASSERT_NE(seedAt, std::string::npos);
-  dxf.replace(seedAt, seedKey.size(), "$HANDSEED\n  5\n" + velmo::Format("%x", {next + 1}) + "\n");
+  const std::string dxf = SpliceIntoSkeleton(skeleton, records.AsString(), next + 1);
+  ASSERT_FALSE(dxf.empty());
   const auto spliced = dir / "spliced.dxf";
   velmo::test::WriteFileText(spliced, dxf);
 
-  const auto readPy = dir / "read.py";
-  velmo::test::WriteFileText(
-      readPy,
-      "import sys, ezdxf\n"
-      "doc = ezdxf.readfile(sys.argv[1])\n"
-      "auditor = doc.audit()\n"
-      "for e in auditor.errors + auditor.fixes:\n"
-      "    print('audit', e.entity.dxf.handle if e.entity is not None else '-', e.message)\n"
-      "for e in doc.modelspace():\n"
-      "    d = e.dxf\n"
-      "    pts = [d.start, d.end] if e.dxftype() == 'LINE' else [d.location]\n"
-      "    print('entity', e.dxftype(), d.handle, d.layer, d.get('color', 256), d.get('true_color', -1),\n"
-      "          d.get('linetype', 'BYLAYER'), repr(d.get('ltscale', 1.0)), repr(d.get('thickness', 0.0)),\n"
-      "          d.get('lineweight', -1), ' '.join(repr(c) for p in pts for c in p))\n");
   std::string out;
-  ASSERT_TRUE(RunCommand("/usr/bin/python3 " + readPy.string() + " " + spliced.string() + " 2>&1", out)) << out;
+  ASSERT_TRUE(RunPython(dir, "read.py",
+                        EzdxfReadAndAuditPython() +
+                            "for e in doc.modelspace():\n"
+                            "    d = e.dxf\n"
+                            "    pts = [d.start, d.end] if e.dxftype() == 'LINE' else [d.location]\n"
+                            "    print('entity', e.dxftype(), d.handle, d.layer, d.get('color', 256), d.get('true_color', -1),\n"
+                            "          d.get('linetype', 'BYLAYER'), repr(d.get('ltscale', 1.0)), repr(d.get('thickness', 0.0)),\n"
+                            "          d.get('lineweight', -1), ' '.join(repr(c) for p in pts for c in p))\n",
+                        spliced.string(), out))
+      << out;
 
   // Expected lines, built from the cases (colours through the writer's rules).
   std::string expected;
