@@ -98,11 +98,11 @@ bool TCADCommandRegistry::TryParseTypedPoint(const std::string& Text, TPoint3D& 
   if (c != nullptr && c->AcceptNumber && s.find(',') == std::string::npos && TryParseNumber(s, number))
     return false;
   if (Bridge().ParseCoordinateText(s, P)) return true;
-  if (c == nullptr || !c->DirectDistance || !Bridge().LastPointValid || !TryParseNumber(s, number)) return false;
-  TPoint3D base = Bridge().LastPoint;
-  if (Bridge().TrackingOn() && !Bridge().ApplyTracking(Bridge().CursorPoint, base)) return false;
-  const double dx = Bridge().CursorPoint.X - base.X;
-  const double dy = Bridge().CursorPoint.Y - base.Y;
+  if (c == nullptr || !c->DirectDistance || !Bridge().LastPointValid() || !TryParseNumber(s, number)) return false;
+  TPoint3D base = Bridge().LastPoint();
+  if (Bridge().TrackingOn() && !Bridge().ApplyTracking(Bridge().CursorPoint(), base)) return false;
+  const double dx = Bridge().CursorPoint().X - base.X;
+  const double dy = Bridge().CursorPoint().Y - base.Y;
   const double length = std::hypot(dx, dy);
   if (length < 1e-12) return false;
   P = TPoint3D{base.X + dx / length * number, base.Y + dy / length * number, base.Z};
@@ -304,14 +304,14 @@ void TCADCommandRegistry::HandlePick(const std::string& Text) {
       p = TPoint3D{(e->Bounds.MinX + e->Bounds.MaxX) / 2, (e->Bounds.MinY + e->Bounds.MaxY) / 2, 0.0};
   }
   const TPoint s = Bridge().WorldToScreen(p);
-  Bridge().ForcedPick = e;
+  Bridge().SetForcedPick(e);
   try {
     RunCommandOperation(c, [&] { c->MouseClick(p, velmo::mbLeft, velmo::ssNone, s.X, s.Y); });
   } catch (...) {
-    Bridge().ForcedPick = nullptr;
+    Bridge().SetForcedPick(nullptr);
     throw;
   }
-  Bridge().ForcedPick = nullptr;
+  Bridge().SetForcedPick(nullptr);
   SyncCanvasState();
   CheckFinished();
 }
@@ -511,7 +511,7 @@ void TCADCommandRegistry::RemoveCanvasHooks() {
 void TCADCommandRegistry::CanvasMouseDown(velmo::TMouseButton Button, velmo::TShiftState Shift, int X, int Y) {
   TCADCommand* c = ActiveCommand.get();
   if (c == nullptr || Button == velmo::mbMiddle) return;
-  const TPoint3D q = Bridge().CursorPoint;
+  const TPoint3D q = Bridge().CursorPoint();
   if (c->InputMode == imSelection && SelectionMode != 0) {
     if (Button == velmo::mbLeft) {
       Bridge().SuppressContextMenu();
@@ -542,7 +542,7 @@ void TCADCommandRegistry::CanvasMouseMove(velmo::TShiftState Shift, int X, int Y
   TCADCommand* c = ActiveCommand.get();
   if (c == nullptr) return;
   if (c->InputMode == imSelection && SelectionMode != 0) UpdateSelectionPreview(X, Y);
-  const TPoint3D q = Bridge().CursorPoint;
+  const TPoint3D q = Bridge().CursorPoint();
   RunCommandOperation(c, [&] { c->MouseMove(q, Shift); });
 }
 
@@ -570,9 +570,9 @@ void TCADCommandRegistry::SyncCanvasState() {
   velmo::TCommandCanvasBridge& b = Bridge();
   const TCADCommand* c = ActiveCommand.get();
   const bool pointPrompt = c != nullptr && c->InputMode == imPoint;
-  b.SetRubberBandFrom(pointPrompt && c->DirectDistance && b.LastPointValid, b.LastPoint);
-  bool hasBase = pointPrompt && (c->DirectDistance || c->PointCount > 0) && b.LastPointValid;
-  TPoint3D base = b.LastPoint;
+  b.SetRubberBandFrom(pointPrompt && c->DirectDistance && b.LastPointValid(), b.LastPoint());
+  bool hasBase = pointPrompt && (c->DirectDistance || c->PointCount > 0) && b.LastPointValid();
+  TPoint3D base = b.LastPoint();
   if (pointPrompt && c->HasBasePoint) {
     hasBase = true;
     base = c->BasePoint;

@@ -300,7 +300,7 @@ void TCADCommandRegistry::ProcessCommandLine(TCADCommandLine* /*Sender*/, const 
   }
   if (!ActiveCommand || EndsActiveCommand(Line)) {
     std::vector<std::string> tokens;
-    velmo::ParseCommandLineTokens(tokens, Line);
+    ParseCommandTokens(tokens, Line);
     if (tokens.empty()) return;
     if (Bridge().ToolRunning() && FindCommand(tokens[0]) != nullptr) Bridge().EnterToTool();
     NestedLineRan = false;
@@ -323,14 +323,14 @@ void TCADCommandRegistry::ProcessCommandLine(TCADCommandLine* /*Sender*/, const 
     return;
   }
   std::vector<std::string> tokens;
-  velmo::ParseCommandLineTokens(tokens, Line);
+  ParseCommandTokens(tokens, Line);
   FeedTokens(tokens, 0);
 }
 
 bool TCADCommandRegistry::EndsActiveCommand(const std::string& Line) {
   if (!ActiveCommand || !ActiveCommand->AcceptsTokenStream()) return false;
   std::vector<std::string> tokens;
-  velmo::ParseCommandLineTokens(tokens, Line);
+  ParseCommandTokens(tokens, Line);
   if (tokens.empty()) return false;
   if (Commands.find(AsciiUpper(tokens[0])) == Commands.end()) return false;
   if (ActiveCommand->IsOwnKeyword(tokens[0]) && tokens.size() < 2) return false;
@@ -359,14 +359,14 @@ void TCADCommandRegistry::SendInput(const std::string& Text) {
     ExecuteCommand(Text);
     return;
   }
-  Bridge().TypedPick = true;
+  Bridge().SetTypedPick(true);
   try {
     DispatchInput(Text);
   } catch (...) {
-    Bridge().TypedPick = false;
+    Bridge().SetTypedPick(false);
     throw;
   }
-  Bridge().TypedPick = false;
+  Bridge().SetTypedPick(false);
 }
 
 void TCADCommandRegistry::CheckFinished() {

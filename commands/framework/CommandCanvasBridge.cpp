@@ -4,70 +4,50 @@
 #include "core/DrawObject.h"
 #include "core/Layer.h"
 #include "core/NumberText.h"
+#include "entities/Ucs.h"
 
 namespace velmo {
-namespace {
-
-// Two or three comma-separated numbers ("." decimal separator, blanks
-// around a number allowed).
-bool ParseFields(std::string_view Text, double (&V)[3], int& Count) {
-  Count = 0;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t comma = Text.find(',', start);
-    const std::string_view field =
-        TrimView(Text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
-    if (Count == 3) return false;
-    if (!TryStrToFloat(field, V[Count])) return false;
-    ++Count;
-    if (comma == std::string_view::npos) break;
-    start = comma + 1;
-  }
-  return Count >= 2;
-}
-
-}  // namespace
 
 TCommandCanvasBridge::TCommandCanvasBridge(TCADCanvas* ACanvas) : FCanvas(ACanvas) {}
 
 TCommandCanvasBridge::~TCommandCanvasBridge() = default;
 
+TPoint3D TCommandCanvasBridge::LastPoint() const { return FCanvas != nullptr ? FCanvas->LastPoint : FLastPoint; }
+
+bool TCommandCanvasBridge::LastPointValid() const {
+  return FCanvas != nullptr ? FCanvas->LastPointValid : FLastPointValid;
+}
+
 void TCommandCanvasBridge::SetLastPoint(const TPoint3D& P) {
-  LastPoint = P;
-  LastPointValid = true;
+  if (FCanvas != nullptr) {
+    FCanvas->SetLastPoint(P);
+    return;
+  }
+  FLastPoint = P;
+  FLastPointValid = true;
 }
 
-// Interim reading of typed points, until the canvas's coordinate reader
-// (with the UCS, polar forms, the world-frame "*" and survey point numbers)
-// replaces it: "x,y" and "x,y,z" absolute, "@dx,dy" and "@dx,dy,dz" relative
-// to the last point, in the world frame; a two-field absolute point keeps the
-// last point's elevation. Every other text is no point.
+TPoint3D TCommandCanvasBridge::CursorPoint() const {
+  return FCanvas != nullptr ? FCanvas->CursorPoint : FCursorPoint;
+}
+
+void TCommandCanvasBridge::SetCursorPoint(const TPoint3D& P) {
+  if (FCanvas != nullptr)
+    FCanvas->CursorPoint = P;
+  else
+    FCursorPoint = P;
+}
+
 bool TCommandCanvasBridge::ParseCoordinateText(const std::string& Text, TPoint3D& P) {
-  P = TPoint3D{};
-  std::string_view t = TrimView(Text);
-  if (t.empty()) return false;
-  bool relative = false;
-  if (t.front() == '#') {
-    t.remove_prefix(1);
-  } else if (t.front() == '@') {
-    if (!LastPointValid) return false;
-    relative = true;
-    t.remove_prefix(1);
-  }
-  double v[3] = {0.0, 0.0, 0.0};
-  int count = 0;
-  if (!ParseFields(t, v, count)) return false;
-  if (relative) {
-    P = TPoint3D{LastPoint.X + v[0], LastPoint.Y + v[1], LastPoint.Z + (count == 3 ? v[2] : 0.0)};
-  } else {
-    const double z = count == 3 ? v[2] : (LastPointValid ? LastPoint.Z : 0.0);
-    P = TPoint3D{v[0], v[1], z};
-  }
-  return true;
+  if (FCanvas == nullptr) return ParseWorldCoordinateText(Text, FLastPoint, FLastPointValid, nullptr, P);
+  TCoordInputContext context;
+  FCanvas->GetCoordinateInputContext(context);
+  return ::ParseCoordinateText(Text, FCanvas->LastPoint, FCanvas->LastPointValid, FCanvas, context, P);
 }
 
-// WAITING (view): the canvas has no view transform yet.
-TPoint TCommandCanvasBridge::WorldToScreen(const TPoint3D& /*P*/) { return TPoint{}; }
+TPoint TCommandCanvasBridge::WorldToScreen(const TPoint3D& P) {
+  return FCanvas != nullptr ? FCanvas->WorldToScreen(P) : TPoint{};
+}
 
 // WAITING (object-snap tracking).
 bool TCommandCanvasBridge::ApplyTracking(const TPoint3D& Cursor, TPoint3D& P) {
@@ -80,20 +60,22 @@ bool TCommandCanvasBridge::TrackingOn() { return false; }
 
 bool TCommandCanvasBridge::ToolRunning() const { return FCanvas != nullptr && FCanvas->CurrentTool != dtNone; }
 
-// WAITING (built-in tools): no built-in tool takes typed points yet.
-bool TCommandCanvasBridge::EnterTypedPoint(const std::string& /*Text*/) { return false; }
+bool TCommandCanvasBridge::EnterTypedPoint(const std::string& Text) {
+  return FCanvas != nullptr && FCanvas->EnterTypedPoint(Text);
+}
 
-// WAITING (built-in tools).
-void TCommandCanvasBridge::EnterToTool() {}
+void TCommandCanvasBridge::EnterToTool() {
+  if (FCanvas != nullptr) FCanvas->FinishToolByEnter();
+}
 
-// Until the canvas switches tools itself: the tool is dropped and the view
-// repainted.
 void TCommandCanvasBridge::EndTool() {
   if (FCanvas == nullptr) return;
+  FCanvas->ToolObject.reset();
   FCanvas->CurrentTool = dtNone;
   FCanvas->Invalidate();
 }
 
+// WAITING (canvas object snaps).
 void TCommandCanvasBridge::SetOsnapOverride(TOsnapTypes Types, int /*Mode3D*/, const std::string& Echo) {
   OsnapOverrideActive = true;
   OsnapOverrideTypes = Types;
@@ -145,6 +127,26 @@ void TCommandCanvasBridge::ClearUcsPreview() {}
 
 void TCommandCanvasBridge::SuppressContextMenu() { ContextMenuSuppressed = true; }
 
+bool TCommandCanvasBridge::TypedPick() const { return FCanvas != nullptr ? FCanvas->PickTyped : FTypedPick; }
+
+void TCommandCanvasBridge::SetTypedPick(bool On) {
+  if (FCanvas != nullptr)
+    FCanvas->PickTyped = On;
+  else
+    FTypedPick = On;
+}
+
+TDrawObject* TCommandCanvasBridge::ForcedPick() const {
+  return FCanvas != nullptr ? FCanvas->ForcedPick : FForcedPick;
+}
+
+void TCommandCanvasBridge::SetForcedPick(TDrawObject* Entity) {
+  if (FCanvas != nullptr)
+    FCanvas->ForcedPick = Entity;
+  else
+    FForcedPick = Entity;
+}
+
 void TCommandCanvasBridge::SetSelectionPreview(const std::vector<TPoint>& ScreenPts, int /*LastIndex*/, int Kind,
                                                bool Rectangle) {
   SelectionPreviewOn = true;
@@ -186,8 +188,7 @@ bool TCommandCanvasBridge::FindGroup(const std::string& /*Name*/, std::vector<st
   return false;
 }
 
-// WAITING (canvas PICKFIRST): the application default.
-int TCommandCanvasBridge::PickFirst() { return 1; }
+int TCommandCanvasBridge::PickFirst() { return FCanvas != nullptr ? FCanvas->PickFirst : 1; }
 
 bool TCommandCanvasBridge::RemoveMode() const { return FCanvas != nullptr && FCanvas->SelectRemoveMode; }
 
@@ -215,14 +216,10 @@ void TCommandCanvasBridge::MouseMove(TShiftState Shift, int X, int Y) {
 
 std::vector<std::string> TCommandCanvasBridge::BridgeWaits() {
   return {
-      "ParseCoordinateText: interim reader (absolute and relative x,y[,z] in the world frame) until the "
-      "canvas's typed-coordinate reader exists",
-      "WorldToScreen: the canvas's view transform",
       "ApplyTracking, TrackingOn: object-snap tracking",
-      "EnterTypedPoint, EnterToTool: the built-in drawing tools",
       "EndTool: the canvas's SetCurrentTool",
       "SetOsnapOverride, RestoreOsnapOverride, StartSpecialSnap, CancelSpecialSnap: the canvas's object snaps",
-      "last point, cursor point, prompt flags, rubber band, base value: the canvas's point-prompt state",
+      "prompt flags, rubber band, tracking base, base value: the canvas's point-prompt state",
       "ClearPickFilter, RejectByPickFilter: the canvas's pick filter",
       "RequestDragPreview: the canvas's drag preview",
       "ClearUcsPreview: the canvas's UCS preview",
@@ -231,7 +228,6 @@ std::vector<std::string> TCommandCanvasBridge::BridgeWaits() {
       "SelectInRect, SelectByPolygon: the canvas's window, crossing, polygon and fence selection",
       "IsObjectPickable: the canvas's own test",
       "FindGroup: the drawing's group list",
-      "PickFirst: the canvas's PICKFIRST",
       "InstallMouseHooks, RemoveMouseHooks: the canvas's OnMouseDown and OnMouseMove events",
   };
 }

@@ -9,11 +9,10 @@
 //
 // Where the canvas has the operation, the bridge calls it. Where the canvas
 // does not have it yet, the bridge either keeps the state itself (state the
-// canvas will own: last point, cursor point, prompt flags, rubber band,
-// override state) or is a marked wait: it does nothing and answers
-// "nothing there". The waits are listed by BridgeWaits(); each is marked
-// WAITING in the implementation. Tests derive from the bridge to stand in
-// for the waits.
+// canvas will own: prompt flags, rubber band, override state) or is a
+// marked wait: it does nothing and answers "nothing there". The waits are
+// listed by BridgeWaits(); each is marked WAITING. Tests derive from the
+// bridge to stand in for the waits.
 #pragma once
 
 #include <cstdint>
@@ -42,17 +41,22 @@ class TCommandCanvasBridge {
   // then works on no canvas.
   void DetachCanvas() { FCanvas = nullptr; }
 
-  // --- Point state (kept here until the canvas keeps it) ----------------------------
-  TPoint3D LastPoint{};        // base of relative input and of the rubber band
-  bool LastPointValid = false;
-  TPoint3D CursorPoint{};      // the cursor's (snapped) world point
+  // --- Point state (the canvas's; kept here while there is no canvas) -------------
+  // Base of relative input and of the rubber band.
+  TPoint3D LastPoint() const;
+  bool LastPointValid() const;
   virtual void SetLastPoint(const TPoint3D& P);
+  // The cursor's (snapped) world point.
+  TPoint3D CursorPoint() const;
+  void SetCursorPoint(const TPoint3D& P);
 
   // --- Coordinates --------------------------------------------------------------------
-  // A typed point relative to the last point (see the implementation for
-  // the forms read until the canvas's coordinate reader exists).
+  // A typed point in the canvas's UCS and angle conventions, relative to the
+  // last point (the canvas's coordinate reader; in the world frame without a
+  // canvas).
   virtual bool ParseCoordinateText(const std::string& Text, TPoint3D& P);
-  // WAITING (view): the screen position of a world point; (0, 0) meanwhile.
+  // The screen position of a world point in the canvas's view ((0, 0)
+  // without a canvas).
   virtual TPoint WorldToScreen(const TPoint3D& P);
   // WAITING (object-snap tracking): P := Cursor and False meanwhile.
   virtual bool ApplyTracking(const TPoint3D& Cursor, TPoint3D& P);
@@ -61,14 +65,18 @@ class TCommandCanvasBridge {
 
   // --- Built-in drawing tools ------------------------------------------------------
   bool ToolRunning() const;
-  // WAITING (built-in tools): False meanwhile.
+  // A typed coordinate for the running built-in tool; False when no tool
+  // takes it.
   virtual bool EnterTypedPoint(const std::string& Text);
-  // WAITING (built-in tools): nothing meanwhile.
+  // Enter for the running built-in tool.
   virtual void EnterToTool();
-  // Ends the running tool.
+  // Ends the running tool (until the canvas switches tools itself: the
+  // tool and its rubber band are dropped and the view repainted).
   virtual void EndTool();
 
   // --- Object-snap overrides and special snaps ---------------------------------
+  // WAITING (canvas object snaps): the override and the special snap are
+  // kept here meanwhile; the echo is reported as the canvas reports it.
   // Types empty with Mode3D < 0 switches snapping off for one pick; Echo is
   // reported on the command line (colour 0).
   virtual void SetOsnapOverride(TOsnapTypes Types, int Mode3D, const std::string& Echo);
@@ -82,17 +90,23 @@ class TCommandCanvasBridge {
   int SpecialSnapMode = 0;
 
   // --- Prompt state mirrored from the running command --------------------------
+  // WAITING (canvas point-prompt state): the flags, the rubber band, the
+  // tracking base and the base value are kept here meanwhile.
   bool PointPrompt = false;
   bool SelectionPrompt = false;
-  bool TypedPick = false;        // the current pick comes from typed text
   bool RubberBandOn = false;
   TPoint3D RubberBandFrom{};
   bool TrackingBaseValid = false;
   TPoint3D TrackingBase{};
   bool BaseValueOn = false;
   double BaseValue = 0.0;
-  TDrawObject* ForcedPick = nullptr;  // the entity a handle pick forces
   bool ContextMenuSuppressed = false;
+  // The canvas's typed-pick flag: the current pick comes from typed text.
+  bool TypedPick() const;
+  void SetTypedPick(bool On);
+  // The canvas's forced-pick entity, set while a handle pick runs.
+  TDrawObject* ForcedPick() const;
+  void SetForcedPick(TDrawObject* Entity);
   virtual void SetRubberBandFrom(bool On, const TPoint3D& P);
   virtual void SetPointPromptState(bool APointPrompt, bool HasBase, const TPoint3D& Base);
   virtual void SetBaseValue(bool On, double Value);
@@ -129,7 +143,7 @@ class TCommandCanvasBridge {
   // WAITING (group list): the member handles of a named group; False (no
   // such group) meanwhile.
   virtual bool FindGroup(const std::string& Name, std::vector<std::string>& Handles);
-  // WAITING (canvas PICKFIRST): 1 meanwhile.
+  // The canvas's PICKFIRST (1 without a canvas).
   virtual int PickFirst();
   bool RemoveMode() const;
   void SetRemoveMode(bool On);
@@ -152,6 +166,12 @@ class TCommandCanvasBridge {
 
  private:
   TCADCanvas* FCanvas;
+  // The point state while there is no canvas.
+  TPoint3D FLastPoint{};
+  bool FLastPointValid = false;
+  TPoint3D FCursorPoint{};
+  bool FTypedPick = false;
+  TDrawObject* FForcedPick = nullptr;
   TMouseDownHook DownHook;
   TMouseMoveHook MoveHook;
 };

@@ -36,29 +36,4 @@ bool ContainsText(std::string_view S, std::string_view Part) {
   return AsciiUpper(S).find(AsciiUpper(Part)) != std::string::npos;
 }
 
-void ParseCommandLineTokens(std::vector<std::string>& Tokens, std::string_view Line) {
-  Tokens.clear();
-  std::size_t i = 0;
-  const std::size_t n = Line.size();
-  while (true) {
-    while (i < n && (Line[i] == ' ' || Line[i] == '\t')) ++i;
-    if (i >= n) break;
-    if (Line[i] == '"') {
-      const std::size_t start = i + 1;
-      std::size_t close = Line.find('"', start);
-      if (close == std::string_view::npos) {
-        Tokens.emplace_back(Line.substr(start));
-        i = n;
-      } else {
-        Tokens.emplace_back(Line.substr(start, close - start));
-        i = close + 1;
-      }
-    } else {
-      const std::size_t start = i;
-      while (i < n && Line[i] != ' ' && Line[i] != '\t' && Line[i] != '"') ++i;
-      Tokens.emplace_back(Line.substr(start, i - start));
-    }
-  }
-}
-
 }  // namespace velmo

@@ -638,8 +638,18 @@ void AddSystemVarCatalogue(TCADSystemVars& T) {
   DrawingNumber<F_ChamferDist2, Real>(T, "CHAMFERB", 0, kBig, "Second chamfer distance");
   DrawingNumber<F_ChamferLength, Real>(T, "CHAMFERC", 0, kBig, "Chamfer length (CHAMMODE 1)");
   DrawingNumber<F_ChamferAngle, Real>(T, "CHAMFERD", 0, 360, "Chamfer angle in degrees (CHAMMODE 1)");
-  DrawingNumber<F_OrthoMode, BoolHalf>(T, "ORTHOMODE", 0, 1, "Ortho mode (0=off, 1=on)");
-  DrawingNumber<F_SnapMode, BoolHalf>(T, "SNAPMODE", 0, 1, "Snap mode (0=off, 1=on)");
+  // The canvas keeps its own ortho and snap switches in step with the
+  // drawing's; they are set through the canvas so that both follow.
+  DrawingNumber<F_OrthoMode, BoolHalf>(T, "ORTHOMODE", 0, 1, "Ortho mode (0=off, 1=on)",
+                                       {.After = [](TCADSystemVars& Table) {
+                                         if (Table.Canvas != nullptr)
+                                           Table.Canvas->SetOrthoMode(Table.Canvas->DrawingVars->OrthoMode);
+                                       }});
+  DrawingNumber<F_SnapMode, BoolHalf>(T, "SNAPMODE", 0, 1, "Snap mode (0=off, 1=on)",
+                                      {.After = [](TCADSystemVars& Table) {
+                                        if (Table.Canvas != nullptr)
+                                          Table.Canvas->SetSnapMode(Table.Canvas->DrawingVars->SnapMode);
+                                      }});
   DrawingNumber<F_PointSize, Real>(T, "PDSIZE", -kBig, kBig, "Point display size");
 
   // PDMODE: the point style, converted both ways.

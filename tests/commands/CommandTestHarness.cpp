@@ -191,13 +191,13 @@ void TCommandTestHarness::Esc() {
 }
 
 void TCommandTestHarness::Click(const TPoint3D& P, TMouseButton Button) {
-  Bridge->CursorPoint = P;
+  Bridge->SetCursorPoint(P);
   const TPoint s = Bridge->WorldToScreen(P);
   Bridge->MouseDown(Button, ssNone, s.X, s.Y);
 }
 
 void TCommandTestHarness::MoveCursor(const TPoint3D& P) {
-  Bridge->CursorPoint = P;
+  Bridge->SetCursorPoint(P);
   const TPoint s = Bridge->WorldToScreen(P);
   Bridge->MouseMove(ssNone, s.X, s.Y);
 }

@@ -37,7 +37,15 @@ namespace velmo::test {
 class TCommandTestHost : public ICanvasHost {
  public:
   int Repaints = 0;
+  int Width = 1000;
+  int Height = 1000;
+  std::int64_t Now = 0;
+  TCursorShape Cursor = crDefault;
   void RequestRepaint() override { ++Repaints; }
+  int ClientWidth() const override { return Width; }
+  int ClientHeight() const override { return Height; }
+  std::int64_t TickCount() const override { return Now; }
+  void SetCursor(TCursorShape Shape) override { Cursor = Shape; }
 };
 
 // The canvas seam with a fixed view and simple vertex-based picking.
@@ -120,7 +128,7 @@ class TCommandTestHarness {
   void Line(const std::string& Text) { Registry().ProcessCommandLine(nullptr, Text); }
   // The cursor on P, then a press of the button there.
   void Click(const TPoint3D& P, velmo::TMouseButton Button = velmo::mbLeft);
-  void RightClick() { Click(Bridge->CursorPoint, velmo::mbRight); }
+  void RightClick() { Click(Bridge->CursorPoint(), velmo::mbRight); }
   void MoveCursor(const TPoint3D& P);
   // Each step typed; the prompt after it must be the step's (reported through
   // gtest with the step number).

@@ -107,8 +107,8 @@ TEST_F(DispatchTest, TypedPointMovesTheLastPointAndRestoresASnapOverride) {
   EXPECT_TRUE(h.Bridge->OsnapOverrideActive);
   h.Type("1,2");
   EXPECT_FALSE(h.Bridge->OsnapOverrideActive);
-  EXPECT_TRUE(h.Bridge->LastPointValid);
-  EXPECT_EQ(h.Bridge->LastPoint, (TPoint3D{1, 2, 0}));
+  EXPECT_TRUE(h.Bridge->LastPointValid());
+  EXPECT_EQ(h.Bridge->LastPoint(), (TPoint3D{1, 2, 0}));
   ASSERT_NE(h.Registry().ActiveCommand, nullptr);
   EXPECT_EQ(h.Registry().ActiveCommand->PointCount, 1);
 }
@@ -445,7 +445,7 @@ TEST_F(DispatchTest, HandleWithAPointClicksThatPointWithTheEntityForced) {
   h.Run("TPICK");
   h.Type("HANDLE:" + e->Handle + "@3,4");
   EXPECT_EQ(SpineLog, (std::vector<std::string>{"PICK:3,4,0 FORCED:" + e->Handle}));
-  EXPECT_EQ(h.Bridge->ForcedPick, nullptr);  // cleared after the click
+  EXPECT_EQ(h.Bridge->ForcedPick(), nullptr);  // cleared after the click
 }
 
 TEST_F(DispatchTest, HandleWithoutAPointClicksTheMidpointOfItsFirstSegment) {

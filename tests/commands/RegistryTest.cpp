@@ -373,7 +373,7 @@ TEST_F(RegistryTest, ExceptionFromACommandTravelsOnAndLeavesTheBookkeepingSound)
   EXPECT_THROW(h.Line("BOOM"), std::runtime_error);
   EXPECT_EQ(h.Registry().NestDepth, 0);
   EXPECT_EQ(h.Registry().ExecutingCommand, nullptr);
-  EXPECT_FALSE(h.Bridge->TypedPick);
+  EXPECT_FALSE(h.Bridge->TypedPick());
   EXPECT_TRUE(h.CommandActive());  // it stays active with its prompt
   h.Line("ok");
   EXPECT_FALSE(h.CommandActive());

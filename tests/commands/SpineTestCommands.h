@@ -143,7 +143,7 @@ class TSpinePickCmd : public TCADCommand {
     SetPrompt("Select object to inspect or [Info]:");
   }
   void MouseClick(const TPoint3D& P, TMouseButton, TShiftState, int, int) override {
-    TDrawObject* forced = Context->Registry->Bridge().ForcedPick;
+    TDrawObject* forced = Context->Registry->Bridge().ForcedPick();
     SpineLog.push_back("PICK:" + PointText(P) + (forced != nullptr ? " FORCED:" + forced->Handle : ""));
     Finish();
   }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CommandTestHarness.h"
+#include "core/CADDraftingVars.h"
 #include "core/CADDrawingVars.h"
 #include "core/NumberText.h"
 
@@ -150,6 +151,8 @@ class SysVarsTest : public ::testing::Test {
  protected:
   TCommandTestHarness h;
   TCADSystemVars& vars = h.SystemVars;
+  // The per-user drafting values (AUTOSNAP, DYNMODE, ...) are process-wide.
+  void TearDown() override { ResetDraftingUserSettings(); }
   std::string Set(const std::string& Name, const std::string& Text, bool* Ok = nullptr) {
     std::string msg;
     const bool ok = vars.SetFromText(Name, Text, msg);
@@ -420,6 +423,72 @@ TEST_F(SysVarsTest, PartialEntriesNameWhatTheirSettersStillLack) {
   h.Host.Repaints = 0;
   EXPECT_EQ(Set("LTSCALE", "2"), "OK");
   EXPECT_GT(h.Host.Repaints, 0);
+}
+
+TEST_F(SysVarsTest, OrthoAndSnapModeReachTheCanvasSwitches) {
+  EXPECT_EQ(Set("ORTHOMODE", "1"), "OK");
+  EXPECT_TRUE(h.Canvas.OrthoMode);
+  EXPECT_TRUE(h.Canvas.DrawingVars->OrthoMode);
+  EXPECT_EQ(Set("SNAPMODE", "1"), "OK");
+  EXPECT_TRUE(h.Canvas.SnapMode);
+  EXPECT_EQ(Set("ORTHOMODE", "0"), "OK");
+  EXPECT_FALSE(h.Canvas.OrthoMode);
+}
+
+TEST_F(SysVarsTest, PolarTrackingOnEndsOrthoMode) {
+  ASSERT_EQ(Set("AUTOSNAP", "0"), "OK");
+  ASSERT_EQ(Set("ORTHOMODE", "1"), "OK");
+  EXPECT_EQ(Set("AUTOSNAP", "8"), "OK");
+  EXPECT_FALSE(h.Canvas.OrthoMode);
+  EXPECT_EQ(vars.GetValue("AUTOSNAP"), 8);
+}
+
+TEST_F(SysVarsTest, RunningObjectSnapsAreTheCanvasSnaps) {
+  // The canvas starts with endpoint, midpoint, centre, node, quadrant,
+  // intersection and nearest: 1 + 2 + 4 + 8 + 16 + 32 + 512 = 575.
+  EXPECT_EQ(vars.GetValue("OSMODE"), 575);
+  EXPECT_EQ(Set("OSMODE", "16385"), "OK");  // endpoint, snapping off
+  EXPECT_EQ(h.Canvas.OsnapTypes, TOsnapTypes{ostEndpoint});
+  EXPECT_FALSE(h.Canvas.OsnapEnabled);
+}
+
+TEST_F(SysVarsTest, GridStyleBitOneSwitchesTheCanvasToDots) {
+  EXPECT_EQ(Set("GRIDSTYLE", "1"), "OK");
+  EXPECT_EQ(h.Canvas.GridStyle, gsDots);
+  EXPECT_EQ(Set("GRIDSTYLE", "4"), "OK");
+  EXPECT_EQ(h.Canvas.GridStyle, gsLines);
+}
+
+TEST_F(SysVarsTest, GridSpacingXIsTheCanvasGridSize) {
+  EXPECT_EQ(Set("GRIDUNIT", "2.5,4"), "OK");
+  EXPECT_EQ(h.Canvas.GridSize, 2.5);
+  EXPECT_EQ(Shown("GRIDUNIT"), "\"2.5,4\"");
+  EXPECT_EQ(Set("GRIDUNIT", "-1"), "Requires one or two positive numbers (x or x,y).");
+}
+
+TEST_F(SysVarsTest, SnapAngleIsShownInDegreesAndStoredInRadians) {
+  EXPECT_EQ(Set("SNAPANG", "30"), "OK");
+  TDraftingSettings s;
+  h.Canvas.DrawingVars->GetDraftingSettings(s);
+  EXPECT_NEAR(s.snapAng, 3.14159265358979 / 6, 1e-12);
+  EXPECT_NEAR(vars.GetValue("SNAPANG"), 30, 1e-9);
+}
+
+TEST_F(SysVarsTest, SnapBaseAndInsertionBaseRefuseWhatIsNoPoint) {
+  EXPECT_EQ(Set("SNAPBASE", "1.5,-2"), "OK");
+  EXPECT_EQ(Shown("SNAPBASE"), "\"1.5000,-2.0000\"");
+  EXPECT_EQ(Set("SNAPBASE", "1.5"), "Requires a point x,y.");
+  EXPECT_EQ(Shown("SNAPBASE"), "\"1.5000,-2.0000\"");
+  if (!Bound("INSBASE")) GTEST_SKIP() << "waiting for drawing variable InsBase";
+  EXPECT_EQ(Set("INSBASE", "1,2"), "OK");
+  EXPECT_EQ(Shown("INSBASE"), "\"1,2,0\"");
+  EXPECT_EQ(Set("INSBASE", "1;2"), "Requires a point x,y or x,y,z.");
+}
+
+TEST_F(SysVarsTest, DimensionSeparatorIsACharacterCode) {
+  EXPECT_EQ(Shown("DIMDSEP"), "44");  // the drawing's "," (ISO-25)
+  EXPECT_EQ(Set("DIMDSEP", "46"), "OK");
+  EXPECT_EQ(h.Canvas.DrawingVars->DimDSep, '.');
 }
 
 TEST(SysVarsCurrent, AttachingMakesATableCurrentAndDestroyingForgetsIt) {
