@@ -15,6 +15,8 @@ std::string LogFileFolder;
 namespace {
 
 using velmo::AsciiUpper;
+using velmo::clDefault;
+using velmo::clWindowText;
 using velmo::Trim;
 
 constexpr TColor clLogGrey = 0x808080;

@@ -43,10 +43,12 @@ using TCommandLineKeyEvent =
 // Offered typed characters; '\0' consumes them.
 using TCommandLineKeyPressEvent = std::function<void(TCADCommandLine* Sender, char& Key)>;
 
+namespace velmo {
 // Colours of the platform that the history uses.
-inline constexpr TColor clDefault = 0x20000000;        // "the default colour"
+inline constexpr TColor clDefault = 0x20000000;  // "the default colour"
 inline constexpr TColor clWindowText = static_cast<TColor>(0x80000008);
 inline constexpr TColor clWindowColor = static_cast<TColor>(0x80000005);
+}  // namespace velmo
 
 // The command log (velmo.log): the switch (LOGFILEMODE, 0 or 1, start 0) and
 // the folder override (LOGFILEPATH, empty for the per-user configuration

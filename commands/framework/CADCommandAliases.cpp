@@ -19,7 +19,9 @@ using velmo::Trim;
 
 std::int32_t AliasGenerationCounter = 0;
 std::string UserAliasFolder;
-std::string ProgramFolder;
+namespace velmo {
+std::string ProgramFolderOverride;
+}  // namespace velmo
 
 namespace {
 
@@ -32,7 +34,7 @@ std::string WithTrailingDelimiter(std::string Folder) {
 }
 
 std::string RunningProgramFolder() {
-  if (!ProgramFolder.empty()) return WithTrailingDelimiter(ProgramFolder);
+  if (!velmo::ProgramFolderOverride.empty()) return WithTrailingDelimiter(velmo::ProgramFolderOverride);
   std::error_code ec;
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) return {};

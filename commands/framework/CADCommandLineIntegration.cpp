@@ -197,3 +197,21 @@ void TCADCommandLineHelper::DeferredFree(TCADCommandLineHelper* Helper, const ve
   }
   delete Helper;
 }
+
+namespace velmo {
+
+void SetCanvasCommandLine(TCADCanvas* Canvas, TCADCommandLine* Line, const TPostAsyncCall& Post) {
+  if (Canvas == nullptr) return;
+  if (Line != nullptr && Line == Canvas->CommandLine && Canvas->CommandLineHelper != nullptr) {
+    Canvas->CommandLineHelper->Connect();
+    return;
+  }
+  if (TCADCommandLineHelper* old = Canvas->CommandLineHelper) {
+    Canvas->CommandLineHelper = nullptr;
+    TCADCommandLineHelper::SafeFree(std::unique_ptr<TCADCommandLineHelper>(old), Post);
+  }
+  Canvas->CommandLine = Line;
+  if (Line != nullptr) Canvas->CommandLineHelper = new TCADCommandLineHelper(Line, Canvas);
+}
+
+}  // namespace velmo

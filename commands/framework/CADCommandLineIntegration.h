@@ -29,6 +29,18 @@ namespace velmo {
 using TPostAsyncCall = std::function<void(std::function<void()> Call)>;
 }  // namespace velmo
 
+class TCADCommandLineHelper;
+
+namespace velmo {
+// Gives a canvas a command line (nullptr: none), as the canvas's
+// SetCommandLine does: another line than the canvas has frees the old wiring
+// (SafeFree, through Post while a command operation runs) and builds a new
+// one; the same line again connects the wiring again. The wiring is kept in
+// Canvas->CommandLineHelper and owned through it, so whoever destroys the
+// canvas gives it no command line first.
+void SetCanvasCommandLine(TCADCanvas* Canvas, TCADCommandLine* Line, const TPostAsyncCall& Post);
+}  // namespace velmo
+
 class TCADCommandLineHelper {
  public:
   // Builds the context and the registry (Bridge: the canvas seam; a plain

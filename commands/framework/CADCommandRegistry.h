@@ -64,11 +64,14 @@ extern std::int32_t AliasGenerationCounter;
 // The per-user configuration folder (set by the main window at start-up);
 // empty until then, and then no user alias file is read.
 extern std::string UserAliasFolder;
-// The folder of the running program (set by the main window at start-up;
-// empty: the current folder).
-extern std::string ProgramFolder;
+namespace velmo {
+// The folder the program's resources are read from when it is not the
+// folder of the running program (set by the main window for an installed
+// layout, and by tests); empty: the folder of the running program.
+extern std::string ProgramFolderOverride;
+}  // namespace velmo
 
-// ProgramFolder, "resources/velmo.pgp".
+// The folder of the running program, "resources/velmo.pgp".
 std::string ProgramAliasFilePath();
 // UserAliasFolder, "/velmo.pgp"; empty without a user folder.
 std::string UserAliasFilePath();

@@ -53,16 +53,16 @@ class AliasFileTest : public ::testing::Test {
   std::string savedProgram, savedUser;
   std::int32_t savedGeneration = 0;
   void SetUp() override {
-    savedProgram = ProgramFolder;
+    savedProgram = ProgramFolderOverride;
     savedUser = UserAliasFolder;
     savedGeneration = AliasGenerationCounter;
     std::filesystem::create_directories(dir / "prog" / "resources");
     std::filesystem::create_directories(dir / "user");
-    ProgramFolder = (dir / "prog").string();
+    ProgramFolderOverride = (dir / "prog").string();
     UserAliasFolder = (dir / "user").string();
   }
   void TearDown() override {
-    ProgramFolder = savedProgram;
+    ProgramFolderOverride = savedProgram;
     UserAliasFolder = savedUser;
     AliasGenerationCounter = savedGeneration;
   }

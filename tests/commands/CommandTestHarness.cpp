@@ -243,6 +243,8 @@ void TCommandTestHarness::MarkHistory() { HistoryMark = CommandLine.HistoryLines
 
 int TCommandTestHarness::UndoCount() const { return Canvas.UndoManager->UndoCount(); }
 
+std::string TCommandTestHarness::UndoText() const { return Canvas.UndoManager->UndoDescription(); }
+
 std::string TCommandTestHarness::ActiveCommandPrompt() const {
   return Helper->Registry->ActiveCommand ? Helper->Registry->ActiveCommand->Prompt : std::string();
 }

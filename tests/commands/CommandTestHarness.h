@@ -147,6 +147,8 @@ class TCommandTestHarness {
   TDrawObject* Entity(int Index) const { return Canvas.Objects()[Index]; }
   int SelectedCount() const { return Canvas.GetSelection().Count(); }
   int UndoCount() const;
+  // The description of the record Undo would act on ("" when none).
+  std::string UndoText() const;
   bool CommandActive() const { return Helper->Registry->IsCommandActive(); }
   std::string ActiveCommandPrompt() const;
 

@@ -38,6 +38,7 @@ TEST_F(RegistryTest, LineSessionAddsEntitiesReportsAndReturnsToCommandPrompt) {
   EXPECT_EQ(LineAt(0)->GetStartPoint(), (TPoint3D{0, 0, 0}));
   EXPECT_EQ(LineAt(0)->GetEndPoint(), (TPoint3D{10, 0, 0}));
   EXPECT_EQ(h.UndoCount(), 1);
+  EXPECT_EQ(h.UndoText(), "Add Line");
   // The echo of each typed line, then the command's report in green.
   EXPECT_EQ(h.Messages(), (std::vector<std::string>{"> TLINE", "> 0,0", "> 10,0", "Line created."}));
   EXPECT_TRUE(h.HasMessage("Line created.", clCmdSuccess));

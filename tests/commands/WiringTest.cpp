@@ -130,5 +130,28 @@ TEST(Wiring, ReleasedWhileIdleItIsFreedAtOnce) {
   EXPECT_FALSE(static_cast<bool>(h.CommandLine.OnCommand));
 }
 
+TEST(Wiring, CanvasGivenACommandLineBuildsItsWiringOnceAndReconnectsIt) {
+  TCommandTestHost host;
+  TCADCanvas canvas(&host);
+  TCADCommandLine first, second;
+  const TPostAsyncCall post = [](std::function<void()> Call) { Call(); };
+  SetCanvasCommandLine(&canvas, &first, post);
+  TCADCommandLineHelper* helper = canvas.CommandLineHelper;
+  ASSERT_NE(helper, nullptr);
+  EXPECT_EQ(canvas.CommandLine, &first);
+  first.OnCommand = nullptr;  // another canvas took the events meanwhile
+  SetCanvasCommandLine(&canvas, &first, post);
+  EXPECT_EQ(canvas.CommandLineHelper, helper);  // the same wiring, connected again
+  EXPECT_TRUE(static_cast<bool>(first.OnCommand));
+  SetCanvasCommandLine(&canvas, &second, post);
+  EXPECT_NE(canvas.CommandLineHelper, nullptr);
+  EXPECT_TRUE(static_cast<bool>(second.OnCommand));
+  EXPECT_FALSE(static_cast<bool>(first.OnCommand));  // the old wiring let go of it
+  SetCanvasCommandLine(&canvas, nullptr, post);
+  EXPECT_EQ(canvas.CommandLineHelper, nullptr);
+  EXPECT_EQ(canvas.CommandLine, nullptr);
+  EXPECT_FALSE(static_cast<bool>(second.OnCommand));
+}
+
 }  // namespace
 }  // namespace velmo::test
