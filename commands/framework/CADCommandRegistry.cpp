@@ -335,7 +335,8 @@ bool TCADCommandRegistry::EndsActiveCommand(const std::string& Line) {
   if (Commands.find(AsciiUpper(tokens[0])) == Commands.end()) return false;
   if (ActiveCommand->IsOwnKeyword(tokens[0]) && tokens.size() < 2) return false;
   RepeatLine.clear();
-  ActiveCommand->Cancel();
+  TCADCommand* c = ActiveCommand.get();
+  RunCommandOperation(c, [c] { c->Cancel(); });
   CheckFinished();
   return true;
 }
@@ -464,7 +465,8 @@ void TCADCommandRegistry::Cancel(TCADCommandLine* /*Sender*/) {
   Bridge().CancelSpecialSnap();
   RepeatLine.clear();
   if (ActiveCommand) {
-    ActiveCommand->Cancel();
+    TCADCommand* c = ActiveCommand.get();
+    RunCommandOperation(c, [c] { c->Cancel(); });
     CheckFinished();
     return;
   }

@@ -353,6 +353,16 @@ TEST_F(RegistryTest, CommandLineThatNestsItselfStopsAtTheNestingBound) {
   EXPECT_EQ(h.EntityCount(), 1);
 }
 
+TEST_F(RegistryTest, ALineThatQueuesItselfStopsAtTheNestingBound) {
+  h.Run("TREQUEUE");
+  // The first run, then one queued run per level up to the bound.
+  EXPECT_EQ(static_cast<int>(SpineLog.size()), MaxCommandLineNesting + 1);
+  EXPECT_TRUE(h.HasMessage("Command line nesting is deeper than 32 levels; the line was not run.", clCmdError));
+  EXPECT_FALSE(h.CommandActive());
+  EXPECT_TRUE(h.Registry().QueuedLine.empty());
+  EXPECT_EQ(h.Prompt(), "Command:");
+}
+
 // --- Exceptions -------------------------------------------------------------------------------------
 
 class TThrowingCmd : public TCADCommand {

@@ -277,6 +277,17 @@ class TSpineRecurseCmd : public TCADCommand {
   }
 };
 
+// TREQUEUE: queues itself and ends at once.
+class TSpineRequeueCmd : public TCADCommand {
+ public:
+  using TCADCommand::TCADCommand;
+  void Execute(const std::string&) override {
+    SpineLog.push_back("REQUEUE");
+    Context->Registry->QueueCommand("TREQUEUE", nullptr, nullptr);
+    Finish();
+  }
+};
+
 // SETVAR: "SETVAR name value", or the value asked for.
 class TSpineSetVarCmd : public TCADCommand {
  public:
@@ -322,6 +333,7 @@ inline void RegisterSpineTestCommands(TCommandTestHarness& H) {
   H.Register<TSpineMultipleCmd>("MULTIPLE", "", "Utility", "Repeat a command");
   H.Register<TSpineNestCmd>("TNEST", "", "Test", "Nested line");
   H.Register<TSpineRecurseCmd>("TRECURSE", "", "Test", "Runs itself");
+  H.Register<TSpineRequeueCmd>("TREQUEUE", "", "Test", "Queues itself");
   H.Register<TSpineSetVarCmd>("SETVAR", "SV", "Settings", "Set a system variable");
   H.Register<TSpineBeepCmd>("CLOSE", "", "File", "Close the drawing");
 }
