@@ -1,6 +1,8 @@
 #include "commands/framework/CommandCanvasBridge.h"
 
 #include "canvas/CADCanvas.h"
+#include "core/CADDrawingVars.h"
+#include "core/CADDrawingVarsTables.h"
 #include "core/DrawObject.h"
 #include "core/Layer.h"
 #include "core/NumberText.h"
@@ -182,10 +184,37 @@ bool TCommandCanvasBridge::IsObjectPickable(TDrawObject* Entity) {
   return layer == nullptr || (layer->Visible && !layer->Locked && !layer->Frozen);
 }
 
-// WAITING (group list).
-bool TCommandCanvasBridge::FindGroup(const std::string& /*Name*/, std::vector<std::string>& Handles) {
+namespace {
+
+// The drawing's group list, taken as soon as the drawing variables own one
+// (as an object or through a pointer); until then no group exists.
+template <class DV>
+const TCADGroup* FindGroupOf(DV* Vars, const std::string& Name) {
+  if constexpr (requires { Vars->Groups.Find(Name); }) {
+    return Vars != nullptr ? Vars->Groups.Find(Name) : nullptr;
+  } else if constexpr (requires { Vars->Groups->Find(Name); }) {
+    return Vars != nullptr && Vars->Groups ? Vars->Groups->Find(Name) : nullptr;
+  } else {
+    (void)Vars;
+    (void)Name;
+    return nullptr;
+  }
+}
+
+template <class DV>
+constexpr bool HasGroupList() {
+  return requires(DV* v, const std::string& n) { v->Groups.Find(n); } ||
+         requires(DV* v, const std::string& n) { v->Groups->Find(n); };
+}
+
+}  // namespace
+
+bool TCommandCanvasBridge::FindGroup(const std::string& Name, std::vector<std::string>& Handles) {
   Handles.clear();
-  return false;
+  const TCADGroup* group = FindGroupOf(FCanvas != nullptr ? FCanvas->DrawingVars.get() : nullptr, Name);
+  if (group == nullptr) return false;
+  Handles = group->Members;
+  return true;
 }
 
 int TCommandCanvasBridge::PickFirst() { return FCanvas != nullptr ? FCanvas->PickFirst : 1; }
@@ -215,7 +244,7 @@ void TCommandCanvasBridge::MouseMove(TShiftState Shift, int X, int Y) {
 }
 
 std::vector<std::string> TCommandCanvasBridge::BridgeWaits() {
-  return {
+  std::vector<std::string> waits = {
       "ApplyTracking, TrackingOn: object-snap tracking",
       "EndTool: the canvas's SetCurrentTool",
       "SetOsnapOverride, RestoreOsnapOverride, StartSpecialSnap, CancelSpecialSnap: the canvas's object snaps",
@@ -227,9 +256,12 @@ std::vector<std::string> TCommandCanvasBridge::BridgeWaits() {
       "PickOtherObjectAt: the canvas's picking",
       "SelectInRect, SelectByPolygon: the canvas's window, crossing, polygon and fence selection",
       "IsObjectPickable: the canvas's own test",
-      "FindGroup: the drawing's group list",
+      "FindGroup: the drawing's group list (TCADDrawingVars::Groups)",
       "InstallMouseHooks, RemoveMouseHooks: the canvas's OnMouseDown and OnMouseMove events",
   };
+  if (HasGroupList<TCADDrawingVars>())
+    std::erase_if(waits, [](const std::string& W) { return W.rfind("FindGroup", 0) == 0; });
+  return waits;
 }
 
 }  // namespace velmo

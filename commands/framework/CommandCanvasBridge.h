@@ -140,8 +140,9 @@ class TCommandCanvasBridge {
   virtual void SelectByPolygon(const std::vector<TPoint3D>& Pts, int Kind, bool Remove);
   // The entity exists and its layer (if any) is on, unlocked and not frozen.
   virtual bool IsObjectPickable(TDrawObject* Entity);
-  // WAITING (group list): the member handles of a named group; False (no
-  // such group) meanwhile.
+  // The member handles of a named group of the drawing. WAITING (group
+  // list): until the drawing variables own their group list, no group
+  // exists.
   virtual bool FindGroup(const std::string& Name, std::vector<std::string>& Handles);
   // The canvas's PICKFIRST (1 without a canvas).
   virtual int PickFirst();

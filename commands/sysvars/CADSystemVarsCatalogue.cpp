@@ -580,7 +580,8 @@ bool ParsePointParts(const std::string& V, std::size_t MinParts, std::size_t Max
   std::size_t start = 0;
   while (true) {
     const std::size_t comma = t.find(',', start);
-    const std::string part = velmo::Trim(t.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    const std::size_t length = comma == std::string::npos ? std::string::npos : comma - start;
+    const std::string part = velmo::Trim(t.substr(start, length));
     if (Count == MaxParts) return false;
     if (!velmo::TryStrToFloat(part, Out[Count])) return false;
     ++Count;
@@ -847,7 +848,8 @@ void AddSystemVarCatalogue(TCADSystemVars& T) {
   DraftingInt(T, "DYNPIFORMAT", 0, 1, "Pointer input format (0=polar, 1=Cartesian)", &TDraftingSettings::dynPiFormat);
   DraftingInt(T, "DYNPIVIS", 0, 2, "Pointer input shown (0=on typing, 1=at a point prompt, 2=always)",
               &TDraftingSettings::dynPiVis);
-  DraftingInt(T, "DYNDIVIS", 0, 2, "Dimension fields while grip stretching (0=length change, 1=and the result, 2=DYNDIGRIP)",
+  DraftingInt(T, "DYNDIVIS", 0, 2,
+              "Dimension fields while grip stretching (0=length change, 1=and the result, 2=DYNDIGRIP)",
               &TDraftingSettings::dynDiVis);
   DraftingInt(T, "DYNDIGRIP", 0, 31,
               "Fields for DYNDIVIS 2 (1 result, 2 length change, 4 angle, 8 angle change, 16 arc radius)",

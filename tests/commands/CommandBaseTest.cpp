@@ -177,7 +177,8 @@ TEST_F(CommandBaseTest, AnglesInDefaultUnitsAreCounterClockwiseDegreesFromEast) 
 }
 
 TEST_F(CommandBaseTest, AngleBaseAndDirectionTurnDisplayedAngles) {
-  if (!SetVar("ANGBASE", "90") || !SetVar("ANGDIR", "1")) GTEST_SKIP() << "waiting for drawing variables AngBase/AngDir";
+  if (!SetVar("ANGBASE", "90") || !SetVar("ANGDIR", "1"))
+    GTEST_SKIP() << "waiting for drawing variables AngBase/AngDir";
   // Clockwise from north: a displayed 30 degrees is world 90 - 30 = 60.
   EXPECT_NEAR(DisplayAngleToWorld(&h.Canvas, kPi / 6), kPi / 3, 1e-12);
   EXPECT_NEAR(WorldAngleToDisplay(&h.Canvas, kPi / 3), kPi / 6, 1e-12);
