@@ -128,7 +128,7 @@ class TLinetypeRegistry {
 namespace velmo {
 
 // Bounds on what one linetype file may contribute. A definition beyond
-// MaxLinetypeDefinitions is dropped, a pattern line with more elements than
+// MaxLinetypeDefinitions is dropped, a pattern line of more tokens than
 // MaxLinetypeElements drops its definition, and fields of a bracketed
 // element beyond MaxLinetypeElementFields are ignored. Real linetype files
 // stay far below.
