@@ -6,6 +6,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <limits>
 
 #include "canvas/CADDocumentIndex.h"
 #include "canvas/SelectionManager.h"
@@ -16,6 +17,7 @@
 #include "core/NumberText.h"
 #include "core/ObjectSpatialIndex.h"
 #include "core/ParallelFor.h"
+#include "entities/CADDimStyle.h"
 
 namespace velmo {
 
@@ -61,7 +63,13 @@ TCADCanvas::TCADCanvas(ICanvasHost* AHost) : Host(AHost) {
   CachedDimStyleName = DrawingVars->CurrentDimStyleName;
   CachedPointStyle = DrawingVars->PointStyle;
   CachedPointSize = DrawingVars->PointSize;
-  InitSettings();
+  {
+    // Nothing is shown yet: the settings' change events request no repaint.
+    ICanvasHost* host = Host;
+    Host = nullptr;
+    InitSettings();
+    Host = host;
+  }
 
   UndoManager = std::make_unique<TUndoManager>();
   HandleSeed = 0x7FFF;
@@ -419,10 +427,12 @@ void TCADCanvas::EndLoading() {
   SpatialIndex->Invalidate();
   DocumentIndex->InvalidateExtents();
   UndoManager->Clear();
-  // The current dimension style is made sure to exist once the dimension
-  // style library exists.
+  // One repaint for the tables made sure of and the loaded drawing.
+  BeginUpdate();
+  EnsureCurrentDimStyle(false);
   EnsureReferencedLinetypes();
   Refresh();
+  EndUpdate();
 }
 
 void TCADCanvas::ReserveObjects(int Count) {
@@ -495,9 +505,12 @@ void TCADCanvas::NewDrawing() {
   TemplateDescription.clear();
   DrawingVars->ResetToDefaults();
   DrawingVars->ResetLayers();
+  BeginUpdate();
+  EnsureCurrentDimStyle(true);
   HandleSeed = 0x7FFF;
   NewDrawingView();
   Refresh();
+  EndUpdate();
 }
 
 // ===========================================================================
@@ -505,7 +518,9 @@ void TCADCanvas::NewDrawing() {
 // ===========================================================================
 
 void TCADCanvas::GenerateHandle(std::string& Handle) {
-  ++HandleSeed;
+  // A drawing whose handles reach the top of the 64-bit range (a hostile
+  // file can say so) keeps the seed there instead of overflowing it.
+  if (HandleSeed < std::numeric_limits<std::int64_t>::max()) ++HandleSeed;
   char buf[20];
   const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<std::uint64_t>(HandleSeed), 16);
   (void)ec;
@@ -550,8 +565,7 @@ void TCADCanvas::SetHostCanvas(TCADCanvas* AHost) {
 void TCADCanvas::DrawingVarsChanged() {
   if (DrawingVars->CurrentDimStyleName != CachedDimStyleName) {
     CachedDimStyleName = DrawingVars->CurrentDimStyleName;
-    // The dimension variables follow the named style once the dimension
-    // style library exists.
+    SyncCurrentDimStyle();
   }
   // PDMODE and PDSIZE: every entity draws its point markers with them.
   if (DrawingVars->PointStyle != CachedPointStyle || !(DrawingVars->PointSize == CachedPointSize)) {

@@ -688,9 +688,15 @@ class TCADCanvas {
   // library.
   void GetCurrentMultilineStyleName(std::string& Name) const;
   void SetCurrentMultilineStyleName(std::string_view Name);
-  // The dimension variables from the current dimension style, once the
-  // dimension style library exists.
+  // The dimension variables from the dimension style named by
+  // CurrentDimStyleName (host rule; ASCII case-insensitive); nothing when the
+  // library does not know the name.
   void SyncCurrentDimStyle();
+  // Makes sure a current dimension style exists in this canvas's own
+  // library: the named one; else a new "ISO-25" when ForceIso and the name is
+  // "ISO-25", or when the library is empty; else "Standard"; else the first
+  // style. Then SyncCurrentDimStyle.
+  void EnsureCurrentDimStyle(bool ForceIso);
 
   // --- Layers -----------------------------------------------------------------------------------
   // The drawing variables' layer list (always this canvas's own).
@@ -1166,9 +1172,10 @@ class TCADCanvas {
   void FreeEntitiesAndHistory();
   // ==== Settings helper: private state =========================================
   bool FIsEditingTableCell = false;
-  // Own libraries and civil objects; nullptr until their classes exist.
+  // Own libraries and civil objects; the raw slots stay nullptr until their
+  // classes exist.
   TCADTextStyleLibrary* FTextStyleLibrary = nullptr;
-  TCADDimStyleLibrary* FDimStyleLibrary = nullptr;
+  std::unique_ptr<TCADDimStyleLibrary> FDimStyleLibrary;  // with its built-in styles
   TLegendStyleLibrary* FLegendStyleLibrary = nullptr;
   TMLeaderStyleLibrary* FMLeaderStyleLibrary = nullptr;
   TMultilineStyleLibrary* FMultilineStyleLibrary = nullptr;
@@ -1239,9 +1246,10 @@ class TCADCanvas {
 namespace velmo {
 // Every linetype name the drawing refers to, each once (ASCII
 // case-insensitive, in the order first met), without empty names and
-// "Continuous": the layers' linetypes, then the entities' of model space and
-// of every block definition. An entity or layer with a custom linetype names
-// that one, otherwise the built-in name of its kind (none for ByLayer).
+// "Continuous": the layers' linetypes, the entities' of model space and of
+// every block definition, then the three of every dimension style. An entity
+// or layer with a custom linetype names that one, otherwise the built-in name
+// of its kind (none for ByLayer).
 std::vector<std::string> CollectReferencedLinetypes(TCADCanvas& Canvas);
 }  // namespace velmo
 // ==== end of settings helper free helpers =======================================

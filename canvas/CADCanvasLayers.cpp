@@ -6,6 +6,7 @@
 #include "core/CADDrawingVars.h"
 #include "core/Colors.h"
 #include "core/Layer.h"
+#include "entities/CADDimStyle.h"
 
 namespace {
 
@@ -87,15 +88,11 @@ void TCADCanvas::DeleteBlock(std::string_view Name) {
   for (int i = BlockList.Count() - 1; i >= 0; --i) {
     TCADBlock* block = BlockList[i];
     if (!SameName(block->Name, Name)) continue;
-    // The index forgets the name only when it points at this block; another
-    // block of that name then becomes findable on the next rebuild.
+    // The index forgets the name only when it is this block's: it keeps the
+    // first block of a name, which must stay findable when a later namesake
+    // is deleted.
     const auto it = BlockIndex.find(block->Name);
-    if (it != BlockIndex.end()) {
-      if (it->second == block) {
-        BlockIndex.erase(it);
-        BlockIndexStale = true;
-      }
-    }
+    if (it != BlockIndex.end() && it->second == block) BlockIndex.erase(it);
     BlockList.Delete(i);
     return;
   }
@@ -131,9 +128,15 @@ std::vector<std::string> CollectReferencedLinetypes(TCADCanvas& Canvas) {
   for (TDrawObject* e : Canvas.Objects()) noteKind(e->CustomLinetype, e->LineType);
   for (TCADBlock* b : Canvas.BlockList)
     for (TDrawObject* e : b->Entities) noteKind(e->CustomLinetype, e->LineType);
-  // The entities of the layouts' paper canvases and the linetypes of the
-  // dimension, multileader, multiline, alignment, surface and tunnel section
-  // line styles join the walk with those subsystems.
+  // The entities of the layouts' paper canvases join here with the layouts.
+  if (const TCADDimStyleLibrary* dims = Canvas.GetDimStyleLibrary())
+    for (const TCADDimStyle* d : dims->Items) {
+      note(d->DimLineType);
+      note(d->ExtLine1Type);
+      note(d->ExtLine2Type);
+    }
+  // The multileader, multiline, alignment, surface and tunnel section line
+  // styles join the walk with their libraries.
   return names;
 }
 

@@ -112,15 +112,16 @@ class TDrawObject : public IEntityDrawing, public IEntitySelection, public IEnti
   std::string Description;
   std::intptr_t Tag = 0;
   std::int32_t QueryStamp = 0;           // last spatial-index query that reported it
+  std::int32_t MemberIndex = -1;         // position in MemberLayer's member list, -1 when none
   std::int64_t ScratchMark = 0;          // bulk operations mark entities here, then reset it
   std::unique_ptr<TDrawPickCache> PickCache;
   std::string Provider;
   std::string ProviderArgs;
   TLayer* Layer = nullptr;               // not owned; the layer lists the entity
   // Kept by TLayer::AddMember and RemoveMember: the layer whose member list
-  // holds this entity and the position there (nullptr and -1 when none).
+  // holds this entity (nullptr when none) and the position there
+  // (MemberIndex, declared above beside QueryStamp where it packs).
   TLayer* MemberLayer = nullptr;
-  std::int32_t MemberIndex = -1;
   std::string CustomLinetype;            // overrides LineType when set
   std::string OwnerHandle;               // DXF group 330 recorded on import
   std::vector<std::string> XData;        // "%d|%s" lines

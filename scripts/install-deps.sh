@@ -24,6 +24,9 @@ PACKAGES=(
   xauth
   libgl1-mesa-dri
   python3-ezdxf
+  libpugixml-dev
+  zlib1g-dev
+  libxml2-utils
 )
 
 missing=()

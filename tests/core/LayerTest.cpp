@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -135,6 +136,88 @@ TEST(Layer, MembersAreListedOnceAndNotOwned) {
   }
   // The layer is gone; its former member is untouched.
   EXPECT_EQ(B.GetLength(), 1.0);
+}
+
+// Each member records its position; removal moves the last member into the
+// gap, so every recorded position must stay true after any removal.
+TEST(Layer, MembershipPositionsStayTrueThroughRemovals) {
+  std::vector<std::unique_ptr<TCADLine>> lines;
+  for (int i = 0; i < 6; ++i) lines.push_back(std::make_unique<TCADLine>(nullptr));
+  TLayer L("A");
+  for (auto& l : lines) L.AddMember(l.get());
+  const auto check = [&](std::vector<int> expectedMembers) {
+    ASSERT_EQ(L.Members.Count(), static_cast<int>(expectedMembers.size()));
+    for (int i = 0; i < L.Members.Count(); ++i) {
+      EXPECT_EQ(L.Members[i]->MemberIndex, i);
+      EXPECT_EQ(L.Members[i]->MemberLayer, &L);
+    }
+    for (int k = 0; k < 6; ++k) {
+      const bool expected = std::find(expectedMembers.begin(), expectedMembers.end(), k) != expectedMembers.end();
+      EXPECT_EQ(L.HasMember(lines[k].get()), expected) << k;
+    }
+  };
+  L.RemoveMember(lines[2].get());  // middle
+  check({0, 1, 3, 4, 5});
+  L.RemoveMember(lines[0].get());  // first
+  check({1, 3, 4, 5});
+  L.RemoveMember(lines[4].get());
+  L.RemoveMember(lines[5].get());  // the last one may be the one moved before
+  check({1, 3});
+  EXPECT_EQ(lines[2]->MemberLayer, nullptr);
+  EXPECT_EQ(lines[2]->MemberIndex, -1);
+  L.AddMember(lines[2].get());
+  check({1, 2, 3});
+}
+
+TEST(Layer, AnEntityIsListedByOneLayerOnly) {
+  TCADLine e(nullptr);
+  TLayer A("A"), B("B");
+  A.AddMember(&e);
+  B.AddMember(&e);
+  EXPECT_EQ(A.Members.Count(), 0);
+  EXPECT_EQ(B.Members.Count(), 1);
+  A.RemoveMember(&e);  // not A's member: nothing
+  EXPECT_EQ(B.Members.Count(), 1);
+  B.RemoveMember(&e);
+}
+
+TEST(Layer, ALayerFreedWithMembersLeavesThemUnlisted) {
+  TCADLine e(nullptr);
+  {
+    TLayer A("A");
+    A.AddMember(&e);
+  }
+  EXPECT_EQ(e.MemberLayer, nullptr);
+  EXPECT_EQ(e.MemberIndex, -1);
+  // e is freed at the end of the test without touching the freed layer.
+}
+
+TEST(Layer, AListChangedBehindTheLayersBackIsSearched) {
+  TCADLine a(nullptr), b(nullptr);
+  TLayer L("A");
+  L.AddMember(&a);
+  L.AddMember(&b);
+  L.Members.Items().erase(L.Members.Items().begin());  // a removed directly: b's position is stale
+  EXPECT_TRUE(L.HasMember(&b));
+  L.AddMember(&b);  // found again, not added twice
+  EXPECT_EQ(L.Members.Count(), 1);
+  L.RemoveMember(&b);
+  EXPECT_EQ(L.Members.Count(), 0);
+  L.RemoveMember(&a);  // recorded here, but no longer listed
+  EXPECT_EQ(a.MemberLayer, nullptr);
+}
+
+TEST(Layer, SetLayerLeavesTheListThatHoldsTheEntity) {
+  TLayer A("A"), B("B"), C("C");
+  TCADLine e(nullptr);
+  e.SetLayer(&A);
+  e.Layer = &B;  // as a reader sets it, without the member list
+  e.SetLayer(&C);
+  EXPECT_EQ(A.Members.Count(), 0);
+  EXPECT_EQ(B.Members.Count(), 0);
+  EXPECT_EQ(C.Members.Count(), 1);
+  e.SetLayer(nullptr);
+  EXPECT_EQ(C.Members.Count(), 0);
 }
 
 // ---------------------------------------------------------------------------

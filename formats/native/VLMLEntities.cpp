@@ -1,0 +1,175 @@
+#include "formats/native/VLMLEntities.h"
+
+#include <span>
+#include <string_view>
+
+#include "canvas/CADCanvas.h"
+#include "core/CADBlock.h"
+#include "core/DrawObject.h"
+#include "core/DrawObjectClasses.h"
+#include "formats/native/VLMLEntityAttrs.h"
+#include "formats/native/VLMLGeometry.h"
+#include "formats/native/VLMLHatch.h"
+#include "formats/native/VLMLPolylines.h"
+
+namespace {
+
+using velmo::TVLMLContext;
+using velmo::TVLMLTextWriter;
+
+// One row of the type table.
+struct TVLMLCodec {
+  const char* TypeName;
+  bool (*IsKind)(const TDrawObject& Entity);
+  void (*Write)(pugi::xml_node Element, TDrawObject& Entity, const TVLMLContext& Ctx);
+  void (*ReadInto)(pugi::xml_node Element, TDrawObject& Entity, const TVLMLContext& Ctx);
+  void (*Emit)(TVLMLTextWriter& Out, TDrawObject& Entity, const TVLMLContext& Ctx);
+};
+
+template <class T>
+bool IsKindOf(const TDrawObject& Entity) {
+  return dynamic_cast<const T*>(&Entity) != nullptr;
+}
+
+// Adapters from the kinds' own signatures to the table's.
+template <class T, void (*F)(pugi::xml_node, T&)>
+void WriteAs(pugi::xml_node Element, TDrawObject& Entity, const TVLMLContext&) {
+  F(Element, static_cast<T&>(Entity));
+}
+template <class T, void (*F)(pugi::xml_node, T&)>
+void ReadAs(pugi::xml_node Element, TDrawObject& Entity, const TVLMLContext&) {
+  F(Element, static_cast<T&>(Entity));
+}
+template <class T, void (*F)(TVLMLTextWriter&, T&)>
+void EmitAs(TVLMLTextWriter& Out, TDrawObject& Entity, const TVLMLContext&) {
+  F(Out, static_cast<T&>(Entity));
+}
+
+template <class T, void (*W)(pugi::xml_node, T&), void (*R)(pugi::xml_node, T&), void (*E)(TVLMLTextWriter&, T&)>
+constexpr TVLMLCodec Row(const char* TypeName) {
+  return TVLMLCodec{TypeName, &IsKindOf<T>, &WriteAs<T, W>, &ReadAs<T, R>, &EmitAs<T, E>};
+}
+
+// In the order in which the writer tests the classes.
+const TVLMLCodec kCodecs[] = {
+    Row<TCADPolyline, WritePolylineElement, velmo::ReadPolylineInto, EmitPolylineElement>("Polyline"),
+    Row<TCADLine, WriteLineElement, velmo::ReadLineInto, EmitLineElement>("Line"),
+    Row<TCADArc, WriteArcElement, velmo::ReadArcInto, EmitArcElement>("Arc"),
+    Row<TCADCircle, WriteCircleElement, velmo::ReadCircleInto, EmitCircleElement>("Circle"),
+    Row<TCADPoint, WritePointElement, velmo::ReadPointInto, EmitPointElement>("Point"),
+    Row<TCADHatch, WriteHatchElement, velmo::ReadHatchInto, EmitHatchElement>("Hatch"),
+};
+
+const TVLMLCodec* CodecOfEntity(const TDrawObject& Entity) {
+  for (const TVLMLCodec& c : kCodecs)
+    if (c.IsKind(Entity)) return &c;
+  return nullptr;
+}
+
+const TVLMLCodec* CodecOfType(std::string_view Type) {
+  for (const TVLMLCodec& c : kCodecs)
+    if (Type == c.TypeName) return &c;
+  return nullptr;
+}
+
+}  // namespace
+
+pugi::xml_node WriteEntityElement(pugi::xml_node Parent, TDrawObject& Entity, const velmo::TVLMLContext& Ctx) {
+  pugi::xml_node element = Parent.append_child("Entity");
+  DomWriteEntityAttrs(element, Entity);
+  if (const TVLMLCodec* codec = CodecOfEntity(Entity))
+    codec->Write(element, Entity, Ctx);
+  else
+    DomSetAttr(element, "type", "Unknown");
+  return element;
+}
+
+std::unique_ptr<TDrawObject> ReadEntityElement(pugi::xml_node Element, TCADCanvas* Canvas,
+                                               const velmo::TVLMLContext& Ctx) {
+  const std::string type = DomGetAttr(Element, "type", "");
+  const TVLMLCodec* codec = CodecOfType(type);
+  if (!codec) return nullptr;
+  std::unique_ptr<TDrawObject> entity = CreateDrawObjectByName(type, Canvas);
+  // A registry entry of another class under this name cannot take the
+  // kind's fields.
+  if (!entity || !codec->IsKind(*entity)) return nullptr;
+  codec->ReadInto(Element, *entity, Ctx);
+  return entity;
+}
+
+namespace {
+
+template <class F>
+void ForEachChildElement(pugi::xml_node Parent, const char* Name, F&& Use) {
+  for (pugi::xml_node c = Parent.first_child(); c; c = c.next_sibling())
+    if (c.type() == pugi::node_element && std::string_view(c.name()) == Name) Use(c);
+}
+
+}  // namespace
+
+void WriteBlocksElement(pugi::xml_node Parent, TCADCanvas& Canvas, const velmo::TVLMLContext& Ctx) {
+  if (Canvas.BlockCount() == 0) return;
+  pugi::xml_node blocks = Parent.append_child("Blocks");
+  for (int i = 0; i < Canvas.BlockCount(); ++i) {
+    TCADBlock& block = *Canvas.GetBlock(i);
+    pugi::xml_node e = blocks.append_child("Block");
+    DomSetAttr(e, "name", block.Name);
+    DomSetFloat(e, "originX", block.Origin.X);
+    DomSetFloat(e, "originY", block.Origin.Y);
+    DomSetFloat(e, "originZ", block.Origin.Z);
+    if (block.Flags != 0) DomSetInt(e, "flags", block.Flags);
+    if (!block.XrefPath.empty()) DomSetAttr(e, "xrefPath", block.XrefPath);
+    if (block.Annotative) DomSetAttr(e, "annotative", "true");
+    if (block.MatchOrientation) DomSetAttr(e, "matchOrientation", "true");
+    if (!block.Description.empty()) DomSetAttr(e, "description", block.Description);
+    if (!block.Handle.empty()) DomSetAttr(e, "handle", block.Handle);
+    pugi::xml_node entities = e.append_child("Entities");
+    for (int k = 0; k < block.ObjectCount(); ++k) WriteEntityElement(entities, *block.Entities[k], Ctx);
+  }
+}
+
+void ReadBlocksElement(pugi::xml_node BlocksElement, TCADCanvas& Canvas, const velmo::TVLMLContext& Ctx) {
+  ForEachChildElement(BlocksElement, "Block", [&](pugi::xml_node e) {
+    const TPoint3D origin{DomGetFloat(e, "originX", 0.0), DomGetFloat(e, "originY", 0.0),
+                          DomGetFloat(e, "originZ", 0.0)};
+    TCADBlock* block = Canvas.AddBlock(DomGetAttr(e, "name", ""), origin);
+    if (!block) return;
+    block->Flags = DomGetInt(e, "flags", 0);
+    block->XrefPath = DomGetAttr(e, "xrefPath", "");
+    block->Description = DomGetAttr(e, "description", "");
+    block->Handle = DomGetAttr(e, "handle", "");
+    block->Annotative = DomGetBool(e, "annotative", false);
+    block->MatchOrientation = DomGetBool(e, "matchOrientation", false);
+    ForEachChildElement(e, "Entities", [&](pugi::xml_node entities) {
+      ForEachChildElement(entities, "Entity", [&](pugi::xml_node element) {
+        std::unique_ptr<TDrawObject> entity = ReadEntityElement(element, &Canvas, Ctx);
+        if (!entity) return;
+        DomReadEntityAttrs(element, *entity, &Canvas, Ctx);
+        block->AddObject(entity.release());
+      });
+    });
+  });
+}
+
+void AddLoadedEntity(TCADCanvas& Canvas, TDrawObject* Entity, bool KeepLayer) {
+  if (!Entity) return;
+  TLayer* before = Entity->Layer;
+  Canvas.AddObject(Entity);
+  if (KeepLayer && before && Entity->Layer != before) Entity->SetLayer(before);
+}
+
+namespace velmo {
+
+bool EmitEntityElement(TVLMLTextWriter& Out, TDrawObject& Entity, const TVLMLContext& Ctx) {
+  const TVLMLCodec* codec = CodecOfEntity(Entity);
+  if (!codec || !codec->Emit) return false;
+  codec->Emit(Out, Entity, Ctx);
+  return true;
+}
+
+std::string VLMLTypeName(const TDrawObject& Entity) {
+  const TVLMLCodec* codec = CodecOfEntity(Entity);
+  return codec ? codec->TypeName : "Unknown";
+}
+
+}  // namespace velmo

@@ -1,0 +1,451 @@
+#include "formats/native/VLMLValues.h"
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <span>
+
+#include "core/CADPolyline.h"
+#include "core/DrawObject.h"
+#include "core/NumberText.h"
+#include "core/Stream.h"
+
+namespace {
+
+unsigned char LowerAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
+
+bool SameTextAscii(std::string_view A, std::string_view B) {
+  if (A.size() != B.size()) return false;
+  for (std::size_t i = 0; i < A.size(); ++i)
+    if (LowerAscii(static_cast<unsigned char>(A[i])) != LowerAscii(static_cast<unsigned char>(B[i]))) return false;
+  return true;
+}
+
+// The attribute's text, or nullptr when it is absent or empty.
+const char* AttrText(pugi::xml_node Element, const char* Name) {
+  const pugi::xml_attribute a = Element.attribute(Name);
+  if (!a) return nullptr;
+  const char* v = a.value();
+  return (v && *v) ? v : nullptr;
+}
+
+// --- Enumeration tables -------------------------------------------------------
+
+struct TExtraName {
+  const char* Name;
+  std::int32_t Value;
+};
+
+// clang-format off
+constexpr std::array<const char*, 9> kLineTypeNames{
+    "ByLayer", "Solid", "Dashed", "Dotted", "DashDot", "DashDotDot", "Center", "Phantom", "Hidden"};
+constexpr std::array<const char*, 21> kPointStyleNames{
+    "Dot", "None", "Cross", "X", "Tick",
+    "DotCircle", "CrossCircle", "XCircle", "TickCircle",
+    "DotSquare", "CrossSquare", "XSquare", "TickSquare",
+    "CircleSquare", "CrossCircleSquare", "XCircleSquare", "TickCircleSquare",
+    "DotTriangle", "CrossTriangle", "XTriangle", "TickTriangle"};
+constexpr std::array<TExtraName, 3> kPointStyleExtras{
+    {{"Circle", psDotCircle}, {"Square", psDotSquare}, {"Triangle", psDotTriangle}}};
+constexpr std::array<const char*, 4> kGridStyleNames{"Lines", "Dashed", "Dots", "Crosses"};
+constexpr std::array<const char*, 4> kViewPlaneNames{"XY", "XZ", "YZ", "Custom"};
+constexpr std::array<const char*, 4> kVPClipModeNames{"Rectangle", "Circle", "Polygon", "Entity"};
+constexpr std::array<const char*, 4> kGridLineStyleNames{"Solid", "Dash", "Dot", "Cross"};
+constexpr std::array<TExtraName, 2> kGridLineStyleExtras{{{"DashDot", glsDash}, {"DashDotDot", glsDash}}};
+constexpr std::array<const char*, 4> kVPBorderStyleNames{"None", "Ticks", "Crosses", "Ladder"};
+constexpr std::array<const char*, 2> kVPCoordModeNames{"World", "Local"};
+constexpr std::array<const char*, 2> kVPLabelPosNames{"Below", "Above"};
+constexpr std::array<const char*, 2> kArrowStyleNames{"Open", "Filled"};
+constexpr std::array<const char*, 6> kPaperSizeNames{"A0", "A1", "A2", "A3", "A4", "Custom"};
+constexpr std::array<const char*, 2> kLayoutOrientationNames{"Portrait", "Landscape"};
+constexpr std::array<const char*, 19> kOsnapNames{
+    "None", "Endpoint", "Midpoint", "Center", "Node", "Quadrant", "Intersection", "Nearest",
+    "Perpendicular", "Tangent", "Insertion", "GeometricCenter", "ApparentIntersection", "Extension",
+    "Parallel", "3DVertex", "3DMidEdge", "3DFaceCenter", "3DKnot"};
+// clang-format on
+
+std::string NameOf(std::span<const char* const> Names, std::int32_t Value) {
+  if (Value < 0 || static_cast<std::size_t>(Value) >= Names.size()) return Names[0];
+  return Names[static_cast<std::size_t>(Value)];
+}
+
+std::int32_t ValueOf(std::span<const char* const> Names, std::span<const TExtraName> Extras, std::string_view Text,
+                     std::int32_t Fallback) {
+  for (std::size_t i = 0; i < Names.size(); ++i)
+    if (SameTextAscii(Text, Names[i])) return static_cast<std::int32_t>(i);
+  for (const TExtraName& e : Extras)
+    if (SameTextAscii(Text, e.Name)) return e.Value;
+  return Fallback;
+}
+
+constexpr char kHex[] = "0123456789ABCDEF";
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+int HexPair(std::string_view Pair) {
+  const int hi = HexDigit(Pair[0]);
+  const int lo = HexDigit(Pair[1]);
+  return (hi < 0 || lo < 0) ? 0 : hi * 16 + lo;
+}
+
+// The bulge of the segment starting at vertex Index, for the classes that
+// carry bulges; 0 for every other class.
+double EntityBulge(TDrawObject& Entity, int Index) {
+  if (auto* p = dynamic_cast<TCADPolyline*>(&Entity)) return p->GetBulge(Index);
+  return 0.0;
+}
+
+// Appends a vertex; a polyline keeps its bulge and width arrays in step.
+void AppendVertex(TDrawObject& Entity, const TPoint3D& P, bool Bulges, double Bulge) {
+  if (auto* p = dynamic_cast<TCADPolyline*>(&Entity)) {
+    p->AddVertex(P);
+    if (Bulges) p->SetBulge(p->PointCount() - 1, Bulge);
+    return;
+  }
+  Entity.AddPoint(P);
+}
+
+}  // namespace
+
+namespace velmo {
+
+void TVLMLContext::RecordDocumentFolder(std::string_view FileName) {
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::absolute(std::filesystem::path(std::string(FileName)), ec);
+  if (ec) p = std::filesystem::path(std::string(FileName));
+  std::string folder = p.lexically_normal().parent_path().string();
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  DocumentFolder = folder;
+}
+
+void TVLMLContext::SetLegacyLineWidthsFromRoot(pugi::xml_node Root) {
+  const pugi::xml_attribute a = Root.attribute("lineweightUnit");
+  LegacyLineWidths = !(a && std::string_view(a.value()) == "100mm");
+}
+
+void TVLMLTextWriter::Write(std::string_view Text) {
+  buf_.append(Text);
+  if (buf_.size() >= (1u << 16)) Flush();
+}
+
+void TVLMLTextWriter::WriteLine(std::string_view Text) {
+  buf_.append(Text);
+  buf_ += '\n';
+  if (buf_.size() >= (1u << 16)) Flush();
+}
+
+void TVLMLTextWriter::Flush() {
+  if (buf_.empty()) return;
+  // Cleared first: a failed write must not hand the same bytes over twice.
+  std::string pending;
+  pending.swap(buf_);
+  dest_.WriteBuffer(pending.data(), static_cast<std::int64_t>(pending.size()));
+}
+
+void StreamAppendAttr(std::string& Line, std::string_view Name, std::string_view Value) {
+  Line += ' ';
+  Line += Name;
+  Line += "=\"";
+  Line += Value;
+  Line += '"';
+}
+
+std::string DomFloatText(double Value) { return FloatToStr(Value); }
+
+std::string UnfoldTextLineBreaks(std::string_view Stored, bool Raw) {
+  if (Raw) return std::string(Stored);
+  std::string out;
+  out.reserve(Stored.size());
+  for (std::size_t i = 0; i < Stored.size(); ++i) {
+    if (Stored[i] == '\\' && i + 1 < Stored.size() && Stored[i + 1] == 'n') {
+      out += '\n';
+      ++i;
+    } else {
+      out += Stored[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace velmo
+
+// --- DOM setters and getters ----------------------------------------------------
+
+void DomSetAttr(pugi::xml_node Element, const char* Name, std::string_view Text) {
+  pugi::xml_attribute a = Element.attribute(Name);
+  if (!a) a = Element.append_attribute(Name);
+  a.set_value(Text.data(), Text.size());
+}
+
+void DomSetFloat(pugi::xml_node Element, const char* Name, double Value) {
+  DomSetAttr(Element, Name, velmo::DomFloatText(Value));
+}
+
+void DomSetInt(pugi::xml_node Element, const char* Name, std::int64_t Value) {
+  DomSetAttr(Element, Name, velmo::IntToStr(Value));
+}
+
+void DomSetBool(pugi::xml_node Element, const char* Name, bool Value) {
+  DomSetAttr(Element, Name, Value ? "true" : "false");
+}
+
+std::string DomGetAttr(pugi::xml_node Element, const char* Name, std::string_view Default) {
+  const char* v = AttrText(Element, Name);
+  return v ? std::string(v) : std::string(Default);
+}
+
+double DomGetFloat(pugi::xml_node Element, const char* Name, double Default) {
+  const char* v = AttrText(Element, Name);
+  if (!v) return Default;
+  double value = 0.0;
+  return velmo::TryStrToFloat(velmo::TrimView(v), value) ? value : Default;
+}
+
+std::int32_t DomGetInt(pugi::xml_node Element, const char* Name, std::int32_t Default) {
+  const char* v = AttrText(Element, Name);
+  if (!v) return Default;
+  int value = 0;
+  return velmo::TryStrToInt(velmo::TrimView(v), value) ? value : Default;
+}
+
+std::int64_t DomGetInt64(pugi::xml_node Element, const char* Name, std::int64_t Default) {
+  const char* v = AttrText(Element, Name);
+  if (!v) return Default;
+  std::int64_t value = 0;
+  return velmo::TryStrToInt(velmo::TrimView(v), value) ? value : Default;
+}
+
+bool DomGetBool(pugi::xml_node Element, const char* Name, bool Default) {
+  const char* v = AttrText(Element, Name);
+  if (!v) return Default;
+  if (SameTextAscii(v, "true")) return true;
+  if (SameTextAscii(v, "false")) return false;
+  return Default;
+}
+
+// --- Colours, line widths, enumerations ---------------------------------------------
+
+std::string ColorToAttrText(std::int32_t Color) {
+  if (Color == 0x1000000) return "ByLayer";
+  if (Color == 0x2000000) return "ByBlock";
+  if (Color == 0x1FFFFFFF) return "None";
+  const auto c = static_cast<std::uint32_t>(Color);
+  std::string out(6, '0');
+  for (int i = 0; i < 3; ++i) {
+    const std::uint32_t byte = (c >> (8 * i)) & 0xFFu;
+    out[static_cast<std::size_t>(2 * i)] = kHex[byte >> 4];
+    out[static_cast<std::size_t>(2 * i + 1)] = kHex[byte & 0xFu];
+  }
+  return out;
+}
+
+std::int32_t ColorFromAttrText(std::string_view Text) {
+  if (SameTextAscii(Text, "ByLayer")) return 0x1000000;
+  if (SameTextAscii(Text, "ByBlock")) return 0x2000000;
+  if (SameTextAscii(Text, "None")) return 0x1FFFFFFF;
+  if (Text.size() != 6) return 0;
+  return HexPair(Text.substr(0, 2)) + HexPair(Text.substr(2, 2)) * 256 + HexPair(Text.substr(4, 2)) * 65536;
+}
+
+std::int32_t NormalizeReadLineWidth(const velmo::TVLMLContext& Ctx, std::int32_t Value) {
+  if (Ctx.LegacyLineWidths && Value >= 1 && Value <= 21) Value *= 10;
+  return SnapToStandardLineweight(Value);
+}
+
+std::string LineTypeToName(TLineType Value) { return NameOf(kLineTypeNames, Value); }
+std::string PointStyleToName(TPointStyle Value) { return NameOf(kPointStyleNames, Value); }
+std::string GridStyleToName(TGridStyle Value) { return NameOf(kGridStyleNames, Value); }
+std::string ViewPlaneToName(TViewPlane Value) { return NameOf(kViewPlaneNames, Value); }
+std::string VPClipModeToName(TVPClipMode Value) { return NameOf(kVPClipModeNames, Value); }
+std::string GridLineStyleToName(TGridLineStyle Value) { return NameOf(kGridLineStyleNames, Value); }
+std::string VPBorderStyleToName(TVPBorderStyle Value) { return NameOf(kVPBorderStyleNames, Value); }
+std::string VPCoordModeToName(TVPCoordMode Value) { return NameOf(kVPCoordModeNames, Value); }
+std::string VPLabelPosToName(TVPLabelPos Value) { return NameOf(kVPLabelPosNames, Value); }
+std::string ArrowStyleToName(std::int32_t Value) { return NameOf(kArrowStyleNames, Value); }
+std::string PaperSizeToName(std::int32_t Value) { return NameOf(kPaperSizeNames, Value); }
+std::string LayoutOrientationToName(std::int32_t Value) { return NameOf(kLayoutOrientationNames, Value); }
+
+TLineType LineTypeFromName(std::string_view Text) {
+  return static_cast<TLineType>(ValueOf(kLineTypeNames, {}, Text, ltByLayer));
+}
+TPointStyle PointStyleFromName(std::string_view Text) {
+  return static_cast<TPointStyle>(ValueOf(kPointStyleNames, kPointStyleExtras, Text, psDot));
+}
+TGridStyle GridStyleFromName(std::string_view Text) {
+  return static_cast<TGridStyle>(ValueOf(kGridStyleNames, {}, Text, gsLines));
+}
+TViewPlane ViewPlaneFromName(std::string_view Text) {
+  return static_cast<TViewPlane>(ValueOf(kViewPlaneNames, {}, Text, vpXY));
+}
+TVPClipMode VPClipModeFromName(std::string_view Text) {
+  return static_cast<TVPClipMode>(ValueOf(kVPClipModeNames, {}, Text, vcmRectangle));
+}
+TGridLineStyle GridLineStyleFromName(std::string_view Text) {
+  return static_cast<TGridLineStyle>(ValueOf(kGridLineStyleNames, kGridLineStyleExtras, Text, glsDot));
+}
+TVPBorderStyle VPBorderStyleFromName(std::string_view Text) {
+  return static_cast<TVPBorderStyle>(ValueOf(kVPBorderStyleNames, {}, Text, vbsNone));
+}
+TVPCoordMode VPCoordModeFromName(std::string_view Text) {
+  return static_cast<TVPCoordMode>(ValueOf(kVPCoordModeNames, {}, Text, vcWorld));
+}
+TVPLabelPos VPLabelPosFromName(std::string_view Text) {
+  return static_cast<TVPLabelPos>(ValueOf(kVPLabelPosNames, {}, Text, vlpBelow));
+}
+std::int32_t ArrowStyleFromName(std::string_view Text) { return ValueOf(kArrowStyleNames, {}, Text, 0); }
+std::int32_t PaperSizeFromName(std::string_view Text) { return ValueOf(kPaperSizeNames, {}, Text, 3); }
+std::int32_t LayoutOrientationFromName(std::string_view Text) { return ValueOf(kLayoutOrientationNames, {}, Text, 0); }
+
+std::string OsnapTypesToText(TOsnapTypes Set) {
+  std::string out;
+  for (std::size_t i = 0; i < kOsnapNames.size(); ++i) {
+    if (!Set.Contains(static_cast<TOsnapType>(i))) continue;
+    if (!out.empty()) out += ',';
+    out += kOsnapNames[i];
+  }
+  return out;
+}
+
+TOsnapTypes OsnapTypesFromText(std::string_view Text) {
+  TOsnapTypes set;
+  std::size_t start = 0;
+  while (start <= Text.size()) {
+    std::size_t comma = Text.find(',', start);
+    if (comma == std::string_view::npos) comma = Text.size();
+    std::string_view item = velmo::TrimView(Text.substr(start, comma - start));
+    if (item.size() >= 2 && item.front() == '"' && item.back() == '"') item = item.substr(1, item.size() - 2);
+    for (std::size_t i = 0; i < kOsnapNames.size(); ++i)
+      if (SameTextAscii(item, kOsnapNames[i])) set.Include(static_cast<TOsnapType>(i));
+    start = comma + 1;
+  }
+  return set;
+}
+
+// --- Points and children, DOM form ----------------------------------------------------
+
+void DomWritePointChild(pugi::xml_node Parent, const char* Name, const TPoint3D& Point) {
+  pugi::xml_node e = Parent.append_child(Name);
+  DomSetFloat(e, "x", Point.X);
+  DomSetFloat(e, "y", Point.Y);
+  DomSetFloat(e, "z", Point.Z);
+}
+
+TPoint3D DomReadPointAttrs(pugi::xml_node Element) {
+  return TPoint3D{DomGetFloat(Element, "x", 0.0), DomGetFloat(Element, "y", 0.0), DomGetFloat(Element, "z", 0.0)};
+}
+
+pugi::xml_node DomFindChild(pugi::xml_node Parent, const char* Name) {
+  for (pugi::xml_node c = Parent.first_child(); c; c = c.next_sibling())
+    if (c.type() == pugi::node_element && std::string_view(c.name()) == Name) return c;
+  return pugi::xml_node();
+}
+
+TPoint3D DomReadPointChild(pugi::xml_node Parent, const char* Name) {
+  const pugi::xml_node c = DomFindChild(Parent, Name);
+  return c ? DomReadPointAttrs(c) : TPoint3D{0.0, 0.0, 0.0};
+}
+
+void DomWritePoints(pugi::xml_node Element, TDrawObject& Entity, bool Bulges) {
+  pugi::xml_node points = Element.append_child("Points");
+  for (int i = 0; i < Entity.PointCount(); ++i) {
+    const TPoint3D p = Entity.GetPoint(i);
+    pugi::xml_node e = points.append_child("P");
+    DomSetFloat(e, "x", p.X);
+    DomSetFloat(e, "y", p.Y);
+    DomSetFloat(e, "z", p.Z);
+    if (Bulges) DomSetFloat(e, "b", EntityBulge(Entity, i));
+  }
+}
+
+void DomReadPoints(pugi::xml_node Element, TDrawObject& Entity, bool Bulges) {
+  const pugi::xml_node points = DomFindChild(Element, "Points");
+  if (!points) return;
+  for (pugi::xml_node c = points.first_child(); c; c = c.next_sibling()) {
+    if (c.type() != pugi::node_element || std::string_view(c.name()) != "P") continue;
+    AppendVertex(Entity, DomReadPointAttrs(c), Bulges, Bulges ? DomGetFloat(c, "b", 0.0) : 0.0);
+  }
+}
+
+// --- Streamed form ---------------------------------------------------------------------
+
+std::string StreamFloatText(double Value) {
+  if (Value == 0.0) return "0";
+  if (!std::isfinite(Value)) return velmo::FloatToStr(Value);
+  std::string s = velmo::FormatFixed(Value, 10);
+  // A negative value that rounds to zero keeps its sign ("-0").
+  if (Value < 0.0 && s[0] != '-') s.insert(s.begin(), '-');
+  std::size_t n = s.size();
+  while (n > 1 && s[n - 1] == '0') --n;
+  s.resize(n);
+  if (s.size() > 1 && s.back() == '.') s.pop_back();
+  return s;
+}
+
+std::string XmlEscapeText(std::string_view Text) {
+  if (Text.find_first_of("\"&<>\t\n\r") == std::string_view::npos) return std::string(Text);
+  std::string out;
+  out.reserve(Text.size() + 16);
+  for (const char c : Text) {
+    switch (c) {
+      case '"':
+        out += "&quot;";
+        break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '\t':
+        out += "&#x9;";
+        break;
+      case '\n':
+        out += "&#xA;";
+        break;
+      case '\r':
+        out += "&#xD;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+namespace {
+
+std::string StreamPointLine(std::string_view Name, const TPoint3D& Point) {
+  std::string line = "<";
+  line += Name;
+  velmo::StreamAppendAttr(line, "x", StreamFloatText(Point.X));
+  velmo::StreamAppendAttr(line, "y", StreamFloatText(Point.Y));
+  velmo::StreamAppendAttr(line, "z", StreamFloatText(Point.Z));
+  return line;
+}
+
+}  // namespace
+
+void StreamWritePointChild(velmo::TVLMLTextWriter& Out, std::string_view Name, const TPoint3D& Point) {
+  std::string line = StreamPointLine(Name, Point);
+  line += "/>";
+  Out.WriteLine(line);
+}
+
+void StreamWritePointList(velmo::TVLMLTextWriter& Out, TDrawObject& Entity, bool Bulges) {
+  Out.WriteLine("<Points>");
+  for (int i = 0; i < Entity.PointCount(); ++i) {
+    std::string line = StreamPointLine("P", Entity.GetPoint(i));
+    if (Bulges) velmo::StreamAppendAttr(line, "b", StreamFloatText(EntityBulge(Entity, i)));
+    line += "/>";
+    Out.WriteLine(line);
+  }
+  Out.WriteLine("</Points>");
+}

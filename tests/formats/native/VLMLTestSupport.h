@@ -1,0 +1,129 @@
+// Helpers of the native-format codec tests: golden texts, the text of a DOM
+// element and of a streamed writer, a full comparison of two entities, and
+// running the command-line checkers (xmllint, gzip) on written files.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <pugixml.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "canvas/CADCanvas.h"
+#include "core/CADAnnoScale.h"
+#include "core/CADDrawingVars.h"
+#include "core/DrawObject.h"
+#include "core/DrawObjectClasses.h"
+#include "core/Layer.h"
+#include "core/Stream.h"
+#include "formats/native/VLMLEntities.h"
+#include "formats/native/VLMLEntityAttrs.h"
+#include "formats/native/VLMLValues.h"
+#include "support/TempDir.h"
+
+namespace vlmltest {
+
+// The hand-written golden text tests/formats/native/golden/<Name>.
+inline std::string Golden(const std::string& Name) {
+  const char* root = std::getenv("VELMO_SOURCE_DIR");
+  const std::filesystem::path dir = root ? std::filesystem::path(root) : std::filesystem::path(".");
+  const std::filesystem::path file = dir / "tests" / "formats" / "native" / "golden" / Name;
+  const std::string text = velmo::test::ReadFileText(file);
+  EXPECT_FALSE(text.empty()) << "golden text missing: " << file;
+  return text;
+}
+
+// An element as the DOM writer serialises it (two-blank indent).
+inline std::string DomText(pugi::xml_node Element) {
+  std::ostringstream os;
+  Element.print(os, "  ");
+  return os.str();
+}
+
+// What a streamed writer prints.
+inline std::string StreamText(const std::function<void(velmo::TVLMLTextWriter&)>& Emit) {
+  TMemoryStream mem;
+  velmo::TVLMLTextWriter out(mem);
+  Emit(out);
+  out.Flush();
+  return mem.AsString();
+}
+
+// The binary snapshot of an entity (vertices, drawing attributes, fill,
+// annotative text and each kind's own fields).
+inline std::string Snapshot(TDrawObject& E) {
+  TMemoryStream mem;
+  E.SaveToStream(mem);
+  return mem.AsString();
+}
+
+// Every field an element carries: the snapshot plus the identity and
+// provenance fields the snapshot leaves out.
+inline void ExpectSameEntity(TDrawObject& Expected, TDrawObject& Actual) {
+  EXPECT_EQ(Expected.TypeName(), Actual.TypeName());
+  EXPECT_EQ(Snapshot(Expected), Snapshot(Actual)) << "snapshot differs";
+  EXPECT_EQ(Expected.Handle, Actual.Handle);
+  EXPECT_EQ(Expected.OwnerHandle, Actual.OwnerHandle);
+  EXPECT_EQ(Expected.XData, Actual.XData);
+  EXPECT_EQ(Expected.Description, Actual.Description);
+  EXPECT_EQ(Expected.Tag, Actual.Tag);
+  EXPECT_EQ(Expected.Provider, Actual.Provider);
+  EXPECT_EQ(Expected.ProviderArgs, Actual.ProviderArgs);
+  const std::string la = Expected.Layer ? Expected.Layer->Name : "0";
+  const std::string lb = Actual.Layer ? Actual.Layer->Name : "0";
+  EXPECT_EQ(la, lb);
+  EXPECT_EQ(Expected.PointCount(), Actual.PointCount());
+}
+
+// Parses Text; fails the test when it is not well-formed XML.
+inline pugi::xml_document& Parse(pugi::xml_document& Doc, const std::string& Text) {
+  const pugi::xml_parse_result r = Doc.load_string(Text.c_str());
+  EXPECT_TRUE(r) << r.description() << " at " << r.offset << " in\n" << Text;
+  return Doc;
+}
+
+// Exit status of a shell command (commands and paths here are the tests'
+// own, quoted).
+inline int Run(const std::string& Command) {
+  const int rc = std::system((Command + " >/dev/null 2>&1").c_str());
+  return rc == -1 ? -1 : WEXITSTATUS(rc);
+}
+
+inline std::string Quote(const std::filesystem::path& P) { return "'" + P.string() + "'"; }
+
+inline std::string DomOf(TDrawObject& E, const velmo::TVLMLContext& Ctx) {
+  pugi::xml_document doc;
+  return DomText(WriteEntityElement(doc, E, Ctx));
+}
+
+inline std::string StreamOf(TDrawObject& E, const velmo::TVLMLContext& Ctx) {
+  return StreamText([&](velmo::TVLMLTextWriter& out) { EXPECT_TRUE(velmo::EmitEntityElement(out, E, Ctx)); });
+}
+
+// Writes E in the DOM form, serialises and parses the document again, and
+// reads the entity back with its common attributes.
+inline std::unique_ptr<TDrawObject> DomRoundTrip(TDrawObject& E, TCADCanvas& Canvas, const velmo::TVLMLContext& Ctx) {
+  pugi::xml_document doc;
+  pugi::xml_node root = doc.append_child("Entities");
+  WriteEntityElement(root, E, Ctx);
+  pugi::xml_document again;
+  Parse(again, DomText(root));
+  const pugi::xml_node element = again.child("Entities").child("Entity");
+  std::unique_ptr<TDrawObject> back = ReadEntityElement(element, &Canvas, Ctx);
+  if (back) DomReadEntityAttrs(element, *back, &Canvas, Ctx);
+  return back;
+}
+
+// Every test program registers the entity classes it reads.
+class NativeCodecTest : public ::testing::Test {
+ protected:
+  void SetUp() override { RegisterCoreEntityClasses(); }
+  TCADCanvas Canvas;
+  velmo::TVLMLContext Ctx;
+};
+
+}  // namespace vlmltest
