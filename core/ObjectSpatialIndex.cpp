@@ -4,8 +4,10 @@
 #include <cmath>
 #include <limits>
 #include <new>
+#include <vector>
 
 #include "core/NumberText.h"
+#include "core/ParallelFor.h"
 
 namespace {
 
@@ -29,19 +31,166 @@ inline std::int32_t CellOf(double V, double Origin, double Size, std::int32_t Co
   return static_cast<std::int32_t>(t);  // truncation
 }
 
-// Candidates are read this many entries ahead of the one being tested.
+// Candidates are read this many candidates ahead of the one being tested.
 constexpr int kPrefetchDistance = 16;
 
-// The entries Items[First .. Last) of a run of buckets.
-struct TCandidateSpan {
-  std::uint32_t First, Last;
-};
-
-// The cell rectangle of one entity, kept between the counting and the filling
-// pass of a build; C0 > C1 marks an entity without bounds.
+// The cell rectangle of one entity, kept between the passes of a build;
+// C0 > C1 marks an entity without bounds.
 struct TCellRect {
   std::uint16_t C0, C1, R0, R1;
 };
+
+// Extents of items[From .. To): both corners of every non-empty entity box in
+// turn, exactly as one pass over the whole list would add them.
+TBoundingBox FoldExtents(const std::vector<TDrawObject*>& Items, std::size_t From, std::size_t To) {
+  TBoundingBox ext;
+  BoxReset(ext);
+  for (std::size_t i = From; i < To; ++i) {
+    const TBoundingBox& b = Items[i]->Bounds;
+    if (BoxIsEmpty(b)) continue;
+    BoxIncludePoint(ext, TPoint3D{b.MinX, b.MinY, b.MinZ});
+    BoxIncludePoint(ext, TPoint3D{b.MaxX, b.MaxY, b.MaxZ});
+  }
+  return ext;
+}
+
+bool HasNaN(const TBoundingBox& B) {
+  return std::isnan(B.MinX) || std::isnan(B.MinY) || std::isnan(B.MinZ) || std::isnan(B.MaxX) ||
+         std::isnan(B.MaxY) || std::isnan(B.MaxZ);
+}
+
+// The extents of all items, computed in chunks on several threads. One pass
+// keeps, for every side, the first value in list order that is the extreme
+// (of equal values such as -0 and 0 the first stays); the chunks are combined
+// in order with the same strict comparisons, so the result is the one pass's
+// to the sign of a zero. A NaN coordinate sticks in a box that starts with it
+// and hides the later values of its chunk, which one pass would not hide:
+// then the one pass decides.
+TBoundingBox ParallelExtents(const std::vector<TDrawObject*>& Items) {
+  const std::size_t n = Items.size();
+  constexpr std::size_t kChunk = 8192;
+  const int chunks = static_cast<int>((n + kChunk - 1) / kChunk);
+  std::vector<TBoundingBox> parts(static_cast<std::size_t>(chunks));
+  ParallelFor(0, chunks - 1, [&](int c) {
+    const std::size_t from = static_cast<std::size_t>(c) * kChunk;
+    parts[static_cast<std::size_t>(c)] = FoldExtents(Items, from, std::min(n, from + kChunk));
+  });
+  TBoundingBox ext;
+  BoxReset(ext);
+  bool any = false;
+  for (const TBoundingBox& p : parts) {
+    if (HasNaN(p)) return FoldExtents(Items, 0, n);
+    if (BoxIsEmpty(p)) continue;
+    if (!any) {
+      ext = p;
+      any = true;
+      continue;
+    }
+    if (p.MinX < ext.MinX) ext.MinX = p.MinX;
+    if (p.MinY < ext.MinY) ext.MinY = p.MinY;
+    if (p.MinZ < ext.MinZ) ext.MinZ = p.MinZ;
+    if (p.MaxX > ext.MaxX) ext.MaxX = p.MaxX;
+    if (p.MaxY > ext.MaxY) ext.MaxY = p.MaxY;
+    if (p.MaxZ > ext.MaxZ) ext.MaxZ = p.MaxZ;
+  }
+  return ext;
+}
+
+// One row of a query's cell range: the entries Items[First .. Last), of which
+// those before FirstColumnEnd lie in the range's first column. RowNeed is the
+// Firsts bit an entry of this row needs to be its entity's first meeting
+// (none in the range's first row).
+struct TRowSpan {
+  std::uint32_t First, FirstColumnEnd, Last;
+  std::uint8_t RowNeed;
+};
+
+// The rows of a query with the running entry count before each (Before has
+// one element more than Rows).
+struct TScanPlan {
+  TDrawObject* const* Items;
+  const std::uint8_t* Firsts;
+  std::vector<TRowSpan> Rows;
+  std::vector<std::uint64_t> Before;
+  std::uint64_t Total() const { return Before.back(); }
+};
+
+// Walks the entries numbered From .. To - 1 of a plan (numbered across its
+// rows in order) and yields the entities met there for the first time.
+class TFirstMeetings {
+ public:
+  TFirstMeetings(const TScanPlan& Plan, std::uint64_t From, std::uint64_t To) : plan_(Plan), to_(To) {
+    if (From >= To) {
+      row_ = plan_.Rows.size();
+      return;
+    }
+    // The row holding entry From.
+    row_ = static_cast<std::size_t>(std::upper_bound(plan_.Before.begin(), plan_.Before.end(), From) -
+                                    plan_.Before.begin()) -
+           1;
+    EnterRow(From);
+  }
+
+  TDrawObject* Next() {
+    for (;;) {
+      while (k_ < end_) {
+        const std::uint32_t k = k_++;
+        const std::uint8_t need = rowNeed_ | (k >= firstColumnEnd_ ? velmo::TSpatialBuckets::kFirstColumn : 0);
+        if ((plan_.Firsts[k] & need) == need) return plan_.Items[k];
+      }
+      if (++row_ >= plan_.Rows.size() || plan_.Before[row_] >= to_) {
+        row_ = plan_.Rows.size();
+        k_ = end_ = 0;
+        return nullptr;
+      }
+      EnterRow(plan_.Before[row_]);
+    }
+  }
+
+ private:
+  void EnterRow(std::uint64_t At) {
+    const TRowSpan& r = plan_.Rows[row_];
+    const std::uint64_t base = plan_.Before[row_];
+    k_ = r.First + static_cast<std::uint32_t>(At - base);
+    end_ = r.First + static_cast<std::uint32_t>(std::min<std::uint64_t>(to_, plan_.Before[row_ + 1]) - base);
+    firstColumnEnd_ = r.FirstColumnEnd;
+    rowNeed_ = r.RowNeed;
+  }
+
+  const TScanPlan& plan_;
+  std::uint64_t to_;
+  std::size_t row_ = 0;
+  std::uint32_t k_ = 0, end_ = 0, firstColumnEnd_ = 0;
+  std::uint8_t rowNeed_ = 0;
+};
+
+inline void PrefetchCandidate(const TDrawObject* E) {
+  __builtin_prefetch(&E->Bounds.MinX, 1);
+  __builtin_prefetch(&E->Bounds.MaxZ, 1);
+  __builtin_prefetch(&E->QueryStamp, 1);
+}
+
+// Tests the entities first met in entries From .. To - 1 of the plan and
+// appends those that meet Box and do not carry Stamp yet, giving them the
+// stamp. Reading an entity is a cache miss most of the time (entities lie
+// scattered in memory); a second walker runs a few candidates ahead and asks
+// for their bounds and stamps early, so that the misses overlap.
+void CollectFirstMeetings(const TScanPlan& Plan, std::uint64_t From, std::uint64_t To, const TBoundingBox& Box,
+                          std::int32_t Stamp, std::vector<TDrawObject*>& Out) {
+  TFirstMeetings ahead(Plan, From, To), current(Plan, From, To);
+  for (int i = 0; i < kPrefetchDistance; ++i) {
+    const TDrawObject* e = ahead.Next();
+    if (e == nullptr) break;
+    PrefetchCandidate(e);
+  }
+  while (TDrawObject* e = current.Next()) {
+    if (const TDrawObject* a = ahead.Next()) PrefetchCandidate(a);
+    if (BoxesIntersect(e->Bounds, Box) && e->QueryStamp != Stamp) {
+      e->QueryStamp = Stamp;
+      Out.push_back(e);
+    }
+  }
+}
 
 }  // namespace
 
@@ -85,6 +234,7 @@ void TObjectSpatialIndex::FreeBuckets() {
   // Without buckets there is no grid to query: the next query builds anew.
   Buckets.Start = {};
   Buckets.Items = {};
+  Buckets.Firsts = {};
   DropGrid();
 }
 
@@ -92,6 +242,7 @@ void TObjectSpatialIndex::DropGrid() {
   // The bucket memory is kept for the next build.
   Buckets.Start.clear();
   Buckets.Items.clear();
+  Buckets.Firsts.clear();
   Cols = 0;
   Rows = 0;
   Built = false;
@@ -115,21 +266,69 @@ void TObjectSpatialIndex::NextStamp() {
   }
 }
 
+namespace {
+
+// The entities a pass of a build works on: the numbers Index[0 .. Count) in
+// increasing order, or all entities 0 .. Count - 1 when Index is nullptr.
+struct TEntitySet {
+  const std::uint32_t* Index;
+  std::size_t Count;
+  std::size_t operator[](std::size_t K) const { return Index != nullptr ? Index[K] : K; }
+};
+
+// The counting pass of a build for the rows RowFrom .. RowTo - 1: every
+// entity of the set adds one to each of its cells in those rows.
+void CountRows(const std::vector<TCellRect>& Rects, const TEntitySet& Set, std::int32_t Cols, std::size_t RowFrom,
+               std::size_t RowTo, std::uint32_t* Counts) {
+  for (std::size_t k = 0; k < Set.Count; ++k) {
+    const TCellRect r = Rects[Set[k]];
+    if (r.C0 > r.C1) continue;
+    const std::size_t r0 = std::max<std::size_t>(r.R0, RowFrom), r1 = std::min<std::size_t>(r.R1 + 1u, RowTo);
+    for (std::size_t row = r0; row < r1; ++row) {
+      std::uint32_t* counts = Counts + row * static_cast<std::size_t>(Cols);
+      for (std::size_t col = r.C0; col <= r.C1; ++col) ++counts[col];
+    }
+  }
+}
+
+// The filling pass for the rows RowFrom .. RowTo - 1, from the last entity of
+// the set to the first, each bucket from its end backwards: the ends in Start
+// become the starts and every bucket keeps the source order.
+void FillRows(const std::vector<TDrawObject*>& Items, const std::vector<TCellRect>& Rects, const TEntitySet& Set,
+              std::int32_t Cols, std::size_t RowFrom, std::size_t RowTo, std::uint32_t* Start, TDrawObject** Out,
+              std::uint8_t* Firsts) {
+  for (std::size_t k = Set.Count; k-- > 0;) {
+    const std::size_t i = Set[k];
+    const TCellRect r = Rects[i];
+    if (r.C0 > r.C1) continue;
+    const std::size_t r0 = std::max<std::size_t>(r.R0, RowFrom), r1 = std::min<std::size_t>(r.R1 + 1u, RowTo);
+    if (r0 >= r1) continue;
+    TDrawObject* e = Items[i];
+    for (std::size_t row = r0; row < r1; ++row) {
+      std::uint32_t* ends = Start + row * static_cast<std::size_t>(Cols);
+      const std::uint8_t rowBit = row == r.R0 ? velmo::TSpatialBuckets::kFirstRow : 0;
+      for (std::size_t col = r.C0; col <= r.C1; ++col) {
+        const std::uint32_t at = --ends[col];
+        Out[at] = e;
+        Firsts[at] = rowBit | (col == r.C0 ? velmo::TSpatialBuckets::kFirstColumn : 0);
+      }
+    }
+  }
+}
+
+}  // namespace
+
 void TObjectSpatialIndex::Build() {
   DropGrid();
   if (Source == nullptr || Source->Empty()) return;
   const std::vector<TDrawObject*>& items = Source->Items();
+  const std::size_t n = items.size();
+  const bool parallel = n >= velmo::kParallelBuildEntities && ProcessorCount() > 1;
 
-  BoxReset(Extents);
-  for (const TDrawObject* e : items) {
-    const TBoundingBox& b = e->Bounds;
-    if (BoxIsEmpty(b)) continue;
-    BoxIncludePoint(Extents, TPoint3D{b.MinX, b.MinY, b.MinZ});
-    BoxIncludePoint(Extents, TPoint3D{b.MaxX, b.MaxY, b.MaxZ});
-  }
+  Extents = parallel ? ParallelExtents(items) : FoldExtents(items, 0, n);
   if (BoxIsEmpty(Extents)) return;
 
-  Cols = velmo::SpatialGridSize(static_cast<std::int64_t>(items.size()));
+  Cols = velmo::SpatialGridSize(static_cast<std::int64_t>(n));
   Rows = Cols;
   double w = Extents.MaxX - Extents.MinX;
   double h = Extents.MaxY - Extents.MinY;
@@ -140,51 +339,126 @@ void TObjectSpatialIndex::Build() {
   CellWidth = (1.0 + 2.0 * kMargin) * w / Cols;
   CellHeight = (1.0 + 2.0 * kMargin) * h / Rows;
 
-  // Counting pass: the cell rectangle of every entity and the number of
-  // entities each cell receives.
   const std::size_t cells = static_cast<std::size_t>(Cols) * static_cast<std::size_t>(Rows);
+  const std::size_t rows = static_cast<std::size_t>(Rows);
+  const auto rectOf = [&](const TBoundingBox& b) {
+    if (BoxIsEmpty(b)) return TCellRect{1, 0, 1, 0};
+    return TCellRect{static_cast<std::uint16_t>(CellOf(b.MinX, OriginX, CellWidth, Cols)),
+                     static_cast<std::uint16_t>(CellOf(b.MaxX, OriginX, CellWidth, Cols)),
+                     static_cast<std::uint16_t>(CellOf(b.MinY, OriginY, CellHeight, Rows)),
+                     static_cast<std::uint16_t>(CellOf(b.MaxY, OriginY, CellHeight, Rows))};
+  };
+  const auto entriesOf = [](const TCellRect& r) {
+    return r.C0 > r.C1 ? std::uint64_t{0} : std::uint64_t{r.C1 - r.C0 + 1u} * std::uint64_t{r.R1 - r.R0 + 1u};
+  };
+  std::vector<TCellRect> rects(n);
   std::vector<std::uint32_t>& start = Buckets.Start;
   start.assign(cells + 1, 0);
-  std::vector<TCellRect> rects(items.size());
   std::uint64_t total = 0;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    const TBoundingBox& b = items[i]->Bounds;
-    if (BoxIsEmpty(b)) {
-      rects[i] = TCellRect{1, 0, 1, 0};
-      continue;
-    }
-    const TCellRect r{static_cast<std::uint16_t>(CellOf(b.MinX, OriginX, CellWidth, Cols)),
-                      static_cast<std::uint16_t>(CellOf(b.MaxX, OriginX, CellWidth, Cols)),
-                      static_cast<std::uint16_t>(CellOf(b.MinY, OriginY, CellHeight, Rows)),
-                      static_cast<std::uint16_t>(CellOf(b.MaxY, OriginY, CellHeight, Rows))};
-    rects[i] = r;
-    total += std::uint64_t{r.C1 - r.C0 + 1u} * std::uint64_t{r.R1 - r.R0 + 1u};
-    for (std::size_t row = r.R0; row <= r.R1; ++row) {
-      std::uint32_t* counts = start.data() + row * static_cast<std::size_t>(Cols);
-      for (std::size_t col = r.C0; col <= r.C1; ++col) ++counts[col];
-    }
-  }
+
   // Bucket offsets are 32-bit: more entries than that would not fit in
   // memory anyway.
-  if (total > std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
+  const auto checkTotal = [&]() {
+    if (total > std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
+    Buckets.Items.resize(total);
+    Buckets.Firsts.resize(total);
+  };
   // Each cell's count becomes the end of its bucket.
-  for (std::size_t c = 1; c < cells; ++c) start[c] += start[c - 1];
-  start[cells] = static_cast<std::uint32_t>(total);
+  const auto countsToEnds = [&]() {
+    for (std::size_t c = 1; c < cells; ++c) start[c] += start[c - 1];
+    start[cells] = static_cast<std::uint32_t>(total);
+  };
 
-  // Filling pass from the last entity to the first, each bucket from its end
-  // backwards: the ends become the starts and every bucket keeps the source
-  // order.
-  Buckets.Items.resize(total);
-  TDrawObject** out = Buckets.Items.data();
-  for (std::size_t i = items.size(); i-- > 0;) {
-    const TCellRect r = rects[i];
-    if (r.C0 > r.C1) continue;
-    TDrawObject* e = items[i];
-    for (std::size_t row = r.R0; row <= r.R1; ++row) {
-      std::uint32_t* ends = start.data() + row * static_cast<std::size_t>(Cols);
-      for (std::size_t col = r.C0; col <= r.C1; ++col) out[--ends[col]] = e;
+  if (!parallel) {
+    for (std::size_t i = 0; i < n; ++i) {
+      rects[i] = rectOf(items[i]->Bounds);
+      total += entriesOf(rects[i]);
     }
+    checkTotal();
+    const TEntitySet all{nullptr, n};
+    CountRows(rects, all, Cols, 0, rows, start.data());
+    countsToEnds();
+    FillRows(items, rects, all, Cols, 0, rows, start.data(), Buckets.Items.data(), Buckets.Firsts.data());
+    Built = true;
+    Pending.Clear();
+    return;
   }
+
+  // On several threads the grid's rows are cut into bands, one task per
+  // band, so that no two tasks write the same counter or entry. Each band
+  // gets the list of the entities that reach into its rows, in source order,
+  // sorted out by chunks of entities: first every chunk counts its entities
+  // per band, then every chunk writes its entity numbers into its own stretch
+  // of each band's list.
+  const int bands = static_cast<int>(std::min<std::size_t>(rows, 2u * static_cast<std::size_t>(ProcessorCount())));
+  const auto bandFrom = [&](int Band) {
+    return rows * static_cast<std::size_t>(Band) / static_cast<std::size_t>(bands);
+  };
+  std::vector<std::uint16_t> bandOfRow(rows);
+  for (int band = 0; band < bands; ++band)
+    for (std::size_t row = bandFrom(band); row < bandFrom(band + 1); ++row)
+      bandOfRow[row] = static_cast<std::uint16_t>(band);
+
+  constexpr std::size_t kChunk = 8192;
+  const int chunks = static_cast<int>((n + kChunk - 1) / kChunk);
+  const std::size_t nb = static_cast<std::size_t>(bands);
+  // perChunk[c * bands + b]: entities of chunk c reaching into band b; later
+  // where chunk c writes its first entity of band b.
+  std::vector<std::uint64_t> perChunk(static_cast<std::size_t>(chunks) * nb, 0);
+  std::vector<std::uint64_t> chunkEntries(static_cast<std::size_t>(chunks), 0);
+  ParallelFor(0, chunks - 1, [&](int c) {
+    const std::size_t from = static_cast<std::size_t>(c) * kChunk, to = std::min(n, from + kChunk);
+    std::uint64_t* counts = perChunk.data() + static_cast<std::size_t>(c) * nb;
+    std::uint64_t entries = 0;
+    for (std::size_t i = from; i < to; ++i) {
+      const TCellRect r = rectOf(items[i]->Bounds);
+      rects[i] = r;
+      if (r.C0 > r.C1) continue;
+      entries += entriesOf(r);
+      for (std::size_t b = bandOfRow[r.R0]; b <= bandOfRow[r.R1]; ++b) ++counts[b];
+    }
+    chunkEntries[static_cast<std::size_t>(c)] = entries;
+  });
+  for (std::uint64_t e : chunkEntries) total += e;
+  checkTotal();
+
+  std::vector<std::uint64_t> bandStart(nb + 1, 0);
+  {
+    std::uint64_t at = 0;
+    for (std::size_t b = 0; b < nb; ++b) {
+      bandStart[b] = at;
+      for (std::size_t c = 0; c < static_cast<std::size_t>(chunks); ++c) {
+        const std::uint64_t count = perChunk[c * nb + b];
+        perChunk[c * nb + b] = at;
+        at += count;
+      }
+    }
+    bandStart[nb] = at;
+  }
+  std::vector<std::uint32_t> bandEntities(bandStart[nb]);
+  ParallelFor(0, chunks - 1, [&](int c) {
+    const std::size_t from = static_cast<std::size_t>(c) * kChunk, to = std::min(n, from + kChunk);
+    std::uint64_t* at = perChunk.data() + static_cast<std::size_t>(c) * nb;
+    for (std::size_t i = from; i < to; ++i) {
+      const TCellRect r = rects[i];
+      if (r.C0 > r.C1) continue;
+      for (std::size_t b = bandOfRow[r.R0]; b <= bandOfRow[r.R1]; ++b)
+        bandEntities[at[b]++] = static_cast<std::uint32_t>(i);
+    }
+  });
+  const auto bandSet = [&](int Band) {
+    const std::size_t b = static_cast<std::size_t>(Band);
+    return TEntitySet{bandEntities.data() + bandStart[b], static_cast<std::size_t>(bandStart[b + 1] - bandStart[b])};
+  };
+
+  ParallelFor(0, bands - 1, [&](int band) {
+    CountRows(rects, bandSet(band), Cols, bandFrom(band), bandFrom(band + 1), start.data());
+  });
+  countsToEnds();
+  ParallelFor(0, bands - 1, [&](int band) {
+    FillRows(items, rects, bandSet(band), Cols, bandFrom(band), bandFrom(band + 1), start.data(),
+             Buckets.Items.data(), Buckets.Firsts.data());
+  });
 
   Built = true;
   Pending.Clear();
@@ -217,34 +491,43 @@ void TObjectSpatialIndex::Query(const TBoundingBox& Box, TDrawObjectList& Result
   const std::int32_t r1 = CellOf(Box.MaxY, OriginY, CellHeight, Rows);
   // The buckets of one row's column range lie one after the other, so the
   // candidates are one span of entries per row.
-  TCandidateSpan spans[kMaxGridSize];
-  int spanCount = 0;
+  TScanPlan plan{Buckets.Items.data(), Buckets.Firsts.data(), {}, {}};
+  plan.Rows.reserve(static_cast<std::size_t>(r1 - r0 + 1));
+  plan.Before.reserve(static_cast<std::size_t>(r1 - r0 + 2));
+  plan.Before.push_back(0);
   for (std::int32_t row = r0; row <= r1; ++row) {
     const std::size_t rowCell = static_cast<std::size_t>(row) * static_cast<std::size_t>(Cols);
     const std::uint32_t first = Buckets.Start[rowCell + static_cast<std::size_t>(c0)];
+    const std::uint32_t firstColumnEnd = Buckets.Start[rowCell + static_cast<std::size_t>(c0) + 1];
     const std::uint32_t last = Buckets.Start[rowCell + static_cast<std::size_t>(c1) + 1];
-    if (first < last) spans[spanCount++] = TCandidateSpan{first, last};
+    if (first >= last) continue;
+    plan.Rows.push_back(TRowSpan{first, firstColumnEnd, last,
+                                 row == r0 ? std::uint8_t{0} : velmo::TSpatialBuckets::kFirstRow});
+    plan.Before.push_back(plan.Before.back() + (last - first));
   }
 
-  // Reading a candidate's bounds is a cache miss most of the time (entities
-  // lie scattered in memory); a second cursor runs a few candidates ahead and
-  // asks for their bounds and stamps early, so the misses overlap.
-  TDrawObject* const* all = Buckets.Items.data();
-  int aheadSpan = 0;
-  std::uint32_t ahead = spanCount > 0 ? spans[0].First : 0;
-  auto prefetchNext = [&]() {
-    if (aheadSpan >= spanCount) return;
-    const TDrawObject* e = all[ahead];
-    __builtin_prefetch(&e->Bounds.MinX);
-    __builtin_prefetch(&e->Bounds.MaxZ);
-    __builtin_prefetch(&e->QueryStamp, 1);
-    if (++ahead == spans[aheadSpan].Last && ++aheadSpan < spanCount) ahead = spans[aheadSpan].First;
-  };
-  for (int i = 0; i < kPrefetchDistance; ++i) prefetchNext();
-  for (int s = 0; s < spanCount; ++s)
-    for (std::uint32_t k = spans[s].First; k < spans[s].Last; ++k) {
-      prefetchNext();
-      report(all[k]);
-    }
+  std::vector<TDrawObject*>& out = Result.Items();
+  const std::uint64_t total = plan.Total();
+  const int processors = total >= velmo::kParallelQueryEntries ? ProcessorCount() : 1;
+  if (processors <= 1) {
+    CollectFirstMeetings(plan, 0, total, Box, stamp, out);
+  } else {
+    // Consecutive pieces of the entries, each collected into its own list;
+    // the lists joined in order give the answer of one walk. Each entity is
+    // tested and stamped only where it is met first, which lies in exactly
+    // one piece.
+    const int pieces = static_cast<int>(
+        std::min<std::uint64_t>(4u * static_cast<std::uint64_t>(processors), total / (velmo::kParallelQueryEntries / 8)));
+    std::vector<std::vector<TDrawObject*>> found(static_cast<std::size_t>(pieces));
+    ParallelFor(0, pieces - 1, [&](int p) {
+      const std::uint64_t from = total * static_cast<std::uint64_t>(p) / static_cast<std::uint64_t>(pieces);
+      const std::uint64_t to = total * static_cast<std::uint64_t>(p + 1) / static_cast<std::uint64_t>(pieces);
+      CollectFirstMeetings(plan, from, to, Box, stamp, found[static_cast<std::size_t>(p)]);
+    });
+    std::size_t count = out.size();
+    for (const auto& f : found) count += f.size();
+    out.reserve(count);
+    for (const auto& f : found) out.insert(out.end(), f.begin(), f.end());
+  }
   for (TDrawObject* e : Pending) report(e);
 }

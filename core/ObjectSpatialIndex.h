@@ -12,7 +12,12 @@
 // Y are bucketed; the test against the query box is three-dimensional.
 //
 // GUI thread only: the per-entity stamps make concurrent queries on one
-// drawing unsafe.
+// drawing unsafe. Large builds and queries share their work out to the
+// parallel-for pool internally; the workers only read entity bounds, and a
+// query's worker writes the stamp of an entity only at the one bucket entry
+// where that entity is met first, so no two workers write the same entity
+// (an entity list holds each entity once). The answer is the same, in the
+// same order, as that of a query on one thread.
 #pragma once
 
 #include <cstddef>
@@ -32,10 +37,26 @@ std::int32_t SpatialGridSize(std::int64_t EntityCount);
 // The grid's buckets in one block: the bucket of cell i holds
 // Items[Start[i] .. Start[i + 1]) in source order. Start has one entry more
 // than there are cells (none when there is no grid).
+//
+// Firsts runs beside Items and tells where an entry lies within the cell
+// rectangle of its entity: bit kFirstColumn when its cell is the entity's
+// leftmost column, bit kFirstRow when it is the entity's bottom row. A query
+// meets an entity first in the lowest row and, within it, the leftmost
+// column that the entity and the query's cell range share; every other entry
+// of that entity is skipped without reading the entity.
 struct TSpatialBuckets {
+  static constexpr std::uint8_t kFirstColumn = 1;
+  static constexpr std::uint8_t kFirstRow = 2;
   std::vector<std::uint32_t> Start;
   std::vector<TDrawObject*> Items;  // not owned
+  std::vector<std::uint8_t> Firsts;
 };
+
+// From this many bucket entries in its cell range a query tests its
+// candidates on several threads, and from this many entities a build runs
+// on several threads.
+inline constexpr std::uint64_t kParallelQueryEntries = 1u << 15;
+inline constexpr std::size_t kParallelBuildEntities = 1u << 15;
 
 }  // namespace velmo
 

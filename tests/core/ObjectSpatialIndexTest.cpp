@@ -10,6 +10,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "core/DrawObject.h"
@@ -453,6 +454,206 @@ TEST(ObjectSpatialIndex, InfiniteEntityBoundsStillAnswerCorrectly) {
     const std::vector<TDrawObject*> found = d.Query(q);
     EXPECT_EQ(std::set<TDrawObject*>(found.begin(), found.end()), Scan(d.List, q));
     EXPECT_EQ(std::set<TDrawObject*>(found.begin(), found.end()).size(), found.size());
+  }
+}
+
+// The grid walked the plain way, for comparison: the buckets are filled from
+// the entities' bounds as they were when the index built its grid, with the
+// index's grid geometry, cell by cell in source order; a query walks the
+// cells of the box row by row, tests every entity against its bounds as
+// they are now, remembers what it reported in a set instead of stamps, and
+// ends with the index's pending entities.
+class TPlainGrid {
+ public:
+  // Called right after the index built its grid over List, whose entities
+  // had the bounds Snapshot then.
+  void Build(const TObjectSpatialIndex& Index, const TDrawObjectList& List,
+             const std::vector<TBoundingBox>& Snapshot) {
+    index_ = &Index;
+    buckets_.assign(static_cast<std::size_t>(Index.Cols) * static_cast<std::size_t>(Index.Rows), {});
+    for (int i = 0; i < List.Count(); ++i) {
+      const TBoundingBox& b = Snapshot[static_cast<std::size_t>(i)];
+      if (BoxIsEmpty(b)) continue;
+      const int c0 = Cell(b.MinX, Index.OriginX, Index.CellWidth, Index.Cols);
+      const int c1 = Cell(b.MaxX, Index.OriginX, Index.CellWidth, Index.Cols);
+      const int r0 = Cell(b.MinY, Index.OriginY, Index.CellHeight, Index.Rows);
+      const int r1 = Cell(b.MaxY, Index.OriginY, Index.CellHeight, Index.Rows);
+      for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c) buckets_[static_cast<std::size_t>(r * Index.Cols + c)].push_back(List[i]);
+    }
+  }
+
+  const std::vector<TDrawObject*>& Bucket(int Col, int Row) const {
+    return buckets_[static_cast<std::size_t>(Row * index_->Cols + Col)];
+  }
+
+  std::vector<TDrawObject*> Query(const TBoundingBox& Q) const {
+    const TObjectSpatialIndex& x = *index_;
+    std::vector<TDrawObject*> out;
+    std::unordered_set<TDrawObject*> seen;
+    auto report = [&](TDrawObject* e) {
+      if (BoxesIntersect(e->Bounds, Q) && seen.insert(e).second) out.push_back(e);
+    };
+    const int c0 = Cell(Q.MinX, x.OriginX, x.CellWidth, x.Cols), c1 = Cell(Q.MaxX, x.OriginX, x.CellWidth, x.Cols);
+    const int r0 = Cell(Q.MinY, x.OriginY, x.CellHeight, x.Rows), r1 = Cell(Q.MaxY, x.OriginY, x.CellHeight, x.Rows);
+    for (int r = r0; r <= r1; ++r)
+      for (int c = c0; c <= c1; ++c)
+        for (TDrawObject* e : Bucket(c, r)) report(e);
+    for (TDrawObject* e : x.Pending) report(e);
+    return out;
+  }
+
+ private:
+  // trunc((V - Origin) / Size) kept within [0, Count - 1]; a quotient that
+  // is not a number counts as cell 0.
+  static int Cell(double V, double Origin, double Size, int Count) {
+    const double t = (V - Origin) / Size;
+    if (std::isnan(t) || t < 0.0) return 0;
+    if (t >= Count - 1) return Count - 1;
+    return static_cast<int>(t);
+  }
+
+  const TObjectSpatialIndex* index_ = nullptr;
+  std::vector<std::vector<TDrawObject*>> buckets_;
+};
+
+// The extents as one pass over the list adds both corners of every
+// non-empty box.
+TBoundingBox PlainExtents(const TDrawObjectList& List) {
+  TBoundingBox ext;
+  BoxReset(ext);
+  for (TDrawObject* e : List) {
+    const TBoundingBox& b = e->Bounds;
+    if (BoxIsEmpty(b)) continue;
+    BoxIncludePoint(ext, TPoint3D{b.MinX, b.MinY, b.MinZ});
+    BoxIncludePoint(ext, TPoint3D{b.MaxX, b.MaxY, b.MaxZ});
+  }
+  return ext;
+}
+
+bool SameDouble(double A, double B) {
+  return (std::isnan(A) && std::isnan(B)) || (A == B && std::signbit(A) == std::signbit(B));
+}
+
+bool SameBox(const TBoundingBox& A, const TBoundingBox& B) {
+  return SameDouble(A.MinX, B.MinX) && SameDouble(A.MinY, B.MinY) && SameDouble(A.MinZ, B.MinZ) &&
+         SameDouble(A.MaxX, B.MaxX) && SameDouble(A.MaxY, B.MaxY) && SameDouble(A.MaxZ, B.MaxZ);
+}
+
+// Drawings large enough that builds and big queries run on several threads,
+// and small ones that stay on one: the buckets, the extents, the answers in
+// their order and the stamps agree with the plain walk, through moves that
+// the index is told of (pending), moves it is not told of (found or missed
+// exactly as the plain walk finds or misses them), entities losing their
+// bounds and full rebuilds.
+TEST(ObjectSpatialIndex, AnswersMatchThePlainWalkOfTheGridInOrder) {
+  struct Case {
+    int entities;
+    double world;  // the drawing spans 0..world in X and Y
+    bool flatY;    // every entity on one horizontal line
+  };
+  const Case cases[] = {
+      {300, 100.0, false},
+      {static_cast<int>(velmo::kParallelBuildEntities) + 9000, 1000.0, false},
+      {static_cast<int>(velmo::kParallelBuildEntities) + 100, 50.0, true},
+  };
+  std::mt19937_64 rng(77);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (const Case& k : cases) {
+    auto randomBox = [&](double Scale) {
+      const double x = unit(rng) * k.world, y = k.flatY ? 3.0 : unit(rng) * k.world;
+      const double w = Scale * unit(rng) * unit(rng), h = k.flatY ? 0.0 : Scale * unit(rng) * unit(rng);
+      const double z = unit(rng) - 0.5;
+      return TBoundingBox{x, y, z, x + w, y + h, z + unit(rng)};
+    };
+    auto entityBox = [&]() {
+      const double kind = unit(rng);
+      if (kind < 0.02) return EmptyBox();
+      if (kind < 0.03) return randomBox(k.world / 2);  // spans many cells
+      return randomBox(k.world / 150);
+    };
+    Drawing d;
+    for (int i = 0; i < k.entities; ++i) d.Add(entityBox());
+    TPlainGrid plain;
+    std::int64_t parallelQueries = 0;
+    for (int step = 0; step < 60; ++step) {
+      const double what = unit(rng);
+      if (what < 0.2) {
+        // Moves the index is told of; more than 63 overflow into a rebuild.
+        const int moves = static_cast<int>(unit(rng) * 70.0);
+        for (int m = 0; m < moves; ++m) {
+          TDrawObject* e = d.List[static_cast<int>(unit(rng) * k.entities) % k.entities];
+          e->Bounds = entityBox();
+          d.Index.NoteChanged(e);
+        }
+      } else if (what < 0.3) {
+        // Moves behind the index's back.
+        for (int m = 0; m < 20; ++m) d.List[static_cast<int>(unit(rng) * k.entities) % k.entities]->Bounds = entityBox();
+      } else if (what < 0.35) {
+        d.Index.Invalidate();
+      }
+      const double size = unit(rng) < 0.5 ? k.world * (0.6 + unit(rng) * 0.6) : k.world * unit(rng) * 0.3;
+      const double qx = unit(rng) * k.world - size / 4;
+      const double qy = k.flatY ? 3.0 - unit(rng) : unit(rng) * k.world - size / 4;
+      const double qz = unit(rng) < 0.8 ? 1e30 : 0.2;
+      const TBoundingBox q{qx, qy, -qz, qx + size, qy + size, qz};
+
+      const bool builds = !d.Index.Built;
+      std::vector<TBoundingBox> snapshot;
+      if (builds)
+        for (TDrawObject* e : d.List) snapshot.push_back(e->Bounds);
+      const std::vector<TDrawObject*> found = d.Query(q);
+      ASSERT_TRUE(d.Index.Built);
+      if (builds) {
+        plain.Build(d.Index, d.List, snapshot);
+        ASSERT_TRUE(SameBox(d.Index.Extents, PlainExtents(d.List)));
+        for (int r = 0; r < d.Index.Rows; ++r)
+          for (int c = 0; c < d.Index.Cols; ++c) {
+            const auto bucket = d.Index.Bucket(c, r);
+            ASSERT_EQ(std::vector<TDrawObject*>(bucket.begin(), bucket.end()), plain.Bucket(c, r))
+                << k.entities << " entities, cell " << c << "," << r;
+          }
+      }
+      ASSERT_EQ(found, plain.Query(q)) << k.entities << " entities, step " << step;
+      // Exactly the reported entities carry this query's stamp.
+      const std::int64_t stamped = std::count_if(d.List.begin(), d.List.end(), [&](const TDrawObject* e) {
+        return e->QueryStamp == d.Index.QueryStamp;
+      });
+      ASSERT_EQ(stamped, static_cast<std::int64_t>(found.size()));
+
+      std::uint64_t candidates = 0;
+      const int c0 = std::clamp(static_cast<int>((q.MinX - d.Index.OriginX) / d.Index.CellWidth), 0, d.Index.Cols - 1);
+      const int c1 = std::clamp(static_cast<int>((q.MaxX - d.Index.OriginX) / d.Index.CellWidth), 0, d.Index.Cols - 1);
+      const int r0 = std::clamp(static_cast<int>((q.MinY - d.Index.OriginY) / d.Index.CellHeight), 0, d.Index.Rows - 1);
+      const int r1 = std::clamp(static_cast<int>((q.MaxY - d.Index.OriginY) / d.Index.CellHeight), 0, d.Index.Rows - 1);
+      for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c) candidates += d.Index.Bucket(c, r).size();
+      if (candidates >= velmo::kParallelQueryEntries) ++parallelQueries;
+    }
+    // The large drawings did take the many-threads path.
+    if (k.entities > static_cast<int>(velmo::kParallelBuildEntities)) {
+      EXPECT_GT(parallelQueries, 5) << k.entities;
+    }
+  }
+}
+
+// Signed zeros and NaN in entity bounds: the extents of a build on several
+// threads are those of one pass, to the sign of a zero (the first extreme
+// in list order stays), and a NaN that one pass would keep is kept.
+TEST(ObjectSpatialIndex, ExtentsOfALargeBuildAreThoseOfOnePass) {
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  const int n = static_cast<int>(velmo::kParallelBuildEntities) * 2;
+  for (int variant = 0; variant < 3; ++variant) {
+    Drawing d;
+    for (int i = 0; i < n; ++i) {
+      // Boxes touching 0 from both sides with zeros of both signs.
+      const double z = (i % 3 == 0) ? -0.0 : 0.0;
+      d.Add(TBoundingBox{z, static_cast<double>(i % 100), z, (i % 7 == 0) ? -0.0 : 0.0, i % 100 + 1.0, 0.0});
+    }
+    if (variant == 1) d.List[n / 2]->Bounds = TBoundingBox{nan, 5, 0, nan, 6, 0};  // in a later chunk
+    if (variant == 2) d.List[0]->Bounds = TBoundingBox{nan, 5, 0, 1, 6, 0};         // the very first
+    d.Query(Box2(0, 0, 0, 0));
+    EXPECT_TRUE(SameBox(d.Index.Extents, PlainExtents(d.List))) << variant;
   }
 }
 
