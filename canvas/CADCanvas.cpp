@@ -273,18 +273,33 @@ void TCADCanvas::RemoveObjects(const std::vector<TDrawObject*>& List) {
   DebugLogFmt("Canvas", "RemoveObjects: selection cleared in %d ms",
               static_cast<long long>(velmo::CanvasTickMs() - t0));
 
-  std::vector<TDrawObject*> survivors;
-  survivors.reserve(static_cast<std::size_t>(std::max<long long>(
-                        static_cast<long long>(EntityList.Count()) - static_cast<long long>(List.size()), 0)) +
-                    16);
+  // The list is cut down in place: the marks are read first (for a large
+  // drawing in chunks on several threads, as reading them is a cache miss
+  // per entity), then the survivors move up in their order and the marked
+  // entities are taken out.
+  std::vector<TDrawObject*>& items = EntityList.Items();
+  const std::size_t n = items.size();
+  std::vector<std::uint8_t> gone(n);
+  constexpr std::size_t kMarkChunk = 16384;
+  const int chunks = static_cast<int>((n + kMarkChunk - 1) / kMarkChunk);
+  const auto readMarks = [&](int c) {
+    const std::size_t from = static_cast<std::size_t>(c) * kMarkChunk, to = std::min(n, from + kMarkChunk);
+    for (std::size_t i = from; i < to; ++i) gone[i] = items[i]->ScratchMark == kRemoveMark ? 1 : 0;
+  };
+  if (chunks > 1)
+    ParallelFor(0, chunks - 1, readMarks);
+  else if (chunks == 1)
+    readMarks(0);
   std::vector<TDrawObject*> freed;
   freed.reserve(List.size());
-  for (TDrawObject* e : EntityList.Items()) {
-    if (e->ScratchMark == kRemoveMark)
-      freed.push_back(e);
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (gone[i] != 0)
+      freed.push_back(items[i]);
     else
-      survivors.push_back(e);
+      items[kept++] = items[i];
   }
+  items.resize(kept);
   // Listed entities that are not in the drawing keep living: unmark them too.
   for (TDrawObject* e : List)
     if (e != nullptr) e->ScratchMark = 0;
@@ -299,8 +314,8 @@ void TCADCanvas::RemoveObjects(const std::vector<TDrawObject*>& List) {
   DebugLogFmt("Canvas", "RemoveObjects: freed %d objects in %d ms", static_cast<int>(freed.size()),
               static_cast<long long>(velmo::CanvasTickMs() - t0));
 
-  survivors.shrink_to_fit();
-  EntityList.Items().swap(survivors);
+  // A list cut to less than half keeps no more room than it needs.
+  if (kept < items.capacity() / 2) items.shrink_to_fit();
   SpatialIndex->SetSource(&EntityList);
   DocumentIndex->Link(&EntityList);
   DocumentIndex->RebuildHandles();

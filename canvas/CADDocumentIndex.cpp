@@ -1,11 +1,15 @@
 #include "canvas/CADDocumentIndex.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
+#include <typeinfo>
 #include <cmath>
 #include <limits>
 
 #include "core/CADLine.h"
 #include "core/CADPoint.h"
+#include "core/ParallelFor.h"
 
 namespace velmo {
 
@@ -37,13 +41,84 @@ std::string UpperAscii(std::string_view S) {
 
 }  // namespace
 
+// Fibonacci hashing: handles given out one after the other spread evenly.
+std::size_t THandleTable::HomeOf(std::uint64_t Key) const {
+  return static_cast<std::size_t>((Key * 0x9E3779B97F4A7C15ull) >> shift_);
+}
+
+std::size_t THandleTable::Probe(std::uint64_t Key) const {
+  const std::size_t mask = size_ - 1;
+  std::size_t i = HomeOf(Key);
+  while (slots_[i].Entity != nullptr && slots_[i].Key != Key) i = (i + 1) & mask;
+  return i;
+}
+
+std::size_t THandleTable::SlotsFor(std::size_t Count) {
+  std::size_t size = 16;
+  while (size - size / 4 < Count) size *= 2;
+  return size;
+}
+
+void THandleTable::Allocate(std::size_t Size) {
+  slots_.reset(new TSlot[Size]);
+  size_ = Size;
+  shift_ = 64 - std::countr_zero(Size);
+}
+
+void THandleTable::Grow(std::size_t Count) {
+  const std::size_t size = SlotsFor(Count);
+  if (size <= size_) return;
+  std::unique_ptr<TSlot[]> old = std::move(slots_);
+  const std::size_t oldSize = size_;
+  Allocate(size);
+  std::fill(slots_.get(), slots_.get() + size_, TSlot{0, nullptr});
+  for (std::size_t i = 0; i < oldSize; ++i)
+    if (old[i].Entity != nullptr) slots_[Probe(old[i].Key)] = old[i];
+}
+
+void THandleTable::PutNumeric(std::uint64_t Key, TDrawObject* Entity, bool Replace) {
+  if (Entity == nullptr) {
+    if (Replace) EraseNumeric(Key);
+    return;
+  }
+  if (size_ == 0) Grow(1);
+  std::size_t i = Probe(Key);
+  if (slots_[i].Entity != nullptr) {
+    if (Replace) slots_[i].Entity = Entity;
+    return;
+  }
+  if (size_ - size_ / 4 < numericCount_ + 1) {
+    Grow(numericCount_ + 1);
+    i = Probe(Key);
+  }
+  slots_[i] = TSlot{Key, Entity};
+  ++numericCount_;
+}
+
+void THandleTable::EraseNumeric(std::uint64_t Key) {
+  if (size_ == 0) return;
+  const std::size_t mask = size_ - 1;
+  std::size_t hole = Probe(Key);
+  if (slots_[hole].Entity == nullptr) return;
+  --numericCount_;
+  // Entries after the hole whose probe passed it move back into it.
+  for (std::size_t j = (hole + 1) & mask; slots_[j].Entity != nullptr; j = (j + 1) & mask) {
+    const std::size_t home = HomeOf(slots_[j].Key);
+    if (((j - home) & mask) >= ((j - hole) & mask)) {
+      slots_[hole] = slots_[j];
+      hole = j;
+    }
+  }
+  slots_[hole] = TSlot{0, nullptr};
+}
+
 TDrawObject* THandleTable::Find(std::string_view Handle) const {
   std::uint64_t key = 0;
   if (CanonicalHandleKey(Handle, key)) {
-    const auto it = numeric_.find(key);
-    return it == numeric_.end() ? nullptr : it->second;
+    if (size_ == 0) return nullptr;
+    return slots_[Probe(key)].Entity;
   }
-  if (Handle.empty()) return nullptr;
+  if (Handle.empty() || text_.empty()) return nullptr;
   const auto it = text_.find(UpperAscii(Handle));
   return it == text_.end() ? nullptr : it->second;
 }
@@ -51,7 +126,9 @@ TDrawObject* THandleTable::Find(std::string_view Handle) const {
 void THandleTable::Put(std::string_view Handle, TDrawObject* Entity) {
   std::uint64_t key = 0;
   if (CanonicalHandleKey(Handle, key))
-    numeric_[key] = Entity;
+    PutNumeric(key, Entity, true);
+  else if (Entity == nullptr)
+    text_.erase(UpperAscii(Handle));
   else
     text_[UpperAscii(Handle)] = Entity;
 }
@@ -59,25 +136,180 @@ void THandleTable::Put(std::string_view Handle, TDrawObject* Entity) {
 void THandleTable::PutIfAbsent(std::string_view Handle, TDrawObject* Entity) {
   std::uint64_t key = 0;
   if (CanonicalHandleKey(Handle, key))
-    numeric_.try_emplace(key, Entity);
-  else
+    PutNumeric(key, Entity, false);
+  else if (Entity != nullptr)
     text_.try_emplace(UpperAscii(Handle), Entity);
 }
 
 void THandleTable::Erase(std::string_view Handle) {
   std::uint64_t key = 0;
   if (CanonicalHandleKey(Handle, key))
-    numeric_.erase(key);
+    EraseNumeric(key);
   else
     text_.erase(UpperAscii(Handle));
 }
 
 void THandleTable::Clear() {
-  numeric_.clear();
+  slots_.reset();
+  size_ = 0;
+  shift_ = 64;
+  numericCount_ = 0;
   text_.clear();
 }
 
-void THandleTable::Reserve(std::size_t Count) { numeric_.reserve(Count); }
+void THandleTable::Reserve(std::size_t Count) { Grow(Count); }
+
+namespace {
+
+// From this many entities a bulk assignment of handles works on several
+// threads.
+constexpr std::size_t kParallelHandlesFrom = 1u << 15;
+
+}  // namespace
+
+void THandleTable::Assign(const std::vector<TDrawObject*>& Entities, std::int64_t& MaxValue) {
+  text_.clear();
+  numericCount_ = 0;
+  MaxValue = 0;
+  const std::size_t n = Entities.size();
+  const bool parallel = n >= kParallelHandlesFrom && ProcessorCount() > 1;
+
+  // The table gets room for as many values as there are entities, in the
+  // memory of before when that has the size.
+  const std::size_t size = SlotsFor(n);
+  if (size != size_) Allocate(size);
+  const std::size_t mask = size_ - 1;
+  TSlot* slots = slots_.get();
+  // On several threads the table is cut into regions of consecutive slots,
+  // one task each (see below).
+  const std::size_t regions =
+      parallel ? std::min<std::size_t>(size_ / 1024, 2u * static_cast<std::size_t>(ProcessorCount())) : 1;
+  const auto regionOf = [&](std::size_t Slot) { return Slot * regions / size_; };
+  const auto regionStart = [&](std::size_t Region) { return (size_ * Region + regions - 1) / regions; };
+
+  // First every handle is read: its key when it is canonical (kind 1), or
+  // kind 2 for another non-empty text; chunks of a large list on several
+  // threads, each with the largest value it met and the number of its
+  // values per region.
+  std::vector<std::uint64_t> keys(n);
+  std::vector<std::uint8_t> kinds(n);
+  constexpr std::size_t kChunk = 16384;
+  const std::size_t chunks = (n + kChunk - 1) / kChunk;
+  std::vector<std::int64_t> chunkMax(chunks, 0);
+  std::vector<std::size_t> chunkText(chunks, 0);
+  // perRegion[c * regions + r]: values of chunk c whose home slot lies in
+  // region r; later where chunk c writes the first of them.
+  std::vector<std::size_t> perRegion(chunks * regions, 0);
+  const auto read = [&](std::size_t c) {
+    const std::size_t from = c * kChunk, to = std::min(n, from + kChunk);
+    std::int64_t max = 0;
+    std::size_t* counts = perRegion.data() + c * regions;
+    for (std::size_t i = from; i < to; ++i) {
+      const TDrawObject* e = Entities[i];
+      kinds[i] = 0;
+      if (e == nullptr || e->Handle.empty()) continue;
+      std::uint64_t key = 0;
+      std::int64_t value = 0;
+      if (CanonicalHandleKey(e->Handle, key)) {
+        keys[i] = key;
+        kinds[i] = 1;
+        ++counts[regionOf(HomeOf(key))];
+        if (key <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+          value = static_cast<std::int64_t>(key);
+      } else {
+        kinds[i] = 2;
+        ++chunkText[c];
+        value = HandleValue(e->Handle);
+      }
+      if (value > max) max = value;
+    }
+    chunkMax[c] = max;
+  };
+
+  if (!parallel) {
+    for (std::size_t c = 0; c < chunks; ++c) read(c);
+    std::fill(slots, slots + size_, TSlot{0, nullptr});
+    for (std::size_t i = 0; i < n; ++i) {
+      if (kinds[i] != 1) continue;
+      const std::uint64_t key = keys[i];
+      std::size_t at = HomeOf(key);
+      while (slots[at].Entity != nullptr && slots[at].Key != key) at = (at + 1) & mask;
+      if (slots[at].Entity != nullptr) continue;  // a shared handle: the first stays
+      slots[at] = TSlot{key, Entities[i]};
+      ++numericCount_;
+    }
+  } else {
+    ParallelFor(0, static_cast<int>(chunks) - 1, [&](int c) { read(static_cast<std::size_t>(c)); });
+    // Each region gets the list of its values' entity numbers in list
+    // order: every chunk writes into its own stretch of each region's list.
+    std::vector<std::size_t> listStart(regions + 1, 0);
+    std::size_t at = 0;
+    for (std::size_t r = 0; r < regions; ++r) {
+      listStart[r] = at;
+      for (std::size_t c = 0; c < chunks; ++c) {
+        const std::size_t count = perRegion[c * regions + r];
+        perRegion[c * regions + r] = at;
+        at += count;
+      }
+    }
+    listStart[regions] = at;
+    std::vector<std::uint32_t> order(at);
+    ParallelFor(0, static_cast<int>(chunks) - 1, [&](int c) {
+      const std::size_t from = static_cast<std::size_t>(c) * kChunk, to = std::min(n, from + kChunk);
+      std::size_t* next = perRegion.data() + static_cast<std::size_t>(c) * regions;
+      for (std::size_t i = from; i < to; ++i)
+        if (kinds[i] == 1) order[next[regionOf(HomeOf(keys[i]))]++] = static_cast<std::uint32_t>(i);
+    });
+    // A task empties its region, then enters its values in list order. A
+    // probe that would run past the region's end is left over (a later
+    // occurrence of the same value would run there too) and entered
+    // afterwards on this thread in list order, where it may continue into
+    // the next region.
+    std::vector<std::vector<std::uint32_t>> spilled(regions);
+    std::vector<std::size_t> entered(regions, 0);
+    ParallelFor(0, static_cast<int>(regions) - 1, [&](int Region) {
+      const std::size_t r = static_cast<std::size_t>(Region);
+      const std::size_t lo = regionStart(r), hi = regionStart(r + 1);
+      std::fill(slots + lo, slots + hi, TSlot{0, nullptr});
+      std::size_t count = 0;
+      for (std::size_t k = listStart[r]; k < listStart[r + 1]; ++k) {
+        const std::uint32_t i = order[k];
+        const std::uint64_t key = keys[i];
+        std::size_t to = HomeOf(key);
+        while (to < hi && slots[to].Entity != nullptr && slots[to].Key != key) ++to;
+        if (to == hi) {
+          spilled[r].push_back(i);
+          continue;
+        }
+        if (slots[to].Entity != nullptr) continue;  // a shared handle: the first stays
+        slots[to] = TSlot{key, Entities[i]};
+        ++count;
+      }
+      entered[r] = count;
+    });
+    for (std::size_t c : entered) numericCount_ += c;
+    std::vector<std::uint32_t> late;
+    for (const auto& l : spilled) late.insert(late.end(), l.begin(), l.end());
+    std::sort(late.begin(), late.end());
+    for (std::uint32_t i : late) {
+      const std::uint64_t key = keys[i];
+      std::size_t to = HomeOf(key);
+      while (slots[to].Entity != nullptr && slots[to].Key != key) to = (to + 1) & mask;
+      if (slots[to].Entity != nullptr) continue;
+      slots[to] = TSlot{key, Entities[i]};
+      ++numericCount_;
+    }
+  }
+
+  std::size_t text = 0;
+  for (std::size_t c = 0; c < chunks; ++c) {
+    MaxValue = std::max(MaxValue, chunkMax[c]);
+    text += chunkText[c];
+  }
+  if (text > 0)
+    for (std::size_t i = 0; i < n; ++i)
+      if (kinds[i] == 2) text_.try_emplace(UpperAscii(Entities[i]->Handle), Entities[i]);
+}
 
 std::int64_t HandleValue(std::string_view Handle) {
   if (Handle.empty()) return 0;
@@ -132,16 +364,12 @@ void TDocumentIndex::RemoveHandle(TDrawObject* Entity) {
 }
 
 void TDocumentIndex::RebuildHandles() {
-  HandleTable.Clear();
-  MaxHandle = 0;
-  if (Source == nullptr) return;
-  HandleTable.Reserve(static_cast<std::size_t>(Source->Count()));
-  for (TDrawObject* e : *Source) {
-    if (e == nullptr || e->Handle.empty()) continue;
-    HandleTable.PutIfAbsent(e->Handle, e);
-    const std::int64_t v = velmo::HandleValue(e->Handle);
-    if (v > MaxHandle) MaxHandle = v;
+  if (Source == nullptr) {
+    HandleTable.Clear();
+    MaxHandle = 0;
+    return;
   }
+  HandleTable.Assign(Source->Items(), MaxHandle);
 }
 
 // --- Typed lists ----------------------------------------------------------------------
@@ -197,6 +425,36 @@ void TDocumentIndex::RemoveObject(TDrawObject* Entity) {
   ExtentsValid = false;
 }
 
+namespace {
+
+// TypedListMask remembered per entity class: the lists an entity belongs to
+// follow from its class alone, so one test per class answers for every
+// entity of that class.
+class TMaskMemo {
+ public:
+  std::uint32_t Of(const TDrawObject* E) {
+    if (E == nullptr) return 0;
+    const std::type_info* type = &typeid(*E);
+    for (int i = 0; i < count_; ++i)
+      if (types_[i] == type) return masks_[i];
+    const std::uint32_t mask = TDocumentIndex::TypedListMask(E);
+    if (count_ < kSize) {
+      types_[count_] = type;
+      masks_[count_] = mask;
+      ++count_;
+    }
+    return mask;
+  }
+
+ private:
+  static constexpr int kSize = 16;
+  const std::type_info* types_[kSize] = {};
+  std::uint32_t masks_[kSize] = {};
+  int count_ = 0;
+};
+
+}  // namespace
+
 void TDocumentIndex::Rebuild() {
   struct Guard {
     bool& flag;
@@ -204,8 +462,64 @@ void TDocumentIndex::Rebuild() {
   } guard{Rebuilding};
   Rebuilding = true;
   for (auto& l : TypedLists) l.Clear();
-  if (Source != nullptr)
-    for (TDrawObject* e : *Source) AddObject(e);
+  if (Source != nullptr && !Source->Empty()) {
+    // The same as AddObject for every entity in list order while
+    // Rebuilding: the lists of each entity are found first (for a large
+    // drawing in chunks on several threads), then the entities appended.
+    const std::vector<TDrawObject*>& items = Source->Items();
+    const std::size_t n = items.size();
+    std::vector<std::uint32_t> masks(n);
+    constexpr std::size_t kChunk = 16384;
+    const std::size_t chunks = (n + kChunk - 1) / kChunk;
+    const bool parallel = chunks > 1 && ProcessorCount() > 1;
+    // perChunk[c * tlCount + k]: entities of chunk c in list k; later where
+    // chunk c writes the first of them.
+    std::vector<std::size_t> perChunk(chunks * tlCount, 0);
+    std::vector<std::uint8_t> chunkHasEntity(chunks, 0);
+    const auto classify = [&](std::size_t c) {
+      TMaskMemo memo;
+      std::size_t* counts = perChunk.data() + c * tlCount;
+      const std::size_t from = c * kChunk, to = std::min(n, from + kChunk);
+      for (std::size_t i = from; i < to; ++i) {
+        if (items[i] != nullptr) chunkHasEntity[c] = 1;
+        const std::uint32_t mask = memo.Of(items[i]);
+        masks[i] = mask;
+        for (std::uint32_t m = mask; m != 0; m &= m - 1) ++counts[static_cast<std::size_t>(std::countr_zero(m))];
+      }
+    };
+    if (parallel)
+      ParallelFor(0, static_cast<int>(chunks) - 1, [&](int c) { classify(static_cast<std::size_t>(c)); });
+    else
+      for (std::size_t c = 0; c < chunks; ++c) classify(c);
+    // Each list is sized at once and every chunk fills its own stretch of it.
+    for (std::size_t k = 0; k < tlCount; ++k) {
+      std::size_t at = 0;
+      for (std::size_t c = 0; c < chunks; ++c) {
+        const std::size_t count = perChunk[c * tlCount + k];
+        perChunk[c * tlCount + k] = at;
+        at += count;
+      }
+      TypedLists[k].Items().resize(at);
+    }
+    const auto fill = [&](std::size_t c) {
+      std::size_t* next = perChunk.data() + c * tlCount;
+      const std::size_t from = c * kChunk, to = std::min(n, from + kChunk);
+      for (std::size_t i = from; i < to; ++i)
+        for (std::uint32_t m = masks[i]; m != 0; m &= m - 1) {
+          const auto k = static_cast<std::size_t>(std::countr_zero(m));
+          TypedLists[k].Items()[next[k]++] = items[i];
+        }
+    };
+    if (parallel)
+      ParallelFor(0, static_cast<int>(chunks) - 1, [&](int c) { fill(static_cast<std::size_t>(c)); });
+    else
+      for (std::size_t c = 0; c < chunks; ++c) fill(c);
+    const bool anyEntity = std::any_of(chunkHasEntity.begin(), chunkHasEntity.end(), [](std::uint8_t h) { return h != 0; });
+    if (anyEntity) {
+      NamesStale = true;
+      ExtentsValid = false;
+    }
+  }
   TypedStale = false;
 }
 

@@ -11,9 +11,11 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "core/DrawObject.h"
 #include "core/Geometry.h"
@@ -25,20 +27,53 @@ namespace velmo {
 // the drawing gives out (hexadecimal digits without a leading zero, at most 16
 // of them) is keyed by its value, any other text by its upper-case form; both
 // compare exactly as the case-insensitive handle texts do.
+//
+// The values live in one flat open-addressing table (linear probing, deletion
+// by shifting the following entries back, at most three quarters full), so
+// that a million handles cost one block of memory and no allocation per
+// handle; the rare other texts live in a hash map of their own.
 class THandleTable {
  public:
   TDrawObject* Find(std::string_view Handle) const;
-  // Stores or replaces the entry of Handle.
+  // Stores or replaces the entry of Handle (a null entity erases it).
   void Put(std::string_view Handle, TDrawObject* Entity);
   // Stores the entry only when Handle has none.
   void PutIfAbsent(std::string_view Handle, TDrawObject* Entity);
   void Erase(std::string_view Handle);
+  // Empties the table and gives its memory back.
   void Clear();
   void Reserve(std::size_t Count);
-  std::size_t Count() const { return numeric_.size() + text_.size(); }
+  std::size_t Count() const { return numericCount_ + text_.size(); }
+  // Empties the table, then enters the handle of every entity in Entities
+  // with a non-empty one in turn, of entities sharing a handle the first;
+  // MaxValue becomes the largest HandleValue among them (0 for none). The
+  // same as Clear and PutIfAbsent for each, but a large list is entered on
+  // several threads, into the table's memory of before when it has the
+  // right size.
+  void Assign(const std::vector<TDrawObject*>& Entities, std::int64_t& MaxValue);
 
  private:
-  std::unordered_map<std::uint64_t, TDrawObject*> numeric_;
+  struct TSlot {
+    std::uint64_t Key;
+    TDrawObject* Entity;  // nullptr: a free slot
+  };
+  std::size_t HomeOf(std::uint64_t Key) const;
+  // The slot holding Key, or the free slot where the probe for it ends.
+  std::size_t Probe(std::uint64_t Key) const;
+  void PutNumeric(std::uint64_t Key, TDrawObject* Entity, bool Replace);
+  void EraseNumeric(std::uint64_t Key);
+  // Room for Count values at most three quarters full; existing entries are
+  // carried over.
+  void Grow(std::size_t Count);
+  // Slots for Count values at most three quarters full (16 at least).
+  static std::size_t SlotsFor(std::size_t Count);
+  // Slots of that many entries, their contents undefined.
+  void Allocate(std::size_t Size);
+
+  std::unique_ptr<TSlot[]> slots_;  // size_ of them, a power of two, or none
+  std::size_t size_ = 0;
+  int shift_ = 64;  // 64 - log2(size_)
+  std::size_t numericCount_ = 0;
   std::unordered_map<std::string, TDrawObject*> text_;
 };
 

@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <limits>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "CanvasTestSupport.h"
 #include "core/CADLine.h"
@@ -200,6 +206,199 @@ TEST_F(DocumentIndexTest, ClearLeavesCurrentEmptyListsAndStaleNames) {
   EXPECT_TRUE(index.NamesStale);
   EXPECT_FALSE(index.ExtentsValid);
   EXPECT_EQ(index.GetList(TDocumentIndex::tlLines).Count(), 0);
+}
+
+// --- The handle table against a plain map -------------------------------------------------
+
+// What the table answers, kept the plain way: the upper-case handle text ->
+// entity. A canonical handle (hexadecimal, no leading zero) and its value
+// name each other one to one, so the upper-case text is a faithful key.
+std::string Upper(std::string_view S) {
+  std::string u(S);
+  for (char& c : u)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return u;
+}
+
+// A handle of one of several families: canonical values (consecutive, large,
+// zero), the same in lower case, with leading zeros, or not hexadecimal.
+std::string RandomHandle(std::mt19937_64& Rng, int Spread) {
+  std::uniform_int_distribution<int> pick(0, 99);
+  std::uniform_int_distribution<std::uint64_t> any;
+  const int kind = pick(Rng);
+  char buf[24];
+  std::uint64_t v = 0;
+  if (kind < 70)
+    v = 0x8000u + static_cast<std::uint64_t>(pick(Rng) * Spread / 100 * 97 + pick(Rng));
+  else if (kind < 80)
+    v = any(Rng);
+  else if (kind < 82)
+    v = 0;
+  else if (kind < 90)
+    v = static_cast<std::uint64_t>(pick(Rng));
+  if (kind < 90) {
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, 16);
+    (void)ec;
+    std::string h(buf, end);
+    return (kind % 2 == 0) ? Upper(h) : h;
+  }
+  if (kind < 95) return "0" + std::to_string(pick(Rng));  // a leading zero: kept as text
+  return std::string("Z") + std::to_string(pick(Rng) % 30) + (kind % 2 == 0 ? "q" : "Q");
+}
+
+TEST(HandleTable, RandomEditsAgreeWithAPlainMap) {
+  std::mt19937_64 rng(4242);
+  std::uniform_int_distribution<int> op(0, 99);
+  std::vector<std::unique_ptr<TCADLine>> pool;
+  for (int i = 0; i < 64; ++i) pool.push_back(std::make_unique<TCADLine>(nullptr));
+  velmo::THandleTable table;
+  std::map<std::string, TDrawObject*> plain;
+  std::vector<std::string> used;
+  for (int step = 0; step < 60000; ++step) {
+    // Many handles at first (growth), then mostly erasures (shifting back).
+    const int o = op(rng);
+    const bool erasing = step > 40000 ? o < 60 : o < 15;
+    std::string h = (!used.empty() && op(rng) < 50) ? used[static_cast<std::size_t>(op(rng) * 1000 + step) % used.size()]
+                                                     : RandomHandle(rng, 400);
+    if (op(rng) < 30) h = (op(rng) < 50) ? Upper(h) : h;  // the same handle in another case
+    TDrawObject* e = pool[static_cast<std::size_t>(op(rng)) % pool.size()].get();
+    if (erasing) {
+      table.Erase(h);
+      plain.erase(Upper(h));
+    } else if (o < 50) {
+      table.Put(h, e);
+      plain[Upper(h)] = e;
+      used.push_back(h);
+    } else {
+      table.PutIfAbsent(h, e);
+      plain.try_emplace(Upper(h), e);
+      used.push_back(h);
+    }
+    if (step % 997 == 0) {
+      ASSERT_EQ(table.Count(), plain.size()) << step;
+      for (const auto& [k, v] : plain) ASSERT_EQ(table.Find(k), v) << k;
+    }
+    const std::string probe = used.empty() ? h : used[static_cast<std::size_t>(step) % used.size()];
+    const auto it = plain.find(Upper(probe));
+    ASSERT_EQ(table.Find(probe), it == plain.end() ? nullptr : it->second) << probe << " at " << step;
+  }
+  // Putting a null entity erases.
+  table.Put("8000", pool[0].get());
+  table.Put("8000", nullptr);
+  EXPECT_EQ(table.Find("8000"), nullptr);
+}
+
+// Assign against Clear and PutIfAbsent one by one: lists large enough to be
+// entered on several threads, full enough that probes run over the ends of
+// the table's regions, with shared handles, empty handles, texts and null
+// entities; a second Assign reuses the table's memory.
+TEST(HandleTable, AssignEqualsEnteringOneByOne) {
+  std::mt19937_64 rng(99);
+  std::uniform_int_distribution<int> pct(0, 99);
+  // 48 000 entities: 65 536 slots, three quarters full when nearly all of
+  // them have canonical handles. Handles given out one after the other
+  // spread evenly over the slots; random values cluster as hashed values do,
+  // and some clusters run over the ends of the regions.
+  struct Case {
+    int n;
+    bool randomValues;
+  };
+  for (const Case k : {Case{10, false}, Case{5000, false}, Case{48000, false}, Case{48000, true}, Case{120000, false},
+                       Case{120000, true}}) {
+    const int n = k.n;
+    std::uniform_int_distribution<std::uint64_t> anyValue(1, ~std::uint64_t{0});
+    std::vector<std::unique_ptr<TCADLine>> owned;
+    std::vector<TDrawObject*> list;
+    for (int i = 0; i < n; ++i) {
+      auto l = std::make_unique<TCADLine>(nullptr);
+      const int kind = pct(rng);
+      if (kind < 80) {
+        char buf[20];
+        const std::uint64_t v = k.randomValues ? anyValue(rng) : 0x8000u + static_cast<std::uint64_t>(i);
+        const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, 16);
+        (void)ec;
+        l->Handle.assign(buf, end);
+      } else if (kind < 90) {
+        l->Handle = RandomHandle(rng, n / 100 + 1);  // shares with others now and then
+      } else if (kind < 95) {
+        l->Handle.clear();
+      }
+      list.push_back(kind == 99 ? nullptr : l.get());
+      owned.push_back(std::move(l));
+    }
+    velmo::THandleTable plain;
+    std::int64_t plainMax = 0;
+    for (TDrawObject* e : list) {
+      if (e == nullptr || e->Handle.empty()) continue;
+      plain.PutIfAbsent(e->Handle, e);
+      plainMax = std::max(plainMax, velmo::HandleValue(e->Handle));
+    }
+    velmo::THandleTable table;
+    table.Put("1", owned[0].get());  // something of before, dropped by Assign
+    for (int round = 0; round < 2; ++round) {
+      std::int64_t max = -1;
+      table.Assign(list, max);
+      EXPECT_EQ(max, plainMax) << n;
+      ASSERT_EQ(table.Count(), plain.Count()) << n;
+      for (TDrawObject* e : list) {
+        if (e != nullptr && !e->Handle.empty()) {
+          ASSERT_EQ(table.Find(e->Handle), plain.Find(e->Handle)) << e->Handle;
+        }
+      }
+      EXPECT_EQ(table.Find("FFFFFFFFFFFF"), plain.Find("FFFFFFFFFFFF"));
+    }
+    // The table stays a working table: every entry can be erased again.
+    for (TDrawObject* e : list)
+      if (e != nullptr && !e->Handle.empty()) table.Erase(e->Handle);
+    EXPECT_EQ(table.Count(), 0u) << n;
+  }
+}
+
+TEST_F(DocumentIndexTest, RebuildOfALargeDrawingFillsTheListsInListOrder) {
+  // Lines, points and entities of no list in a random mix, with a few null
+  // entries: each typed list is the drawing's entities of its class in list
+  // order.
+  std::mt19937_64 rng(5);
+  std::uniform_int_distribution<int> pct(0, 99);
+  int destroyed = 0;
+  std::vector<TDrawObject*> lines, points;
+  for (int i = 0; i < 70000; ++i) {
+    const int kind = pct(rng);
+    if (kind < 60) {
+      auto* l = NewLine("");
+      lines.push_back(l);
+      list.Add(l);
+    } else if (kind < 85) {
+      auto* p = new TCADPoint(nullptr, TPoint3D{});
+      points.push_back(p);
+      list.Add(p);
+    } else {
+      list.Add(new TCountedEntity(&destroyed));
+    }
+  }
+  index.RebuildNames();  // names current, extents valid before the rebuild
+  index.UpdateExtents();
+  index.Rebuild();
+  EXPECT_EQ(index.TypedLists[TDocumentIndex::tlLines].Items(), lines);
+  EXPECT_EQ(index.TypedLists[TDocumentIndex::tlPoints].Items(), points);
+  std::size_t total = 0;
+  for (const auto& l : index.TypedLists) total += static_cast<std::size_t>(l.Count());
+  EXPECT_EQ(total, lines.size() + points.size());
+  EXPECT_FALSE(index.TypedStale);
+  EXPECT_FALSE(index.Rebuilding);
+  EXPECT_TRUE(index.NamesStale);
+  EXPECT_FALSE(index.ExtentsValid);
+
+  // A list of nothing but null entries makes nothing stale.
+  TDrawObjectList nulls(false);
+  for (int i = 0; i < 3; ++i) nulls.Add(nullptr);
+  index.Link(&nulls);
+  index.RebuildNames();
+  index.UpdateExtents();
+  index.Rebuild();
+  EXPECT_FALSE(index.NamesStale);
+  EXPECT_TRUE(index.ExtentsValid);
+  for (const auto& l : index.TypedLists) EXPECT_EQ(l.Count(), 0);
 }
 
 }  // namespace
