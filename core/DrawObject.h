@@ -97,31 +97,38 @@ class TDrawObject : public IEntityDrawing, public IEntitySelection, public IEnti
   TDrawObject& operator=(const TDrawObject&) = delete;
 
   // --- Fields ---------------------------------------------------------------
+  // The fields that passes over every entity of a large drawing read (the
+  // spatial index's build and queries, area selection, bulk removal, layer
+  // membership) come first, together, so that such a pass touches one or
+  // two cache lines of each entity instead of one line per field scattered
+  // over the whole object. The others follow in their usual order.
+  TBoundingBox Bounds;                   // empty after construction
+  std::int32_t QueryStamp = 0;           // last spatial-index query that reported it
+  std::int32_t MemberIndex = -1;         // position in MemberLayer's member list, -1 when none
+  TLayer* Layer = nullptr;               // not owned; the layer lists the entity
+  // Kept by TLayer::AddMember and RemoveMember: the layer whose member list
+  // holds this entity (nullptr when none) and the position there
+  // (MemberIndex, above).
+  TLayer* MemberLayer = nullptr;
+  std::int64_t ScratchMark = 0;          // bulk operations mark entities here, then reset it
+  bool Selected = false;
+  bool Hidden = false;                   // hidden by object isolation
+  bool AnnoHidden = false;
+  bool InExtents = true;
+  std::int32_t Color = ColorByLayer;     // red + green*256 + blue*65536, or a marker
   TCADCanvas* Owner = nullptr;           // not owned
   std::string Handle;                    // hexadecimal, unique in the drawing
-  std::int32_t Color = ColorByLayer;     // red + green*256 + blue*65536, or a marker
   TLineType LineType = ltByLayer;
   double LinetypeScale = 1.0;            // kept within [0.0001, 1e9]
   double Thickness = 0.0;
   std::int32_t Lineweight = -1;          // 1/100 mm; -1 ByLayer, -2 ByBlock, -3 Default
   TDrawObject* ParentInsert = nullptr;   // the block reference drawing this entity
-  bool Selected = false;
-  bool Hidden = false;                   // hidden by object isolation
-  bool InExtents = true;
   std::string Name;
   std::string Description;
   std::intptr_t Tag = 0;
-  std::int32_t QueryStamp = 0;           // last spatial-index query that reported it
-  std::int32_t MemberIndex = -1;         // position in MemberLayer's member list, -1 when none
-  std::int64_t ScratchMark = 0;          // bulk operations mark entities here, then reset it
   std::unique_ptr<TDrawPickCache> PickCache;
   std::string Provider;
   std::string ProviderArgs;
-  TLayer* Layer = nullptr;               // not owned; the layer lists the entity
-  // Kept by TLayer::AddMember and RemoveMember: the layer whose member list
-  // holds this entity (nullptr when none) and the position there
-  // (MemberIndex, declared above beside QueryStamp where it packs).
-  TLayer* MemberLayer = nullptr;
   std::string CustomLinetype;            // overrides LineType when set
   std::string OwnerHandle;               // DXF group 330 recorded on import
   std::vector<std::string> XData;        // "%d|%s" lines
@@ -129,10 +136,8 @@ class TDrawObject : public IEntityDrawing, public IEntitySelection, public IEnti
   std::unique_ptr<std::vector<TDrawObject*>> Reactors;    // entities depending on this one
   std::int32_t ChangeStamp = 0;
   std::unique_ptr<TAnnoReps> AnnoReps;
-  bool AnnoHidden = false;
   std::int32_t ModCount = 0;
   TPoint3DArray Points;
-  TBoundingBox Bounds;                   // empty after construction
   TPointStyle PointStyle = psCrossCircle;
   double PointSize = 0.15;
   bool FillVisible = false;
