@@ -60,7 +60,11 @@ bool TCommandCanvasBridge::ApplyTracking(const TPoint3D& Cursor, TPoint3D& P) {
 // WAITING (object-snap tracking).
 bool TCommandCanvasBridge::TrackingOn() { return false; }
 
-bool TCommandCanvasBridge::ToolRunning() const { return FCanvas != nullptr && FCanvas->CurrentTool != dtNone; }
+bool TCommandCanvasBridge::ToolRunning() const {
+  if (FCanvas == nullptr || FCanvas->CurrentTool == dtNone) return false;
+  // The tool of a command's rubber band belongs to that command.
+  return !(FRubberBandKind != dtNone && FCanvas->CurrentTool == FRubberBandKind);
+}
 
 bool TCommandCanvasBridge::EnterTypedPoint(const std::string& Text) {
   return FCanvas != nullptr && FCanvas->EnterTypedPoint(Text);
@@ -114,6 +118,100 @@ void TCommandCanvasBridge::SetBaseValue(bool On, double Value) {
   BaseValueOn = On;
   BaseValue = Value;
 }
+
+// WAITING (the canvas's command previews).
+void TCommandCanvasBridge::StartRubberBand(TDrawTool Kind, TRubberBandCallback Callback) {
+  FPolarBaseFlag = false;
+  FRubberBandKind = Kind;
+  FRubberBandCallback = std::move(Callback);
+  if (FCanvas == nullptr) return;
+  // The canvas's own tool ends; the preview's kind becomes its tool.
+  FCanvas->ToolObject.reset();
+  FCanvas->CurrentTool = Kind;
+  FCanvas->State = Kind != dtNone ? cstDrawing : cstNone;
+  FCanvas->Invalidate();
+}
+
+void TCommandCanvasBridge::StopRubberBand() {
+  const bool wasActive = RubberBandActive();
+  SetTrackingEnabled(false);
+  ClearTracking();
+  FRubberBandKind = dtNone;
+  FRubberBandCallback = nullptr;
+  FPolarBaseFlag = false;
+  FTempObject.reset();
+  if (!wasActive || FCanvas == nullptr) return;
+  FCanvas->ToolObject.reset();
+  FCanvas->CurrentTool = dtNone;
+  if (FCanvas->State == cstDrawing) FCanvas->State = cstNone;
+  FCanvas->Invalidate();
+}
+
+bool TCommandCanvasBridge::RubberBandActive() const {
+  if (FRubberBandKind == dtNone) return false;
+  if (FCanvas == nullptr) return true;
+  return FCanvas->CurrentTool == FRubberBandKind && FCanvas->State == cstDrawing;
+}
+
+TDrawObject* TCommandCanvasBridge::RubberBandPreview(const TPoint3D& Cursor) const {
+  if (!RubberBandActive() || !FRubberBandCallback) return nullptr;
+  return FRubberBandCallback(Cursor);
+}
+
+void TCommandCanvasBridge::SetTempObject(std::unique_ptr<TDrawObject> Entity) {
+  if (FCanvas == nullptr) {
+    FTempObject = std::move(Entity);
+    return;
+  }
+  if (Entity.get() == FCanvas->ToolObject.get()) {
+    (void)Entity.release();  // the canvas's own already
+    return;
+  }
+  FCanvas->ToolObject = std::move(Entity);
+  FCanvas->Invalidate();
+}
+
+TDrawObject* TCommandCanvasBridge::TempObject() const {
+  return FCanvas != nullptr ? FCanvas->ToolObject.get() : FTempObject.get();
+}
+
+void TCommandCanvasBridge::SetPolarBaseFlag(bool On) { FPolarBaseFlag = On; }
+
+// WAITING (object-snap tracking).
+void TCommandCanvasBridge::SetTrackingEnabled(bool On) { FTrackingEnabled = On; }
+
+// WAITING (object-snap tracking): no snap is pending.
+bool TCommandCanvasBridge::AcquireTrackingPoint() { return false; }
+
+// WAITING (object-snap tracking): nothing is pending.
+void TCommandCanvasBridge::ClearTracking() {}
+
+// WAITING (polar input relative to the last segment).
+void TCommandCanvasBridge::SetLastSegmentAngle(bool Known, double Angle) {
+  LastSegmentAngleKnown = Known;
+  LastSegmentAngle = Known ? Angle : 0.0;
+}
+
+// WAITING (the canvas's rubber window).
+void TCommandCanvasBridge::BeginRubberWindow(const TPoint& ScreenCorner) {
+  RubberWindowOn = true;
+  RubberWindowCorner = ScreenCorner;
+  if (FCanvas != nullptr) FCanvas->Invalidate();
+}
+
+void TCommandCanvasBridge::EndRubberWindow() {
+  RubberWindowOn = false;
+  if (FCanvas != nullptr) FCanvas->Invalidate();
+}
+
+// WAITING (overlay drawing of the canvas).
+void TCommandCanvasBridge::DrawSelectionBox(const TPoint& /*P1*/, const TPoint& /*P2*/, std::uint8_t /*R*/,
+                                            std::uint8_t /*G*/, std::uint8_t /*B*/, bool /*Dashed*/,
+                                            std::uint8_t /*FillAlpha*/) {}
+
+// WAITING (overlay drawing of the canvas).
+void TCommandCanvasBridge::DrawRubberLine(const TPoint& /*P1*/, const TPoint& /*P2*/, std::uint8_t /*R*/,
+                                          std::uint8_t /*G*/, std::uint8_t /*B*/, bool /*Dotted*/) {}
 
 // WAITING (pick filter).
 void TCommandCanvasBridge::ClearPickFilter() {}
@@ -258,6 +356,12 @@ std::vector<std::string> TCommandCanvasBridge::BridgeWaits() {
       "IsObjectPickable: the canvas's own test",
       "FindGroup: the drawing's group list (TCADDrawingVars::Groups)",
       "InstallMouseHooks, RemoveMouseHooks: the canvas's OnMouseDown and OnMouseMove events",
+      "StartRubberBand, StopRubberBand, RubberBandActive, SetTempObject, SetPolarBaseFlag: the canvas's command "
+      "previews",
+      "SetTrackingEnabled, AcquireTrackingPoint, ClearTracking: the canvas's deferred perpendicular/tangent snaps",
+      "SetLastSegmentAngle: the canvas's polar input relative to the last segment",
+      "BeginRubberWindow, EndRubberWindow: the canvas's rubber window",
+      "DrawSelectionBox, DrawRubberLine: the canvas's overlay drawing",
   };
   if (HasGroupList<TCADDrawingVars>())
     std::erase_if(waits, [](const std::string& W) { return W.rfind("FindGroup", 0) == 0; });

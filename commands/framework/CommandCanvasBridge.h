@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,7 @@ class TCommandCanvasBridge {
   virtual bool TrackingOn();
 
   // --- Built-in drawing tools ------------------------------------------------------
+  // A built-in tool of the canvas runs (not a command's rubber band).
   bool ToolRunning() const;
   // A typed coordinate for the running built-in tool; False when no tool
   // takes it.
@@ -118,6 +120,54 @@ class TCommandCanvasBridge {
   // WAITING (UCS preview): nothing meanwhile.
   virtual void ClearUcsPreview();
   virtual void SuppressContextMenu();
+
+  // --- Command previews ----------------------------------------------------------------
+  // WAITING (the canvas's command previews): until the canvas installs
+  // command rubber bands itself, the bridge keeps the kind, the callback and
+  // the polar-base flag, makes the kind the canvas's current tool in the
+  // drawing state (so that another tool or a view state taking the canvas
+  // over ends the preview), and keeps the temporary entity in the canvas's
+  // ToolObject. The paint asks RubberBandPreview for the entity to draw.
+  // The callback's entity stays the command's.
+  using TRubberBandCallback = std::function<TDrawObject*(const TPoint3D& Cursor)>;
+  virtual void StartRubberBand(TDrawTool Kind, TRubberBandCallback Callback);
+  // Removes the preview; the deferred perpendicular/tangent state is
+  // switched off and dropped; when it was active the current tool becomes
+  // none (the temporary entity goes with it).
+  virtual void StopRubberBand();
+  // Installed, and the canvas still shows its tool in the drawing state.
+  virtual bool RubberBandActive() const;
+  TDrawTool RubberBandKind() const { return FRubberBandKind; }
+  // The callback's entity for the cursor point; nullptr without one.
+  TDrawObject* RubberBandPreview(const TPoint3D& Cursor) const;
+  // The canvas's temporary entity (owned by the canvas; nullptr clears it).
+  virtual void SetTempObject(std::unique_ptr<TDrawObject> Entity);
+  TDrawObject* TempObject() const;
+  // The polar and ortho base comes from the temporary entity's vertices.
+  virtual void SetPolarBaseFlag(bool On);
+  bool PolarBaseFlag() const { return FPolarBaseFlag; }
+  // WAITING (object-snap tracking): the deferred perpendicular/tangent first
+  // point. The flag is kept; no snap is ever pending meanwhile, so Acquire
+  // answers False.
+  virtual void SetTrackingEnabled(bool On);
+  bool TrackingEnabled() const { return FTrackingEnabled; }
+  virtual bool AcquireTrackingPoint();
+  virtual void ClearTracking();
+  // WAITING (polar input relative to the last segment): kept here.
+  virtual void SetLastSegmentAngle(bool Known, double Angle);
+  bool LastSegmentAngleKnown = false;
+  double LastSegmentAngle = 0.0;
+  // WAITING (the canvas's rubber window): kept here; repaints.
+  virtual void BeginRubberWindow(const TPoint& ScreenCorner);
+  virtual void EndRubberWindow();
+  bool RubberWindowOn = false;
+  TPoint RubberWindowCorner{};
+  // WAITING (overlay drawing of the canvas): a box between two screen points
+  // (fill alpha 0: outline only) and a rubber line; nothing meanwhile.
+  virtual void DrawSelectionBox(const TPoint& P1, const TPoint& P2, std::uint8_t R, std::uint8_t G, std::uint8_t B,
+                                bool Dashed, std::uint8_t FillAlpha);
+  virtual void DrawRubberLine(const TPoint& P1, const TPoint& P2, std::uint8_t R, std::uint8_t G, std::uint8_t B,
+                              bool Dotted);
 
   // --- Selection preview ------------------------------------------------------------
   // Kind: 0 window, 1 crossing, 2 fence.
@@ -175,6 +225,11 @@ class TCommandCanvasBridge {
   TDrawObject* FForcedPick = nullptr;
   TMouseDownHook DownHook;
   TMouseMoveHook MoveHook;
+  TDrawTool FRubberBandKind = dtNone;
+  TRubberBandCallback FRubberBandCallback;
+  bool FPolarBaseFlag = false;
+  bool FTrackingEnabled = false;
+  std::unique_ptr<TDrawObject> FTempObject;  // without a canvas
 };
 
 }  // namespace velmo

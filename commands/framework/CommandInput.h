@@ -11,13 +11,15 @@ namespace velmo {
 
 enum TMouseButton : std::int32_t { mbLeft, mbRight, mbMiddle };
 
-// A set of ssShift, ssAlt, ssCtrl, ssDouble.
+// A set of ssShift, ssAlt, ssCtrl, ssDouble, ssLeft.
 using TShiftState = std::uint32_t;
 inline constexpr TShiftState ssNone = 0;
 inline constexpr TShiftState ssShift = 1;
 inline constexpr TShiftState ssAlt = 2;
 inline constexpr TShiftState ssCtrl = 4;
 inline constexpr TShiftState ssDouble = 8;
+// The left button is held (pointer moves while dragging).
+inline constexpr TShiftState ssLeft = 16;
 
 // Key codes of the command line's input.
 inline constexpr std::uint16_t VK_TAB = 9;
