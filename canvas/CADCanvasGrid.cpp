@@ -133,7 +133,7 @@ void TCADCanvas::DrawGrid() {
         ends.push_back(screenOf(plan.MinX, y));
         ends.push_back(screenOf(plan.MaxX, y));
       });
-      device->StrokeSegments(ends, kMinorGrey, 1.0f, stipple);
+      if (!ends.empty()) device->StrokeSegments(ends, kMinorGrey, 1.0f, stipple);
       ends.clear();
     }
     ForEachMultiple(plan.MinX, plan.MaxX, majorX, [&](double x) {
@@ -144,7 +144,7 @@ void TCADCanvas::DrawGrid() {
       ends.push_back(screenOf(plan.MinX, y));
       ends.push_back(screenOf(plan.MaxX, y));
     });
-    device->StrokeSegments(ends, kMajorGrey, 2.0f, stipple);
+    if (!ends.empty()) device->StrokeSegments(ends, kMajorGrey, 2.0f, stipple);
     return;
   }
 
@@ -165,8 +165,8 @@ void TCADCanvas::DrawGrid() {
   });
   if (style == gsDots) {
     const float size = p > 30.0 ? 3.0f : 2.0f;
-    device->DrawDots(minor, size, kMinorGrey);
-    device->DrawDots(majorPts, size + 2.0f, kMajorGrey);
+    if (!minor.empty()) device->DrawDots(minor, size, kMinorGrey);
+    if (!majorPts.empty()) device->DrawDots(majorPts, size + 2.0f, kMajorGrey);
     return;
   }
   const int c = p > 30.0 ? 4 : 3;
@@ -181,8 +181,8 @@ void TCADCanvas::DrawGrid() {
     }
     return ends;
   };
-  device->StrokeSegments(crosses(minor), kMinorGrey, 1.0f, velmo::StippleNone);
-  device->StrokeSegments(crosses(majorPts), kMajorGrey, 1.0f, velmo::StippleNone);
+  if (!minor.empty()) device->StrokeSegments(crosses(minor), kMinorGrey, 1.0f, velmo::StippleNone);
+  if (!majorPts.empty()) device->StrokeSegments(crosses(majorPts), kMajorGrey, 1.0f, velmo::StippleNone);
 }
 
 void TCADCanvas::DrawGridLabels() {
