@@ -146,6 +146,9 @@ TCADCanvasWidget::TCADCanvasWidget(TCADCanvas* Canvas, QWidget* Parent)
 TCADCanvasWidget::~TCADCanvasWidget() {
   SetCanvas(nullptr);
   if (context() != nullptr) {
+    // The context outlives this part of the widget: its end must not call
+    // back into members that are gone.
+    disconnect(context(), nullptr, this, nullptr);
     makeCurrent();
     ReleaseGL();
     doneCurrent();

@@ -244,6 +244,8 @@ void TGLPaintDevice::Stroke(std::span<const TPoint> Points, unsigned Mode, TOver
     gl->glLineStipple(1, Stipple);
   }
   if (Xor) {
+    // The colour channels only: the view's alpha stays opaque.
+    gl->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     gl->glEnable(GL_COLOR_LOGIC_OP);
     gl->glLogicOp(GL_XOR);
   }
@@ -252,7 +254,10 @@ void TGLPaintDevice::Stroke(std::span<const TPoint> Points, unsigned Mode, TOver
   gl->glBegin(Mode);
   for (const TPoint& p : Points) gl->glVertex2d(p.X + 0.5, p.Y + 0.5);
   gl->glEnd();
-  if (Xor) gl->glDisable(GL_COLOR_LOGIC_OP);
+  if (Xor) {
+    gl->glDisable(GL_COLOR_LOGIC_OP);
+    gl->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  }
   if (Stipple != velmo::StippleNone) gl->glDisable(GL_LINE_STIPPLE);
   gl->glLineWidth(1.0f);
   if (smooth) gl->glEnable(GL_LINE_SMOOTH);
