@@ -17,6 +17,7 @@
 #include "core/NumberText.h"
 #include "core/ObjectSpatialIndex.h"
 #include "core/ParallelFor.h"
+#include "entities/CADDimStyle.h"
 
 namespace velmo {
 
@@ -62,7 +63,13 @@ TCADCanvas::TCADCanvas(ICanvasHost* AHost) : Host(AHost) {
   CachedDimStyleName = DrawingVars->CurrentDimStyleName;
   CachedPointStyle = DrawingVars->PointStyle;
   CachedPointSize = DrawingVars->PointSize;
-  InitSettings();
+  {
+    // Nothing is shown yet: the settings' change events request no repaint.
+    ICanvasHost* host = Host;
+    Host = nullptr;
+    InitSettings();
+    Host = host;
+  }
 
   UndoManager = std::make_unique<TUndoManager>();
   HandleSeed = 0x7FFF;
@@ -216,6 +223,7 @@ void TCADCanvas::RemoveObject(TDrawObject* Entity) {
   }
 
   DropSectionLineTarget(Entity);
+  ForgetPickReferences(Entity);
   if (OnObjectRemoving) OnObjectRemoving(this, Entity);
   Selection->Remove(Entity);
   if (GripObject == Entity) {
@@ -284,6 +292,7 @@ void TCADCanvas::RemoveObjects(const std::vector<TDrawObject*>& List) {
   for (TDrawObject* e : freed) {
     if (OnObjectRemoving) OnObjectRemoving(this, e);
     if (SectionLineTarget == e) DropSectionLineTarget(e);
+    ForgetPickReferences(e);
   }
   // Each entity leaves its layer's member list as it is freed.
   for (TDrawObject* e : freed) delete e;
@@ -305,13 +314,18 @@ void TCADCanvas::RemoveObjects(const std::vector<TDrawObject*>& List) {
 }
 
 int TCADCanvas::DeselectLocked() {
-  std::vector<TDrawObject*> locked;
-  for (TDrawObject* e : Selection->Items)
-    if (e->IsLocked()) locked.push_back(e);
-  // Corridor parts also count as locked; that test arrives with corridors.
-  for (TDrawObject* e : locked) Selection->Remove(e);
-  if (!locked.empty()) DoSelectionChanged();
-  return static_cast<int>(locked.size());
+  int count = 0;
+  for (int i = Selection->Count() - 1; i >= 0; --i) {
+    TDrawObject* e = Selection->GetItem(i);
+    if (!IsEditLocked(e)) continue;
+    Selection->Remove(e);
+    ++count;
+  }
+  if (count > 0) {
+    DoSelectionChanged();
+    Refresh();
+  }
+  return count;
 }
 
 void TCADCanvas::EraseSelection() {
@@ -413,10 +427,12 @@ void TCADCanvas::EndLoading() {
   SpatialIndex->Invalidate();
   DocumentIndex->InvalidateExtents();
   UndoManager->Clear();
-  // The current dimension style is made sure to exist once the dimension
-  // style library exists.
+  // One repaint for the tables made sure of and the loaded drawing.
+  BeginUpdate();
+  EnsureCurrentDimStyle(false);
   EnsureReferencedLinetypes();
   Refresh();
+  EndUpdate();
 }
 
 void TCADCanvas::ReserveObjects(int Count) {
@@ -445,6 +461,7 @@ void TCADCanvas::RefreshAllObjects(const TDrawObjectList& List, bool InvalidateC
 
 void TCADCanvas::FreeEntitiesAndHistory() {
   if (!UndoManager || !DrawingVars) return;
+  ForgetPickReferences(nullptr);
   // Each entity leaves its layer's member list as it is freed.
   EntityList.Clear();
   // An open group refers to entities that are gone now; it ends here.
@@ -488,9 +505,12 @@ void TCADCanvas::NewDrawing() {
   TemplateDescription.clear();
   DrawingVars->ResetToDefaults();
   DrawingVars->ResetLayers();
+  BeginUpdate();
+  EnsureCurrentDimStyle(true);
   HandleSeed = 0x7FFF;
   NewDrawingView();
   Refresh();
+  EndUpdate();
 }
 
 // ===========================================================================
@@ -545,8 +565,7 @@ void TCADCanvas::SetHostCanvas(TCADCanvas* AHost) {
 void TCADCanvas::DrawingVarsChanged() {
   if (DrawingVars->CurrentDimStyleName != CachedDimStyleName) {
     CachedDimStyleName = DrawingVars->CurrentDimStyleName;
-    // The dimension variables follow the named style once the dimension
-    // style library exists.
+    SyncCurrentDimStyle();
   }
   // PDMODE and PDSIZE: every entity draws its point markers with them.
   if (DrawingVars->PointStyle != CachedPointStyle || !(DrawingVars->PointSize == CachedPointSize)) {

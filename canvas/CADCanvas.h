@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "canvas/CADCanvasSettings.h"
+#include "canvas/CADCanvasPick.h"
 #include "canvas/CanvasHost.h"
 #include "canvas/CanvasPaintDevice.h"
 #include "core/CADBlock.h"
@@ -366,10 +367,30 @@ class TCADCanvas {
   void SelectAll();
   // Some selected entity reports the screen point inside its framed area.
   bool HitsSelectionInside(const TPoint& ScreenPoint);
-  // Takes locked entities out of the selection; returns how many.
+  // Takes the entities that are edit-locked (IsEditLocked) out of the
+  // selection, from its end; when any went: notification and repaint.
+  // Returns how many.
   int DeselectLocked();
   // After every selection change: OnSelectionChanged.
   void DoSelectionChanged();
+  // A click: the cycled rollover candidate when the click lies within 10
+  // pixels of it, else the first entity under the point within the pick
+  // tolerance; an active pick filter may refuse it (with its message).
+  // Otherwise PickSelect with it (or nothing). The cycle index goes back to
+  // 0. True when a candidate was found.
+  bool PickAt(const TPoint& ScreenPoint, bool Shift);
+  // A window (Crossing false) or crossing rectangle between two screen
+  // corners applied to the selection by PickAdd and Shift; group members
+  // follow.
+  void SelectInRect(const TPoint& Corner1, const TPoint& Corner2, bool Crossing, bool Shift);
+  // The world box of the last selection rectangle, whether it was a
+  // crossing, and how many rectangles were applied.
+  TBoundingBox LastSelectionBox;
+  bool LastSelectionCrossing = false;
+  std::int32_t SelectionRectCount = 0;
+  // A click inside the only selected entity of these kinds does not start a
+  // move drag: polylines, tunnel section lines and multiline texts.
+  bool IsInsideDragExempt(const TDrawObject* Entity) const;
 
   // --- Layers ------------------------------------------------------------------------------------
   TLayer* FindLayer(std::string_view Name);
@@ -670,9 +691,15 @@ class TCADCanvas {
   // library.
   void GetCurrentMultilineStyleName(std::string& Name) const;
   void SetCurrentMultilineStyleName(std::string_view Name);
-  // The dimension variables from the current dimension style, once the
-  // dimension style library exists.
+  // The dimension variables from the dimension style named by
+  // CurrentDimStyleName (host rule; ASCII case-insensitive); nothing when the
+  // library does not know the name.
   void SyncCurrentDimStyle();
+  // Makes sure a current dimension style exists in this canvas's own
+  // library: the named one; else a new "ISO-25" when ForceIso and the name is
+  // "ISO-25", or when the library is empty; else "Standard"; else the first
+  // style. Then SyncCurrentDimStyle.
+  void EnsureCurrentDimStyle(bool ForceIso);
 
   // --- Layers -----------------------------------------------------------------------------------
   // The drawing variables' layer list (always this canvas's own).
@@ -980,11 +1007,6 @@ class TCADCanvas {
   // XFADECTL: percent faded of entities outside the reference-edit working
   // set (0..90); 0 or less: none.
   std::int32_t FadePercent = 0;
-  // Drawing variables the paint reads (the host canvas's VIEWRES and
-  // LWDISPLAY for a layout canvas).
-  std::int32_t ViewRes = 1000;  // VIEWRES
-  bool LwDisplay = false;       // LWDISPLAY
-  std::int32_t RegenMode = 1;   // REGENMODE: 0 queues regenerations
   // The civil display order (category indexes) while the drawing has civil
   // settings; empty: no ordered civil pass.
   std::vector<std::int32_t> CivilDrawOrder;
@@ -1028,32 +1050,19 @@ class TCADCanvas {
   TOsnapResult CurrentSnap;
   bool DeferredPending = false;
 
-  // --- Interaction state the overlays read (the mouse handlers keep it) ---------------
+  // --- Interaction state the overlays read (the mouse handlers keep it; the
+  // request flags, the lasso and the command's area are with picking) -----------
   bool MouseInside = false;
   TPoint LastMousePos{};
   TPoint MouseDownPos{};
-  bool WaitingForPoint = false;      // the running command asks for a point
-  bool WaitingForSelection = false;  // ... for objects
   bool TrackingUsed = false;         // the cursor point came from tracking
   bool WindowCrossing = false;       // the dragged window selects crossing
-  bool LassoActive = false;
-  std::vector<TPoint> LassoPoints;
-  std::int32_t LassoCount = 0;
-  std::int32_t LassoCrossing = 0;     // area mode of the lasso
-  // The area a command's object prompt collects: points, mode (0 window,
-  // 1 crossing, 2 fence) and whether two points mean a rectangle.
-  std::vector<TPoint> SelectionWindowPoints;
-  std::int32_t SelectionWindowMode = 0;
-  bool SelectionWindowIsRect = false;
   TPoint ZoomWindowFirst{};
 
   // --- Screen overlays -------------------------------------------------------------------
   bool ZoomRectShown = false;
   bool RubberRectShown = false;
   TPoint RubberRectAnchor{};
-  // Tint alpha of selection areas: 0 when SelectionArea is 0, else
-  // min(SelectionAreaOpacity, 100) * 255 / 100 rounded, 0 below 0.
-  std::uint8_t SelectionAreaAlpha() const;
   void DrawSelectionPolygonGL(std::span<const TPoint> Points, std::int32_t Count, std::int32_t Mode);
   void DrawLassoOverlay();
   void DrawCommandWindowOverlay();
@@ -1087,7 +1096,6 @@ class TCADCanvas {
   double PreviewValue = 0.0;
   TDrawObjectList DragPreviewObjects{false};
   bool DragPreviewRequested = false;
-  bool ClickConsumed = false;
   void StartRubberBand(TDrawTool Kind, TRubberBandCallback Callback);
   void StopRubberBand();
   bool RubberBandActive() const;
@@ -1120,7 +1128,207 @@ class TCADCanvas {
   void DrawDistanceAngleReadout();
   // ==== end of paint side (public) ================================================
 
+  // ===========================================================================
+  // ==== Picking and area selection =============================================
+  // Implementation files: CADCanvasPick.cpp (probe, verdicts, diagnostics,
+  // screen-square queries), CADCanvasPickCycle.cpp (candidates, pick
+  // operations, pick filter, rollover and selection cycling) and
+  // CADCanvasAreaSelect.cpp (window, crossing, polygon and fence tests,
+  // previews, lasso end, selection by polygon, group members). PickAt and
+  // SelectInRect are with the selection operations. The drawing of
+  // highlights, rubber rectangles and badges belongs to painting; these are
+  // the model operations it shows.
+
+  // --- Interaction state shared with the mouse handlers and the command
+  // framework -------------------------------------------------------------------
+  bool WaitingForPoint = false;      // the running command asks for a point
+  bool WaitingForSelection = false;  // the running command asks for objects
+  bool ClickConsumed = false;        // the command took the current click
+  // The lasso being drawn: its points (client pixels), how many are used,
+  // and its mode (0 window, 1 crossing, 2 fence).
+  bool LassoActive = false;
+  std::vector<TPoint> LassoPoints;
+  std::int32_t LassoCount = 0;
+  std::int32_t LassoCrossing = 0;
+
+  // --- Pick probe and verdicts -----------------------------------------------------
+  // While true, entities on locked layers are not refused (the rollover
+  // pass sets it when PreviewFilter lets locked layers be previewed).
+  bool AllowLockedPicks = false;
+  // The host's screen resolution; 96 without a host.
+  int ScreenPixelsPerInch() const;
+  // PickBox x screen pixels per inch / 96, ties to even, at least 1: the
+  // aperture of every click pick.
+  int PickTolerance() const;
+  // A probe at ScreenPt with a copy of View; Unbounded (the 3-D view) makes
+  // the world box infinite in X and Y. The aperture is kept within
+  // 0..46340 so that its square fits. Owned by the caller.
+  std::unique_ptr<TPickProbe> CreatePickProbe(const TPoint& ScreenPt, int Aperture, const TViewportParams& View,
+                                              bool Unbounded) const;
+  // The cheap visibility tests only: layer off or frozen, layer locked
+  // (unless AllowLocked), hidden, annotation-hidden, not visible by its own
+  // switch; pvLinework when none refuses the entity.
+  TPickVerdict GetBaseVerdict(const TDrawObject* Entity, bool AllowLocked) const;
+  // The full verdict of Entity for the probe. DistancePx receives the
+  // nearest linework distance in pixels, or -1 when no segment was
+  // measured. Never raises for a well-formed entity.
+  TPickVerdict GetPickVerdict(TDrawObject* Entity, TPickProbe& Probe, double& DistancePx);
+  // Assigned and not refused by GetBaseVerdict (locked layers refused).
+  bool IsObjectPickable(const TDrawObject* Entity) const;
+  // One line per entity near the point explaining its verdict. nullptr:
+  // nothing.
+  void PickDiagnostics(const TPoint& ScreenPt, int Aperture, std::vector<std::string>* Lines);
+  // ObjectsInRect for the world box of the screen square, widened on every
+  // side by PickOvershoot when that is above 0.
+  void ObjectsNearScreenPoint(const TPoint& ScreenPoint, int HalfSize, TDrawObjectList* List);
+  // The world box of the screen square ScreenPoint +- HalfSize; Z from -1e30
+  // to 1e30.
+  TBoundingBox ScreenSquareToBox(const TPoint& ScreenPoint, int HalfSize) const;
+
+  // --- Picking, rollover and selection cycling -----------------------------------
+  // The candidates under the pointer at its last rollover position, in pick
+  // order (not owned), their count at the last update (the cycling badge
+  // shows above 1), the current rollover choice among them, and where the
+  // pointer was. LastHoverPos (0x7FFFFFFF, 0x7FFFFFFF) forces the next update.
+  TDrawObjectList HoverCandidates{false};
+  std::int32_t HoverCount = 0;
+  std::int32_t CycleIndex = 0;
+  TPoint HoverCyclePos;
+  TPoint LastHoverPos{0x7FFFFFFF, 0x7FFFFFFF};
+  // The entity highlighted while the cycling list is open.
+  TDrawObject* CycleHighlight = nullptr;
+  // A command's pick filter: classes it accepts (empty: all), a further
+  // test, and the message a refused click shows in red.
+  bool PickFilterActive = false;
+  TEntityClassArray PickFilterClasses;
+  TPickFilterFunc PickFilterFunc;
+  std::string PickFilterMessage;
+
+  // The entity a command picks at the point (ForcedPick when set, without
+  // looking at the point): the first candidate of the classes (empty: all)
+  // that Filter accepts, the cycled rollover candidate when it is among
+  // them, or the choice of the cycling list. Marks the click consumed.
+  TDrawObject* PickObjectAt(const TPoint& ScreenPt, int Aperture, const TEntityClassArray& Classes = {},
+                            const TPickFilterFunc& Filter = nullptr);
+  // The first candidate that is neither Exclude nor in ExcludeList (either
+  // may be nullptr); no class list, filter or pick filter.
+  TDrawObject* PickOtherObjectAt(const TPoint& ScreenPt, int Aperture, const TDrawObject* Exclude,
+                                 const TDrawObjectList* ExcludeList);
+  // Every candidate in pick order, without restriction. nullptr: nothing.
+  void ObjectsAtPoint(const TPoint& ScreenPt, int Aperture, TDrawObjectList* List);
+  // The common engine: the entities near the pick box in pick order (draw
+  // order topmost first, or newest handle first unless SORTENTS bit 1), each
+  // replaced by its selectable owner, restricted by the classes, Filter and
+  // (with UsePickFilter) the active pick filter; linework picks first, and
+  // areas only when no linework was picked. nullptr: nothing.
+  void CollectPickCandidates(const TPoint& ScreenPt, int Aperture, TDrawObjectList* List,
+                             const TEntityClassArray& Classes, const TPickFilterFunc& Filter, bool UsePickFilter);
+  // The corridor a generated part belongs to; nullptr for anything else.
+  TDrawObject* FindCorridorOfPart(TDrawObject* Entity);
+  // The entity a pick of Entity selects: Entity itself with PickParts,
+  // otherwise the corridor of a corridor part, otherwise Entity.
+  TDrawObject* SelectableOwner(TDrawObject* Entity);
+  // Selectable but not editable through grips: locked, or a corridor part.
+  bool IsEditLocked(TDrawObject* Entity);
+  void SetPickFilter(const TEntityClassArray& Classes, const TPickFilterFunc& Filter, std::string_view Msg);
+  // Nothing when no filter is active.
+  void ClearPickFilter();
+  bool PassesPickFilter(TDrawObject* Entity) const;
+  // True when an active pick filter refuses Entity; its message, when not
+  // empty, then goes out in red.
+  bool RejectByPickFilter(TDrawObject* Entity);
+  // The rollover pass of the pointer-move handler: the candidates at
+  // ScreenPt (locked layers allowed unless PreviewFilter bit 1); a cycling
+  // choice survives while the first candidate stays; repaints when
+  // something is or was shown. Nothing when ScreenPt equals LastHoverPos.
+  void UpdateHoverCandidates(const TPoint& ScreenPt);
+  // Shift+Space: the next rollover candidate (two or more); repaints.
+  bool CycleHoverCandidate();
+  // The rollover choice when ScreenPt lies within 10 pixels of
+  // HoverCyclePos in x and in y and the choice is not on a locked layer.
+  TDrawObject* GetCycledObjectAt(const TPoint& ScreenPt) const;
+  // The press handler's test: the cycling list would open here.
+  bool HasCycleCandidatesAt(const TPoint& ScreenPt);
+  // The release handler's cycling click: opens the list over the entities
+  // under the pick box and applies the choice with PickSelect. False when
+  // cycling lists are off, a point is asked for, or fewer than two entities
+  // are there.
+  bool SelectionCyclingClick(const TPoint& ScreenPt, bool AddMode);
+  // The cycling list's highlight callback: CycleHighlight := Entity; repaint.
+  void HighlightCycleCandidate(TDrawObject* Entity);
+  // PreviewFilter leaves Entity out of rollover and window previews.
+  bool IsPreviewFiltered(const TDrawObject* Entity);
+  // Runs OnEditCulvert with EditingCulvert set to Entity (nullptr after, also
+  // when the handler raises).
+  void RequestEditCulvert(TDrawObject* Entity);
+
+  // --- Window, crossing, polygon and fence selection -----------------------------
+  // The entities the current area would select (created on first use) and
+  // the key of the area they were computed for ('' when none).
+  std::unique_ptr<TDrawObjectList> PreviewObjects;
+  std::string PreviewKey;
+  // The area a command's object prompt is collecting: two corners or polygon
+  // vertices (client pixels), the mode (0 window, 1 crossing, 2 fence) and
+  // whether the two points are a rectangle's corners.
+  std::vector<TPoint> SelectionWindowPoints;
+  std::int32_t SelectionWindowMode = 0;
+  bool SelectionWindowIsRect = false;
+
+  // SelectionPreview bit 2 during an object request, bit 1 otherwise.
+  bool SelectionPreviewEnabled(bool DuringObjectRequest) const;
+  // The tint alpha of window and crossing areas (0 when SelectionArea is 0).
+  std::uint8_t SelectionAreaAlpha() const;
+  // The X and Y extremes of the two corners in drawing coordinates; Z from
+  // -1e30 to 1e30.
+  void ScreenRectToWorldBox(TBoundingBox& Box, const TPoint& P1, const TPoint& P2) const;
+  // Pickable, passing an active pick filter, with a box that lies inside Box
+  // (window) or meets it (crossing), borders included.
+  bool ObjectInSelectionBox(TDrawObject* Entity, const TBoundingBox& Box, bool Crossing);
+  // Pickable, passing an active pick filter, and caught by the polygon
+  // (Mode 0 window, 1 crossing) or the open polyline (Mode 2 fence); Box is
+  // the polygon's bounds.
+  bool ObjectInSelectionPolygon(TDrawObject* Entity, const TPoint3DArray& Polygon, int Mode,
+                                const TBoundingBox& Box);
+  // PreviewObjects := what the area would select, emptied again when that
+  // is more than SelectionPreviewLimit entities.
+  void UpdateSelectionPreview(const TBoundingBox& Box, const TPoint3DArray& Polygon, int Mode, bool IsRect);
+  // The previews of the pointer-move handler; nothing when the area did not
+  // change since the last call.
+  void PreviewRectSelection(const TPoint& P1, const TPoint& P2, int Mode);
+  void PreviewPolygonSelection(const std::vector<TPoint>& Points, int Mode);
+  void ClearSelectionPreview();
+  // The command framework shows and removes the area its object prompt
+  // collects; the preview follows.
+  void SetSelectionWindow(const std::vector<TPoint>& Points, int Mode, bool IsRect);
+  void ClearSelectionWindow();
+  // The release handler ends a lasso: its points select (Remove: deselect)
+  // by polygon when there are enough of them.
+  void FinishLasso(bool Remove);
+  // Selects (Remove: deselects) the selectable owners of the entities the
+  // polygon (or fence) catches, in draw order; group members follow; one
+  // notification when the selection changed.
+  void SelectByPolygon(const TPoint3DArray& Polygon, int Mode, bool Remove);
+  // With PICKSTYLE bit 1: the pickable members of Entity's selectable
+  // groups follow its selected state (no notification).
+  void SelectGroupMembers(TDrawObject* Entity);
+  // ==== end of picking and area selection ========================================
+
  private:
+  // --- Picking (private) -----------------------------------------------------------
+  // Positions of the entities in EntityList, for large drawings.
+  velmo::TDrawOrderIndex DrawOrderCache;
+  // Puts Items (entities of EntityList) in draw order, topmost first;
+  // entities no longer in the list are dropped.
+  void SortTopmostFirst(std::vector<TDrawObject*>& Items);
+  // Entity (nullptr: every entity) is leaving the drawing: the rollover
+  // candidates and the preview are dropped (the next pointer move computes
+  // them again), and ForcedPick and CycleHighlight are cleared when they
+  // are that entity.
+  void ForgetPickReferences(const TDrawObject* Entity);
+  // Opens the selection-cycling list over Candidates at ScreenPt (client);
+  // the chosen entity or nullptr.
+  TDrawObject* OpenSelectionCycleList(const TPoint& ScreenPt, const TDrawObjectList& Candidates);
+
   ICanvasHost* Host = nullptr;
   bool FLoading = false;
   bool SuppressUndo = false;
@@ -1147,9 +1355,10 @@ class TCADCanvas {
   void FreeEntitiesAndHistory();
   // ==== Settings helper: private state =========================================
   bool FIsEditingTableCell = false;
-  // Own libraries and civil objects; nullptr until their classes exist.
+  // Own libraries and civil objects; the raw slots stay nullptr until their
+  // classes exist.
   TCADTextStyleLibrary* FTextStyleLibrary = nullptr;
-  TCADDimStyleLibrary* FDimStyleLibrary = nullptr;
+  std::unique_ptr<TCADDimStyleLibrary> FDimStyleLibrary;  // with its built-in styles
   TLegendStyleLibrary* FLegendStyleLibrary = nullptr;
   TMLeaderStyleLibrary* FMLeaderStyleLibrary = nullptr;
   TMultilineStyleLibrary* FMultilineStyleLibrary = nullptr;
@@ -1236,18 +1445,16 @@ class TCADCanvas {
 namespace velmo {
 // Every linetype name the drawing refers to, each once (ASCII
 // case-insensitive, in the order first met), without empty names and
-// "Continuous": the layers' linetypes, then the entities' of model space and
-// of every block definition. An entity or layer with a custom linetype names
-// that one, otherwise the built-in name of its kind (none for ByLayer).
+// "Continuous": the layers' linetypes, the entities' of model space and of
+// every block definition, then the three of every dimension style. An entity
+// or layer with a custom linetype names that one, otherwise the built-in name
+// of its kind (none for ByLayer).
 std::vector<std::string> CollectReferencedLinetypes(TCADCanvas& Canvas);
 }  // namespace velmo
 // ==== end of settings helper free helpers =======================================
 
 // --- Paint side: free routines and settings ---------------------------------------------
 
-// Segments per full circle for VIEWRES: round(48 * sqrt(max(ViewRes, 1) /
-// 1000)) kept within 8..360.
-int ArcSegmentsForViewRes(int ViewRes);
 // Tick spacing (drawing units) for ticks about TargetPixels apart at Scale
 // pixels per unit: 1, 2 or 5 times a power of ten; 1 for a scale of 0 or less.
 double RulerStep(int TargetPixels, double Scale);
@@ -1260,10 +1467,6 @@ void UcsBoundsOfPoints(const TUcsFrame& Frame, const TPoint3D* Points, int Count
 // The civil display category of an entity: 0 surface, 1 parcel, 2
 // alignment, 3 survey point; false for any other entity.
 bool CivilDrawCategory(const TDrawObject* Entity, int& Category);
-// DRAGMODE: dragged objects shown 0 never, 1 after "drag" is typed, 2
-// always; one per program. The setter keeps it within 0..2.
-extern std::int32_t DRAGMODE;
-void SetDragMode(std::int32_t Value);
 
 namespace velmo {
 // 299 R + 587 G + 114 B > 128000.

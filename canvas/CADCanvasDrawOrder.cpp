@@ -119,9 +119,11 @@ void TCADCanvas::IsolateObjects(const TDrawObjectList* List, bool Isolate) {
   if (List == nullptr) return;
   if (Isolate) {
     for (TDrawObject* e : EntityList) e->Hidden = true;
-    for (TDrawObject* e : *List) e->Hidden = false;
+    for (TDrawObject* e : *List)
+      if (e != nullptr) e->Hidden = false;
   } else {
-    for (TDrawObject* e : *List) e->Hidden = true;
+    for (TDrawObject* e : *List)
+      if (e != nullptr) e->Hidden = true;
   }
   IsolationActive = true;
   Refresh();

@@ -10,6 +10,7 @@
 
 #include "canvas/CADCanvas.h"
 #include "canvas/CADDocumentIndex.h"
+#include "core/CADDrawingVars.h"
 #include "core/DebugLog.h"
 #include "core/DrawObject.h"
 #include "core/Layer.h"
@@ -134,10 +135,10 @@ void TCADCanvas::DrawEntities(TCADRenderContext& RC) {
   RC.PixelScale = (std::fabs(view.ScaleX) + std::fabs(view.ScaleY)) * 0.5;
   const bool hosted = HostCanvas != nullptr && HostCanvas != this;
   if (hosted) {
-    RC.ShowLineweights = HostCanvas->LwDisplay;
+    RC.ShowLineweights = HostCanvas->DrawingVars->LwDisplay;
     RC.LineweightScale = RC.PixelScale;
   } else {
-    RC.ShowLineweights = LwDisplay;
+    RC.ShowLineweights = DrawingVars->LwDisplay;
     RC.LineweightScale = 0.0;
   }
 

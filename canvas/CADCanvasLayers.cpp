@@ -6,6 +6,7 @@
 #include "core/CADDrawingVars.h"
 #include "core/Colors.h"
 #include "core/Layer.h"
+#include "entities/CADDimStyle.h"
 
 namespace {
 
@@ -127,9 +128,15 @@ std::vector<std::string> CollectReferencedLinetypes(TCADCanvas& Canvas) {
   for (TDrawObject* e : Canvas.Objects()) noteKind(e->CustomLinetype, e->LineType);
   for (TCADBlock* b : Canvas.BlockList)
     for (TDrawObject* e : b->Entities) noteKind(e->CustomLinetype, e->LineType);
-  // The entities of the layouts' paper canvases and the linetypes of the
-  // dimension, multileader, multiline, alignment, surface and tunnel section
-  // line styles join the walk with those subsystems.
+  // The entities of the layouts' paper canvases join here with the layouts.
+  if (const TCADDimStyleLibrary* dims = Canvas.GetDimStyleLibrary())
+    for (const TCADDimStyle* d : dims->Items) {
+      note(d->DimLineType);
+      note(d->ExtLine1Type);
+      note(d->ExtLine2Type);
+    }
+  // The multileader, multiline, alignment, surface and tunnel section line
+  // styles join the walk with their libraries.
   return names;
 }
 

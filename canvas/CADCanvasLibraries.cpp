@@ -4,6 +4,7 @@
 #include "canvas/CADCanvas.h"
 #include "core/CADDrawingVars.h"
 #include "core/Layer.h"
+#include "entities/CADDimStyle.h"
 
 // ===========================================================================
 // Drawing variables passed through
@@ -76,7 +77,7 @@ TCADTextStyleLibrary* TCADCanvas::GetTextStyleLibrary() const {
 }
 
 TCADDimStyleLibrary* TCADCanvas::GetDimStyleLibrary() const {
-  return HostCanvas != nullptr ? HostCanvas->FDimStyleLibrary : FDimStyleLibrary;
+  return HostCanvas != nullptr ? HostCanvas->FDimStyleLibrary.get() : FDimStyleLibrary.get();
 }
 
 TLegendStyleLibrary* TCADCanvas::GetLegendStyleLibrary() const {
@@ -101,11 +102,30 @@ void TCADCanvas::SetCurrentMultilineStyleName(std::string_view Name) {
 }
 
 void TCADCanvas::SyncCurrentDimStyle() {
-  // The style named by CurrentDimStyleName is to be looked up in the
-  // dimension style library (host rule) and its variables copied into the
-  // drawing variables. Until the library and the dimension variables exist
-  // there is no style to copy from, and nothing changes, as for a name the
-  // library does not know.
+  TCADDimStyleLibrary* library = GetDimStyleLibrary();
+  if (library == nullptr) return;
+  if (const TCADDimStyle* style = library->FindByName(DrawingVars->CurrentDimStyleName))
+    DrawingVars->LoadDimVarsFromStyle(style);
+}
+
+void TCADCanvas::EnsureCurrentDimStyle(bool ForceIso) {
+  TCADDimStyleLibrary& library = *FDimStyleLibrary;
+  const std::string& current = DrawingVars->CurrentDimStyleName;
+  if (library.FindByName(current) == nullptr) {
+    const velmo::NameLessIgnoreCase less;
+    const bool isIso = !less(current, "ISO-25") && !less("ISO-25", current);
+    if ((ForceIso && isIso) || library.Count() == 0) {
+      auto iso = std::make_unique<TCADDimStyle>("ISO-25");
+      iso->SetMetricDefaults();
+      library.Add(std::move(iso));
+      DrawingVars->SetCurrentDimStyleName("ISO-25");
+    } else if (const TCADDimStyle* standard = library.FindByName("Standard")) {
+      DrawingVars->SetCurrentDimStyleName(standard->Name);
+    } else {
+      DrawingVars->SetCurrentDimStyleName(library.GetItem(0)->Name);
+    }
+  }
+  SyncCurrentDimStyle();
 }
 
 // ===========================================================================

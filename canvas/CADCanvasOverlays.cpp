@@ -66,12 +66,6 @@ TFont OverlayFont(std::string_view Name, int Height, TColor Color) {
 
 }  // namespace
 
-std::uint8_t TCADCanvas::SelectionAreaAlpha() const {
-  if (SelectionArea == 0 || SelectionAreaOpacity < 0) return 0;
-  const int opacity = std::min(SelectionAreaOpacity, 100);
-  return static_cast<std::uint8_t>(velmo::RoundHalfEven(opacity * 255.0 / 100.0));
-}
-
 void TCADCanvas::DrawSelectionPolygonGL(std::span<const TPoint> Points, std::int32_t Count, std::int32_t Mode) {
   TCanvasPaintDevice* device = FPaintDevice;
   const std::size_t n = Count <= 0 ? 0 : std::min(static_cast<std::size_t>(Count), Points.size());

@@ -13,12 +13,6 @@
 #include "core/DrawObject.h"
 #include "core/NumberText.h"
 
-int ArcSegmentsForViewRes(int ViewRes) {
-  const double v = std::max(ViewRes, 1);
-  const std::int64_t n = velmo::RoundHalfEven(48.0 * std::sqrt(v / 1000.0));
-  return static_cast<int>(std::clamp<std::int64_t>(n, 8, 360));
-}
-
 namespace {
 
 // Clears the frame's flags on every exit of the frame.
@@ -121,7 +115,7 @@ void TCADCanvas::Paint2D(TCanvasPaintDevice& Device, int Width, int Height) {
   const TCADCanvas* resolution = (HostCanvas != nullptr && HostCanvas != this) ? HostCanvas : this;
   TCADRenderContext& rc = Device.FrameRC();
   rc.ClipRect = TRect{0, 0, Width, Height};
-  Device.BeginEntityFrame(ArcSegmentsForViewRes(resolution->ViewRes));
+  Device.BeginEntityFrame(ArcSegmentsForViewRes(resolution->DrawingVars->ViewRes));
   RetainedPassActive = retainedUsed;
   DrawEntities(rc);
   RetainedPassActive = false;

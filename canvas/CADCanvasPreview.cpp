@@ -15,10 +15,6 @@
 #include "core/Layer.h"
 #include "core/NumberText.h"
 
-std::int32_t DRAGMODE = 2;
-
-void SetDragMode(std::int32_t Value) { DRAGMODE = std::clamp(Value, 0, 2); }
-
 namespace {
 
 bool ToolIgnoresRubberBand(TDrawTool Tool) {
@@ -148,7 +144,7 @@ int TCADCanvas::PreviewObjectCount(const TDrawObjectList& List) const {
 }
 
 void TCADCanvas::RegenOrQueue() {
-  if (RegenMode != 0)
+  if (DrawingVars->RegenMode != 0)
     RequestRepaint();
   else
     DrawingVars->RegenQueued = true;

@@ -13,6 +13,7 @@
 #include "core/CADDraftingVars.h"
 #include "core/CADDrawingVars.h"
 #include "core/Layer.h"
+#include "entities/CADDimStyle.h"
 
 namespace {
 
@@ -43,6 +44,8 @@ void TCADCanvas::InitSettings() {
   DrawingVars->MLeaderStyleLibrary = FMLeaderStyleLibrary;
   DrawingVars->ScaleListRef = FScaleList;
   DrawingVars->CurrentMultilineStyleName = "Standard";
+  FDimStyleLibrary = std::make_unique<TCADDimStyleLibrary>();
+  FDimStyleLibrary->ResetToDefaults();
   SyncCurrentDimStyle();
   CachedDimStyleName = DrawingVars->CurrentDimStyleName;
   // The canvas's drafting switches start as the drawing's.
@@ -191,7 +194,8 @@ void TCADCanvas::SetGridStyle(TGridStyle Value) {
 void TCADCanvas::SetRulerVisible(bool Value) {
   if (RulerVisible == Value) return;
   RulerVisible = Value;
-  // The view window is refitted to the new drawing area by the view.
+  // The drawing area changed: the view window is fitted to it again.
+  FitView();
   Refresh();
 }
 
@@ -199,7 +203,9 @@ void TCADCanvas::SetRulerSize(std::int32_t Value) {
   Value = std::clamp(Value, 16, 64);
   if (RulerSize == Value) return;
   RulerSize = Value;
-  if (RulerVisible) Refresh();
+  if (!RulerVisible) return;
+  FitView();
+  Refresh();
 }
 
 void TCADCanvas::SetRulerOpacity(std::uint8_t Value) {
@@ -282,8 +288,7 @@ void TCADCanvas::SetSelectionCycling(std::int32_t Value) {
   Value = std::clamp(Value, -2, 2);
   if (!StoreIfChanged(velmo::DraftingUserDefaults.selectionCycling, Value)) return;
   if (DraftingUserSettingsChanged) DraftingUserSettingsChanged();
-  // The hover candidate count drops to 0 below magnitude 1 once rollover
-  // cycling exists.
+  if (Value == 0) HoverCount = 0;  // magnitude below 1
   Refresh();
 }
 
@@ -439,7 +444,7 @@ std::vector<TCanvasPropertyDesc> BuildTable() {
                    CallI<TColor, &C::SetBackgroundColor>, cpwAlways));
   // Libraries: the first four follow the host canvas.
   t.push_back(Object("TextStyleLibrary", "TCADTextStyleLibrary", kNotBuilt, MethodAssigned<&C::GetTextStyleLibrary>));
-  t.push_back(Object("DimStyleLibrary", "TCADDimStyleLibrary", kNotBuilt, MethodAssigned<&C::GetDimStyleLibrary>));
+  t.push_back(Object("DimStyleLibrary", "TCADDimStyleLibrary", true, MethodAssigned<&C::GetDimStyleLibrary>));
   t.push_back(
       Object("LegendStyleLibrary", "TLegendStyleLibrary", kNotBuilt, MethodAssigned<&C::GetLegendStyleLibrary>));
   t.push_back(

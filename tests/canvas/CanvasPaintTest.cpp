@@ -113,13 +113,27 @@ TEST_F(CanvasPaint, AnUnavailableSurfaceQueuesOneRepaint) {
   EXPECT_NE(Index("ClearFrame"), -1);
 }
 
-TEST(ArcSegmentsForViewRes, Table) {
-  // round(48 * sqrt(v / 1000)) within 8..360: 250 -> 24, 4000 -> 96;
-  // 0 and below count as 1 (48 * 0.0316 = 1.5) and give 8; 1e6 -> 1518 -> 360.
-  const struct {
-    int ViewRes, Segments;
-  } cases[] = {{1000, 48}, {250, 24}, {4000, 96}, {0, 8}, {-5, 8}, {1000000, 360}, {20000, 215}};
-  for (const auto& c : cases) EXPECT_EQ(ArcSegmentsForViewRes(c.ViewRes), c.Segments) << c.ViewRes;
+TEST_F(CanvasPaint, ArcResolutionAndLineweightsFollowTheDrawingOrItsHost) {
+  Canvas->DrawingVars->ViewRes = 4000;  // round(48 * sqrt(4)) = 96
+  Canvas->DrawingVars->LwDisplay = true;
+  Canvas->Paint(*Device);
+  EXPECT_EQ(Device->LastArcSegments, 96);
+  EXPECT_TRUE(Frame.ShowLineweights);
+  EXPECT_EQ(Frame.LineweightScale, 0.0);
+
+  // A layout canvas takes both from its host; its paper lineweight scale is
+  // the view scale.
+  TFakeHost layoutHost{200, 100};
+  TCADCanvas layout(&layoutHost);
+  ShowPixelWindow(layout);
+  layout.SetHostCanvas(Canvas.get());
+  layout.DrawingVars->ViewRes = 1000;
+  layout.DrawingVars->LwDisplay = false;
+  layout.Paint(*Device);
+  EXPECT_EQ(Device->LastArcSegments, 96);
+  EXPECT_TRUE(Frame.ShowLineweights);
+  EXPECT_EQ(Frame.LineweightScale, 1.0);
+  layout.SetHostCanvas(nullptr);
 }
 
 // --- Entity pass ------------------------------------------------------------------------
@@ -587,7 +601,7 @@ TEST_F(CanvasPaint, MovePreviewsFollowDragMode) {
   Canvas->SelectObject(e);
   const std::int32_t savedMode = DRAGMODE;
 
-  SetDragMode(0);
+  DRAGMODE = 0;
   Canvas->BeginPreview(1, {10, 10, 0}, 1.0);
   Canvas->UpdateDragPreview({40, 30, 0});
   Log.clear();
@@ -599,7 +613,7 @@ TEST_F(CanvasPaint, MovePreviewsFollowDragMode) {
   EXPECT_EQ(line.Color, (TOverlayColor{128, 128, 128, 255}));
   EXPECT_THAT(line.Points, ElementsAre(TPoint{10, 90}, TPoint{40, 70}));
 
-  SetDragMode(1);
+  DRAGMODE = 1;
   EXPECT_TRUE(Canvas->RequestDragPreview());
   Log.clear();
   Frame.Clear();
@@ -621,19 +635,18 @@ TEST_F(CanvasPaint, MovePreviewsFollowDragMode) {
   Canvas->ClearPreview();
   EXPECT_EQ(Canvas->PreviewKind, 0);
 
-  SetDragMode(7);
-  EXPECT_EQ(DRAGMODE, 2);
+  DRAGMODE = 2;
   EXPECT_FALSE(Canvas->RequestDragPreview());
-  SetDragMode(savedMode);
+  DRAGMODE = savedMode;
 }
 
 TEST_F(CanvasPaint, RegenModeZeroQueuesInsteadOfRepainting) {
-  Canvas->RegenMode = 0;
+  Canvas->DrawingVars->RegenMode = 0;
   const int before = Host.Repaints;
   Canvas->RegenOrQueue();
   EXPECT_EQ(Host.Repaints, before);
   EXPECT_TRUE(Canvas->IsRegenQueued());
-  Canvas->RegenMode = 1;
+  Canvas->DrawingVars->RegenMode = 1;
   Canvas->DrawingVars->RegenQueued = false;
   Canvas->RegenOrQueue();
   EXPECT_EQ(Host.Repaints, before + 1);

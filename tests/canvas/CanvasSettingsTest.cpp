@@ -410,6 +410,25 @@ TEST_F(CanvasSettingsTest, RulerSettingsRepaintOnlyWhileRulersAreShown) {
   EXPECT_EQ(host.Repaints, before);
 }
 
+// The view window covers exactly the drawing area after every ruler change:
+// the client size less the ruler band while rulers are shown.
+TEST_F(CanvasSettingsTest, RulerChangesFitTheViewWindowToTheDrawingArea) {
+  const auto expectFitted = [&](int Width, int Height) {
+    const TViewportParams& v = canvas.OwnView();
+    EXPECT_NEAR((v.MaxX - v.MinX) * v.ScaleX, Width, 1e-6);
+    EXPECT_NEAR((v.MaxY - v.MinY) * v.ScaleY, Height, 1e-6);
+  };
+  expectFitted(800 - 28, 600 - 28);
+  canvas.SetRulerVisible(false);
+  expectFitted(800, 600);
+  canvas.SetRulerSize(40);  // rulers hidden: no refit needed, the area is unchanged
+  expectFitted(800, 600);
+  canvas.SetRulerVisible(true);
+  expectFitted(800 - 40, 600 - 40);
+  canvas.SetRulerSize(16);
+  expectFitted(800 - 16, 600 - 16);
+}
+
 TEST_F(CanvasSettingsTest, RepaintsInsideAnUpdateBlockWaitForItsEnd) {
   const int before = host.Repaints;
   canvas.BeginUpdate();

@@ -10,6 +10,7 @@
 #include "core/CADBlock.h"
 #include "core/CADDrawingVars.h"
 #include "core/Layer.h"
+#include "entities/CADDimStyle.h"
 
 namespace {
 
@@ -353,9 +354,13 @@ TEST_F(CanvasTablesTest, ReferencedLinetypesAreCollectedOnceFromLayersEntitiesAn
   auto* inBlock = NewCounted();
   inBlock->LineType = ltHidden;
   canvas.AddBlock("B", TPoint3D{})->AddObject(inBlock);
-  // Layer "0" is solid; then the layers, the entities and the blocks in order.
+  TCADDimStyle* iso = canvas.GetDimStyleLibrary()->FindByName("ISO-25");
+  iso->ExtLine1Type = "Phantom";
+  iso->ExtLine2Type = "Dimline";
+  // Layer "0" is solid; then the layers, the entities, the blocks and the
+  // dimension styles in order.
   EXPECT_EQ(velmo::CollectReferencedLinetypes(canvas),
-            (std::vector<std::string>{"FenceLine", "DASHED", "CENTER", "HIDDEN"}));
+            (std::vector<std::string>{"FenceLine", "DASHED", "CENTER", "HIDDEN", "Phantom", "Dimline"}));
   // Nothing to copy them from yet: the list keeps what it had.
   canvas.EnsureReferencedLinetypes();
   EXPECT_EQ(canvas.GetLinetypeList().Count(), 1);
@@ -405,6 +410,87 @@ TEST_F(CanvasTablesTest, TheLargestHandleDoesNotWrapTheSeed) {
   // than turning negative and starting over below handles in use.
   EXPECT_EQ(h, "7FFFFFFFFFFFFFFF");
   EXPECT_EQ(canvas.GetHandleSeed(), 0x7FFFFFFFFFFFFFFF);
+}
+
+}  // namespace
+
+// --- Dimension styles --------------------------------------------------------------------------
+
+
+namespace {
+
+TEST_F(CanvasTablesTest, TheDimensionVariablesFollowTheCurrentStyle) {
+  TCADDimStyleLibrary* lib = canvas.GetDimStyleLibrary();
+  ASSERT_NE(lib, nullptr);
+  ASSERT_EQ(lib->Count(), 3);  // Standard, ISO-25, Annotative
+  EXPECT_EQ(canvas.DrawingVars->DimDSep, ',');
+  canvas.DrawingVars->SetCurrentDimStyleName("Standard");
+  EXPECT_EQ(canvas.DrawingVars->DimDSep, '.');
+  EXPECT_EQ(canvas.DrawingVars->DimDec, 4);
+  // Another spelling of the same name: the cache compares exactly, so the
+  // style is loaded again (and finds the same style).
+  canvas.DrawingVars->DimDec = 7;
+  canvas.DrawingVars->SetCurrentDimStyleName("standard");
+  EXPECT_EQ(canvas.DrawingVars->DimDec, 4);
+  // A name the library does not know leaves the variables alone.
+  canvas.DrawingVars->DimDec = 7;
+  canvas.DrawingVars->SetCurrentDimStyleName("Nope");
+  EXPECT_EQ(canvas.DrawingVars->DimDec, 7);
+}
+
+TEST_F(CanvasTablesTest, AHostedCanvasTakesItsDimensionStylesFromTheHost) {
+  TCADCanvas layout;
+  TCADDimStyleLibrary* own = layout.GetDimStyleLibrary();
+  layout.SetHostCanvas(&canvas);
+  EXPECT_EQ(layout.GetDimStyleLibrary(), canvas.GetDimStyleLibrary());
+  EXPECT_NE(layout.GetDimStyleLibrary(), own);
+  auto arch = std::make_unique<TCADDimStyle>("Arch");
+  arch->Precision = 6;
+  canvas.GetDimStyleLibrary()->Add(std::move(arch));
+  layout.DrawingVars->SetCurrentDimStyleName("ARCH");
+  EXPECT_EQ(layout.DrawingVars->DimDec, 6);
+  EXPECT_EQ(canvas.DrawingVars->DimDec, 2);  // the host's own variables stay
+}
+
+TEST_F(CanvasTablesTest, EnsureCurrentDimStyleChoosesAStyleThatExists) {
+  TCADDimStyleLibrary* lib = canvas.GetDimStyleLibrary();
+  TCADDrawingVars& vars = *canvas.DrawingVars;
+  struct Case {
+    std::vector<const char*> styles;
+    const char* current;
+    bool forceIso;
+    const char* chosen;
+    int count;  // styles afterwards
+  } cases[] = {
+      {{}, "Whatever", false, "ISO-25", 1},                    // an empty library gets ISO-25
+      {{"Standard", "Arch"}, "Missing", false, "Standard", 2},
+      {{"Arch", "Metric"}, "Missing", false, "Arch", 2},       // the first style
+      {{"Standard"}, "iso-25", true, "ISO-25", 2},             // forced: created
+      {{"Standard"}, "iso-25", false, "Standard", 1},
+      {{"Standard", "Arch"}, "ARCH", false, "ARCH", 2},        // known: kept as written
+  };
+  for (const auto& c : cases) {
+    lib->Clear();
+    for (const char* n : c.styles) lib->Add(std::make_unique<TCADDimStyle>(n));
+    vars.CurrentDimStyleName = c.current;
+    canvas.EnsureCurrentDimStyle(c.forceIso);
+    EXPECT_EQ(vars.CurrentDimStyleName, c.chosen) << c.current;
+    EXPECT_EQ(lib->Count(), c.count) << c.current;
+  }
+  // A created ISO-25 carries the metric values, and they are loaded.
+  lib->Clear();
+  vars.DimDSep = '.';
+  canvas.EnsureCurrentDimStyle(false);
+  ASSERT_NE(lib->FindByName("ISO-25"), nullptr);
+  EXPECT_EQ(lib->FindByName("ISO-25")->DecimalSeparator, ',');
+  EXPECT_EQ(vars.DimDSep, ',');
+}
+
+TEST_F(CanvasTablesTest, ANewDrawingRecreatesTheIso25StyleWhenItIsMissing) {
+  canvas.GetDimStyleLibrary()->Remove("ISO-25");
+  canvas.NewDrawing();
+  EXPECT_NE(canvas.GetDimStyleLibrary()->FindByName("ISO-25"), nullptr);
+  EXPECT_EQ(canvas.DrawingVars->CurrentDimStyleName, "ISO-25");
 }
 
 }  // namespace
