@@ -1477,6 +1477,9 @@ double DotThresholdFor(int EntityCount);
 // Moves the entities IsWipeout accepts behind the others (both keeping their
 // order), unless none or all are such.
 void MoveWipeoutsLast(TDrawObjectList& List, const std::function<bool(const TDrawObject*)>& IsWipeout);
+// Puts the entities of List (each marked with the query's Stamp) into their
+// order in Order, the drawing's entity list.
+void RestoreDrawOrder(TDrawObjectList& List, const TDrawObjectList& Order, std::int32_t Stamp);
 // Cuts the segment to the rectangle (borders included); false when it
 // misses it.
 bool ClipSegmentToRect(double& X1, double& Y1, double& X2, double& Y2, double Left, double Top, double Right,

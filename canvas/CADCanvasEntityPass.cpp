@@ -36,6 +36,46 @@ void MoveWipeoutsLast(TDrawObjectList& List, const std::function<bool(const TDra
   std::stable_partition(items.begin(), items.end(), [&](const TDrawObject* E) { return !IsWipeout(E); });
 }
 
+void RestoreDrawOrder(TDrawObjectList& List, const TDrawObjectList& Order, std::int32_t Stamp) {
+  const std::size_t found = static_cast<std::size_t>(List.Count());
+  const auto& order = Order.Items();
+  if (found < 2) return;
+  if (found * 8 >= order.size()) {
+    // Most of the drawing is listed: one pass over it by the query's stamp.
+    List.Clear();
+    for (TDrawObject* e : order) {
+      if (e == nullptr || e->QueryStamp != Stamp) continue;
+      List.Add(e);
+      if (static_cast<std::size_t>(List.Count()) == found) break;
+    }
+    return;
+  }
+  // A few entities of a large drawing: a pass over the drawing's pointers
+  // alone, tested against a small open-addressed table of the listed ones
+  // (no entity is touched that is not listed).
+  std::size_t size = 16;
+  while (size < found * 4) size *= 2;
+  std::vector<const TDrawObject*> table(size, nullptr);
+  const auto slot = [&](const TDrawObject* E) {
+    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(E) >> 4) * 0x9E3779B97F4A7C15ull) &
+           (size - 1);
+  };
+  for (const TDrawObject* e : List) {
+    std::size_t i = slot(e);
+    while (table[i] != nullptr && table[i] != e) i = (i + 1) & (size - 1);
+    table[i] = e;
+  }
+  List.Clear();
+  for (TDrawObject* e : order) {
+    if (e == nullptr) continue;
+    std::size_t i = slot(e);
+    while (table[i] != nullptr && table[i] != e) i = (i + 1) & (size - 1);
+    if (table[i] != e) continue;
+    List.Add(e);
+    if (static_cast<std::size_t>(List.Count()) == found) break;
+  }
+}
+
 }  // namespace velmo
 
 namespace {
@@ -101,15 +141,7 @@ void TCADCanvas::CollectVisibleObjects(TDrawObjectList& List) {
     // The index answers bucket by bucket; the frame draws in the drawing's
     // order, so that what lies on top stays on top. Every listed entity
     // carries the query's stamp.
-    if (List.Count() > 1 && stamp != 0) {
-      const int found = List.Count();
-      List.Clear();
-      for (TDrawObject* e : EntityList) {
-        if (e == nullptr || e->QueryStamp != stamp) continue;
-        List.Add(e);
-        if (List.Count() == found) break;
-      }
-    }
+    if (List.Count() > 1 && stamp != 0) velmo::RestoreDrawOrder(List, EntityList, stamp);
   }
   velmo::MoveWipeoutsLast(List, IsWipeoutEntity);
 

@@ -151,6 +151,14 @@ TEST_F(CanvasPaint, EntitiesAreDrawnInDrawingOrderWhateverTheIndexReturns) {
   Canvas->SendToBack(Canvas->Objects().Get(2));
   Canvas->Paint(*Device);
   EXPECT_THAT(SecondPassDraws(), ElementsAre("Middle", "TopRight", "BottomLeft"));
+
+  // The same with a drawing much larger than the view (the listed few are
+  // put in order without touching the rest).
+  for (int i = 0; i < 100; ++i) AddEntity("Far", {1000.0 + i, 1000, 0}, {1001.0 + i, 1001, 0});
+  Canvas->BringToFront(Canvas->Objects().Get(1));  // TopRight
+  Log.clear();
+  Canvas->Paint(*Device);
+  EXPECT_THAT(SecondPassDraws(), ElementsAre("Middle", "BottomLeft", "TopRight"));
 }
 
 TEST_F(CanvasPaint, HiddenLayersAndEntitiesAndEntitiesOutsideTheViewAreNotDrawn) {
