@@ -381,7 +381,8 @@ TEST_F(CanvasPaint, TheDraggedSelectionWindowIsTintedByItsDirection) {
   // SelectionAreaOpacity 25: alpha round(25 * 255 / 100) = 64.
   ASSERT_EQ(Device->Of("Fill").size(), 1u);
   EXPECT_EQ(Device->Of("Fill")[0].Color, (TOverlayColor{0, 0, 128, 64}));
-  EXPECT_THAT(Device->Of("Fill")[0].Points, ElementsAre(TPoint{20, 20}, TPoint{80, 20}, TPoint{80, 60}, TPoint{20, 60}));
+  EXPECT_THAT(Device->Of("Fill")[0].Points,
+              ElementsAre(TPoint{20, 20}, TPoint{80, 20}, TPoint{80, 60}, TPoint{20, 60}));
   EXPECT_EQ(Device->Of("Loop")[0].Color, (TOverlayColor{0, 0, 200, 255}));
   EXPECT_EQ(Device->Of("Loop")[0].Stipple, velmo::StippleNone);
 
