@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -51,6 +52,58 @@ void PutLE32(unsigned char* P, std::uint32_t V) {
 }
 
 }  // namespace
+
+namespace velmo {
+
+class TGzipWriteStream::TState {
+ public:
+  TDeflater Deflater;
+};
+
+TGzipWriteStream::TGzipWriteStream(TStream& Dest) : dest_(Dest), state_(std::make_unique<TState>()) {
+  static constexpr unsigned char kHeader[10] = {0x1F, 0x8B, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+  dest_.WriteBuffer(kHeader, sizeof kHeader);
+  crc_ = static_cast<std::uint32_t>(crc32(0L, Z_NULL, 0));
+}
+
+TGzipWriteStream::~TGzipWriteStream() = default;
+
+std::int64_t TGzipWriteStream::Write(const void* Buffer, std::int64_t Count) {
+  if (finished_) throw EWriteError();
+  if (Count <= 0) return 0;
+  const auto* p = static_cast<const unsigned char*>(Buffer);
+  // zlib counts in 32 bits: large buffers go in pieces.
+  std::int64_t left = Count;
+  while (left > 0) {
+    const std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(left, 1 << 30));
+    crc_ = static_cast<std::uint32_t>(crc32(crc_, p, static_cast<uInt>(n)));
+    state_->Deflater.Run(p, n, false, dest_);
+    p += n;
+    left -= static_cast<std::int64_t>(n);
+  }
+  total_ += Count;
+  return Count;
+}
+
+std::int64_t TGzipWriteStream::Read(void*, std::int64_t) { return 0; }
+
+std::int64_t TGzipWriteStream::Seek(std::int64_t Offset, TSeekOrigin Origin) {
+  if ((Offset == 0 && Origin != TSeekOrigin::soBeginning) || (Offset == total_ && Origin == TSeekOrigin::soBeginning))
+    return total_;
+  throw EStreamError("Seek on a gzip write stream");
+}
+
+void TGzipWriteStream::Finish() {
+  if (finished_) return;
+  state_->Deflater.Run(nullptr, 0, true, dest_);
+  unsigned char trailer[8];
+  PutLE32(trailer, crc_);
+  PutLE32(trailer + 4, static_cast<std::uint32_t>(static_cast<std::uint64_t>(total_) & 0xFFFFFFFFu));
+  dest_.WriteBuffer(trailer, sizeof trailer);
+  finished_ = true;
+}
+
+}  // namespace velmo
 
 void GzipFile(const std::string& Source, const std::string& Destination) {
   TFileStream source(Source, TFileStream::fmOpenRead);
