@@ -1,6 +1,7 @@
 #include "formats/native/VLMLValues.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <span>
@@ -381,14 +382,10 @@ void DomReadPoints(pugi::xml_node Element, TDrawObject& Entity, bool Bulges) {
 std::string StreamFloatText(double Value) {
   if (Value == 0.0) return "0";
   if (!std::isfinite(Value)) return velmo::FloatToStr(Value);
-  std::string s = velmo::FormatFixed(Value, 10);
-  // A negative value that rounds to zero keeps its sign ("-0").
-  if (Value < 0.0 && s[0] != '-') s.insert(s.begin(), '-');
-  std::size_t n = s.size();
-  while (n > 1 && s[n - 1] == '0') --n;
-  s.resize(n);
-  if (s.size() > 1 && s.back() == '.') s.pop_back();
-  return s;
+  // The shortest fixed text that reads back as the same double.
+  char buf[400];
+  const auto r = std::to_chars(buf, buf + sizeof buf, Value, std::chars_format::fixed);
+  return std::string(buf, r.ptr);
 }
 
 namespace {

@@ -11,8 +11,8 @@
 //    indented, and no raw line break inside a value (XmlEscapeText).
 //
 // Numbers differ between the forms: the DOM form keeps 15 significant digits
-// and uses exponents ("1E-6"), the streamed form ten decimals and never an
-// exponent (StreamFloatText). Integers, Booleans, colours, enumeration names
+// and uses exponents ("1E-6"), the streamed form the shortest fixed text that
+// reads back as the same number, never with an exponent (StreamFloatText). Integers, Booleans, colours, enumeration names
 // and point children are spelled alike in both. Everything goes through
 // core/NumberText.h, so the process locale never reaches a file.
 //
@@ -229,8 +229,10 @@ bool IsXmlSafeText(std::string_view Text);
 // U+FFFD, so that a name or text never makes a saved document unreadable.
 std::string XmlSafeText(std::string_view Text);
 
-// "0" for zero (either sign); otherwise fixed notation with ten decimals,
-// trailing zeros and then a trailing point dropped; never an exponent.
+// "0" for zero (either sign); otherwise the shortest fixed notation that
+// reads back as exactly the same double ("0.3333333333333333", "0.00000015",
+// "1000000000000000"), never an exponent, so a drawing reopens with the very
+// numbers it was saved with.
 std::string StreamFloatText(double Value);
 // Quotation mark, ampersand, less-than, greater-than, tab, LF and CR become
 // "&quot;", "&amp;", "&lt;", "&gt;", "&#x9;", "&#xA;", "&#xD;"; characters XML
