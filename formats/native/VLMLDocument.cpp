@@ -54,22 +54,33 @@ struct TStringWriter : pugi::xml_writer {
   void write(const void* Data, std::size_t Size) override { Text.append(static_cast<const char*>(Data), Size); }
 };
 
-// The next line of Text from Pos: plain text ends a line at LF, CR LF or a
-// lone CR; decompressed text at LF, dropping a CR directly before it.
-bool NextLine(std::string_view Text, std::size_t& Pos, bool Gzip, std::string_view& Line) {
+// How lines end: decompressed text at LF, dropping a CR directly before it;
+// plain text at LF, CR LF or a lone CR (CrEnds, only looked for when the text
+// holds a CR at all).
+struct TLineMode {
+  bool Gzip = false;
+  bool CrEnds = false;
+};
+
+TLineMode LineModeOf(std::string_view Text, bool Gzip) {
+  return TLineMode{Gzip, !Gzip && std::memchr(Text.data(), '\r', Text.size()) != nullptr};
+}
+
+// The next line of Text from Pos, without its line end; Pos moves past it.
+bool NextLine(std::string_view Text, std::size_t& Pos, const TLineMode& Mode, std::string_view& Line) {
   const std::size_t size = Text.size();
   if (Pos >= size) return false;
   const char* base = Text.data();
   const void* nl = std::memchr(base + Pos, '\n', size - Pos);
   std::size_t end = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - base) : size;
   std::size_t next = nl ? end + 1 : size;
-  if (!Gzip) {
+  if (Mode.CrEnds) {
     if (const void* cr = std::memchr(base + Pos, '\r', end - Pos)) {
       const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(cr) - base);
       next = (at + 1 == end && nl) ? end + 1 : at + 1;
       end = at;
     }
-  } else if (nl && end > Pos && base[end - 1] == '\r') {
+  } else if (Mode.Gzip && nl && end > Pos && base[end - 1] == '\r') {
     --end;
   }
   Line = Text.substr(Pos, end - Pos);
@@ -77,26 +88,41 @@ bool NextLine(std::string_view Text, std::size_t& Pos, bool Gzip, std::string_vi
   return true;
 }
 
+// The line holding the byte at At: its first byte, and the position after
+// its line end.
+void LineAround(std::string_view Text, std::size_t At, const TLineMode& Mode, std::size_t& Begin,
+                std::size_t& Next) {
+  Begin = At;
+  while (Begin > 0 && Text[Begin - 1] != '\n' && !(Mode.CrEnds && Text[Begin - 1] == '\r')) --Begin;
+  Next = Begin;
+  std::string_view line;
+  NextLine(Text, Next, Mode, line);
+}
+
 bool Contains(std::string_view Line, std::string_view Part) { return Line.find(Part) != std::string_view::npos; }
 
 std::string ReadPlainFile(const std::string& FileName) {
   const int fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw EFOpenError("Unable to open file \"" + FileName + "\": " + std::strerror(errno));
-  std::string bytes;
   struct stat st {};
-  if (fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
-  std::vector<char> buf(1 << 20);
+  std::size_t expected = (fstat(fd, &st) == 0 && st.st_size > 0) ? static_cast<std::size_t>(st.st_size) : 0;
+  // Read straight into a buffer of the file's size (growing when the file
+  // grows meanwhile).
+  std::string bytes(expected + 1, '\0');
+  std::size_t got = 0;
   for (;;) {
-    const ssize_t n = ::read(fd, buf.data(), buf.size());
+    if (got == bytes.size()) bytes.resize(bytes.size() * 2 + 4096);
+    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       ::close(fd);
       throw EReadError();
     }
     if (n == 0) break;
-    bytes.append(buf.data(), static_cast<std::size_t>(n));
+    got += static_cast<std::size_t>(n);
   }
   ::close(fd);
+  bytes.resize(got);
   return bytes;
 }
 
@@ -144,18 +170,19 @@ void ParseHead(pugi::xml_document& Doc, const std::string& Head) {
   if (!Doc.document_element()) throw EVLMLError("VLML: empty document");
 }
 
-// Loads the entity elements between the section's start and end lines.
+// Loads the entity elements between the section's start and end lines, one
+// by one in file order.
 class TEntityStreamer {
  public:
   TEntityStreamer(TCADCanvas& Canvas, const TVLMLContext& Ctx, velmo::TVLMLLayerLookup& Lookup,
                   const velmo::TVLMLDocumentOptions& Options, std::int64_t Total)
       : canvas_(Canvas), ctx_(Ctx), lookup_(Lookup), options_(Options), total_(Total) {}
 
-  void Run(std::string_view Body, bool Gzip) {
+  void Run(std::string_view Body, const TLineMode& Mode) {
     std::size_t pos = 0;
     std::string_view line;
     bool pending = false;
-    while (NextLine(Body, pos, Gzip, line)) {
+    while (NextLine(Body, pos, Mode, line)) {
       if (Contains(line, "<Entity ")) {
         lines_.clear();  // an unfinished element before it is dropped
         lines_.push_back(line);
@@ -184,7 +211,7 @@ class TEntityStreamer {
       }
     const velmo::TStreamReader read = velmo::FindStreamReader(type);
     if (!read) return;  // types without a reader are skipped silently
-    std::unique_ptr<TDrawObject> entity = read(lines_.front(), lines_, &canvas_);
+    std::unique_ptr<TDrawObject> entity = read(TStartTag(lines_.front(), cache_), lines_, &canvas_);
     if (!entity) return;
     try {
       ReadStreamEntityAttrs(cache_, *entity, canvas_, ctx_, &lookup_);
@@ -221,33 +248,25 @@ std::string ReadDocumentBytes(const std::string& FileName) {
 }
 
 TEntitiesRange FindEntitiesRange(std::string_view Text, bool Gzip) {
+  // The first line holding a text is the line of the text's first
+  // occurrence: plain substring searches, no line splitting.
+  const TLineMode mode = LineModeOf(Text, Gzip);
   TEntitiesRange r;
-  auto findStart = [&](std::string_view Key) {
-    std::size_t pos = 0;
-    std::string_view line;
-    for (;;) {
-      const std::size_t begin = pos;
-      if (!NextLine(Text, pos, Gzip, line)) return false;
-      if (Contains(line, Key)) {
-        r.StartLineBegin = begin;
-        r.StartLineEnd = begin + line.size();
-        r.BodyBegin = pos;
-        return true;
-      }
-    }
-  };
-  if (!findStart("<Entities count") && !findStart("<Entities>")) return r;
-  std::size_t pos = r.BodyBegin;
+  std::size_t at = Text.find("<Entities count");
+  if (at == std::string_view::npos) at = Text.find("<Entities>");
+  if (at == std::string_view::npos) return r;
+  std::size_t next = 0;
+  LineAround(Text, at, mode, r.StartLineBegin, next);
   std::string_view line;
-  for (;;) {
-    const std::size_t begin = pos;
-    if (!NextLine(Text, pos, Gzip, line)) break;
-    if (Contains(line, "</Entities>")) {
-      r.EndLineBegin = begin;
-      r.AfterEndLine = pos;
-      break;
-    }
-  }
+  std::size_t pos = r.StartLineBegin;
+  NextLine(Text, pos, mode, line);
+  r.StartLineEnd = r.StartLineBegin + line.size();
+  r.BodyBegin = next;
+  const std::size_t end = Text.find("</Entities>", r.BodyBegin);
+  if (end == std::string_view::npos) return r;
+  LineAround(Text, end, mode, r.EndLineBegin, r.AfterEndLine);
+  // The end line is the first line after the start line.
+  if (r.EndLineBegin < r.BodyBegin) r.EndLineBegin = r.BodyBegin;
   return r;
 }
 
@@ -378,7 +397,7 @@ void LoadVLMLFile(TCADCanvas& Canvas, const std::string& FileName, const velmo::
       const std::int64_t bound = static_cast<std::int64_t>(body.size() / 10);
       const std::int64_t reserve = std::min(count, bound);
       if (reserve >= 1) Canvas.ReserveObjects(static_cast<int>(reserve));
-      TEntityStreamer(Canvas, ctx, lookup, Options, count).Run(body, gzip);
+      TEntityStreamer(Canvas, ctx, lookup, Options, count).Run(body, LineModeOf(text, gzip));
     }
     Canvas.PrepareHandles();
   } catch (...) {
@@ -399,7 +418,8 @@ std::unique_ptr<pugi::xml_document> ReadVLMLHeader(const std::string& FileName) 
   int depth = 0;
   std::size_t pos = 0;
   std::string_view line;
-  while (NextLine(text, pos, gzip, line)) {
+  const TLineMode mode = LineModeOf(text, gzip);
+  while (NextLine(text, pos, mode, line)) {
     std::size_t lead = 0;
     while (lead < line.size() && static_cast<unsigned char>(line[lead]) <= 32) ++lead;
     const std::string_view t = line.substr(lead);

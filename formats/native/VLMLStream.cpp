@@ -242,6 +242,36 @@ bool AttrCacheBool(const TAttrCache& Cache, std::string_view Name, bool Default)
 }
 
 // ===========================================================================
+// Start tags
+// ===========================================================================
+
+TStartTag::TStartTag(std::string_view Line) : line_(Line), cache_(&own_) { ParseAttrCache(Line, own_); }
+
+bool TStartTag::Raw(std::string_view Name, std::string_view& Value) const {
+  return CacheRaw(*cache_, Name, Value) || FindRawValue(line_, Name, Value);
+}
+
+std::string TStartTag::Attr(std::string_view Name, std::string_view Default) const {
+  std::string_view raw;
+  return Raw(Name, raw) ? Unescaped(raw) : std::string(Default);
+}
+
+double TStartTag::Float(std::string_view Name, double Default) const {
+  std::string_view raw;
+  return Raw(Name, raw) ? FloatOf(raw, Default) : Default;
+}
+
+std::int32_t TStartTag::Int(std::string_view Name, std::int32_t Default) const {
+  std::string_view raw;
+  return Raw(Name, raw) ? IntOf(raw, Default) : Default;
+}
+
+bool TStartTag::Bool(std::string_view Name, bool Default) const {
+  std::string_view raw;
+  return Raw(Name, raw) ? BoolOf(raw, Default) : Default;
+}
+
+// ===========================================================================
 // Child lines
 // ===========================================================================
 
@@ -346,6 +376,20 @@ TLayer* LookupLayer(std::string_view Name, TCADCanvas& Canvas, velmo::TVLMLLayer
 
 void ReadStreamEntityAttrs(const TAttrCache& Cache, TDrawObject& Entity, TCADCanvas& Canvas,
                            const velmo::TVLMLContext& Ctx, velmo::TVLMLLayerLookup* Lookup) {
+  std::string layerName;
+  velmo::ReadStreamEntityAttrsExceptLayer(Cache, Entity, Ctx, layerName);
+  velmo::ApplyStreamEntityLayer(layerName, Entity, Canvas, Lookup);
+}
+
+void velmo::ApplyStreamEntityLayer(const std::string& LayerName, TDrawObject& Entity, TCADCanvas& Canvas,
+                                   TVLMLLayerLookup* Lookup) {
+  TLayer* layer = LookupLayer(LayerName, Canvas, Lookup);
+  if (!layer) layer = LookupLayer("0", Canvas, Lookup);
+  Entity.SetLayer(layer);
+}
+
+void velmo::ReadStreamEntityAttrsExceptLayer(const TAttrCache& Cache, TDrawObject& Entity, const TVLMLContext& Ctx,
+                                             std::string& LayerName) {
   std::string_view raw;
   Entity.SetHandle(AttrCacheValue(Cache, "handle", ""));
   Entity.OwnerHandle = AttrCacheValue(Cache, "ownerHandle", "");
@@ -412,8 +456,5 @@ void ReadStreamEntityAttrs(const TAttrCache& Cache, TDrawObject& Entity, TCADCan
     Entity.FillTranspByLayer = !hasTransparency;
 
   // The layer: one the drawing lacks gives layer "0".
-  const std::string layerName = CacheRaw(Cache, "layer", raw) && !raw.empty() ? Unescaped(raw) : std::string("0");
-  TLayer* layer = LookupLayer(layerName, Canvas, Lookup);
-  if (!layer) layer = LookupLayer("0", Canvas, Lookup);
-  Entity.SetLayer(layer);
+  LayerName = CacheRaw(Cache, "layer", raw) && !raw.empty() ? Unescaped(raw) : std::string("0");
 }

@@ -90,6 +90,32 @@ double AttrCacheFloat(const TAttrCache& Cache, std::string_view Name, double Def
 std::int32_t AttrCacheInt(const TAttrCache& Cache, std::string_view Name, std::int32_t Default);
 bool AttrCacheBool(const TAttrCache& Cache, std::string_view Name, bool Default);
 
+// A start line with its attributes parsed once: a value comes from the
+// record, and a name the record lacks (beyond its 128 pairs, or in a line it
+// could not parse) from the line itself, so it reads as the raw getters do.
+class TStartTag {
+ public:
+  // Parses the line.
+  explicit TStartTag(std::string_view Line);
+  // Uses a record already parsed from this line (it must outlive the tag).
+  TStartTag(std::string_view Line, const TAttrCache& Cache) : line_(Line), cache_(&Cache) {}
+  TStartTag(const TStartTag&) = delete;
+  TStartTag& operator=(const TStartTag&) = delete;
+
+  std::string_view Line() const { return line_; }
+  std::string Attr(std::string_view Name, std::string_view Default) const;
+  double Float(std::string_view Name, double Default) const;
+  std::int32_t Int(std::string_view Name, std::int32_t Default) const;
+  bool Bool(std::string_view Name, bool Default) const;
+
+ private:
+  // The raw value and true, or false when the line has no such attribute.
+  bool Raw(std::string_view Name, std::string_view& Value) const;
+  std::string_view line_;
+  TAttrCache own_;
+  const TAttrCache* cache_ = nullptr;
+};
+
 // ---------------------------------------------------------------------------
 // Child lines
 // ---------------------------------------------------------------------------
@@ -127,6 +153,17 @@ class TVLMLLayerLookup {
   std::unordered_map<std::string, TLayer*> folded_;  // ASCII lower case
 };
 
+}  // namespace velmo
+
+namespace velmo {
+// The common attributes but the layer (they touch nothing but the entity, so
+// elements can be decoded side by side). The layer name the cache gives
+// ("0" when absent or empty) goes to LayerName.
+void ReadStreamEntityAttrsExceptLayer(const TAttrCache& Cache, TDrawObject& Entity, const TVLMLContext& Ctx,
+                                      std::string& LayerName);
+// The layer part: the named layer, or layer "0" for a name the drawing lacks.
+void ApplyStreamEntityLayer(const std::string& LayerName, TDrawObject& Entity, TCADCanvas& Canvas,
+                            TVLMLLayerLookup* Lookup);
 }  // namespace velmo
 
 // Applies the common attributes of the cache to Entity in the order of the

@@ -15,13 +15,15 @@ bool Contains(std::string_view Line, std::string_view Text) { return Line.find(T
 
 // --- Line, arc, circle, point -------------------------------------------------------
 
-std::unique_ptr<TCADLine> StreamLoadLine(std::string_view, TVLMLLines Lines, TCADCanvas* Canvas) {
+namespace {
+
+std::unique_ptr<TCADLine> LoadLine(const TStartTag&, TVLMLLines Lines, TCADCanvas* Canvas) {
   const TPoint3D end = ReadChildPoint(Lines, "End");
   const TPoint3D start = ReadChildPoint(Lines, "Start");
   return std::make_unique<TCADLine>(Canvas, start, end);
 }
 
-std::unique_ptr<TCADArc> StreamLoadArc(std::string_view, TVLMLLines Lines, TCADCanvas* Canvas) {
+std::unique_ptr<TCADArc> LoadArc(const TStartTag&, TVLMLLines Lines, TCADCanvas* Canvas) {
   auto arc = std::make_unique<TCADArc>(Canvas);
   arc->AddPoint(ReadChildPoint(Lines, "Start"));
   arc->AddPoint(ReadChildPoint(Lines, "Mid"));
@@ -30,44 +32,46 @@ std::unique_ptr<TCADArc> StreamLoadArc(std::string_view, TVLMLLines Lines, TCADC
   return arc;
 }
 
-std::unique_ptr<TCADCircle> StreamLoadCircle(std::string_view StartLine, TVLMLLines Lines, TCADCanvas* Canvas) {
-  const double radius = GetRawFloat(StartLine, "radius", 1.0);
+std::unique_ptr<TCADCircle> LoadCircle(const TStartTag& S, TVLMLLines Lines, TCADCanvas* Canvas) {
+  const double radius = S.Float("radius", 1.0);
   auto circle = std::make_unique<TCADCircle>(Canvas, ReadChildPoint(Lines, "Center"), radius);
   if (HasChildElement(Lines, "Normal")) circle->SetNormal(ReadChildPoint(Lines, "Normal"));
   return circle;
 }
 
-std::unique_ptr<TCADPoint> StreamLoadPoint(std::string_view StartLine, TVLMLLines Lines, TCADCanvas* Canvas) {
+std::unique_ptr<TCADPoint> LoadPoint(const TStartTag& S, TVLMLLines Lines, TCADCanvas* Canvas) {
   const TPoint3D p = HasChildElement(Lines, "Position") ? ReadChildPoint(Lines, "Position") : ReadChildPoint(Lines, "Pt");
   auto point = std::make_unique<TCADPoint>(Canvas, p);
-  point->MarkerStyle = PointStyleFromName(GetRawAttr(StartLine, "pointStyle", "Dot"));
-  point->MarkerSize = GetRawFloat(StartLine, "pointSize", 0.0);
+  point->MarkerStyle = PointStyleFromName(S.Attr("pointStyle", "Dot"));
+  point->MarkerSize = S.Float("pointSize", 0.0);
   return point;
 }
 
 // --- Polyline ---------------------------------------------------------------------------
 
-std::unique_ptr<TCADPolyline> StreamLoadPolyline(std::string_view StartLine, TVLMLLines Lines, TCADCanvas* Canvas) {
+std::unique_ptr<TCADPolyline> LoadPolyline(const TStartTag& S, TVLMLLines Lines, TCADCanvas* Canvas) {
   auto p = std::make_unique<TCADPolyline>(Canvas);
-  p->Closed = GetRawBool(StartLine, "closed", false);
-  p->SplineFlag = GetRawBool(StartLine, "splineFlag", false);
+  p->Closed = S.Bool("closed", false);
+  p->SplineFlag = S.Bool("splineFlag", false);
   // A step count sizes the drawn curve: a hostile one reads as the default.
-  const std::int32_t steps = GetRawInt(StartLine, "splineSteps", 20);
+  const std::int32_t steps = S.Int("splineSteps", 20);
   p->SplineSteps = (steps >= 1 && steps <= velmo::MaxSplineSteps) ? steps : 20;
-  p->ShowPoints = GetRawBool(StartLine, "showPoints", false);
+  p->ShowPoints = S.Bool("showPoints", false);
   ReadPointsList(Lines, *p, true);
-  p->SetElevation(GetRawFloat(StartLine, "elevation", 0.0));
-  p->Heavy = GetRawBool(StartLine, "heavy", false);
-  p->SplineType = GetRawInt(StartLine, "splineType", 6);
-  ApplyTangentsText(*p, GetRawAttr(StartLine, "tangents", ""));
-  p->CurveFit = GetRawBool(StartLine, "curveFit", false);
-  if (!GetRawAttr(StartLine, "normalZ", "").empty())
-    p->SetNormal(TPoint3D{GetRawFloat(StartLine, "normalX", 0.0), GetRawFloat(StartLine, "normalY", 0.0),
-                          GetRawFloat(StartLine, "normalZ", 1.0)});
-  velmo::ApplyWidthsText(*p, GetRawAttr(StartLine, "widths", ""));
-  p->LinetypeGeneration = GetRawBool(StartLine, "linetypeGen", false);
+  p->SetElevation(S.Float("elevation", 0.0));
+  p->Heavy = S.Bool("heavy", false);
+  p->SplineType = S.Int("splineType", 6);
+  ApplyTangentsText(*p, S.Attr("tangents", ""));
+  p->CurveFit = S.Bool("curveFit", false);
+  if (!S.Attr("normalZ", "").empty())
+    p->SetNormal(TPoint3D{S.Float("normalX", 0.0), S.Float("normalY", 0.0),
+                          S.Float("normalZ", 1.0)});
+  velmo::ApplyWidthsText(*p, S.Attr("widths", ""));
+  p->LinetypeGeneration = S.Bool("linetypeGen", false);
   return p;
 }
+
+}  // namespace
 
 // --- Hatch ------------------------------------------------------------------------------
 
@@ -110,7 +114,9 @@ void ReadHatchChildren(TVLMLLines Lines, TCADHatch& Hatch) {
   if (!islands.empty()) Hatch.SetLoops(islands, static_cast<int>(islands.size()));
 }
 
-std::unique_ptr<TCADHatch> StreamLoadHatch(std::string_view StartLine, TVLMLLines Lines, TCADCanvas* Canvas) {
+namespace {
+
+std::unique_ptr<TCADHatch> LoadHatch(const TStartTag& S, TVLMLLines Lines, TCADCanvas* Canvas) {
   auto hatch = std::make_unique<TCADHatch>(Canvas);
   ReadPointsList(Lines, *hatch, false);
   ReadHatchChildren(Lines, *hatch);
@@ -139,12 +145,33 @@ std::unique_ptr<TCADHatch> StreamLoadHatch(std::string_view StartLine, TVLMLLine
   if (def) {
     hatch->SetPatternDef(std::move(def));
   } else {
-    std::string name = GetRawAttr(StartLine, "hatchPatternName", "");
-    if (name.empty()) name = GetRawAttr(StartLine, "hatchPattern", "");
-    ApplyNamedHatchPattern(*hatch, name, hatch->GetMeasurement(), GetRawFloat(StartLine, "hatchScale", 1.0),
-                           GetRawFloat(StartLine, "hatchAngle", 0.0));
+    std::string name = S.Attr("hatchPatternName", "");
+    if (name.empty()) name = S.Attr("hatchPattern", "");
+    ApplyNamedHatchPattern(*hatch, name, hatch->GetMeasurement(), S.Float("hatchScale", 1.0),
+                           S.Float("hatchAngle", 0.0));
   }
   return hatch;
+}
+
+}  // namespace
+
+std::unique_ptr<TCADLine> StreamLoadLine(std::string_view StartLine, TVLMLLines Lines, TCADCanvas* Canvas) {
+  return LoadLine(TStartTag(StartLine), Lines, Canvas);
+}
+std::unique_ptr<TCADArc> StreamLoadArc(std::string_view StartLine, TVLMLLines Lines, TCADCanvas* Canvas) {
+  return LoadArc(TStartTag(StartLine), Lines, Canvas);
+}
+std::unique_ptr<TCADCircle> StreamLoadCircle(std::string_view StartLine, TVLMLLines Lines, TCADCanvas* Canvas) {
+  return LoadCircle(TStartTag(StartLine), Lines, Canvas);
+}
+std::unique_ptr<TCADPoint> StreamLoadPoint(std::string_view StartLine, TVLMLLines Lines, TCADCanvas* Canvas) {
+  return LoadPoint(TStartTag(StartLine), Lines, Canvas);
+}
+std::unique_ptr<TCADPolyline> StreamLoadPolyline(std::string_view StartLine, TVLMLLines Lines, TCADCanvas* Canvas) {
+  return LoadPolyline(TStartTag(StartLine), Lines, Canvas);
+}
+std::unique_ptr<TCADHatch> StreamLoadHatch(std::string_view StartLine, TVLMLLines Lines, TCADCanvas* Canvas) {
+  return LoadHatch(TStartTag(StartLine), Lines, Canvas);
 }
 
 // --- Dispatch ---------------------------------------------------------------------------
@@ -153,9 +180,9 @@ namespace velmo {
 
 namespace {
 
-template <class T, std::unique_ptr<T> (*F)(std::string_view, TVLMLLines, TCADCanvas*)>
-std::unique_ptr<TDrawObject> Reader(std::string_view StartLine, TVLMLLines Lines, TCADCanvas* Canvas) {
-  return F(StartLine, Lines, Canvas);
+template <class T, std::unique_ptr<T> (*F)(const TStartTag&, TVLMLLines, TCADCanvas*)>
+std::unique_ptr<TDrawObject> Reader(const TStartTag& Start, TVLMLLines Lines, TCADCanvas* Canvas) {
+  return F(Start, Lines, Canvas);
 }
 
 struct TStreamRow {
@@ -165,12 +192,12 @@ struct TStreamRow {
 
 // The types in the order of the format's dispatch table.
 constexpr TStreamRow kReaders[] = {
-    {"Line", &Reader<TCADLine, StreamLoadLine>},
-    {"Arc", &Reader<TCADArc, StreamLoadArc>},
-    {"Circle", &Reader<TCADCircle, StreamLoadCircle>},
-    {"Polyline", &Reader<TCADPolyline, StreamLoadPolyline>},
-    {"Point", &Reader<TCADPoint, StreamLoadPoint>},
-    {"Hatch", &Reader<TCADHatch, StreamLoadHatch>},
+    {"Line", &Reader<TCADLine, LoadLine>},
+    {"Arc", &Reader<TCADArc, LoadArc>},
+    {"Circle", &Reader<TCADCircle, LoadCircle>},
+    {"Polyline", &Reader<TCADPolyline, LoadPolyline>},
+    {"Point", &Reader<TCADPoint, LoadPoint>},
+    {"Hatch", &Reader<TCADHatch, LoadHatch>},
 };
 
 }  // namespace
@@ -184,7 +211,7 @@ TStreamReader FindStreamReader(std::string_view Type) {
 std::unique_ptr<TDrawObject> StreamReadEntity(std::string_view Type, TVLMLLines Lines, TCADCanvas* Canvas) {
   if (Lines.empty()) return nullptr;
   const TStreamReader read = FindStreamReader(Type);
-  return read ? read(Lines[0], Lines, Canvas) : nullptr;
+  return read ? read(TStartTag(Lines[0]), Lines, Canvas) : nullptr;
 }
 
 }  // namespace velmo

@@ -52,7 +52,7 @@ namespace velmo {
 
 // The reader of a type name (exact comparison); nullptr for a type without
 // one.
-using TStreamReader = std::unique_ptr<TDrawObject> (*)(std::string_view StartLine, TVLMLLines Lines,
+using TStreamReader = std::unique_ptr<TDrawObject> (*)(const TStartTag& Start, TVLMLLines Lines,
                                                         TCADCanvas* Canvas);
 TStreamReader FindStreamReader(std::string_view Type);
 
