@@ -30,9 +30,11 @@ class EGZFileError : public std::runtime_error {
 };
 
 // A write-only stream that compresses what it is given into one gzip member
-// (the same member GzipFile writes) on Dest: the header at construction, the
-// deflate stream as bytes arrive, the trailer at Finish. Without Finish the
-// member stays incomplete, so a failed save never looks like a whole file.
+// on Dest (header as GzipFile writes it, deflate at level 6): the header at
+// construction, the deflate stream as bytes arrive (1 MiB blocks compressed
+// side by side on the processors, each primed with the 32 KiB before it),
+// the trailer at Finish. Without Finish the member stays incomplete, so a
+// failed save never looks like a whole file.
 class TGzipWriteStream : public TStream {
  public:
   explicit TGzipWriteStream(TStream& Dest);

@@ -8,6 +8,7 @@
 #include "VLMLDrawingSupport.h"
 #include "formats/native/VLMLStream.h"
 #include "formats/native/VLMLStreamReaders.h"
+#include "core/NumberText.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ TEST(VLMLStream, AttributeRecordKeepsTheFirst128QuotedPairs) {
   EXPECT_EQ(AttrCacheValue(cache, "a", "none"), "none");
 
   std::string many = "<Entity";
-  for (int i = 0; i < 130; ++i) many += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+  for (int i = 0; i < 130; ++i) many += " a" + velmo::IntToStr(i) + "=\"" + velmo::IntToStr(i) + "\"";
   many += ">";
   ParseAttrCache(many, cache);
   EXPECT_EQ(cache.Count, 128);
