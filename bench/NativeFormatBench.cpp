@@ -7,6 +7,7 @@
 // Counters: MB (the document's size), peak_MB (the process's peak resident
 // memory during the run above what it held before).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdio>
@@ -16,7 +17,6 @@
 #include <memory>
 #include <pugixml.hpp>
 #include <string>
-#include <unistd.h>
 
 #include "canvas/CADCanvas.h"
 #include "core/CADArc.h"

@@ -80,7 +80,8 @@ class TGzipWriteStream::TState {
     ParallelFor(0, n - 1, [&](int i) {
       const std::string& in = Pending[static_cast<std::size_t>(i)];
       const std::string& before = i == 0 ? Window : Pending[static_cast<std::size_t>(i - 1)];
-      crcs[static_cast<std::size_t>(i)] = crc32(0L, reinterpret_cast<const Bytef*>(in.data()), static_cast<uInt>(in.size()));
+      crcs[static_cast<std::size_t>(i)] =
+          crc32(0L, reinterpret_cast<const Bytef*>(in.data()), static_cast<uInt>(in.size()));
       z_stream z{};
       if (deflateInit2(&z, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
         failed[static_cast<std::size_t>(i)] = 1;

@@ -90,8 +90,7 @@ bool NextLine(std::string_view Text, std::size_t& Pos, const TLineMode& Mode, st
 
 // The line holding the byte at At: its first byte, and the position after
 // its line end.
-void LineAround(std::string_view Text, std::size_t At, const TLineMode& Mode, std::size_t& Begin,
-                std::size_t& Next) {
+void LineAround(std::string_view Text, std::size_t At, const TLineMode& Mode, std::size_t& Begin, std::size_t& Next) {
   Begin = At;
   while (Begin > 0 && Text[Begin - 1] != '\n' && !(Mode.CrEnds && Text[Begin - 1] == '\r')) --Begin;
   Next = Begin;
@@ -216,8 +215,7 @@ class TEntityStreamer {
     try {
       ReadStreamEntityAttrs(cache_, *entity, canvas_, ctx_, &lookup_);
     } catch (const std::exception& e) {
-      const std::string warning =
-          "WARNING: dropping entity type=\"" + std::string(type) + "\": " + e.what() + "\n";
+      const std::string warning = "WARNING: dropping entity type=\"" + std::string(type) + "\": " + e.what() + "\n";
       std::fputs(warning.c_str(), stderr);
       return;
     }
@@ -347,8 +345,7 @@ void LoadVLMLFile(TCADCanvas& Canvas, const std::string& FileName, const velmo::
   TVLMLContext ctx;
   ctx.RecordDocumentFolder(FileName);
   std::error_code ec;
-  if (!std::filesystem::exists(FileName, ec))
-    throw EVLMLError(velmo::Format("VLML file not found: %s", {FileName}));
+  if (!std::filesystem::exists(FileName, ec)) throw EVLMLError(velmo::Format("VLML file not found: %s", {FileName}));
   ctx.InitVLMLFormatSettings();
 
   // Everything that can fail on the file itself fails before the drawing
@@ -390,7 +387,8 @@ void LoadVLMLFile(TCADCanvas& Canvas, const std::string& FileName, const velmo::
     if (range.StartLineBegin != std::string::npos && range.EndLineBegin != std::string::npos) {
       const std::string_view startLine =
           std::string_view(text).substr(range.StartLineBegin, range.StartLineEnd - range.StartLineBegin);
-      const std::string_view body = std::string_view(text).substr(range.BodyBegin, range.EndLineBegin - range.BodyBegin);
+      const std::string_view body =
+          std::string_view(text).substr(range.BodyBegin, range.EndLineBegin - range.BodyBegin);
       // The count only reserves room, and never more than the section can
       // hold: every element takes at least a line of ten bytes.
       const std::int64_t count = GetRawInt(startLine, "count", 0);

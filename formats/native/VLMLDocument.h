@@ -73,8 +73,7 @@ bool IsCompressedDocumentName(std::string_view FileName);
 // Writes the drawing to FileName (see above). Raises the failing step's
 // exception (EFOpenError when no file can be created beside the target,
 // EWriteError for a short write, ...); the target is then untouched.
-void SaveVLMLFile(TCADCanvas& Canvas, const std::string& FileName,
-                  const velmo::TVLMLDocumentOptions& Options = {});
+void SaveVLMLFile(TCADCanvas& Canvas, const std::string& FileName, const velmo::TVLMLDocumentOptions& Options = {});
 
 // Loads FileName into the canvas, replacing what it held. Raises
 // velmo::EVLMLError "VLML file not found: %s", a decompression or read error,
@@ -82,8 +81,7 @@ void SaveVLMLFile(TCADCanvas& Canvas, const std::string& FileName,
 // drawing changes; a reader failure after the drawing was emptied still ends
 // the loading state before it is raised. Zooms to the drawing's extents
 // unless the file restored a view window.
-void LoadVLMLFile(TCADCanvas& Canvas, const std::string& FileName,
-                  const velmo::TVLMLDocumentOptions& Options = {});
+void LoadVLMLFile(TCADCanvas& Canvas, const std::string& FileName, const velmo::TVLMLDocumentOptions& Options = {});
 
 // True when the file starts with the gzip magic bytes 1F 8B. Raises
 // EFOpenError when it cannot be opened.

@@ -268,9 +268,7 @@ TSettingAttr Group(const char* Name, void (*W)(pugi::xml_node, TCADCanvas&),
 template <class T>
 constexpr bool kIsUserDefault = std::is_same_v<std::remove_cvref_t<T>, velmo::TUserDefault>;
 
-bool IsSnapAngleField(std::string_view Name) {
-  return Name == "snapAng" || Name == "snapBaseX" || Name == "snapBaseY";
-}
+bool IsSnapAngleField(std::string_view Name) { return Name == "snapAng" || Name == "snapBaseX" || Name == "snapBaseY"; }
 
 void WriteOsMode(pugi::xml_node E, TCADCanvas& C) {
   DomSetInt(E, "osMode", OsnapTypesToOSMODE(C.OsnapTypes, C.OsnapEnabled));
@@ -478,9 +476,7 @@ void ReadCelType(pugi::xml_node E, TCADCanvas& C, const TVLMLContext&) {
   if (!name.empty()) C.DrawingVars->CurrentLinetypeName = name;
 }
 
-void WriteDimDSep(pugi::xml_node E, TCADCanvas& C) {
-  DomSetAttr(E, "dimDSep", std::string(1, C.DrawingVars->DimDSep));
-}
+void WriteDimDSep(pugi::xml_node E, TCADCanvas& C) { DomSetAttr(E, "dimDSep", std::string(1, C.DrawingVars->DimDSep)); }
 
 void ReadDimDSep(pugi::xml_node E, TCADCanvas& C, const TVLMLContext&) {
   const std::string s = DomGetAttr(E, "dimDSep", ".");
@@ -597,8 +593,7 @@ std::vector<TSettingAttr> BuildSettingsTable() {
   t.push_back(Prop("snapMode", F::Bool, "false", "SnapMode"));
   t.push_back(Group("limMinX…limMaxY", WriteLimits, ReadLimits));
   t.push_back(Prop("currentColor", F::Color, "000000", "CurrentColor"));
-  t.push_back(
-      Named(Prop("currentLinetype", F::Name, "ByLayer", "CurrentLinetype"), LineTypeName, LineTypeOrdinal));
+  t.push_back(Named(Prop("currentLinetype", F::Name, "ByLayer", "CurrentLinetype"), LineTypeName, LineTypeOrdinal));
   t.push_back(Group("celtype", WriteCelType, ReadCelType));
   t.push_back(Group("currentLineWidth", WriteCurrentLineWidth, ReadCurrentLineWidth));
   t.push_back(Waiting("lwDisplay", F::Bool, "false"));

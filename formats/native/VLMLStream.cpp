@@ -120,7 +120,7 @@ std::string ResolveXmlRefs(std::string_view Value) {
     std::string_view Text;
     char Char;
   };
-  static constexpr TRef kRefs[] = {{"&amp;", '&'},  {"&lt;", '<'},    {"&gt;", '>'},   {"&quot;", '"'},
+  static constexpr TRef kRefs[] = {{"&amp;", '&'},  {"&lt;", '<'},   {"&gt;", '>'},  {"&quot;", '"'},
                                    {"&#x9;", '\t'}, {"&#xA;", '\n'}, {"&#xD;", '\r'}};
   std::string out;
   out.reserve(Value.size());
@@ -446,8 +446,8 @@ void velmo::ReadStreamEntityAttrsExceptLayer(const TAttrCache& Cache, TDrawObjec
   else
     Entity.FillScale = AttrCacheFloat(Cache, "hatchScale", 1.0);
   Entity.FillColor = ColorFromAttrText(AttrCacheValue(Cache, "hatchColor", "000000"));
-  Entity.FillBgColor = AttrCacheHas(Cache, "hatchBgColor") ? ColorFromAttrText(AttrCacheValue(Cache, "hatchBgColor", ""))
-                                                           : -1;
+  Entity.FillBgColor =
+      AttrCacheHas(Cache, "hatchBgColor") ? ColorFromAttrText(AttrCacheValue(Cache, "hatchBgColor", "")) : -1;
   const bool hasTransparency = AttrCacheHas(Cache, "hatchTransparency");
   Entity.SetFillTransparency(static_cast<std::uint8_t>(AttrCacheInt(Cache, "hatchTransparency", 255) & 0xFF));
   if (AttrCacheHas(Cache, "hatchTranspByLayer"))

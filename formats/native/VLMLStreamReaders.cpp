@@ -40,7 +40,8 @@ std::unique_ptr<TCADCircle> LoadCircle(const TStartTag& S, TVLMLLines Lines, TCA
 }
 
 std::unique_ptr<TCADPoint> LoadPoint(const TStartTag& S, TVLMLLines Lines, TCADCanvas* Canvas) {
-  const TPoint3D p = HasChildElement(Lines, "Position") ? ReadChildPoint(Lines, "Position") : ReadChildPoint(Lines, "Pt");
+  const TPoint3D p =
+      HasChildElement(Lines, "Position") ? ReadChildPoint(Lines, "Position") : ReadChildPoint(Lines, "Pt");
   auto point = std::make_unique<TCADPoint>(Canvas, p);
   point->MarkerStyle = PointStyleFromName(S.Attr("pointStyle", "Dot"));
   point->MarkerSize = S.Float("pointSize", 0.0);
@@ -64,8 +65,7 @@ std::unique_ptr<TCADPolyline> LoadPolyline(const TStartTag& S, TVLMLLines Lines,
   ApplyTangentsText(*p, S.Attr("tangents", ""));
   p->CurveFit = S.Bool("curveFit", false);
   if (!S.Attr("normalZ", "").empty())
-    p->SetNormal(TPoint3D{S.Float("normalX", 0.0), S.Float("normalY", 0.0),
-                          S.Float("normalZ", 1.0)});
+    p->SetNormal(TPoint3D{S.Float("normalX", 0.0), S.Float("normalY", 0.0), S.Float("normalZ", 1.0)});
   velmo::ApplyWidthsText(*p, S.Attr("widths", ""));
   p->LinetypeGeneration = S.Bool("linetypeGen", false);
   return p;
@@ -90,7 +90,8 @@ void ReadHatchChildren(TVLMLLines Lines, TCADHatch& Hatch) {
       current.clear();
       inIsland = false;
     } else if (inIsland && Contains(line, "<V ")) {
-      current.push_back(TPoint3D{GetRawFloat(line, "x", 0.0), GetRawFloat(line, "y", 0.0), GetRawFloat(line, "z", 0.0)});
+      current.push_back(
+          TPoint3D{GetRawFloat(line, "x", 0.0), GetRawFloat(line, "y", 0.0), GetRawFloat(line, "z", 0.0)});
     } else if (Contains(line, "<HatchBulges")) {
       const std::vector<double> values = ParseNumberList(GetRawAttr(line, "values", ""));
       Hatch.SetBulgeCount(Hatch.PointCount());
@@ -192,12 +193,9 @@ struct TStreamRow {
 
 // The types in the order of the format's dispatch table.
 constexpr TStreamRow kReaders[] = {
-    {"Line", &Reader<TCADLine, LoadLine>},
-    {"Arc", &Reader<TCADArc, LoadArc>},
-    {"Circle", &Reader<TCADCircle, LoadCircle>},
-    {"Polyline", &Reader<TCADPolyline, LoadPolyline>},
-    {"Point", &Reader<TCADPoint, LoadPoint>},
-    {"Hatch", &Reader<TCADHatch, LoadHatch>},
+    {"Line", &Reader<TCADLine, LoadLine>},       {"Arc", &Reader<TCADArc, LoadArc>},
+    {"Circle", &Reader<TCADCircle, LoadCircle>}, {"Polyline", &Reader<TCADPolyline, LoadPolyline>},
+    {"Point", &Reader<TCADPoint, LoadPoint>},    {"Hatch", &Reader<TCADHatch, LoadHatch>},
 };
 
 }  // namespace

@@ -52,8 +52,7 @@ namespace velmo {
 
 // The reader of a type name (exact comparison); nullptr for a type without
 // one.
-using TStreamReader = std::unique_ptr<TDrawObject> (*)(const TStartTag& Start, TVLMLLines Lines,
-                                                        TCADCanvas* Canvas);
+using TStreamReader = std::unique_ptr<TDrawObject> (*)(const TStartTag& Start, TVLMLLines Lines, TCADCanvas* Canvas);
 TStreamReader FindStreamReader(std::string_view Type);
 
 // The element's entity by its type, or nullptr for a type without a reader.

@@ -12,9 +12,11 @@
 //
 // Numbers differ between the forms: the DOM form keeps 15 significant digits
 // and uses exponents ("1E-6"), the streamed form the shortest fixed text that
-// reads back as the same number, never with an exponent (StreamFloatText). Integers, Booleans, colours, enumeration names
-// and point children are spelled alike in both. Everything goes through
-// core/NumberText.h, so the process locale never reaches a file.
+// reads back as the same number, never with an exponent (StreamFloatText).
+// Integers, Booleans, colours, enumeration names and point children are
+// spelled alike in both. Everything goes through core/NumberText.h or the
+// standard conversions beneath it, so the process locale never reaches a
+// file.
 //
 // Readers never fail: a missing, empty or unreadable attribute reads as the
 // default the caller passes.

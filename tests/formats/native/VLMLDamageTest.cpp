@@ -3,7 +3,6 @@
 // crash, a hang or an unbounded allocation; a save that fails leaves the
 // file the user had; texts XML cannot hold never make a file unreadable.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -153,9 +152,13 @@ TEST_F(NativeCodecTest, HostileCountsAndNumbersAreBounded) {
       "<Entity type=\"Circle\" radius=\"1e308\">\n<Center x=\"-1e308\" y=\"0\" z=\"0\"/>\n"
       "<Normal x=\"0\" y=\"0\" z=\"0\"/>\n</Entity>\n"
       "<Entity type=\"Hatch\">\n<Points>\n<P x=\"0\" y=\"0\" z=\"0\"/>\n<P x=\"1\" y=\"0\" z=\"0\"/>\n</Points>\n"
-      "<HatchBulges values=\"" + bulges + "\"/>\n<HatchIslands mode=\"-2147483648\">\n</HatchIslands>\n"
-      "<HatchPattern name=\"P\">\n<PatternLine dashes=\"" + dashes + "\"/>\n<PatternLine a=\"1e308\"/>\n"
-      "</HatchPattern>\n</Entity>\n</Entities>\n</VLMLDocument>\n");
+      "<HatchBulges values=\"" +
+          bulges +
+          "\"/>\n<HatchIslands mode=\"-2147483648\">\n</HatchIslands>\n"
+          "<HatchPattern name=\"P\">\n<PatternLine dashes=\"" +
+          dashes +
+          "\"/>\n<PatternLine a=\"1e308\"/>\n"
+          "</HatchPattern>\n</Entity>\n</Entities>\n</VLMLDocument>\n");
   const int code = RunBounded([&] {
     RegisterCoreEntityClasses();
     TCADCanvas canvas;
@@ -235,7 +238,11 @@ TEST_F(NativeCodecTest, TextsXmlCannotHoldAreReplacedSoTheFileReopens) {
   auto* line = new TCADLine(&Canvas, TPoint3D{0, 0, 0}, TPoint3D{1, 0, 0});
   line->SetLayer(layer);
   line->SetName(std::string("n\x02", 2));
-  line->Description = std::string("d\x1F" "e\xFF" "f\t\r\n", 8);
+  line->Description = std::string(
+      "d\x1F"
+      "e\xFF"
+      "f\t\r\n",
+      8);
   line->AddXData(1000, std::string("v\x0B", 2));
   Canvas.AddObject(line);
   Canvas.AddBlock(std::string("Blk\x1B", 4), TPoint3D{});

@@ -283,7 +283,9 @@ TEST_F(NativeCodecTest, SettingsCorrectionsAndOverrides) {
       {"currentLineWidth=\"0\"", true, [](TCADCanvas& C) { EXPECT_EQ(C.GetCurrentLineWidth(), -1); }},
       {"currentLineWidth=\"2\"", true, [](TCADCanvas& C) { EXPECT_EQ(C.GetCurrentLineWidth(), 20); }},
       {"osnapTypes=\"Endpoint,endpoint,Bogus,Center\"", false,
-       [](TCADCanvas& C) { EXPECT_EQ(C.OsnapTypes, (TOsnapTypes{ostEndpoint, ostCenter})); }},
+       [](TCADCanvas& C) {
+         EXPECT_EQ(C.OsnapTypes, (TOsnapTypes{ostEndpoint, ostCenter}));
+       }},
       {"osnapTypes=\"Endpoint\" osMode=\"16388\"", false,  // 4 = centre, 16384 = off
        [](TCADCanvas& C) {
          EXPECT_EQ(C.OsnapTypes, (TOsnapTypes{ostCenter}));
@@ -334,8 +336,9 @@ TEST_F(NativeCodecTest, UcsAttributesOnlyForAUcsThatIsNotTheUnnamedWorld) {
   EXPECT_NE(text.find("rulerColor=\"F0F0F0\""), std::string::npos);
   // Table entries whose axes are parallel are skipped.
   pugi::xml_document doc;
-  vlmltest::Parse(doc, "<R><UcsTable><Ucs name=\"Bad\" xx=\"1\" yx=\"1\" yy=\"0\"/>"
-                       "<Ucs name=\"Good\" ox=\"1\" elev=\"2\" flags=\"3\" handle=\"A1\"/></UcsTable></R>");
+  vlmltest::Parse(doc,
+                  "<R><UcsTable><Ucs name=\"Bad\" xx=\"1\" yx=\"1\" yy=\"0\"/>"
+                  "<Ucs name=\"Good\" ox=\"1\" elev=\"2\" flags=\"3\" handle=\"A1\"/></UcsTable></R>");
   ReadUcsTableSection(doc.first_child(), Canvas);
   ASSERT_EQ(Canvas.GetUcsTable()->Count(), 1);
   const TUcsTableEntry& good = *Canvas.GetUcsTable()->GetItem(0);
@@ -347,11 +350,12 @@ TEST_F(NativeCodecTest, UcsAttributesOnlyForAUcsThatIsNotTheUnnamedWorld) {
 
 TEST_F(NativeCodecTest, LayerAndLinetypeSectionRules) {
   pugi::xml_document doc;
-  vlmltest::Parse(doc, "<R><Layers><Layer/><Layer name=\"N\" lineWidth=\"-1\" transparency=\"150\"/></Layers>"
-                       "<Linetypes><Linetype name=\"Continuous\"><E len=\"5\"/></Linetype><Linetype>"
-                       "<E len=\"1\"/></Linetype><Linetype name=\"T\"><E kind=\"TEXT\" len=\"-1\" "
-                       "text=\"A\" style=\"S\" upright=\"true\" rot=\"5\" absRot=\"true\" ox=\"1\" "
-                       "oy=\"2\"/></Linetype></Linetypes></R>");
+  vlmltest::Parse(doc,
+                  "<R><Layers><Layer/><Layer name=\"N\" lineWidth=\"-1\" transparency=\"150\"/></Layers>"
+                  "<Linetypes><Linetype name=\"Continuous\"><E len=\"5\"/></Linetype><Linetype>"
+                  "<E len=\"1\"/></Linetype><Linetype name=\"T\"><E kind=\"TEXT\" len=\"-1\" "
+                  "text=\"A\" style=\"S\" upright=\"true\" rot=\"5\" absRot=\"true\" ox=\"1\" "
+                  "oy=\"2\"/></Linetype></Linetypes></R>");
   const pugi::xml_node root = doc.first_child();
   ReadLayersSection(root.child("Layers"), Canvas, Ctx);
   const TLayer* zero = Canvas.FindLayer("0");
@@ -370,7 +374,7 @@ TEST_F(NativeCodecTest, LayerAndLinetypeSectionRules) {
 
   const int before = Canvas.GetLinetypeList().Count();
   ReadLinetypesSection(root, Canvas);
-  EXPECT_EQ(Canvas.GetLinetypeList().Count(), before + 1);  // the nameless entry is skipped
+  EXPECT_EQ(Canvas.GetLinetypeList().Count(), before + 1);                     // the nameless entry is skipped
   EXPECT_TRUE(Canvas.GetLinetypeList().Find("Continuous")->Elements.empty());  // built in: unchanged
   const TPatternElement& t = Canvas.GetLinetypeList().Find("T")->Elements.at(0);
   EXPECT_EQ(t.Kind, pekText);

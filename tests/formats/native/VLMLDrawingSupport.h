@@ -294,8 +294,6 @@ inline std::string WithoutDateAndThumbnail(std::string Text) {
 }
 
 // The text of a saved document (decompressed when it is gzip).
-inline std::string DocumentText(const std::filesystem::path& File) {
-  return velmo::ReadDocumentBytes(File.string());
-}
+inline std::string DocumentText(const std::filesystem::path& File) { return velmo::ReadDocumentBytes(File.string()); }
 
 }  // namespace vlmltest

@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "VLMLDrawingSupport.h"
+#include "core/NumberText.h"
 #include "formats/native/VLMLStream.h"
 #include "formats/native/VLMLStreamReaders.h"
-#include "core/NumberText.h"
 
 namespace {
 
@@ -39,8 +39,9 @@ std::unique_ptr<TDrawObject> StreamRead(const std::string& Text, TCADCanvas& Can
 }
 
 TEST(VLMLStream, RawGettersFindAttributesByTheirExactName) {
-  const std::string line = "<Entity xdata=\"X\" x=\"1.5\" empty=\"\" word=\"abc\" t=\"TRUE\" one=\"1\" yes=\"yes\" "
-                           "comma=\"1,5\" blank=\" 2.5 \" ref=\"&amp;lt;&#xA;&apos;\" big=\"2147483648\">";
+  const std::string line =
+      "<Entity xdata=\"X\" x=\"1.5\" empty=\"\" word=\"abc\" t=\"TRUE\" one=\"1\" yes=\"yes\" "
+      "comma=\"1,5\" blank=\" 2.5 \" ref=\"&amp;lt;&#xA;&apos;\" big=\"2147483648\">";
   EXPECT_EQ(GetRawAttr(line, "x", "d"), "1.5");
   EXPECT_EQ(GetRawAttr(line, "xdata", "d"), "X");
   EXPECT_EQ(GetRawAttr(line, "empty", "d"), "");
@@ -146,8 +147,9 @@ TEST_F(NativeCodecTest, LayerNamesDifferingInCaseKeepTheirEntities) {
 
 TEST_F(NativeCodecTest, ReadersOfEachKindTakeTheirDefaultsAndOlderForms) {
   auto lines = [](const std::string& T) { return LinesOf(T); };
-  std::string t = "<Entity type=\"Point\" pointStyle=\"triangle\">\n<Pt x=\"1\" y=\"1\" z=\"1\"/>\n"
-                  "<Position x=\"2\" y=\"3\" z=\"4\"/>\n</Entity>";
+  std::string t =
+      "<Entity type=\"Point\" pointStyle=\"triangle\">\n<Pt x=\"1\" y=\"1\" z=\"1\"/>\n"
+      "<Position x=\"2\" y=\"3\" z=\"4\"/>\n</Entity>";
   auto point = StreamLoadPoint(lines(t)[0], lines(t), &Canvas);
   EXPECT_EQ(point->GetPoint(0), (TPoint3D{2, 3, 4}));
   EXPECT_EQ(point->MarkerStyle, psDotTriangle);
