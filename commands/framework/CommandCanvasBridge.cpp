@@ -1,0 +1,267 @@
+#include "commands/framework/CommandCanvasBridge.h"
+
+#include "canvas/CADCanvas.h"
+#include "core/CADDrawingVars.h"
+#include "core/CADDrawingVarsTables.h"
+#include "core/DrawObject.h"
+#include "core/Layer.h"
+#include "core/NumberText.h"
+#include "entities/Ucs.h"
+
+namespace velmo {
+
+TCommandCanvasBridge::TCommandCanvasBridge(TCADCanvas* ACanvas) : FCanvas(ACanvas) {}
+
+TCommandCanvasBridge::~TCommandCanvasBridge() = default;
+
+TPoint3D TCommandCanvasBridge::LastPoint() const { return FCanvas != nullptr ? FCanvas->LastPoint : FLastPoint; }
+
+bool TCommandCanvasBridge::LastPointValid() const {
+  return FCanvas != nullptr ? FCanvas->LastPointValid : FLastPointValid;
+}
+
+void TCommandCanvasBridge::SetLastPoint(const TPoint3D& P) {
+  if (FCanvas != nullptr) {
+    FCanvas->SetLastPoint(P);
+    return;
+  }
+  FLastPoint = P;
+  FLastPointValid = true;
+}
+
+TPoint3D TCommandCanvasBridge::CursorPoint() const {
+  return FCanvas != nullptr ? FCanvas->CursorPoint : FCursorPoint;
+}
+
+void TCommandCanvasBridge::SetCursorPoint(const TPoint3D& P) {
+  if (FCanvas != nullptr)
+    FCanvas->CursorPoint = P;
+  else
+    FCursorPoint = P;
+}
+
+bool TCommandCanvasBridge::ParseCoordinateText(const std::string& Text, TPoint3D& P) {
+  if (FCanvas == nullptr) return ParseWorldCoordinateText(Text, FLastPoint, FLastPointValid, nullptr, P);
+  TCoordInputContext context;
+  FCanvas->GetCoordinateInputContext(context);
+  return ::ParseCoordinateText(Text, FCanvas->LastPoint, FCanvas->LastPointValid, FCanvas, context, P);
+}
+
+TPoint TCommandCanvasBridge::WorldToScreen(const TPoint3D& P) {
+  return FCanvas != nullptr ? FCanvas->WorldToScreen(P) : TPoint{};
+}
+
+// WAITING (object-snap tracking).
+bool TCommandCanvasBridge::ApplyTracking(const TPoint3D& Cursor, TPoint3D& P) {
+  P = Cursor;
+  return false;
+}
+
+// WAITING (object-snap tracking).
+bool TCommandCanvasBridge::TrackingOn() { return false; }
+
+bool TCommandCanvasBridge::ToolRunning() const { return FCanvas != nullptr && FCanvas->CurrentTool != dtNone; }
+
+bool TCommandCanvasBridge::EnterTypedPoint(const std::string& Text) {
+  return FCanvas != nullptr && FCanvas->EnterTypedPoint(Text);
+}
+
+void TCommandCanvasBridge::EnterToTool() {
+  if (FCanvas != nullptr) FCanvas->FinishToolByEnter();
+}
+
+void TCommandCanvasBridge::EndTool() {
+  if (FCanvas == nullptr) return;
+  FCanvas->ToolObject.reset();
+  FCanvas->CurrentTool = dtNone;
+  FCanvas->Invalidate();
+}
+
+// WAITING (canvas object snaps).
+void TCommandCanvasBridge::SetOsnapOverride(TOsnapTypes Types, int /*Mode3D*/, const std::string& Echo) {
+  OsnapOverrideActive = true;
+  OsnapOverrideTypes = Types;
+  if (FCanvas != nullptr) {
+    if (!Echo.empty()) FCanvas->DoMessage(Echo, 0, false);
+    FCanvas->Invalidate();
+  }
+}
+
+void TCommandCanvasBridge::RestoreOsnapOverride() {
+  if (!OsnapOverrideActive) return;
+  OsnapOverrideActive = false;
+  OsnapOverrideTypes = TOsnapTypes{};
+  if (FCanvas != nullptr) FCanvas->Invalidate();
+}
+
+// The special snap's own prompts belong to the canvas's snap handling.
+void TCommandCanvasBridge::StartSpecialSnap(int Mode) { SpecialSnapMode = Mode; }
+
+void TCommandCanvasBridge::CancelSpecialSnap() { SpecialSnapMode = 0; }
+
+void TCommandCanvasBridge::SetRubberBandFrom(bool On, const TPoint3D& P) {
+  RubberBandOn = On;
+  RubberBandFrom = P;
+}
+
+void TCommandCanvasBridge::SetPointPromptState(bool APointPrompt, bool HasBase, const TPoint3D& Base) {
+  PointPrompt = APointPrompt;
+  TrackingBaseValid = HasBase;
+  TrackingBase = HasBase ? Base : TPoint3D{};
+}
+
+void TCommandCanvasBridge::SetBaseValue(bool On, double Value) {
+  BaseValueOn = On;
+  BaseValue = Value;
+}
+
+// WAITING (pick filter).
+void TCommandCanvasBridge::ClearPickFilter() {}
+
+// WAITING (pick filter).
+bool TCommandCanvasBridge::RejectByPickFilter(TDrawObject* /*Entity*/) { return false; }
+
+// WAITING (drag preview).
+bool TCommandCanvasBridge::RequestDragPreview() { return false; }
+
+// WAITING (UCS preview).
+void TCommandCanvasBridge::ClearUcsPreview() {}
+
+void TCommandCanvasBridge::SuppressContextMenu() { ContextMenuSuppressed = true; }
+
+bool TCommandCanvasBridge::TypedPick() const { return FCanvas != nullptr ? FCanvas->PickTyped : FTypedPick; }
+
+void TCommandCanvasBridge::SetTypedPick(bool On) {
+  if (FCanvas != nullptr)
+    FCanvas->PickTyped = On;
+  else
+    FTypedPick = On;
+}
+
+TDrawObject* TCommandCanvasBridge::ForcedPick() const {
+  return FCanvas != nullptr ? FCanvas->ForcedPick : FForcedPick;
+}
+
+void TCommandCanvasBridge::SetForcedPick(TDrawObject* Entity) {
+  if (FCanvas != nullptr)
+    FCanvas->ForcedPick = Entity;
+  else
+    FForcedPick = Entity;
+}
+
+void TCommandCanvasBridge::SetSelectionPreview(const std::vector<TPoint>& ScreenPts, int /*LastIndex*/, int Kind,
+                                               bool Rectangle) {
+  SelectionPreviewOn = true;
+  SelectionPreviewPoints = ScreenPts;
+  SelectionPreviewKind = Kind;
+  SelectionPreviewRectangle = Rectangle;
+  if (FCanvas != nullptr) FCanvas->Invalidate();
+}
+
+void TCommandCanvasBridge::ClearSelectionPreview() {
+  if (!SelectionPreviewOn) return;
+  SelectionPreviewOn = false;
+  SelectionPreviewPoints.clear();
+  if (FCanvas != nullptr) FCanvas->Invalidate();
+}
+
+// WAITING (picking).
+TDrawObject* TCommandCanvasBridge::PickOtherObjectAt(const TPoint& /*ScreenPt*/, int /*Aperture*/) {
+  return nullptr;
+}
+
+// WAITING (window selection).
+void TCommandCanvasBridge::SelectInRect(const TPoint& /*TopLeft*/, const TPoint& /*BottomRight*/,
+                                        bool /*Crossing*/, bool /*Remove*/) {}
+
+// WAITING (window selection).
+void TCommandCanvasBridge::SelectByPolygon(const std::vector<TPoint3D>& /*Pts*/, int /*Kind*/, bool /*Remove*/) {}
+
+bool TCommandCanvasBridge::IsObjectPickable(TDrawObject* Entity) {
+  if (Entity == nullptr || FCanvas == nullptr) return false;
+  if (Entity->Handle.empty() || FCanvas->FindObjectByHandle(Entity->Handle) != Entity) return false;
+  const TLayer* layer = Entity->Layer;
+  return layer == nullptr || (layer->Visible && !layer->Locked && !layer->Frozen);
+}
+
+namespace {
+
+// The drawing's group list, taken as soon as the drawing variables own one
+// (as an object or through a pointer); until then no group exists.
+template <class DV>
+const TCADGroup* FindGroupOf(DV* Vars, const std::string& Name) {
+  if constexpr (requires { Vars->Groups.Find(Name); }) {
+    return Vars != nullptr ? Vars->Groups.Find(Name) : nullptr;
+  } else if constexpr (requires { Vars->Groups->Find(Name); }) {
+    return Vars != nullptr && Vars->Groups ? Vars->Groups->Find(Name) : nullptr;
+  } else {
+    (void)Vars;
+    (void)Name;
+    return nullptr;
+  }
+}
+
+template <class DV>
+constexpr bool HasGroupList() {
+  return requires(DV* v, const std::string& n) { v->Groups.Find(n); } ||
+         requires(DV* v, const std::string& n) { v->Groups->Find(n); };
+}
+
+}  // namespace
+
+bool TCommandCanvasBridge::FindGroup(const std::string& Name, std::vector<std::string>& Handles) {
+  Handles.clear();
+  const TCADGroup* group = FindGroupOf(FCanvas != nullptr ? FCanvas->DrawingVars.get() : nullptr, Name);
+  if (group == nullptr) return false;
+  Handles = group->Members;
+  return true;
+}
+
+int TCommandCanvasBridge::PickFirst() { return FCanvas != nullptr ? FCanvas->PickFirst : 1; }
+
+bool TCommandCanvasBridge::RemoveMode() const { return FCanvas != nullptr && FCanvas->SelectRemoveMode; }
+
+void TCommandCanvasBridge::SetRemoveMode(bool On) {
+  if (FCanvas != nullptr) FCanvas->SelectRemoveMode = On;
+}
+
+void TCommandCanvasBridge::InstallMouseHooks(TMouseDownHook Down, TMouseMoveHook Move) {
+  DownHook = std::move(Down);
+  MoveHook = std::move(Move);
+}
+
+void TCommandCanvasBridge::RemoveMouseHooks() {
+  DownHook = nullptr;
+  MoveHook = nullptr;
+}
+
+void TCommandCanvasBridge::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (DownHook) DownHook(Button, Shift, X, Y);
+}
+
+void TCommandCanvasBridge::MouseMove(TShiftState Shift, int X, int Y) {
+  if (MoveHook) MoveHook(Shift, X, Y);
+}
+
+std::vector<std::string> TCommandCanvasBridge::BridgeWaits() {
+  std::vector<std::string> waits = {
+      "ApplyTracking, TrackingOn: object-snap tracking",
+      "EndTool: the canvas's SetCurrentTool",
+      "SetOsnapOverride, RestoreOsnapOverride, StartSpecialSnap, CancelSpecialSnap: the canvas's object snaps",
+      "prompt flags, rubber band, tracking base, base value: the canvas's point-prompt state",
+      "ClearPickFilter, RejectByPickFilter: the canvas's pick filter",
+      "RequestDragPreview: the canvas's drag preview",
+      "ClearUcsPreview: the canvas's UCS preview",
+      "SetSelectionPreview, ClearSelectionPreview: the canvas's selection preview drawing",
+      "PickOtherObjectAt: the canvas's picking",
+      "SelectInRect, SelectByPolygon: the canvas's window, crossing, polygon and fence selection",
+      "IsObjectPickable: the canvas's own test",
+      "FindGroup: the drawing's group list (TCADDrawingVars::Groups)",
+      "InstallMouseHooks, RemoveMouseHooks: the canvas's OnMouseDown and OnMouseMove events",
+  };
+  if (HasGroupList<TCADDrawingVars>())
+    std::erase_if(waits, [](const std::string& W) { return W.rfind("FindGroup", 0) == 0; });
+  return waits;
+}
+
+}  // namespace velmo

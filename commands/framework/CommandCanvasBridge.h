@@ -1,0 +1,180 @@
+// TCommandCanvasBridge: what the command registry uses of its canvas.
+//
+// The registry mirrors a command's input state into the canvas (point and
+// selection prompts, rubber band, tracking base, base value, typed pick,
+// forced pick), reads typed coordinates through it, runs object-snap
+// overrides and special snaps on it, and picks and window-selects through
+// it. Every such use goes through this one class, so the registry has a
+// single seam to the canvas.
+//
+// Where the canvas has the operation, the bridge calls it. Where the canvas
+// does not have it yet, the bridge either keeps the state itself (state the
+// canvas will own: prompt flags, rubber band, override state) or is a
+// marked wait: it does nothing and answers "nothing there". The waits are
+// listed by BridgeWaits(); each is marked WAITING. Tests derive from the
+// bridge to stand in for the waits.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "commands/framework/CommandInput.h"
+#include "core/Geometry.h"
+#include "core/GeometryStyle.h"
+
+class TCADCanvas;
+class TDrawObject;
+
+namespace velmo {
+
+class TCommandCanvasBridge {
+ public:
+  explicit TCommandCanvasBridge(TCADCanvas* ACanvas);
+  virtual ~TCommandCanvasBridge();
+  TCommandCanvasBridge(const TCommandCanvasBridge&) = delete;
+  TCommandCanvasBridge& operator=(const TCommandCanvasBridge&) = delete;
+
+  TCADCanvas* Canvas() const { return FCanvas; }
+  // The canvas goes away (its wiring was disconnected): every operation
+  // then works on no canvas.
+  void DetachCanvas() { FCanvas = nullptr; }
+
+  // --- Point state (the canvas's; kept here while there is no canvas) -------------
+  // Base of relative input and of the rubber band.
+  TPoint3D LastPoint() const;
+  bool LastPointValid() const;
+  virtual void SetLastPoint(const TPoint3D& P);
+  // The cursor's (snapped) world point.
+  TPoint3D CursorPoint() const;
+  void SetCursorPoint(const TPoint3D& P);
+
+  // --- Coordinates --------------------------------------------------------------------
+  // A typed point in the canvas's UCS and angle conventions, relative to the
+  // last point (the canvas's coordinate reader; in the world frame without a
+  // canvas).
+  virtual bool ParseCoordinateText(const std::string& Text, TPoint3D& P);
+  // The screen position of a world point in the canvas's view ((0, 0)
+  // without a canvas).
+  virtual TPoint WorldToScreen(const TPoint3D& P);
+  // WAITING (object-snap tracking): P := Cursor and False meanwhile.
+  virtual bool ApplyTracking(const TPoint3D& Cursor, TPoint3D& P);
+  // WAITING (object-snap tracking): False meanwhile.
+  virtual bool TrackingOn();
+
+  // --- Built-in drawing tools ------------------------------------------------------
+  bool ToolRunning() const;
+  // A typed coordinate for the running built-in tool; False when no tool
+  // takes it.
+  virtual bool EnterTypedPoint(const std::string& Text);
+  // Enter for the running built-in tool.
+  virtual void EnterToTool();
+  // Ends the running tool (until the canvas switches tools itself: the
+  // tool and its rubber band are dropped and the view repainted).
+  virtual void EndTool();
+
+  // --- Object-snap overrides and special snaps ---------------------------------
+  // WAITING (canvas object snaps): the override and the special snap are
+  // kept here meanwhile; the echo is reported as the canvas reports it.
+  // Types empty with Mode3D < 0 switches snapping off for one pick; Echo is
+  // reported on the command line (colour 0).
+  virtual void SetOsnapOverride(TOsnapTypes Types, int Mode3D, const std::string& Echo);
+  virtual void RestoreOsnapOverride();
+  // 1 temporary track point, 2 from, 3 midpoint of two points, 4-9 point
+  // filters .X .Y .Z .XY .XZ .YZ.
+  virtual void StartSpecialSnap(int Mode);
+  virtual void CancelSpecialSnap();
+  bool OsnapOverrideActive = false;
+  TOsnapTypes OsnapOverrideTypes;
+  int SpecialSnapMode = 0;
+
+  // --- Prompt state mirrored from the running command --------------------------
+  // WAITING (canvas point-prompt state): the flags, the rubber band, the
+  // tracking base and the base value are kept here meanwhile.
+  bool PointPrompt = false;
+  bool SelectionPrompt = false;
+  bool RubberBandOn = false;
+  TPoint3D RubberBandFrom{};
+  bool TrackingBaseValid = false;
+  TPoint3D TrackingBase{};
+  bool BaseValueOn = false;
+  double BaseValue = 0.0;
+  bool ContextMenuSuppressed = false;
+  // The canvas's typed-pick flag: the current pick comes from typed text.
+  bool TypedPick() const;
+  void SetTypedPick(bool On);
+  // The canvas's forced-pick entity, set while a handle pick runs.
+  TDrawObject* ForcedPick() const;
+  void SetForcedPick(TDrawObject* Entity);
+  virtual void SetRubberBandFrom(bool On, const TPoint3D& P);
+  virtual void SetPointPromptState(bool APointPrompt, bool HasBase, const TPoint3D& Base);
+  virtual void SetBaseValue(bool On, double Value);
+  // WAITING (pick filter): no filter exists meanwhile.
+  virtual void ClearPickFilter();
+  virtual bool RejectByPickFilter(TDrawObject* Entity);
+  // WAITING (drag preview): False meanwhile.
+  virtual bool RequestDragPreview();
+  // WAITING (UCS preview): nothing meanwhile.
+  virtual void ClearUcsPreview();
+  virtual void SuppressContextMenu();
+
+  // --- Selection preview ------------------------------------------------------------
+  // Kind: 0 window, 1 crossing, 2 fence.
+  virtual void SetSelectionPreview(const std::vector<TPoint>& ScreenPts, int LastIndex, int Kind, bool Rectangle);
+  virtual void ClearSelectionPreview();
+  bool SelectionPreviewOn = false;
+  std::vector<TPoint> SelectionPreviewPoints;
+  int SelectionPreviewKind = 0;
+  bool SelectionPreviewRectangle = false;
+
+  // --- Picking and selection ----------------------------------------------------------
+  // WAITING (picking): the first entity within Aperture pixels of the
+  // screen point; nullptr meanwhile.
+  virtual TDrawObject* PickOtherObjectAt(const TPoint& ScreenPt, int Aperture);
+  // WAITING (window selection): selects (or deselects) the entities inside
+  // (window) or touching (crossing) the screen rectangle; nothing meanwhile.
+  virtual void SelectInRect(const TPoint& TopLeft, const TPoint& BottomRight, bool Crossing, bool Remove);
+  // WAITING (window selection): Kind 0 window polygon, 1 crossing polygon,
+  // 2 fence; fewer than two points do nothing; nothing meanwhile.
+  virtual void SelectByPolygon(const std::vector<TPoint3D>& Pts, int Kind, bool Remove);
+  // The entity exists and its layer (if any) is on, unlocked and not frozen.
+  virtual bool IsObjectPickable(TDrawObject* Entity);
+  // The member handles of a named group of the drawing. WAITING (group
+  // list): until the drawing variables own their group list, no group
+  // exists.
+  virtual bool FindGroup(const std::string& Name, std::vector<std::string>& Handles);
+  // The canvas's PICKFIRST (1 without a canvas).
+  virtual int PickFirst();
+  bool RemoveMode() const;
+  void SetRemoveMode(bool On);
+
+  // --- Mouse hooks ----------------------------------------------------------------------
+  // While a command runs, the registry's handlers take the canvas's mouse
+  // presses and moves (X, Y client pixels; the cursor point is CursorPoint).
+  // WAITING (canvas mouse events): the bridge keeps the handlers; whoever
+  // delivers mouse events calls MouseDown and MouseMove.
+  using TMouseDownHook = std::function<void(TMouseButton Button, TShiftState Shift, int X, int Y)>;
+  using TMouseMoveHook = std::function<void(TShiftState Shift, int X, int Y)>;
+  virtual void InstallMouseHooks(TMouseDownHook Down, TMouseMoveHook Move);
+  virtual void RemoveMouseHooks();
+  bool MouseHooksInstalled() const { return static_cast<bool>(DownHook); }
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  void MouseMove(TShiftState Shift, int X, int Y);
+
+  // The operations above that wait for the canvas, by name.
+  static std::vector<std::string> BridgeWaits();
+
+ private:
+  TCADCanvas* FCanvas;
+  // The point state while there is no canvas.
+  TPoint3D FLastPoint{};
+  bool FLastPointValid = false;
+  TPoint3D FCursorPoint{};
+  bool FTypedPick = false;
+  TDrawObject* FForcedPick = nullptr;
+  TMouseDownHook DownHook;
+  TMouseMoveHook MoveHook;
+};
+
+}  // namespace velmo

@@ -1,0 +1,165 @@
+// TCADSystemVars: the table of named system variables.
+//
+// Every named setting of the program has one uniform face here: a name, a
+// kind, an inclusive range, a one-line description, and accessors that read
+// and write the value where it really lives (the attached drawing's
+// variables and drafting settings, its canvas, the table itself, or a
+// process-wide setting of another module). SETVAR, the settings commands,
+// the Drawing Variables dialog and the registry's fallback for a typed word
+// that is no command all go through it.
+//
+// The entries come from the catalogue (CADSystemVarsCatalogue.cpp), one
+// descriptor row per variable in catalogue order. An entry whose value lives
+// in a field the drawing does not have yet is in the table with its kind,
+// range and description but no accessor, and names that field in Waiting:
+// it reads as "?" and refuses every change with "%s is not available yet."
+// WaitingEntries() lists them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Geometry.h"
+
+class TCADCanvas;
+class TCADDrawingVars;
+
+enum TSysVarKind : std::int32_t { svkInteger = 0, svkReal = 1, svkString = 2, svkPoint = 3 };
+
+using TSysVarNumberGetter = std::function<double()>;
+using TSysVarNumberSetter = std::function<void(double Value)>;
+using TSysVarTextGetter = std::function<void(std::string& Value)>;
+using TSysVarTextSetter = std::function<void(const std::string& Value)>;
+using TSysVarPointGetter = std::function<void(TPoint3D& Value)>;
+using TSysVarNumberValidator = std::function<bool(std::string& Msg, double Value)>;
+using TSysVarTextValidator = std::function<bool(const std::string& Value, std::string& Msg)>;
+
+// One entry of the table.
+struct TSysVarDef {
+  std::string Name;         // upper-case ASCII, unique
+  std::string Description;
+  std::int32_t Kind = svkInteger;
+  std::int32_t Saved = 0;   // 1: kept in systemvars.json
+  double MinValue = 0.0;    // inclusive; numeric kinds only
+  double MaxValue = 0.0;
+  TSysVarNumberGetter GetNumber;
+  TSysVarNumberSetter SetNumber;
+  TSysVarTextGetter GetText;
+  TSysVarTextSetter SetText;
+  TSysVarPointGetter GetPoint;
+  TSysVarNumberValidator ValidateNumber;  // after the range check
+  TSysVarTextValidator ValidateText;      // before the text setter
+  bool ReadOnly = false;
+  // The field the value waits for ("" when the entry is bound): no accessor
+  // is set, every change is refused.
+  std::string Waiting;
+};
+
+class TCADSystemVars {
+ public:
+  // The application-level start values, then the catalogue's entries in
+  // catalogue order.
+  TCADSystemVars();
+  ~TCADSystemVars();
+  TCADSystemVars(const TCADSystemVars&) = delete;
+  TCADSystemVars& operator=(const TCADSystemVars&) = delete;
+
+  // --- Fields in declared order -----------------------------------------------------
+  TCADCanvas* Canvas = nullptr;  // the attached drawing's canvas; not owned
+  std::vector<TSysVarDef> Items;
+  // Application-level values (they do not depend on the drawing).
+  std::int32_t PolySides = 4;
+  std::int32_t AuditCtl = 0;
+  std::int32_t PickAdd = 2;
+  std::int32_t PickFirst = 1;
+  std::int32_t SelectionPreview = 3;
+  std::int32_t PickBox = 10;
+  std::int32_t PreviewFilter = 3;
+  std::int32_t SelectionPreviewLimit = 20000;
+  std::int32_t SelectionArea = 1;
+  std::int32_t SelectionAreaOpacity = 25;
+  std::int32_t PickDrag = 2;
+  std::int32_t GripColor = 150;
+  std::int32_t GripHot = 12;
+  std::int32_t GripHover = 11;
+  std::int32_t GripContour = 251;
+  std::int32_t PickAuto = 5;
+  std::int32_t SelectionCycling = 0;
+  double OffsetDist = -1.0;
+  std::int32_t TrimMode = 1;
+  std::int32_t TrimExtendMode = 1;
+  std::int32_t ProjMode = 1;
+  std::int32_t EdgeMode = 0;
+  std::int32_t OffsetErase = 0;
+  std::int32_t CopyMode = 0;
+  std::int32_t ChamMode = 0;
+  std::int32_t AppFillMode = 1;  // the application copy of FILLMODE
+  std::int32_t SelectSimilarMode = 130;
+  std::int32_t SetByLayerMode = 255;
+  std::int32_t TextAlignMode = 9;
+  std::int32_t TextAlignSpacing = 2;
+  std::int32_t AppRegenMode = 1;  // the application copy of REGENMODE
+  std::int32_t UcsAxisAng = 90;
+  std::int32_t XFadeCtl = 70;
+
+  // --- Building -----------------------------------------------------------------------------
+  // ReadOnly when SetNumber is nil.
+  void AddNumeric(const std::string& Name, const std::string& Description, TSysVarKind Kind, std::int32_t Saved,
+                  double MinValue, double MaxValue, TSysVarNumberGetter GetNumber, TSysVarNumberSetter SetNumber);
+  // Saved 0, bounds 0; ReadOnly when SetText is nil.
+  void AddString(const std::string& Name, const std::string& Description, TSysVarTextGetter GetText,
+                 TSysVarTextSetter SetText);
+  // Read-only, Saved 0.
+  void AddPoint(const std::string& Name, const std::string& Description, TSysVarPointGetter GetPoint);
+  // An entry whose field does not exist yet: kind, range and description,
+  // no accessor, Waiting := Field.
+  void AddWaiting(const std::string& Name, const std::string& Description, TSysVarKind Kind, double MinValue,
+                  double MaxValue, const std::string& Field);
+
+  // --- Operations --------------------------------------------------------------------------
+  int Count() const { return static_cast<int>(Items.size()); }
+  // A copy of entry Index (0 .. Count - 1).
+  TSysVarDef GetDef(int Index) const { return Items[static_cast<std::size_t>(Index)]; }
+  // Upper-cases ASCII letters (nothing is trimmed); nullptr when unknown.
+  TSysVarDef* FindVar(std::string_view Name);
+  const TSysVarDef* FindVar(std::string_view Name) const;
+  // 0 for an unknown name or an entry without a number getter.
+  double GetValue(std::string_view Name) const;
+  // The numeric setter with Value as given (no checks); nothing otherwise.
+  void SetValue(std::string_view Name, double Value);
+  // Sets from typed text with every check; Msg says why not.
+  bool SetFromText(std::string_view Name, const std::string& Text, std::string& Msg);
+  // The current value as the variable lists show it ("?" when unknown).
+  std::string FormatValue(const TSysVarDef* Entry) const;
+  // "%s = %s (read only)".
+  std::string FormatReadOnly(const TSysVarDef* Entry) const;
+  // Attaches the drawing's canvas (nullptr: none) and makes this table the
+  // current one.
+  void AttachCanvas(TCADCanvas* ACanvas);
+
+  // The attached drawing's variables; nullptr without a canvas.
+  TCADDrawingVars* DrawingVars() const;
+  // Repaints the attached canvas.
+  void Repaint() const;
+
+  // The entries whose field does not exist yet, as "NAME: field".
+  std::vector<std::string> WaitingEntries() const;
+  // Bound entries whose setter still lacks part of its effect on the canvas
+  // or on other modules, as "NAME: what".
+  static std::vector<std::string> PartialEntries();
+};
+
+// The table last attached to a canvas; nullptr at start.
+extern TCADSystemVars* CurrentSystemVars;
+
+namespace velmo {
+// Adds the catalogue's entries to a new table (called by its constructor).
+void AddSystemVarCatalogue(TCADSystemVars& Table);
+// The side effects of bound entries that still wait for their target.
+std::vector<std::string> SystemVarPartialEntries();
+// "%.4g" with "." as the decimal separator.
+std::string FormatG4(double Value);
+}  // namespace velmo

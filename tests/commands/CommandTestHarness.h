@@ -1,0 +1,162 @@
+// The command test harness: a canvas with a fake host, the command-line
+// model, the system-variable table, and the per-canvas wiring (context and
+// registry with every command family registered), driven like a user:
+//
+//   TCommandTestHarness h;                 // families registered
+//   h.Register("LINE", "L", MakeLineCmd);  // or test-only commands
+//   h.Run("LINE");  h.Type("0,0");  h.Type("10,0");  h.Enter();
+//   EXPECT_EQ(h.Prompt(), "Command:");
+//   EXPECT_EQ(h.EntityCount(), 1);
+//   EXPECT_TRUE(h.HasMessage("Line created.", clCmdSuccess));
+//
+// Typed lines go through the command line (alias resolution and echo, as a
+// user's typing does); Line() passes a line to the registry directly, as
+// scripts and tools do. Click() puts the cursor on a world point and presses
+// the mouse there. The canvas seam is a TTestCanvasBridge: a fixed view
+// (1 pixel per unit, y up, the world origin at pixel (0, 1000)) with
+// picking and window selection over the entities' vertices, standing in for
+// the canvas's own until it has them, and recording what it was asked.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "canvas/CADCanvas.h"
+#include "canvas/CADCommandLine.h"
+#include "canvas/CanvasHost.h"
+#include "commands/framework/CADCommand.h"
+#include "commands/framework/CADCommandLineIntegration.h"
+#include "commands/framework/CADCommandRegistry.h"
+#include "commands/framework/CommandCanvasBridge.h"
+#include "commands/sysvars/CADSystemVars.h"
+
+namespace velmo::test {
+
+class TCommandTestHost : public ICanvasHost {
+ public:
+  int Repaints = 0;
+  int Width = 1000;
+  int Height = 1000;
+  std::int64_t Now = 0;
+  TCursorShape Cursor = crDefault;
+  void RequestRepaint() override { ++Repaints; }
+  int ClientWidth() const override { return Width; }
+  int ClientHeight() const override { return Height; }
+  std::int64_t TickCount() const override { return Now; }
+  void SetCursor(TCursorShape Shape) override { Cursor = Shape; }
+};
+
+// The canvas seam with a fixed view and simple vertex-based picking.
+class TTestCanvasBridge : public TCommandCanvasBridge {
+ public:
+  using TCommandCanvasBridge::TCommandCanvasBridge;
+
+  static constexpr int ViewHeight = 1000;
+
+  // What the registry asked for.
+  struct TRectCall {
+    TPoint TopLeft;
+    TPoint BottomRight;
+    bool Crossing;
+    bool Remove;
+  };
+  struct TPolygonCall {
+    std::vector<TPoint3D> Points;
+    int Kind;
+    bool Remove;
+  };
+  std::vector<TRectCall> RectCalls;
+  std::vector<TPolygonCall> PolygonCalls;
+  std::vector<std::string> OsnapEchoes;
+  std::vector<std::string> GroupNames;     // looked up
+  // Groups the fake drawing has: name -> member handles.
+  std::vector<std::pair<std::string, std::vector<std::string>>> Groups;
+  bool DragPreviewAvailable = false;
+  int DragPreviewRequests = 0;
+
+  TPoint WorldToScreen(const TPoint3D& P) override;
+  TPoint3D ScreenToWorld(const TPoint& S) const;
+  TDrawObject* PickOtherObjectAt(const TPoint& ScreenPt, int Aperture) override;
+  void SelectInRect(const TPoint& TopLeft, const TPoint& BottomRight, bool Crossing, bool Remove) override;
+  void SelectByPolygon(const std::vector<TPoint3D>& Pts, int Kind, bool Remove) override;
+  bool FindGroup(const std::string& Name, std::vector<std::string>& Handles) override;
+  void SetOsnapOverride(TOsnapTypes Types, int Mode3D, const std::string& Echo) override;
+  bool RequestDragPreview() override;
+};
+
+// A scripted step: the input and the prompt expected after it.
+struct TScriptStep {
+  std::string Input;
+  std::string Prompt;
+};
+
+class TCommandTestHarness {
+ public:
+  // Canvas, command line, system variables (attached), wiring with the
+  // command families registered.
+  TCommandTestHarness();
+  ~TCommandTestHarness();
+  TCommandTestHarness(const TCommandTestHarness&) = delete;
+  TCommandTestHarness& operator=(const TCommandTestHarness&) = delete;
+
+  TCommandTestHost Host;
+  TCADCanvas Canvas{&Host};
+  TCADCommandLine CommandLine;
+  TCADSystemVars SystemVars;
+  std::unique_ptr<TCADCommandLineHelper> Helper;
+  TTestCanvasBridge* Bridge = nullptr;  // owned by the registry
+
+  TCADCommandRegistry& Registry() { return *Helper->Registry; }
+  TCommandContext& Context() { return *Helper->Context; }
+
+  template <class T>
+  void Register(const std::string& Name, const std::string& Aliases = "", const std::string& Category = "Test",
+                const std::string& Description = "") {
+    Registry().RegisterCommand(Name, Aliases, Category, Description, CommandClassOf<T>());
+  }
+
+  // --- Driving ------------------------------------------------------------------------------
+  // Types the text into the command line and presses Enter.
+  void Type(const std::string& Text);
+  void Run(const std::string& Text) { Type(Text); }
+  void Keyword(const std::string& Text) { Type(Text); }
+  void Enter() { Type(""); }
+  void Esc();
+  // A line for the registry without the command line (scripts, tools).
+  void Line(const std::string& Text) { Registry().ProcessCommandLine(nullptr, Text); }
+  // The cursor on P, then a press of the button there.
+  void Click(const TPoint3D& P, velmo::TMouseButton Button = velmo::mbLeft);
+  void RightClick() { Click(Bridge->CursorPoint(), velmo::mbRight); }
+  void MoveCursor(const TPoint3D& P);
+  // Each step typed; the prompt after it must be the step's (reported through
+  // gtest with the step number).
+  void Script(const std::vector<TScriptStep>& Steps);
+
+  // --- Looking ------------------------------------------------------------------------------
+  std::string Prompt() const { return CommandLine.PromptText; }
+  // History lines added since the last MarkHistory (or since construction).
+  std::vector<std::string> Messages() const;
+  std::vector<TColor> MessageColours() const;
+  bool HasMessage(const std::string& Text) const;
+  bool HasMessage(const std::string& Text, TColor Colour) const;
+  std::string LastMessage() const;
+  void MarkHistory();
+  int EntityCount() const { return Canvas.Objects().Count(); }
+  TDrawObject* Entity(int Index) const { return Canvas.Objects()[Index]; }
+  int SelectedCount() const { return Canvas.GetSelection().Count(); }
+  int UndoCount() const;
+  // The description of the record Undo would act on ("" when none).
+  std::string UndoText() const;
+  bool CommandActive() const { return Helper->Registry->IsCommandActive(); }
+  std::string ActiveCommandPrompt() const;
+
+  // Adds a line entity (with undo) and returns it.
+  TDrawObject* AddLine(const TPoint3D& A, const TPoint3D& B);
+
+ private:
+  std::size_t HistoryMark = 0;
+};
+
+}  // namespace velmo::test

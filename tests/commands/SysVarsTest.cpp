@@ -1,0 +1,510 @@
+// The system-variable table: the catalogue checked against the published
+// list (order, kind, range, description), the range and number rules of
+// SetFromText with their exact refusals for every entry, the read-back of
+// every bound entry, the entries still waiting for their field, and the
+// hand-picked cases of the table's rules.
+#include "commands/sysvars/CADSystemVars.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "CommandTestHarness.h"
+#include "core/CADDraftingVars.h"
+#include "core/CADDrawingVars.h"
+#include "core/NumberText.h"
+
+namespace velmo::test {
+namespace {
+
+struct TCatalogueRow {
+  const char* Name;
+  TSysVarKind Kind;
+  double Min;
+  double Max;
+  const char* Description;
+};
+
+// The drawing-variable and drafting-setting variables in catalogue order,
+// as published.
+const TCatalogueRow kCatalogue[] = {
+      {"LUNITS", svkInteger, 1, 5, "Linear unit format (1-5)"},
+      {"LUPREC", svkInteger, 0, 8, "Linear unit precision (0-8)"},
+      {"AUNITS", svkInteger, 0, 4, "Angle unit format (0-4)"},
+      {"AUPREC", svkInteger, 0, 8, "Angle unit precision (0-8)"},
+      {"ANGBASE", svkReal, -360, 360, "Base angle in degrees"},
+      {"ANGDIR", svkInteger, 0, 1, "Angle direction (0=CCW, 1=CW)"},
+      {"PLINEWID", svkReal, 0, 1e9, "Default polyline width"},
+      {"PLINEGEN", svkInteger, 0, 1, "Linetype through polyline vertices"},
+      {"INSUNITS", svkInteger, 0, 20, "Insertion units (0-20)"},
+      {"MEASUREMENT", svkInteger, 0, 1, "Measurement (0=Imperial, 1=Metric)"},
+      {"UNITMODE", svkInteger, 0, 1, "Unit display mode (0-1)"},
+      {"LIMCHECK", svkInteger, 0, 1, "Limits checking (0=off, 1=on)"},
+      {"LTSCALE", svkReal, 0.0001, 1e9, "Global linetype scale"},
+      {"CELTSCALE", svkReal, 0.0001, 1e9, "Current entity linetype scale"},
+      {"TEXTSIZE", svkReal, 0.0001, 1e9, "Default text height"},
+      {"CMLJUST", svkInteger, 0, 2, "MLINE justification (0=top, 1=zero, 2=bottom)"},
+      {"CMLSCALE", svkReal, -1e9, 1e9, "MLINE width factor (0 = one line, negative flips)"},
+      {"DIMSCALE", svkReal, 0, 1e9, "Dimension overall scale factor"},
+      {"FILLETRAD", svkReal, 0, 1e9, "Fillet radius"},
+      {"CHAMFERA", svkReal, 0, 1e9, "First chamfer distance"},
+      {"CHAMFERB", svkReal, 0, 1e9, "Second chamfer distance"},
+      {"CHAMFERC", svkReal, 0, 1e9, "Chamfer length (CHAMMODE 1)"},
+      {"CHAMFERD", svkReal, 0, 360, "Chamfer angle in degrees (CHAMMODE 1)"},
+      {"ORTHOMODE", svkInteger, 0, 1, "Ortho mode (0=off, 1=on)"},
+      {"SNAPMODE", svkInteger, 0, 1, "Snap mode (0=off, 1=on)"},
+      {"PDSIZE", svkReal, -1e9, 1e9, "Point display size"},
+      {"PDMODE", svkInteger, 0, 132, "Point display mode (base 0-4 +32 circle +64 square +128 triangle)"},
+      {"WIPEOUTFRAME", svkInteger, 0, 1, "Wipeout frame display (0=off, 1=on)"},
+      {"LWDISPLAY", svkInteger, 0, 1, "Lineweight display (0=off, 1=on)"},
+      {"CELWEIGHT", svkInteger, -3, 211, "Lineweight of new objects, 1/100 mm (-1=ByLayer, -2=ByBlock, -3=Default)"},
+      {"CELTYPE", svkString, 0, 0, "Linetype of new objects (ByLayer, ByBlock or a loaded linetype)"},
+      {"HPANNOTATIVE", svkInteger, 0, 1, "New hatches are annotative (0/1; not saved)"},
+      {"MSLTSCALE", svkInteger, 0, 1, "Model-space linetype scale (0=off, 1=annotation)"},
+      {"GRIDUNIT", svkString, 0, 0, "Grid spacing X,Y"},
+      {"GRIDSTYLE", svkInteger, 0, 7, "Dotted grid in (1=model, 2=block editor, 4=layouts)"},
+      {"GRIDDISPLAY", svkInteger, 0, 15, "Grid behaviour (1=beyond limits, 2=adaptive, 4=subdivide, 8=follow DUCS)"},
+      {"SNAPUNIT", svkString, 0, 0, "Snap spacing X,Y"},
+      {"SNAPTYPE", svkInteger, 0, 1, "Snap type (0=grid, 1=PolarSnap)"},
+      {"SNAPSTYL", svkInteger, 0, 1, "Snap style (0=rectangular, 1=isometric)"},
+      {"SNAPISOPAIR", svkInteger, 0, 2, "Isometric plane (0=left, 1=top, 2=right)"},
+      {"POLARDIST", svkReal, 0, 1e9, "PolarSnap distance (0=snap X spacing)"},
+      {"AUTOSNAP", svkInteger, 0, 63, "AutoSnap (1=marker, 2=tooltip, 4=magnet, 8=polar, 16=otrack, 32=track tips)"},
+      {"POLARANG", svkReal, 0, 360, "Polar tracking increment angle (degrees)"},
+      {"POLARMODE", svkInteger, 0, 15, "Polar and otrack mode (1=relative, 2=otrack all angles, 4=additional angles, 8=Shift to acquire)"},
+      {"POLARADDANG", svkString, 0, 0, "Additional polar angles, separated by ;"},
+      {"OSMODE", svkInteger, 0, 32767, "Running object snaps (bitcode; 16384=suppressed)"},
+      {"3DOSMODE", svkInteger, 0, 32767, "Running 3D object snaps (bitcode; 1=suppressed)"},
+      {"DYNMODE", svkInteger, -3, 3, "Dynamic Input (1=pointer, 2=dimension, 3=both; negative=off)"},
+      {"DYNPROMPT", svkInteger, 0, 1, "Prompts in Dynamic Input tooltips (0/1)"},
+      {"DYNINFOTIPS", svkInteger, 0, 1, "Tips under the Dynamic Input prompt (0/1)"},
+      {"DYNPICOORDS", svkInteger, 0, 1, "Pointer input coordinates (0=relative, 1=absolute)"},
+      {"DYNPIFORMAT", svkInteger, 0, 1, "Pointer input format (0=polar, 1=Cartesian)"},
+      {"DYNPIVIS", svkInteger, 0, 2, "Pointer input shown (0=on typing, 1=at a point prompt, 2=always)"},
+      {"DYNDIVIS", svkInteger, 0, 2, "Dimension fields while grip stretching (0=length change, 1=and the result, 2=DYNDIGRIP)"},
+      {"DYNDIGRIP", svkInteger, 0, 31, "Fields for DYNDIVIS 2 (1 result, 2 length change, 4 angle, 8 angle change, 16 arc radius)"},
+      {"DYNTOOLTIPS", svkInteger, 0, 1, "Which tooltips take the appearance settings (0/1; stored: Velmo has no tooltip appearance settings)"},
+      {"QPMODE", svkInteger, -2, 2, "Quick Properties (0=off, 1=all, 2=specified; negative=off)"},
+      {"QPLOCATION", svkInteger, 0, 1, "Quick Properties location (0=cursor, 1=static)"},
+      {"SORTENTS", svkInteger, 0, 127, "Draw-order sorting (bit 1: object selection)"},
+      {"FILLMODE", svkInteger, 0, 1, "Fill solids, wide polylines and hatches (0=off, 1=on)"},
+      {"REGENMODE", svkInteger, 0, 1, "Automatic regeneration (0=queued for REGEN, 1=automatic; REGENAUTO)"},
+      {"ATTMODE", svkInteger, 0, 2, "Attribute display (0=off, 1=normal, 2=all on)"},
+      {"XCLIPFRAME", svkInteger, 0, 2, "Clip frame of clipped blocks (0=hidden, 1=shown and plotted, 2=shown, not plotted)"},
+      {"IMAGEFRAME", svkInteger, 0, 2, "Image frames (0=hidden, 1=shown and plotted, 2=shown, not plotted)"},
+      {"MIRRTEXT", svkInteger, 0, 1, "MIRROR reflects text (0=keeps it readable, 1=mirrors it)"},
+      {"QTEXTMODE", svkInteger, 0, 1, "Quick text: text shown as its box (0=off, 1=on)"},
+      {"ELEVATION", svkReal, -1e9, 1e9, "Elevation of new objects (ELEV)"},
+      {"THICKNESS", svkReal, -1e9, 1e9, "Thickness (extrusion along Z) of new 2D objects (ELEV)"},
+      {"TRACEWID", svkReal, 0, 1e9, "Width of the next TRACE (TRACE)"},
+      {"INSBASE", svkString, 0, 0, "Insertion base point X,Y,Z of this drawing as a block ($INSBASE; BASE)"},
+      {"FIELDEVAL", svkInteger, 0, 31, "Fields updated on: sum of 1 open, 2 save, 4 plot, 8 eTransmit (no such command), 16 regen (UPDATEFIELD always)"},
+      {"SNAPANG", svkReal, -360, 360, "Snap and grid rotation relative to the UCS (degrees)"},
+      {"SNAPBASE", svkString, 0, 0, "Snap and grid origin in the UCS (x,y)"},
+      {"DIMCLRD", svkInteger, -2147483647, 2147483647, "Dim line color"},
+      {"DIMLWD", svkInteger, -3, 211, "Dim line weight"},
+      {"DIMDLE", svkReal, 0, 1e9, "Dim line extend past ext"},
+      {"DIMDLI", svkReal, 0, 1e9, "Baseline spacing"},
+      {"DIMSD1", svkInteger, 0, 1, "Suppress dim line 1"},
+      {"DIMSD2", svkInteger, 0, 1, "Suppress dim line 2"},
+      {"DIMCLRE", svkInteger, -2147483647, 2147483647, "Extension line color"},
+      {"DIMLWE", svkInteger, -3, 211, "Extension line weight"},
+      {"DIMEXE", svkReal, 0, 1e9, "Ext line extend past dim"},
+      {"DIMEXO", svkReal, 0, 1e9, "Ext line offset from origin"},
+      {"DIMSE1", svkInteger, 0, 1, "Suppress ext line 1"},
+      {"DIMSE2", svkInteger, 0, 1, "Suppress ext line 2"},
+      {"DIMBLK", svkInteger, 0, 9, "Arrow block 1"},
+      {"DIMBLK2", svkInteger, 0, 9, "Arrow block 2"},
+      {"DIMLDRBLK", svkInteger, 0, 9, "Leader arrow block"},
+      {"DIMASZ", svkReal, 0.0001, 1e9, "Arrow size"},
+      {"DIMTSZ", svkReal, 0, 1e9, "Tick size"},
+      {"DIMCEN", svkReal, -1e9, 1e9, "Center mark size"},
+      {"DIMARCSYM", svkInteger, 0, 2, "Arc length symbol (0-2)"},
+      {"DIMCLRT", svkInteger, -2147483647, 2147483647, "Dim text color"},
+      {"DIMTXT", svkReal, 0.0001, 1e9, "Dim text height"},
+      {"DIMTAD", svkInteger, 0, 4, "Text vertical placement"},
+      {"DIMJUST", svkInteger, 0, 4, "Text horizontal placement"},
+      {"DIMGAP", svkReal, -1e9, 1e9, "Text gap / box offset"},
+      {"DIMTIH", svkInteger, 0, 1, "Text inside horizontal"},
+      {"DIMTOH", svkInteger, 0, 1, "Text outside horizontal"},
+      {"DIMATFIT", svkInteger, 0, 3, "Fit option (0-3)"},
+      {"DIMTMOVE", svkInteger, 0, 2, "Text movement (0-2)"},
+      {"DIMTIX", svkInteger, 0, 1, "Force text inside"},
+      {"DIMTOFL", svkInteger, 0, 1, "Force dim line inside"},
+      {"DIMSOXD", svkInteger, 0, 1, "Suppress outside arrows"},
+      {"DIMLUNIT", svkInteger, 0, 4, "Dim unit format (0-4)"},
+      {"DIMDEC", svkInteger, 0, 8, "Dim precision (0-8)"},
+      {"DIMDSEP", svkInteger, 0, 255, "Decimal separator (char ord)"},
+      {"DIMRND", svkReal, 0, 1e9, "Rounding value"},
+      {"DIMLFAC", svkReal, 0.0001, 1e9, "Linear scale factor"},
+      {"DIMZIN", svkInteger, 0, 15, "Zero suppression (0-15)"},
+      {"DIMAUNIT", svkInteger, 0, 3, "Dim angular format (0-3)"},
+      {"DIMADEC", svkInteger, -1, 8, "Dim angular precision"},
+      {"DIMSTYLE", svkString, 0, 0, "Current dimension style name"},
+      {"DIMTXSTY", svkString, 0, 0, "Dim text style name"},
+      {"DIMLAYER", svkString, 0, 0, "Layer of new dimensions (\".\" = use current)"},
+};
+
+class SysVarsTest : public ::testing::Test {
+ protected:
+  TCommandTestHarness h;
+  TCADSystemVars& vars = h.SystemVars;
+  // The per-user drafting values (AUTOSNAP, DYNMODE, ...) are process-wide.
+  void TearDown() override { ResetDraftingUserSettings(); }
+  std::string Set(const std::string& Name, const std::string& Text, bool* Ok = nullptr) {
+    std::string msg;
+    const bool ok = vars.SetFromText(Name, Text, msg);
+    if (Ok != nullptr) *Ok = ok;
+    return ok ? std::string("OK") : msg;
+  }
+  bool Bound(const char* Name) const {
+    const TSysVarDef* d = vars.FindVar(Name);
+    return d != nullptr && d->Waiting.empty();
+  }
+  std::string Shown(const char* Name) const { return vars.FormatValue(vars.FindVar(Name)); }
+};
+
+// --- The catalogue itself ----------------------------------------------------------------
+
+TEST_F(SysVarsTest, CatalogueMatchesThePublishedListInOrder) {
+  ASSERT_EQ(vars.Count(), static_cast<int>(std::size(kCatalogue)));
+  for (int i = 0; i < vars.Count(); ++i) {
+    const TSysVarDef d = vars.GetDef(i);
+    const TCatalogueRow& r = kCatalogue[i];
+    EXPECT_EQ(d.Name, r.Name) << "entry " << i;
+    EXPECT_EQ(d.Kind, r.Kind) << r.Name;
+    EXPECT_EQ(d.MinValue, r.Min) << r.Name;
+    EXPECT_EQ(d.MaxValue, r.Max) << r.Name;
+    EXPECT_EQ(d.Description, r.Description) << r.Name;
+    EXPECT_EQ(d.Saved, 0) << r.Name;  // none of these is kept in systemvars.json
+    EXPECT_FALSE(d.ReadOnly) << r.Name;
+  }
+}
+
+TEST_F(SysVarsTest, EveryEntryCarriesOnlyTheAccessorsOfItsKindOrWaitsWithNone) {
+  for (int i = 0; i < vars.Count(); ++i) {
+    const TSysVarDef d = vars.GetDef(i);
+    const bool numeric = d.Kind == svkInteger || d.Kind == svkReal;
+    if (!d.Waiting.empty()) {
+      EXPECT_FALSE(d.GetNumber || d.SetNumber || d.GetText || d.SetText || d.GetPoint) << d.Name;
+      continue;
+    }
+    EXPECT_EQ(static_cast<bool>(d.GetNumber), numeric) << d.Name;
+    EXPECT_EQ(static_cast<bool>(d.SetNumber), numeric) << d.Name;
+    EXPECT_EQ(static_cast<bool>(d.GetText), d.Kind == svkString) << d.Name;
+    EXPECT_EQ(static_cast<bool>(d.SetText), d.Kind == svkString) << d.Name;
+    EXPECT_FALSE(d.GetPoint) << d.Name;
+  }
+}
+
+TEST_F(SysVarsTest, WaitingEntriesRefuseEveryChangeAndReadAsUnknown) {
+  const std::vector<std::string> waiting = vars.WaitingEntries();
+  int count = 0;
+  for (int i = 0; i < vars.Count(); ++i) {
+    const TSysVarDef d = vars.GetDef(i);
+    if (d.Waiting.empty()) continue;
+    ++count;
+    EXPECT_EQ(Set(d.Name, "1"), d.Name + " is not available yet.");
+    EXPECT_EQ(vars.FormatValue(vars.FindVar(d.Name)), "?") << d.Name;
+    EXPECT_EQ(vars.GetValue(d.Name), 0.0) << d.Name;
+    vars.SetValue(d.Name, 1.0);  // ignored
+    EXPECT_NE(std::find(waiting.begin(), waiting.end(), d.Name + ": " + d.Waiting), waiting.end()) << d.Name;
+  }
+  EXPECT_EQ(count, static_cast<int>(waiting.size()));
+}
+
+// Integer entries: non-numbers and non-integers are refused, the bounds are
+// accepted and one past each is refused with the bounds in the text; the
+// value is unchanged after every refusal.
+TEST_F(SysVarsTest, IntegerEntriesCheckNumberWholenessAndRange) {
+  for (const TCatalogueRow& r : kCatalogue) {
+    if (r.Kind != svkInteger || !Bound(r.Name)) continue;
+    const double before = vars.GetValue(r.Name);
+    const std::string range = Format("Requires an integer between %d and %d.",
+                                     {static_cast<long long>(r.Min), static_cast<long long>(r.Max)});
+    EXPECT_EQ(Set(r.Name, "abc"), "Requires an integer value.") << r.Name;
+    EXPECT_EQ(Set(r.Name, FormatFloat("0.0##", r.Min + 0.25)), "Requires an integer value.") << r.Name;
+    EXPECT_EQ(Set(r.Name, FormatFloat("0", r.Max + 1)), range) << r.Name;
+    EXPECT_EQ(Set(r.Name, FormatFloat("0", r.Min - 1)), range) << r.Name;
+    EXPECT_EQ(vars.GetValue(r.Name), before) << r.Name;
+  }
+}
+
+TEST_F(SysVarsTest, RealEntriesCheckNumberAndRange) {
+  for (const TCatalogueRow& r : kCatalogue) {
+    if (r.Kind != svkReal || !Bound(r.Name)) continue;
+    const double before = vars.GetValue(r.Name);
+    const std::string range = "Requires a value between " + FormatG4(r.Min) + " and " + FormatG4(r.Max) + ".";
+    EXPECT_EQ(Set(r.Name, "abc"), "Requires numeric value.") << r.Name;
+    EXPECT_EQ(Set(r.Name, "1,000.5"), "Requires numeric value.") << r.Name;  // only the first comma is a point
+    EXPECT_EQ(Set(r.Name, FloatToStr(r.Max * 2 + 1)), range) << r.Name;
+    EXPECT_EQ(Set(r.Name, FloatToStr(r.Min - std::fabs(r.Min) - 1)), range) << r.Name;
+    EXPECT_EQ(vars.GetValue(r.Name), before) << r.Name;
+  }
+}
+
+// Setting the upper bound reads it back (the setters that convert keep the
+// upper bounds of their ranges: PDMODE 132, CELWEIGHT 211, POLARANG 360,
+// OSMODE 32767 with snapping off).
+TEST_F(SysVarsTest, BoundNumericEntriesReadBackTheirUpperBound) {
+  for (const TCatalogueRow& r : kCatalogue) {
+    if ((r.Kind != svkInteger && r.Kind != svkReal) || !Bound(r.Name)) continue;
+    const std::string text = r.Kind == svkInteger ? FormatFloat("0", r.Max) : FloatToStr(r.Max);
+    ASSERT_EQ(Set(r.Name, text), "OK") << r.Name;
+    EXPECT_NEAR(vars.GetValue(r.Name), r.Max, std::fabs(r.Max) * 1e-12) << r.Name;
+  }
+}
+
+TEST_F(SysVarsTest, WithoutADrawingBoundEntriesReadTheirFallbackAndIgnoreChanges) {
+  struct Case {
+    const char* Name;
+    const char* Shown;
+  };
+  const Case cases[] = {
+      {"LUNITS", "0"},       {"CELTSCALE", "1"},     {"CMLSCALE", "1"},      {"DIMSCALE", "1"},
+      {"CELWEIGHT", "-1"},   {"MSLTSCALE", "1"},     {"SORTENTS", "127"},    {"ATTMODE", "1"},
+      {"XCLIPFRAME", "2"},   {"IMAGEFRAME", "1"},    {"TRACEWID", "0.05"},   {"FIELDEVAL", "31"},
+      {"DIMCLRD", "16777216"}, {"DIMDLI", "3.75"},   {"DIMEXE", "1.25"},     {"DIMEXO", "0.625"},
+      {"DIMASZ", "2.5"},     {"DIMCEN", "2.5"},      {"DIMTXT", "2.5"},      {"DIMTAD", "1"},
+      {"DIMGAP", "0.625"},   {"DIMATFIT", "3"},      {"DIMLUNIT", "2"},      {"DIMDEC", "2"},
+      {"DIMDSEP", "46"},     {"DIMLFAC", "1"},       {"POLARANG", "90"},     {"OSMODE", "4133"},
+      {"GRIDSTYLE", "0"},    {"SNAPUNIT", "\"10,10\""}, {"GRIDUNIT", "\"10,10\""}, {"SNAPBASE", "\"0,0\""},
+      {"POLARADDANG", "\"\""}, {"INSBASE", "\"0,0,0\""}, {"CELTYPE", "\"ByLayer\""}, {"DIMSTYLE", "\"Standard\""},
+      {"DIMTXSTY", "\"Standard\""}, {"DIMLAYER", "\".\""}, {"PDMODE", "0"}, {"LTSCALE", "0"},
+  };
+  h.Host.Repaints = 0;
+  vars.AttachCanvas(nullptr);
+  for (const Case& c : cases) {
+    if (!Bound(c.Name)) {
+      EXPECT_EQ(Shown(c.Name), "?") << c.Name;
+      continue;
+    }
+    EXPECT_EQ(Shown(c.Name), c.Shown) << c.Name;
+  }
+  // A change is accepted but goes nowhere, and nothing is repainted.
+  const double drawingScale = h.Canvas.DrawingVars->LtScale;
+  EXPECT_EQ(Set("LTSCALE", "7"), "OK");
+  EXPECT_EQ(h.Canvas.DrawingVars->LtScale, drawingScale);
+  EXPECT_EQ(h.Host.Repaints, 0);
+}
+
+// --- Hand-picked cases of the table's rules -------------------------------------------------
+
+TEST_F(SysVarsTest, FindVarIgnoresCaseButNotBlanks) {
+  ASSERT_NE(vars.FindVar("ltscale"), nullptr);
+  EXPECT_EQ(vars.FindVar("ltscale")->Name, "LTSCALE");
+  EXPECT_EQ(vars.FindVar(" LTSCALE"), nullptr);
+  EXPECT_EQ(Set("NOSUCHVAR", "1"), "Unknown variable name.");
+  EXPECT_EQ(vars.FormatValue(nullptr), "?");
+}
+
+TEST_F(SysVarsTest, IntegerTextRulesOnPdmode) {
+  EXPECT_EQ(Set("PDMODE", "35.0000000005"), "OK");  // within 1e-9 of 35
+  EXPECT_EQ(vars.GetValue("PDMODE"), 35);
+  EXPECT_EQ(h.Canvas.DrawingVars->PointStyle, PDMODEToPointStyle(35));
+  EXPECT_EQ(Set("PDMODE", "35.5"), "Requires an integer value.");
+  EXPECT_EQ(Set("PDMODE", "133"), "Requires an integer between 0 and 132.");
+  EXPECT_EQ(Set("PDMODE", " 3 "), "OK");
+  EXPECT_EQ(Shown("PDMODE"), "3");
+  // A value that is no point display mode stores the dot and reads back 0.
+  EXPECT_EQ(Set("PDMODE", "5"), "OK");
+  EXPECT_EQ(h.Canvas.DrawingVars->PointStyle, psDot);
+  EXPECT_EQ(vars.GetValue("PDMODE"), 0);
+}
+
+TEST_F(SysVarsTest, LinearUnitsRulesWhenTheFieldExists) {
+  if (!Bound("LUNITS")) GTEST_SKIP() << "waiting for drawing variable LUnits";
+  EXPECT_EQ(Set("LUNITS", "2.0000000005"), "OK");
+  EXPECT_EQ(vars.GetValue("LUNITS"), 2);
+  EXPECT_EQ(Set("LUNITS", "2.5"), "Requires an integer value.");
+  EXPECT_EQ(Set("LUNITS", "7"), "Requires an integer between 1 and 5.");
+  EXPECT_EQ(Set("LUNITS", "abc"), "Requires an integer value.");
+}
+
+TEST_F(SysVarsTest, RealTextRulesOnLtscale) {
+  EXPECT_EQ(Set("LTSCALE", "0,5"), "OK");
+  EXPECT_EQ(h.Canvas.DrawingVars->LtScale, 0.5);
+  EXPECT_EQ(Set("LTSCALE", "abc"), "Requires numeric value.");
+  EXPECT_EQ(Set("LTSCALE", "0"), "Requires a value between 0.0001 and 1E9.");
+  EXPECT_EQ(h.Canvas.DrawingVars->LtScale, 0.5);
+  // Shown with four significant digits, ties to even: 1234.5 shows 1234.
+  EXPECT_EQ(Set("LTSCALE", "1234.5"), "OK");
+  EXPECT_EQ(Shown("LTSCALE"), "1234");
+  EXPECT_EQ(Set("LTSCALE", "0.125"), "OK");
+  EXPECT_EQ(Shown("LTSCALE"), "0.125");
+}
+
+TEST_F(SysVarsTest, SuccessfulSetRepaintsTheAttachedCanvas) {
+  h.Host.Repaints = 0;
+  EXPECT_EQ(Set("PDSIZE", "-5"), "OK");
+  EXPECT_GT(h.Host.Repaints, 0);
+  EXPECT_EQ(h.Canvas.DrawingVars->PointSize, -5);
+}
+
+TEST_F(SysVarsTest, SetValueBypassesEveryCheck) {
+  vars.SetValue("LTSCALE", 5e9);  // above the range: stored as given
+  EXPECT_EQ(h.Canvas.DrawingVars->LtScale, 5e9);
+  vars.SetValue("DIMSTYLE", 3);   // a text variable: nothing
+  vars.SetValue("NOSUCH", 3);
+  EXPECT_EQ(vars.GetValue("DIMSTYLE"), 0);
+  EXPECT_EQ(vars.GetValue("NOSUCH"), 0);
+}
+
+TEST_F(SysVarsTest, TextValuesLoseOnePairOfQuotesAndAPeriodClearsThem) {
+  struct Case {
+    const char* Typed;
+    const char* Stored;
+  };
+  const Case cases[] = {
+      {"\"ISO-25\"", "ISO-25"},   {"  Standard  ", "Standard"}, {"\"", "\""},
+      {"\"\"", ""},               {".", ""},                    {"\"a\"b\"", "a\"b"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(Set("DIMSTYLE", c.Typed), "OK") << c.Typed;
+    EXPECT_EQ(h.Canvas.DrawingVars->CurrentDimStyleName, c.Stored) << c.Typed;
+    EXPECT_EQ(Shown("DIMSTYLE"), std::string("\"") + c.Stored + "\"") << c.Typed;
+  }
+}
+
+TEST_F(SysVarsTest, DimensionLayerPeriodAndUseCurrentClearIt) {
+  if (!Bound("DIMLAYER")) GTEST_SKIP() << "waiting for drawing variable DimLayer";
+  EXPECT_EQ(Set("DIMLAYER", "Dims"), "OK");
+  EXPECT_EQ(Shown("DIMLAYER"), "\"Dims\"");
+  EXPECT_EQ(Set("DIMLAYER", "."), "OK");
+  EXPECT_EQ(Shown("DIMLAYER"), "\".\"");
+  EXPECT_EQ(Set("DIMLAYER", "Dims"), "OK");
+  EXPECT_EQ(Set("DIMLAYER", "use CURRENT"), "OK");
+  EXPECT_EQ(Shown("DIMLAYER"), "\".\"");
+}
+
+TEST_F(SysVarsTest, ReadOnlyEntriesAnswerWithTheirValue) {
+  vars.AddPoint("TESTPOINT", "A point", [](TPoint3D& P) { P = TPoint3D{1, 2.5, -3}; });
+  vars.AddString("TESTTEXT", "Read-only text", [](std::string& V) { V = "abc"; }, nullptr);
+  EXPECT_EQ(Set("TESTPOINT", "anything"), "TESTPOINT = 1.0000,2.5000,-3.0000 (read only)");
+  EXPECT_EQ(Set("TESTTEXT", "x"), "TESTTEXT = \"abc\" (read only)");
+  vars.AttachCanvas(nullptr);  // without a drawing the coordinates take "0.0000"
+  EXPECT_EQ(Shown("TESTPOINT"), "1.0000,2.5000,-3.0000");
+}
+
+TEST_F(SysVarsTest, SnapSpacingRefusesWhatItCannotStore) {
+  if (!Bound("SNAPUNIT")) {
+    // Still waiting for the drafting settings: refused, never reported as set.
+    EXPECT_EQ(Set("SNAPUNIT", "0,5"), "SNAPUNIT is not available yet.");
+    GTEST_SKIP() << "waiting for the drawing's drafting settings";
+  }
+  EXPECT_EQ(Set("SNAPUNIT", "5"), "OK");
+  EXPECT_EQ(Shown("SNAPUNIT"), "\"5,5\"");
+  EXPECT_EQ(Set("SNAPUNIT", "0,5"), "Requires one or two positive numbers (x or x,y).");
+  EXPECT_EQ(Set("SNAPUNIT", "1,2,3"), "Requires one or two positive numbers (x or x,y).");
+  EXPECT_EQ(Shown("SNAPUNIT"), "\"5,5\"");
+}
+
+TEST_F(SysVarsTest, PolarAngleThroughSetValueIsKeptValid) {
+  if (!Bound("POLARANG")) GTEST_SKIP() << "waiting for the drawing's drafting settings";
+  vars.SetValue("POLARANG", 0);
+  EXPECT_EQ(vars.GetValue("POLARANG"), 90);
+}
+
+TEST_F(SysVarsTest, CurrentLinetypeMustBeLoaded) {
+  if (!Bound("CELTYPE")) GTEST_SKIP() << "waiting for the drawing's current-linetype operations";
+  EXPECT_EQ(Set("CELTYPE", "NoSuchType"), "Linetype NoSuchType not found. Use the LINETYPE command to load it.");
+  EXPECT_EQ(Set("CELTYPE", "bylayer"), "OK");
+}
+
+TEST_F(SysVarsTest, PartialEntriesNameWhatTheirSettersStillLack) {
+  // LTSCALE is bound and the canvas queues regenerations: it is no longer
+  // partial. With REGENMODE 1 a change repaints at once; with 0 it also
+  // queues a regeneration.
+  const std::vector<std::string> partial = TCADSystemVars::PartialEntries();
+  const bool listed = std::any_of(partial.begin(), partial.end(),
+                                  [](const std::string& S) { return S.rfind("LTSCALE:", 0) == 0; });
+  EXPECT_FALSE(listed);
+  h.Host.Repaints = 0;
+  EXPECT_EQ(Set("LTSCALE", "2"), "OK");
+  EXPECT_GT(h.Host.Repaints, 0);
+  h.Canvas.DrawingVars->RegenMode = 0;
+  EXPECT_FALSE(h.Canvas.IsRegenQueued());
+  EXPECT_EQ(Set("LTSCALE", "3"), "OK");
+  EXPECT_TRUE(h.Canvas.IsRegenQueued());
+}
+
+TEST_F(SysVarsTest, OrthoAndSnapModeReachTheCanvasSwitches) {
+  EXPECT_EQ(Set("ORTHOMODE", "1"), "OK");
+  EXPECT_TRUE(h.Canvas.OrthoMode);
+  EXPECT_TRUE(h.Canvas.DrawingVars->OrthoMode);
+  EXPECT_EQ(Set("SNAPMODE", "1"), "OK");
+  EXPECT_TRUE(h.Canvas.SnapMode);
+  EXPECT_EQ(Set("ORTHOMODE", "0"), "OK");
+  EXPECT_FALSE(h.Canvas.OrthoMode);
+}
+
+TEST_F(SysVarsTest, PolarTrackingOnEndsOrthoMode) {
+  ASSERT_EQ(Set("AUTOSNAP", "0"), "OK");
+  ASSERT_EQ(Set("ORTHOMODE", "1"), "OK");
+  EXPECT_EQ(Set("AUTOSNAP", "8"), "OK");
+  EXPECT_FALSE(h.Canvas.OrthoMode);
+  EXPECT_EQ(vars.GetValue("AUTOSNAP"), 8);
+}
+
+TEST_F(SysVarsTest, RunningObjectSnapsAreTheCanvasSnaps) {
+  // The canvas starts with endpoint, midpoint, centre, node, quadrant,
+  // intersection and nearest: 1 + 2 + 4 + 8 + 16 + 32 + 512 = 575.
+  EXPECT_EQ(vars.GetValue("OSMODE"), 575);
+  EXPECT_EQ(Set("OSMODE", "16385"), "OK");  // endpoint, snapping off
+  EXPECT_EQ(h.Canvas.OsnapTypes, TOsnapTypes{ostEndpoint});
+  EXPECT_FALSE(h.Canvas.OsnapEnabled);
+}
+
+TEST_F(SysVarsTest, GridStyleBitOneSwitchesTheCanvasToDots) {
+  EXPECT_EQ(Set("GRIDSTYLE", "1"), "OK");
+  EXPECT_EQ(h.Canvas.GridStyle, gsDots);
+  EXPECT_EQ(Set("GRIDSTYLE", "4"), "OK");
+  EXPECT_EQ(h.Canvas.GridStyle, gsLines);
+}
+
+TEST_F(SysVarsTest, GridSpacingXIsTheCanvasGridSize) {
+  EXPECT_EQ(Set("GRIDUNIT", "2.5,4"), "OK");
+  EXPECT_EQ(h.Canvas.GridSize, 2.5);
+  EXPECT_EQ(Shown("GRIDUNIT"), "\"2.5,4\"");
+  EXPECT_EQ(Set("GRIDUNIT", "-1"), "Requires one or two positive numbers (x or x,y).");
+}
+
+TEST_F(SysVarsTest, SnapAngleIsShownInDegreesAndStoredInRadians) {
+  EXPECT_EQ(Set("SNAPANG", "30"), "OK");
+  TDraftingSettings s;
+  h.Canvas.DrawingVars->GetDraftingSettings(s);
+  EXPECT_NEAR(s.snapAng, 3.14159265358979 / 6, 1e-12);
+  EXPECT_NEAR(vars.GetValue("SNAPANG"), 30, 1e-9);
+}
+
+TEST_F(SysVarsTest, SnapBaseAndInsertionBaseRefuseWhatIsNoPoint) {
+  EXPECT_EQ(Set("SNAPBASE", "1.5,-2"), "OK");
+  EXPECT_EQ(Shown("SNAPBASE"), "\"1.5000,-2.0000\"");
+  EXPECT_EQ(Set("SNAPBASE", "1.5"), "Requires a point x,y.");
+  EXPECT_EQ(Shown("SNAPBASE"), "\"1.5000,-2.0000\"");
+  if (!Bound("INSBASE")) GTEST_SKIP() << "waiting for drawing variable InsBase";
+  EXPECT_EQ(Set("INSBASE", "1,2"), "OK");
+  EXPECT_EQ(Shown("INSBASE"), "\"1,2,0\"");
+  EXPECT_EQ(Set("INSBASE", "1;2"), "Requires a point x,y or x,y,z.");
+}
+
+TEST_F(SysVarsTest, DimensionSeparatorIsACharacterCode) {
+  EXPECT_EQ(Shown("DIMDSEP"), "44");  // the drawing's "," (ISO-25)
+  EXPECT_EQ(Set("DIMDSEP", "46"), "OK");
+  EXPECT_EQ(h.Canvas.DrawingVars->DimDSep, '.');
+}
+
+TEST(SysVarsCurrent, AttachingMakesATableCurrentAndDestroyingForgetsIt) {
+  {
+    TCADSystemVars table;
+    EXPECT_EQ(table.Canvas, nullptr);
+    table.AttachCanvas(nullptr);
+    EXPECT_EQ(CurrentSystemVars, &table);
+  }
+  EXPECT_EQ(CurrentSystemVars, nullptr);
+}
+
+}  // namespace
+}  // namespace velmo::test
