@@ -278,6 +278,22 @@ class TCADCanvas {
   // A fresh empty drawing.
   void NewDrawing();
 
+  // --- Native drawing files ---------------------------------------------------------------------
+  // (CADCanvasFiles.cpp)
+  // Writes the drawing as a native document (".vlxml", ".vlz", ".vlt")
+  // between BeginExportHook and EndExportHook (the latter also when the
+  // writer raises). The writer's exceptions pass on; the file the user had
+  // is then untouched.
+  void SaveDrawingFile(const std::string& FileName);
+  // Reads a native document into this canvas (reset, loading block, zoom to
+  // the extents unless the file restored a view). Exceptions pass on.
+  void LoadDrawingFile(const std::string& FileName);
+  // While a reference-edit session is open and the export hook is
+  // registered: the hook's answer to (this, true); otherwise false.
+  bool BeginExportHook();
+  // The export hook, when registered, with (this, false).
+  void EndExportHook();
+
   // --- Handles -----------------------------------------------------------------------------
   // The next handle: upper-case hexadecimal without leading zeros; "8000"
   // first after construction and after a reset.
@@ -1440,6 +1456,12 @@ class TCADCanvas {
   bool FPassLight = false;
   double FPassDotThreshold = 1.5;
 };
+
+// The export hook bracketing every export of a drawing (registered by the
+// block commands for reference editing; empty until then): called with
+// (canvas, true) before an export, answering whether it prepared the
+// canvas, and with (canvas, false) after it.
+extern std::function<bool(TCADCanvas* Canvas, bool Begin)> CanvasExportHook;
 
 // ==== Settings helper: free helpers ============================================
 namespace velmo {
