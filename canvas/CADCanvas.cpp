@@ -224,6 +224,7 @@ void TCADCanvas::RemoveObject(TDrawObject* Entity) {
   }
 
   DropSectionLineTarget(Entity);
+  ForgetPickReferences(Entity);
   if (OnObjectRemoving) OnObjectRemoving(this, Entity);
   Selection->Remove(Entity);
   if (GripObject == Entity) {
@@ -292,6 +293,7 @@ void TCADCanvas::RemoveObjects(const std::vector<TDrawObject*>& List) {
   for (TDrawObject* e : freed) {
     if (OnObjectRemoving) OnObjectRemoving(this, e);
     if (SectionLineTarget == e) DropSectionLineTarget(e);
+    ForgetPickReferences(e);
   }
   // Each entity leaves its layer's member list as it is freed.
   for (TDrawObject* e : freed) delete e;
@@ -313,13 +315,18 @@ void TCADCanvas::RemoveObjects(const std::vector<TDrawObject*>& List) {
 }
 
 int TCADCanvas::DeselectLocked() {
-  std::vector<TDrawObject*> locked;
-  for (TDrawObject* e : Selection->Items)
-    if (e->IsLocked()) locked.push_back(e);
-  // Corridor parts also count as locked; that test arrives with corridors.
-  for (TDrawObject* e : locked) Selection->Remove(e);
-  if (!locked.empty()) DoSelectionChanged();
-  return static_cast<int>(locked.size());
+  int count = 0;
+  for (int i = Selection->Count() - 1; i >= 0; --i) {
+    TDrawObject* e = Selection->GetItem(i);
+    if (!IsEditLocked(e)) continue;
+    Selection->Remove(e);
+    ++count;
+  }
+  if (count > 0) {
+    DoSelectionChanged();
+    Refresh();
+  }
+  return count;
 }
 
 void TCADCanvas::EraseSelection() {
@@ -455,6 +462,7 @@ void TCADCanvas::RefreshAllObjects(const TDrawObjectList& List, bool InvalidateC
 
 void TCADCanvas::FreeEntitiesAndHistory() {
   if (!UndoManager || !DrawingVars) return;
+  ForgetPickReferences(nullptr);
   // Each entity leaves its layer's member list as it is freed.
   EntityList.Clear();
   // An open group refers to entities that are gone now; it ends here.

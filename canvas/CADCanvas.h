@@ -20,14 +20,18 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <span>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "canvas/CADCanvasSettings.h"
+#include "canvas/CADCanvasPick.h"
 #include "canvas/CanvasHost.h"
+#include "canvas/CanvasPaintDevice.h"
 #include "core/CADBlock.h"
+#include "core/CADDraftingVars.h"
 #include "core/DrawObject.h"
 #include "core/Geometry.h"
 #include "core/GeometryStyle.h"
@@ -285,6 +289,22 @@ class TCADCanvas {
   // A fresh empty drawing.
   void NewDrawing();
 
+  // --- Native drawing files ---------------------------------------------------------------------
+  // (CADCanvasFiles.cpp)
+  // Writes the drawing as a native document (".vlxml", ".vlz", ".vlt")
+  // between BeginExportHook and EndExportHook (the latter also when the
+  // writer raises). The writer's exceptions pass on; the file the user had
+  // is then untouched.
+  void SaveDrawingFile(const std::string& FileName);
+  // Reads a native document into this canvas (reset, loading block, zoom to
+  // the extents unless the file restored a view). Exceptions pass on.
+  void LoadDrawingFile(const std::string& FileName);
+  // While a reference-edit session is open and the export hook is
+  // registered: the hook's answer to (this, true); otherwise false.
+  bool BeginExportHook();
+  // The export hook, when registered, with (this, false).
+  void EndExportHook();
+
   // --- Handles -----------------------------------------------------------------------------
   // The next handle: upper-case hexadecimal without leading zeros; "8000"
   // first after construction and after a reset.
@@ -374,10 +394,30 @@ class TCADCanvas {
   void SelectAll();
   // Some selected entity reports the screen point inside its framed area.
   bool HitsSelectionInside(const TPoint& ScreenPoint);
-  // Takes locked entities out of the selection; returns how many.
+  // Takes the entities that are edit-locked (IsEditLocked) out of the
+  // selection, from its end; when any went: notification and repaint.
+  // Returns how many.
   int DeselectLocked();
   // After every selection change: OnSelectionChanged.
   void DoSelectionChanged();
+  // A click: the cycled rollover candidate when the click lies within 10
+  // pixels of it, else the first entity under the point within the pick
+  // tolerance; an active pick filter may refuse it (with its message).
+  // Otherwise PickSelect with it (or nothing). The cycle index goes back to
+  // 0. True when a candidate was found.
+  bool PickAt(const TPoint& ScreenPoint, bool Shift);
+  // A window (Crossing false) or crossing rectangle between two screen
+  // corners applied to the selection by PickAdd and Shift; group members
+  // follow.
+  void SelectInRect(const TPoint& Corner1, const TPoint& Corner2, bool Crossing, bool Shift);
+  // The world box of the last selection rectangle, whether it was a
+  // crossing, and how many rectangles were applied.
+  TBoundingBox LastSelectionBox;
+  bool LastSelectionCrossing = false;
+  std::int32_t SelectionRectCount = 0;
+  // A click inside the only selected entity of these kinds does not start a
+  // move drag: polylines, tunnel section lines and multiline texts.
+  bool IsInsideDragExempt(const TDrawObject* Entity) const;
 
   // --- Layers ------------------------------------------------------------------------------------
   TLayer* FindLayer(std::string_view Name);
@@ -947,7 +987,387 @@ class TCADCanvas {
   // that size in the background colour. RGBA bytes.
   TRawImage CaptureBitmap(int Width, int Height);
 
+  // ===========================================================================
+  // ==== Paint side: the frame, the entity pass, the grid, previews and
+  // ==== overlays ================================================================
+  // Implementation files: CADCanvasPaint.cpp (the frame and its passes, the
+  // resize rule), CADCanvasEntityPass.cpp (the frame's entities and their
+  // drawing), CADCanvasGrid.cpp (grid and map background),
+  // CADCanvasRulers.cpp (rulers and the object-snap label),
+  // CADCanvasOverlays.cpp (selection areas, rubber rectangles, overlay
+  // primitives, cross-hair) and CADCanvasPreview.cpp (rubber bands, transform
+  // previews, regeneration requests). Everything paints on a
+  // TCanvasPaintDevice: its render context for entities and previews, its
+  // overlay primitives for the rest.
+
+  // --- The frame --------------------------------------------------------------------
+  // Composes one frame of the control's client size on Device: the first
+  // pass into the back buffer, then the clear, the back buffer, the map
+  // background, the grid, retained geometry, the entity pass, the previews,
+  // the grid labels and the overlays, in that order. A zero-sized control,
+  // a released context or a frame already being painted draw nothing. An
+  // exception inside the frame clears Painting and propagates; the window
+  // catches it.
+  void Paint(TCanvasPaintDevice& Device);
+  // The control's size changed: the view keeps its centre and scales and is
+  // fitted to the new drawing area; then a repaint.
+  void Resize();
+  // The frame being painted (between the first pass and the end of the
+  // frame); the entity pass then reuses DrawList.
+  bool Painting = false;
+  // The entities of this frame, in drawing order (not owned).
+  TDrawObjectList DrawList{false};
+  // The device of the frame being painted, or nullptr between frames.
+  TCanvasPaintDevice* PaintDevice() const { return FPaintDevice; }
+
+  // --- Retained geometry (the retained renderer plugs in here) -------------------------
+  bool GL3DReady = false;          // the OpenGL 3.3 renderer started on this control
+  std::int32_t DisplayMode = 0;    // 3-D visual style (0 wireframe)
+  bool RetainedRebuild = false;    // the next retained frame rebuilds the cache
+  bool RetainedPassActive = false; // the entity pass leaves retained entities out
+  bool BatchDisabled = false;      // over the GPU budget: immediate mode until switched on again
+  std::int32_t RetainedBudgetMB = 512;
+  std::int64_t RetainedFrameCount = 0;
+  // Draws the retained geometry of the frame (the batch renderer); true when
+  // it drew. Unset until the retained renderer exists.
+  std::function<bool(TCADCanvas& Canvas, TCanvasPaintDevice& Device)> RetainedDrawHook;
+  // Whether the retained renderer holds Entity (drawn already when
+  // RetainedPassActive). Unset: it holds nothing.
+  std::function<bool(const TDrawObject* Entity)> RetainedHoldsHook;
+  // Retained geometry can serve this frame: switched on, the renderer
+  // started and within budget, no isolation, and a plan view without twist
+  // and with both scales non-zero (or the 3-D view).
+  bool RetainedGeometryUsable() const;
+
+  // --- Entity pass ---------------------------------------------------------------------
+  // Draw a given window instead of the visible one (image export).
+  bool RenderWindowOverride = false;
+  TBoundingBox RenderWindow;
+  // XFADECTL: percent faded of entities outside the reference-edit working
+  // set (0..90); 0 or less: none.
+  std::int32_t FadePercent = 0;
+  // The civil display order (category indexes) while the drawing has civil
+  // settings; empty: no ordered civil pass.
+  std::vector<std::int32_t> CivilDrawOrder;
+  // Clears List and fills it with the entities of the frame: those whose
+  // bounds meet the visible window (or RenderWindow), then the unbounded
+  // ones, each once, in drawing order; wipeouts last. Also the elevation
+  // range of the listed surfaces and point clouds.
+  void CollectVisibleObjects(TDrawObjectList& List);
+  // Draws the frame's entities through RC (DrawList while Painting, else a
+  // list collected now).
+  void DrawEntities(TCADRenderContext& RC);
+  // One entity: layer and hidden rules, fading, retained skip, the dot for
+  // entities below the dot threshold, the white-on-light rule; a failing
+  // draw is logged and skipped.
+  void DrawEntity(TDrawObject* Entity, bool OrderedPass);
+
+  // --- Grid and map background ------------------------------------------------------
+  // The visible part of the grid plane in snap-frame coordinates and the
+  // spacings to draw.
+  void ComputeGridPlan(TGridLayout& Plan, const TViewportParams& View) const;
+  void DrawMapBackground();
+  void DrawGrid();
+  void DrawGridLabels();
+  // GRIDMAJOR lines: true when GridMajor <= 1, else when round(Value /
+  // Spacing) is a multiple of GridMajor.
+  bool IsMajorGridLine(double Value, double Spacing) const;
+
+  // --- Rulers and the object-snap label ------------------------------------------------
+  // Rulers shown: RulerVisible, no twist, plan view, world UCS.
+  bool RulersWanted() const;
+  void PaintRulers();
+  // The bands, ticks and labels drawn through RC (pen, brush and font are
+  // restored afterwards).
+  void DrawRulerMarks(TCADRenderContext& RC);
+  // The ruler text of a coordinate in the drawing's linear units.
+  void RulerLabel(std::string& Text, double Value) const;
+  // The snap marker and its name beside it, while CurrentSnap is found.
+  void PaintSnapLabel();
+  // The current object snap (the snap search fills it) and whether it is
+  // a deferred tangent or perpendicular.
+  TOsnapResult CurrentSnap;
+  bool DeferredPending = false;
+
+  // --- Interaction state the overlays read (the mouse handlers keep it; the
+  // request flags, the lasso and the command's area are with picking) -----------
+  bool MouseInside = false;
+  TPoint LastMousePos{};
+  TPoint MouseDownPos{};
+  bool TrackingUsed = false;         // the cursor point came from tracking
+  bool WindowCrossing = false;       // the dragged window selects crossing
+  TPoint ZoomWindowFirst{};
+
+  // --- Screen overlays -------------------------------------------------------------------
+  bool ZoomRectShown = false;
+  bool RubberRectShown = false;
+  TPoint RubberRectAnchor{};
+  void DrawSelectionPolygonGL(std::span<const TPoint> Points, std::int32_t Count, std::int32_t Mode);
+  void DrawLassoOverlay();
+  void DrawCommandWindowOverlay();
+  void DrawSelectionRectOverlay();
+  // For overlay handlers of commands and the main window (OnGLOverlay).
+  void DrawSelectionBox(const TPoint& P1, const TPoint& P2, std::uint8_t R, std::uint8_t G, std::uint8_t B,
+                        bool Dashed, std::uint8_t Alpha);
+  void GLDrawText(std::int32_t X, std::int32_t Y, std::string_view Text, TColor Color);
+  void DrawRubberLine(const TPoint& P1, const TPoint& P2, std::uint8_t R, std::uint8_t G, std::uint8_t B,
+                      bool Dotted);
+  void ShowZoomWindowRect(const TPoint& Anchor);
+  void HideZoomWindowRect();
+  void DrawZoomWindowRect();
+  void ShowRubberRect(const TPoint& Anchor);
+  void HideRubberRect();
+  bool IsRubberRectShown() const { return RubberRectShown; }
+  void DrawRubberRect();
+  // The cross-hair cursor and pick box at the pointer (or the snapped point).
+  void DrawCrossHair();
+
+  // --- Command previews, rubber bands and regeneration requests ------------------------
+  // Builds the temporary entity for a drawing point; the entity belongs to
+  // the command (nullptr: nothing to show).
+  using TRubberBandCallback = std::function<TDrawObject*(const TPoint3D& P)>;
+  TDrawTool RubberBandKind = dtNone;
+  TRubberBandCallback RubberBandCallback;
+  bool RubberBandUsesToolBase = false;
+  std::int32_t PreviewKind = 0;  // 0 none, 1 move, 2 copy, 3 rotate, 4 scale, 5 drag
+  TPoint3D PreviewBase;
+  TPoint3D PreviewPoint;
+  double PreviewValue = 0.0;
+  TDrawObjectList DragPreviewObjects{false};
+  bool DragPreviewRequested = false;
+  void StartRubberBand(TDrawTool Kind, TRubberBandCallback Callback);
+  void StopRubberBand();
+  bool RubberBandActive() const;
+  // Obj (owned from now on) replaces the temporary entity unless it is the
+  // same; nullptr clears.
+  void SetTempObject(TDrawObject* Obj);
+  void SuppressContextMenu() { ClickConsumed = true; }
+  void BeginPreview(std::int32_t Kind, const TPoint3D& Base, double Value);
+  void UpdateDragPreview(const TPoint3D& P) { PreviewPoint = P; }
+  void ClearPreview();
+  void BeginDragPreview(const TDrawObjectList& Objects, const TPoint3D& Base);
+  void EndDragPreview();
+  bool DragPreviewWanted() const;
+  bool RequestDragPreview();
+  int PreviewObjectCount(const TDrawObjectList& List) const;
+  void RegenOrQueue();
+  bool IsRegenQueued() const;
+  // The preview of the built-in tool (and of an installed rubber band)
+  // through RC; returns with a solid black pen of width 1, a clear brush and
+  // black font colour.
+  void PaintToolPreview(TCADRenderContext& RC);
+  // Options of the polygon tool: number of sides (4 below 3) and whether the
+  // cursor marks a corner (inscribed) or the middle of a side.
+  std::int32_t PolygonSides = 4;
+  bool PolygonInscribed = true;
+  // The selection (or the dragged entities) moved, rotated or scaled as the
+  // preview kind says, in grey, and a dashed line from base to current point.
+  void DrawTransformPreview();
+  // The distance and angle of a plain drag beside the pointer.
+  void DrawDistanceAngleReadout();
+  // ==== end of paint side (public) ================================================
+
+  // ===========================================================================
+  // ==== Picking and area selection =============================================
+  // Implementation files: CADCanvasPick.cpp (probe, verdicts, diagnostics,
+  // screen-square queries), CADCanvasPickCycle.cpp (candidates, pick
+  // operations, pick filter, rollover and selection cycling) and
+  // CADCanvasAreaSelect.cpp (window, crossing, polygon and fence tests,
+  // previews, lasso end, selection by polygon, group members). PickAt and
+  // SelectInRect are with the selection operations. The drawing of
+  // highlights, rubber rectangles and badges belongs to painting; these are
+  // the model operations it shows.
+
+  // --- Interaction state shared with the mouse handlers and the command
+  // framework -------------------------------------------------------------------
+  bool WaitingForPoint = false;      // the running command asks for a point
+  bool WaitingForSelection = false;  // the running command asks for objects
+  bool ClickConsumed = false;        // the command took the current click
+  // The lasso being drawn: its points (client pixels), how many are used,
+  // and its mode (0 window, 1 crossing, 2 fence).
+  bool LassoActive = false;
+  std::vector<TPoint> LassoPoints;
+  std::int32_t LassoCount = 0;
+  std::int32_t LassoCrossing = 0;
+
+  // --- Pick probe and verdicts -----------------------------------------------------
+  // While true, entities on locked layers are not refused (the rollover
+  // pass sets it when PreviewFilter lets locked layers be previewed).
+  bool AllowLockedPicks = false;
+  // The host's screen resolution; 96 without a host.
+  int ScreenPixelsPerInch() const;
+  // PickBox x screen pixels per inch / 96, ties to even, at least 1: the
+  // aperture of every click pick.
+  int PickTolerance() const;
+  // A probe at ScreenPt with a copy of View; Unbounded (the 3-D view) makes
+  // the world box infinite in X and Y. The aperture is kept within
+  // 0..46340 so that its square fits. Owned by the caller.
+  std::unique_ptr<TPickProbe> CreatePickProbe(const TPoint& ScreenPt, int Aperture, const TViewportParams& View,
+                                              bool Unbounded) const;
+  // The cheap visibility tests only: layer off or frozen, layer locked
+  // (unless AllowLocked), hidden, annotation-hidden, not visible by its own
+  // switch; pvLinework when none refuses the entity.
+  TPickVerdict GetBaseVerdict(const TDrawObject* Entity, bool AllowLocked) const;
+  // The full verdict of Entity for the probe. DistancePx receives the
+  // nearest linework distance in pixels, or -1 when no segment was
+  // measured. Never raises for a well-formed entity.
+  TPickVerdict GetPickVerdict(TDrawObject* Entity, TPickProbe& Probe, double& DistancePx);
+  // Assigned and not refused by GetBaseVerdict (locked layers refused).
+  bool IsObjectPickable(const TDrawObject* Entity) const;
+  // One line per entity near the point explaining its verdict. nullptr:
+  // nothing.
+  void PickDiagnostics(const TPoint& ScreenPt, int Aperture, std::vector<std::string>* Lines);
+  // ObjectsInRect for the world box of the screen square, widened on every
+  // side by PickOvershoot when that is above 0.
+  void ObjectsNearScreenPoint(const TPoint& ScreenPoint, int HalfSize, TDrawObjectList* List);
+  // The world box of the screen square ScreenPoint +- HalfSize; Z from -1e30
+  // to 1e30.
+  TBoundingBox ScreenSquareToBox(const TPoint& ScreenPoint, int HalfSize) const;
+
+  // --- Picking, rollover and selection cycling -----------------------------------
+  // The candidates under the pointer at its last rollover position, in pick
+  // order (not owned), their count at the last update (the cycling badge
+  // shows above 1), the current rollover choice among them, and where the
+  // pointer was. LastHoverPos (0x7FFFFFFF, 0x7FFFFFFF) forces the next update.
+  TDrawObjectList HoverCandidates{false};
+  std::int32_t HoverCount = 0;
+  std::int32_t CycleIndex = 0;
+  TPoint HoverCyclePos;
+  TPoint LastHoverPos{0x7FFFFFFF, 0x7FFFFFFF};
+  // The entity highlighted while the cycling list is open.
+  TDrawObject* CycleHighlight = nullptr;
+  // A command's pick filter: classes it accepts (empty: all), a further
+  // test, and the message a refused click shows in red.
+  bool PickFilterActive = false;
+  TEntityClassArray PickFilterClasses;
+  TPickFilterFunc PickFilterFunc;
+  std::string PickFilterMessage;
+
+  // The entity a command picks at the point (ForcedPick when set, without
+  // looking at the point): the first candidate of the classes (empty: all)
+  // that Filter accepts, the cycled rollover candidate when it is among
+  // them, or the choice of the cycling list. Marks the click consumed.
+  TDrawObject* PickObjectAt(const TPoint& ScreenPt, int Aperture, const TEntityClassArray& Classes = {},
+                            const TPickFilterFunc& Filter = nullptr);
+  // The first candidate that is neither Exclude nor in ExcludeList (either
+  // may be nullptr); no class list, filter or pick filter.
+  TDrawObject* PickOtherObjectAt(const TPoint& ScreenPt, int Aperture, const TDrawObject* Exclude,
+                                 const TDrawObjectList* ExcludeList);
+  // Every candidate in pick order, without restriction. nullptr: nothing.
+  void ObjectsAtPoint(const TPoint& ScreenPt, int Aperture, TDrawObjectList* List);
+  // The common engine: the entities near the pick box in pick order (draw
+  // order topmost first, or newest handle first unless SORTENTS bit 1), each
+  // replaced by its selectable owner, restricted by the classes, Filter and
+  // (with UsePickFilter) the active pick filter; linework picks first, and
+  // areas only when no linework was picked. nullptr: nothing.
+  void CollectPickCandidates(const TPoint& ScreenPt, int Aperture, TDrawObjectList* List,
+                             const TEntityClassArray& Classes, const TPickFilterFunc& Filter, bool UsePickFilter);
+  // The corridor a generated part belongs to; nullptr for anything else.
+  TDrawObject* FindCorridorOfPart(TDrawObject* Entity);
+  // The entity a pick of Entity selects: Entity itself with PickParts,
+  // otherwise the corridor of a corridor part, otherwise Entity.
+  TDrawObject* SelectableOwner(TDrawObject* Entity);
+  // Selectable but not editable through grips: locked, or a corridor part.
+  bool IsEditLocked(TDrawObject* Entity);
+  void SetPickFilter(const TEntityClassArray& Classes, const TPickFilterFunc& Filter, std::string_view Msg);
+  // Nothing when no filter is active.
+  void ClearPickFilter();
+  bool PassesPickFilter(TDrawObject* Entity) const;
+  // True when an active pick filter refuses Entity; its message, when not
+  // empty, then goes out in red.
+  bool RejectByPickFilter(TDrawObject* Entity);
+  // The rollover pass of the pointer-move handler: the candidates at
+  // ScreenPt (locked layers allowed unless PreviewFilter bit 1); a cycling
+  // choice survives while the first candidate stays; repaints when
+  // something is or was shown. Nothing when ScreenPt equals LastHoverPos.
+  void UpdateHoverCandidates(const TPoint& ScreenPt);
+  // Shift+Space: the next rollover candidate (two or more); repaints.
+  bool CycleHoverCandidate();
+  // The rollover choice when ScreenPt lies within 10 pixels of
+  // HoverCyclePos in x and in y and the choice is not on a locked layer.
+  TDrawObject* GetCycledObjectAt(const TPoint& ScreenPt) const;
+  // The press handler's test: the cycling list would open here.
+  bool HasCycleCandidatesAt(const TPoint& ScreenPt);
+  // The release handler's cycling click: opens the list over the entities
+  // under the pick box and applies the choice with PickSelect. False when
+  // cycling lists are off, a point is asked for, or fewer than two entities
+  // are there.
+  bool SelectionCyclingClick(const TPoint& ScreenPt, bool AddMode);
+  // The cycling list's highlight callback: CycleHighlight := Entity; repaint.
+  void HighlightCycleCandidate(TDrawObject* Entity);
+  // PreviewFilter leaves Entity out of rollover and window previews.
+  bool IsPreviewFiltered(const TDrawObject* Entity);
+  // Runs OnEditCulvert with EditingCulvert set to Entity (nullptr after, also
+  // when the handler raises).
+  void RequestEditCulvert(TDrawObject* Entity);
+
+  // --- Window, crossing, polygon and fence selection -----------------------------
+  // The entities the current area would select (created on first use) and
+  // the key of the area they were computed for ('' when none).
+  std::unique_ptr<TDrawObjectList> PreviewObjects;
+  std::string PreviewKey;
+  // The area a command's object prompt is collecting: two corners or polygon
+  // vertices (client pixels), the mode (0 window, 1 crossing, 2 fence) and
+  // whether the two points are a rectangle's corners.
+  std::vector<TPoint> SelectionWindowPoints;
+  std::int32_t SelectionWindowMode = 0;
+  bool SelectionWindowIsRect = false;
+
+  // SelectionPreview bit 2 during an object request, bit 1 otherwise.
+  bool SelectionPreviewEnabled(bool DuringObjectRequest) const;
+  // The tint alpha of window and crossing areas (0 when SelectionArea is 0).
+  std::uint8_t SelectionAreaAlpha() const;
+  // The X and Y extremes of the two corners in drawing coordinates; Z from
+  // -1e30 to 1e30.
+  void ScreenRectToWorldBox(TBoundingBox& Box, const TPoint& P1, const TPoint& P2) const;
+  // Pickable, passing an active pick filter, with a box that lies inside Box
+  // (window) or meets it (crossing), borders included.
+  bool ObjectInSelectionBox(TDrawObject* Entity, const TBoundingBox& Box, bool Crossing);
+  // Pickable, passing an active pick filter, and caught by the polygon
+  // (Mode 0 window, 1 crossing) or the open polyline (Mode 2 fence); Box is
+  // the polygon's bounds.
+  bool ObjectInSelectionPolygon(TDrawObject* Entity, const TPoint3DArray& Polygon, int Mode,
+                                const TBoundingBox& Box);
+  // PreviewObjects := what the area would select, emptied again when that
+  // is more than SelectionPreviewLimit entities.
+  void UpdateSelectionPreview(const TBoundingBox& Box, const TPoint3DArray& Polygon, int Mode, bool IsRect);
+  // The previews of the pointer-move handler; nothing when the area did not
+  // change since the last call.
+  void PreviewRectSelection(const TPoint& P1, const TPoint& P2, int Mode);
+  void PreviewPolygonSelection(const std::vector<TPoint>& Points, int Mode);
+  void ClearSelectionPreview();
+  // The command framework shows and removes the area its object prompt
+  // collects; the preview follows.
+  void SetSelectionWindow(const std::vector<TPoint>& Points, int Mode, bool IsRect);
+  void ClearSelectionWindow();
+  // The release handler ends a lasso: its points select (Remove: deselect)
+  // by polygon when there are enough of them.
+  void FinishLasso(bool Remove);
+  // Selects (Remove: deselects) the selectable owners of the entities the
+  // polygon (or fence) catches, in draw order; group members follow; one
+  // notification when the selection changed.
+  void SelectByPolygon(const TPoint3DArray& Polygon, int Mode, bool Remove);
+  // With PICKSTYLE bit 1: the pickable members of Entity's selectable
+  // groups follow its selected state (no notification).
+  void SelectGroupMembers(TDrawObject* Entity);
+  // ==== end of picking and area selection ========================================
+
  private:
+  // --- Picking (private) -----------------------------------------------------------
+  // Positions of the entities in EntityList, for large drawings.
+  velmo::TDrawOrderIndex DrawOrderCache;
+  // Puts Items (entities of EntityList) in draw order, topmost first;
+  // entities no longer in the list are dropped.
+  void SortTopmostFirst(std::vector<TDrawObject*>& Items);
+  // Entity (nullptr: every entity) is leaving the drawing: the rollover
+  // candidates and the preview are dropped (the next pointer move computes
+  // them again), and ForcedPick and CycleHighlight are cleared when they
+  // are that entity.
+  void ForgetPickReferences(const TDrawObject* Entity);
+  // Opens the selection-cycling list over Candidates at ScreenPt (client);
+  // the chosen entity or nullptr.
+  TDrawObject* OpenSelectionCycleList(const TPoint& ScreenPt, const TDrawObjectList& Candidates);
+
   ICanvasHost* Host = nullptr;
   bool FLoading = false;
   bool SuppressUndo = false;
@@ -1042,7 +1462,29 @@ class TCADCanvas {
   // A press of the left (or right) button sent to the mouse-down handler
   // for a typed point (or Enter).
   void InjectToolPress(bool RightButton);
+  // --- Paint side (private) -------------------------------------------------------------
+  TCanvasPaintDevice* FPaintDevice = nullptr;
+  // The 2-D path of the frame (after the first pass).
+  void Paint2D(TCanvasPaintDevice& Device, int Width, int Height);
+  // The overlays of the 2-D path in their order.
+  void PaintOverlays(TCanvasPaintDevice& Device);
+  // The preview colour of the built-in tools.
+  TColor ToolPreviewColor() const;
+  // The current tool for a rubber band (the canvas's tool switch).
+  void SetRubberBandTool(TDrawTool Tool);
+  // The entity pass in progress: its render context, view, light-background
+  // flag and dot threshold (pixels).
+  TCADRenderContext* FPassRC = nullptr;
+  TViewportParams FPassView;
+  bool FPassLight = false;
+  double FPassDotThreshold = 1.5;
 };
+
+// The export hook bracketing every export of a drawing (registered by the
+// block commands for reference editing; empty until then): called with
+// (canvas, true) before an export, answering whether it prepared the
+// canvas, and with (canvas, false) after it.
+extern std::function<bool(TCADCanvas* Canvas, bool Begin)> CanvasExportHook;
 
 // ==== Settings helper: free helpers ============================================
 namespace velmo {
@@ -1055,6 +1497,39 @@ namespace velmo {
 std::vector<std::string> CollectReferencedLinetypes(TCADCanvas& Canvas);
 }  // namespace velmo
 // ==== end of settings helper free helpers =======================================
+
+// --- Paint side: free routines and settings ---------------------------------------------
+
+// Tick spacing (drawing units) for ticks about TargetPixels apart at Scale
+// pixels per unit: 1, 2 or 5 times a power of ten; 1 for a scale of 0 or less.
+double RulerStep(int TargetPixels, double Scale);
+// The name of a snap kind as the snap label shows it ("" for ostNone).
+std::string SnapTypeName(TOsnapType Kind);
+// Minimum and maximum x and y of world points expressed in Frame (from
+// +-1e300).
+void UcsBoundsOfPoints(const TUcsFrame& Frame, const TPoint3D* Points, int Count, double& MinX, double& MaxX,
+                       double& MinY, double& MaxY);
+// The civil display category of an entity: 0 surface, 1 parcel, 2
+// alignment, 3 survey point; false for any other entity.
+bool CivilDrawCategory(const TDrawObject* Entity, int& Category);
+
+namespace velmo {
+// 299 R + 587 G + 114 B > 128000.
+bool IsLightBackground(TColor Color);
+// The size below which an entity is drawn as a dot, for a frame of
+// EntityCount entities: 12 pixels above 200000, 6 above 50000, else 1.5.
+double DotThresholdFor(int EntityCount);
+// Moves the entities IsWipeout accepts behind the others (both keeping their
+// order), unless none or all are such.
+void MoveWipeoutsLast(TDrawObjectList& List, const std::function<bool(const TDrawObject*)>& IsWipeout);
+// Puts the entities of List (each marked with the query's Stamp) into their
+// order in Order, the drawing's entity list.
+void RestoreDrawOrder(TDrawObjectList& List, const TDrawObjectList& Order, std::int32_t Stamp);
+// Cuts the segment to the rectangle (borders included); false when it
+// misses it.
+bool ClipSegmentToRect(double& X1, double& Y1, double& X2, double& Y2, double Left, double Top, double Right,
+                       double Bottom);
+}  // namespace velmo
 
 // --- View side: free routines ----------------------------------------------------------
 

@@ -1,9 +1,15 @@
 // TCADCanvas: selection operations.
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include "canvas/CADCanvas.h"
 #include "canvas/SelectionManager.h"
 #include "canvas/UndoRedo.h"
+#include "core/CADPolyline.h"
 #include "core/DebugLog.h"
 #include "core/Layer.h"
+#include "core/ParallelFor.h"
 
 const TDrawObjectList& TCADCanvas::GetSelection() const { return Selection->Items; }
 
@@ -58,9 +64,77 @@ void TCADCanvas::PickSelect(TDrawObject* Entity, bool Shift) {
     if (!Shift) ClearSelection();
     Selection->Add(Entity);
   }
-  // The members of the entity's object groups follow it once groups exist.
+  // Block-array items picked by a click are reset here once arrays exist.
+  SelectGroupMembers(Entity);
   DoSelectionChanged();
   Refresh();
+}
+
+bool TCADCanvas::PickAt(const TPoint& ScreenPoint, bool Shift) {
+  TDrawObject* candidate = GetCycledObjectAt(ScreenPoint);
+  if (candidate == nullptr) candidate = PickOtherObjectAt(ScreenPoint, PickTolerance(), nullptr, nullptr);
+  if (candidate == nullptr || !RejectByPickFilter(candidate)) PickSelect(candidate, Shift);
+  CycleIndex = 0;
+  return candidate != nullptr;
+}
+
+void TCADCanvas::SelectInRect(const TPoint& Corner1, const TPoint& Corner2, bool Crossing, bool Shift) {
+  const std::int64_t t0 = velmo::CanvasTickMs();
+  ClearSelectionPreview();
+  TBoundingBox box;
+  ScreenRectToWorldBox(box, Corner1, Corner2);
+  LastSelectionBox = box;
+  LastSelectionCrossing = Crossing;
+  ++SelectionRectCount;
+  if ((PickAdd == 0 || PickAdd == 3) && !Shift) ClearSelection();
+
+  TDrawObjectList candidates{false};
+  ObjectsInRect(box, &candidates);
+  if (Selection->Items.Capacity() < candidates.Count()) Selection->Items.SetCapacity(candidates.Count());
+  // The tests only read the entities, so large windows test in parallel;
+  // a command's pick filter runs its own code and is asked on this thread.
+  const std::vector<TDrawObject*>& cand = candidates.Items();
+  std::vector<std::uint8_t> match(cand.size(), 0);
+  constexpr std::size_t kChunk = 4096;
+  const auto testRange = [&](std::size_t From, std::size_t To) {
+    for (std::size_t i = From; i < To; ++i) match[i] = ObjectInSelectionBox(cand[i], box, Crossing) ? 1 : 0;
+  };
+  if (PickFilterActive || cand.size() < 4 * kChunk) {
+    testRange(0, cand.size());
+  } else {
+    const int chunks = static_cast<int>((cand.size() + kChunk - 1) / kChunk);
+    ParallelFor(0, chunks - 1, [&](int c) {
+      const std::size_t from = static_cast<std::size_t>(c) * kChunk;
+      testRange(from, std::min(cand.size(), from + kChunk));
+    });
+  }
+
+  const bool remove = Shift && (PickAdd == 1 || PickAdd == 2);
+  if (remove) Selection->BeginRemoval();
+  int matched = 0;
+  for (std::size_t i = 0; i < cand.size(); ++i) {
+    if (match[i] == 0) continue;
+    TDrawObject* e = cand[i];
+    ++matched;
+    TDrawObject* target = SelectableOwner(e);
+    if (remove)
+      Selection->Remove(target);
+    else
+      Selection->Add(target);
+    SelectGroupMembers(target);
+  }
+  if (remove) Selection->EndRemoval();
+  DebugLogFmt("Selection", "SelectInRect: %d cand, %d matched, crossing=%s in %d ms",
+              candidates.Count(), matched, Crossing ? "Y" : "N", static_cast<long long>(velmo::CanvasTickMs() - t0));
+  DoSelectionChanged();
+  DebugLogFmt("Selection", "SelectInRect: total %d ms (incl. DoSelectionChanged)",
+              static_cast<long long>(velmo::CanvasTickMs() - t0));
+  Refresh();
+}
+
+bool TCADCanvas::IsInsideDragExempt(const TDrawObject* Entity) const {
+  // Tunnel section lines and multiline texts join once those classes exist.
+  return dynamic_cast<const TCADPolyline*>(Entity) != nullptr;
 }
 
 void TCADCanvas::SelectAll() {

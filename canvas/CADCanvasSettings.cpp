@@ -288,8 +288,7 @@ void TCADCanvas::SetSelectionCycling(std::int32_t Value) {
   Value = std::clamp(Value, -2, 2);
   if (!StoreIfChanged(velmo::DraftingUserDefaults.selectionCycling, Value)) return;
   if (DraftingUserSettingsChanged) DraftingUserSettingsChanged();
-  // The hover candidate count drops to 0 below magnitude 1 once rollover
-  // cycling exists.
+  if (Value == 0) HoverCount = 0;  // magnitude below 1
   Refresh();
 }
 

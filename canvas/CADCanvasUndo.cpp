@@ -82,6 +82,7 @@ void TCADCanvas::AttachObject(TDrawObject* Entity) {
 
 void TCADCanvas::DetachObject(TDrawObject* Entity) {
   if (Entity == nullptr) return;
+  ForgetPickReferences(Entity);
   DocumentIndex->RemoveHandle(Entity);
   DocumentIndex->Invalidate();
   // The name tables and extents may name the entity until they are rebuilt.

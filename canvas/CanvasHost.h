@@ -6,6 +6,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+
+#include "core/Geometry.h"
+
+class TDrawObject;
+template <class T>
+class TFPGObjectList;
 
 // Mouse cursor shapes the canvas asks its window for.
 enum TCursorShape : std::int32_t {
@@ -28,4 +35,23 @@ class ICanvasHost {
   virtual std::int64_t TickCount() const = 0;
   // Shows Shape over the control.
   virtual void SetCursor(TCursorShape Shape) = 0;
+
+  // --- Picking (the defaults serve a host without a screen) ---------------------
+  // The screen's resolution; pointer tolerances are given at 96.
+  virtual int ScreenPixelsPerInch() const { return 96; }
+  // A client position of the control in screen coordinates.
+  virtual TPoint ClientToScreen(const TPoint& ClientPt) const { return ClientPt; }
+  // The selection-cycling list: shows the candidates next to ScreenPos
+  // (screen pixels) as the placement values say (Quadrant 0 top right,
+  // 1 top left, 2 bottom right, 3 bottom left), calls Highlight with the
+  // first candidate when it opens and with each candidate the user moves to,
+  // and returns the one accepted, or nullptr when the list was dismissed or
+  // is empty. Modal; the caller keeps the list unchanged until it returns.
+  virtual TDrawObject* ShowSelectionCyclePopup(const TPoint& /*ScreenPos*/,
+                                               const TFPGObjectList<TDrawObject>& /*Candidates*/,
+                                               const std::function<void(TDrawObject*)>& /*Highlight*/,
+                                               bool /*Static*/, int /*Quadrant*/, int /*Distance*/,
+                                               bool /*TitleBar*/) {
+    return nullptr;
+  }
 };

@@ -24,7 +24,20 @@ class TSelectionManager {
   void Remove(TDrawObject* Entity);
   // Clears the flag of every item, then empties Items.
   void Clear();
+  // Bulk removal: between BeginRemoval and EndRemoval, Remove only clears
+  // the flag and EndRemoval takes every unflagged entity out of Items in one
+  // pass, so that removing many entities costs one pass over the list. An
+  // entity removed and added again in the same batch ends up once, at the
+  // end. Until EndRemoval, Items still lists the removed entities (their
+  // flags are already clear). Batches do not nest.
+  void BeginRemoval();
+  void EndRemoval();
   bool IsSelected(const TDrawObject* Entity) const { return Entity != nullptr && Entity->IsSelected(); }
   int Count() const { return Items.Count(); }
   TDrawObject* GetItem(int Index) const { return Items[Index]; }
+
+ private:
+  bool Removing = false;      // inside BeginRemoval .. EndRemoval
+  bool RemovedInBatch = false;
+  bool ReAddedInBatch = false;
 };

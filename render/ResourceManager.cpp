@@ -2,7 +2,8 @@
 
 TResourceManager* ResourceManager = nullptr;
 
-TResourceManager::TResourceManager() : HatchRegistry(std::make_unique<THatchPatternRegistry>()) {}
+TResourceManager::TResourceManager()
+    : LinetypeRegistry(std::make_unique<TLinetypeRegistry>()), HatchRegistry(std::make_unique<THatchPatternRegistry>()) {}
 
 TResourceManager::~TResourceManager() = default;
 

@@ -12,8 +12,7 @@
 #include <memory>
 
 #include "render/HatchPatterns.h"
-
-class TLinetypeRegistry;
+#include "render/LinetypeParser.h"
 
 class TResourceManager {
  public:
@@ -22,9 +21,10 @@ class TResourceManager {
   TResourceManager(const TResourceManager&) = delete;
   TResourceManager& operator=(const TResourceManager&) = delete;
 
-  // The linetype registry; not created yet (nullptr), so linetype lookups
-  // through the manager find nothing.
-  TLinetypeRegistry* LinetypeRegistry = nullptr;
+  // The linetype registry, created empty; start-up fills it
+  // (TLinetypeRegistry::EnsureContinuous, then LoadFiles of the linetype
+  // files found in the support folders).
+  std::unique_ptr<TLinetypeRegistry> LinetypeRegistry;
   // The hatch pattern registry, created empty; start-up fills it
   // (THatchPatternRegistry::AddBuiltins, then LoadFiles of the pattern files
   // found in the support folders).

@@ -349,11 +349,11 @@ void TCircleCmd::PickTangent(const TPoint3D& P, int X, int Y) {
   velmo::TCommandCanvasBridge* bridge = velmo::CommandBridge(*this);
   TDrawObject* e = nullptr;
   if (canvas != nullptr && bridge != nullptr) {
-    e = bridge->PickOtherObjectAt(TPoint{X, Y}, canvas->PickSize);
     // Only lines, circles, arcs and polylines are candidates.
-    if (dynamic_cast<TCADLine*>(e) == nullptr && dynamic_cast<TCADCircle*>(e) == nullptr &&
-        dynamic_cast<TCADArc*>(e) == nullptr && dynamic_cast<TCADPolyline*>(e) == nullptr)
-      e = nullptr;
+    e = bridge->PickObjectOfClasses(TPoint{X, Y}, canvas->PickSize, [](const TDrawObject* E) {
+      return dynamic_cast<const TCADLine*>(E) != nullptr || dynamic_cast<const TCADCircle*>(E) != nullptr ||
+             dynamic_cast<const TCADArc*>(E) != nullptr || dynamic_cast<const TCADPolyline*>(E) != nullptr;
+    });
   }
   TTangentTarget& target = State == 8 ? Tangent1 : Tangent2;
   if (e == nullptr || !TangentObjectOf(e, P, target)) {

@@ -63,7 +63,7 @@ bool TCommandCanvasBridge::TrackingOn() { return false; }
 bool TCommandCanvasBridge::ToolRunning() const {
   if (FCanvas == nullptr || FCanvas->CurrentTool == dtNone) return false;
   // The tool of a command's rubber band belongs to that command.
-  return !(FRubberBandKind != dtNone && FCanvas->CurrentTool == FRubberBandKind);
+  return !FCanvas->RubberBandActive();
 }
 
 bool TCommandCanvasBridge::EnterTypedPoint(const std::string& Text) {
@@ -119,43 +119,45 @@ void TCommandCanvasBridge::SetBaseValue(bool On, double Value) {
   BaseValue = Value;
 }
 
-// WAITING (the canvas's command previews).
 void TCommandCanvasBridge::StartRubberBand(TDrawTool Kind, TRubberBandCallback Callback) {
+  if (FCanvas != nullptr) {
+    FCanvas->StartRubberBand(Kind, std::move(Callback));
+    return;
+  }
   FPolarBaseFlag = false;
   FRubberBandKind = Kind;
   FRubberBandCallback = std::move(Callback);
-  if (FCanvas == nullptr) return;
-  // The canvas's own tool ends; the preview's kind becomes its tool.
-  FCanvas->ToolObject.reset();
-  FCanvas->CurrentTool = Kind;
-  FCanvas->State = Kind != dtNone ? cstDrawing : cstNone;
-  FCanvas->Invalidate();
 }
 
 void TCommandCanvasBridge::StopRubberBand() {
-  const bool wasActive = RubberBandActive();
   SetTrackingEnabled(false);
   ClearTracking();
+  if (FCanvas != nullptr) {
+    const bool wasActive = FCanvas->RubberBandActive();
+    FCanvas->StopRubberBand();
+    // The canvas's tool switch drops the temporary entity with the tool.
+    if (wasActive) FCanvas->SetTempObject(nullptr);
+    FCanvas->Invalidate();
+    return;
+  }
   FRubberBandKind = dtNone;
   FRubberBandCallback = nullptr;
   FPolarBaseFlag = false;
   FTempObject.reset();
-  if (!wasActive || FCanvas == nullptr) return;
-  FCanvas->ToolObject.reset();
-  FCanvas->CurrentTool = dtNone;
-  if (FCanvas->State == cstDrawing) FCanvas->State = cstNone;
-  FCanvas->Invalidate();
 }
 
 bool TCommandCanvasBridge::RubberBandActive() const {
-  if (FRubberBandKind == dtNone) return false;
-  if (FCanvas == nullptr) return true;
-  return FCanvas->CurrentTool == FRubberBandKind && FCanvas->State == cstDrawing;
+  return FCanvas != nullptr ? FCanvas->RubberBandActive() : FRubberBandKind != dtNone;
+}
+
+TDrawTool TCommandCanvasBridge::RubberBandKind() const {
+  return FCanvas != nullptr ? FCanvas->RubberBandKind : FRubberBandKind;
 }
 
 TDrawObject* TCommandCanvasBridge::RubberBandPreview(const TPoint3D& Cursor) const {
-  if (!RubberBandActive() || !FRubberBandCallback) return nullptr;
-  return FRubberBandCallback(Cursor);
+  if (!RubberBandActive()) return nullptr;
+  const TRubberBandCallback& callback = FCanvas != nullptr ? FCanvas->RubberBandCallback : FRubberBandCallback;
+  return callback ? callback(Cursor) : nullptr;
 }
 
 void TCommandCanvasBridge::SetTempObject(std::unique_ptr<TDrawObject> Entity) {
@@ -163,11 +165,7 @@ void TCommandCanvasBridge::SetTempObject(std::unique_ptr<TDrawObject> Entity) {
     FTempObject = std::move(Entity);
     return;
   }
-  if (Entity.get() == FCanvas->ToolObject.get()) {
-    (void)Entity.release();  // the canvas's own already
-    return;
-  }
-  FCanvas->ToolObject = std::move(Entity);
+  FCanvas->SetTempObject(Entity.release());
   FCanvas->Invalidate();
 }
 
@@ -175,7 +173,16 @@ TDrawObject* TCommandCanvasBridge::TempObject() const {
   return FCanvas != nullptr ? FCanvas->ToolObject.get() : FTempObject.get();
 }
 
-void TCommandCanvasBridge::SetPolarBaseFlag(bool On) { FPolarBaseFlag = On; }
+void TCommandCanvasBridge::SetPolarBaseFlag(bool On) {
+  if (FCanvas != nullptr)
+    FCanvas->RubberBandUsesToolBase = On;
+  else
+    FPolarBaseFlag = On;
+}
+
+bool TCommandCanvasBridge::PolarBaseFlag() const {
+  return FCanvas != nullptr ? FCanvas->RubberBandUsesToolBase : FPolarBaseFlag;
+}
 
 // WAITING (object-snap tracking).
 void TCommandCanvasBridge::SetTrackingEnabled(bool On) { FTrackingEnabled = On; }
@@ -192,26 +199,34 @@ void TCommandCanvasBridge::SetLastSegmentAngle(bool Known, double Angle) {
   LastSegmentAngle = Known ? Angle : 0.0;
 }
 
-// WAITING (the canvas's rubber window).
 void TCommandCanvasBridge::BeginRubberWindow(const TPoint& ScreenCorner) {
   RubberWindowOn = true;
   RubberWindowCorner = ScreenCorner;
-  if (FCanvas != nullptr) FCanvas->Invalidate();
+  if (FCanvas != nullptr) FCanvas->ShowZoomWindowRect(ScreenCorner);
 }
 
 void TCommandCanvasBridge::EndRubberWindow() {
   RubberWindowOn = false;
-  if (FCanvas != nullptr) FCanvas->Invalidate();
+  if (FCanvas != nullptr) FCanvas->HideZoomWindowRect();
 }
 
-// WAITING (overlay drawing of the canvas).
-void TCommandCanvasBridge::DrawSelectionBox(const TPoint& /*P1*/, const TPoint& /*P2*/, std::uint8_t /*R*/,
-                                            std::uint8_t /*G*/, std::uint8_t /*B*/, bool /*Dashed*/,
-                                            std::uint8_t /*FillAlpha*/) {}
+void TCommandCanvasBridge::DrawSelectionBox(const TPoint& P1, const TPoint& P2, std::uint8_t R, std::uint8_t G,
+                                            std::uint8_t B, bool Dashed, std::uint8_t FillAlpha) {
+  if (FCanvas != nullptr) FCanvas->DrawSelectionBox(P1, P2, R, G, B, Dashed, FillAlpha);
+}
 
-// WAITING (overlay drawing of the canvas).
-void TCommandCanvasBridge::DrawRubberLine(const TPoint& /*P1*/, const TPoint& /*P2*/, std::uint8_t /*R*/,
-                                          std::uint8_t /*G*/, std::uint8_t /*B*/, bool /*Dotted*/) {}
+void TCommandCanvasBridge::DrawRubberLine(const TPoint& P1, const TPoint& P2, std::uint8_t R, std::uint8_t G,
+                                          std::uint8_t B, bool Dotted) {
+  if (FCanvas != nullptr) FCanvas->DrawRubberLine(P1, P2, R, G, B, Dotted);
+}
+
+TDrawObject* TCommandCanvasBridge::PickObjectOfClasses(const TPoint& ScreenPt, int Aperture,
+                                                       const TPickClassTest& Accept) {
+  if (FCanvas == nullptr) return nullptr;
+  TPickFilterFunc filter;
+  if (Accept) filter = [&Accept](TDrawObject* E) { return Accept(E); };
+  return FCanvas->PickObjectAt(ScreenPt, Aperture, {}, filter);
+}
 
 // WAITING (pick filter).
 void TCommandCanvasBridge::ClearPickFilter() {}
@@ -225,7 +240,10 @@ bool TCommandCanvasBridge::RequestDragPreview() { return false; }
 // WAITING (UCS preview).
 void TCommandCanvasBridge::ClearUcsPreview() {}
 
-void TCommandCanvasBridge::SuppressContextMenu() { ContextMenuSuppressed = true; }
+void TCommandCanvasBridge::SuppressContextMenu() {
+  ContextMenuSuppressed = true;
+  if (FCanvas != nullptr) FCanvas->SuppressContextMenu();
+}
 
 bool TCommandCanvasBridge::TypedPick() const { return FCanvas != nullptr ? FCanvas->PickTyped : FTypedPick; }
 
@@ -356,12 +374,8 @@ std::vector<std::string> TCommandCanvasBridge::BridgeWaits() {
       "IsObjectPickable: the canvas's own test",
       "FindGroup: the drawing's group list (TCADDrawingVars::Groups)",
       "InstallMouseHooks, RemoveMouseHooks: the canvas's OnMouseDown and OnMouseMove events",
-      "StartRubberBand, StopRubberBand, RubberBandActive, SetTempObject, SetPolarBaseFlag: the canvas's command "
-      "previews",
       "SetTrackingEnabled, AcquireTrackingPoint, ClearTracking: the canvas's deferred perpendicular/tangent snaps",
       "SetLastSegmentAngle: the canvas's polar input relative to the last segment",
-      "BeginRubberWindow, EndRubberWindow: the canvas's rubber window",
-      "DrawSelectionBox, DrawRubberLine: the canvas's overlay drawing",
   };
   if (HasGroupList<TCADDrawingVars>())
     std::erase_if(waits, [](const std::string& W) { return W.rfind("FindGroup", 0) == 0; });

@@ -122,22 +122,19 @@ class TCommandCanvasBridge {
   virtual void SuppressContextMenu();
 
   // --- Command previews ----------------------------------------------------------------
-  // WAITING (the canvas's command previews): until the canvas installs
-  // command rubber bands itself, the bridge keeps the kind, the callback and
-  // the polar-base flag, makes the kind the canvas's current tool in the
-  // drawing state (so that another tool or a view state taking the canvas
-  // over ends the preview), and keeps the temporary entity in the canvas's
-  // ToolObject. The paint asks RubberBandPreview for the entity to draw.
-  // The callback's entity stays the command's.
+  // The canvas's command previews (its rubber band, temporary entity and
+  // polar-base flag); without a canvas the bridge keeps the kind, the
+  // callback and the temporary entity itself. The paint draws what
+  // RubberBandPreview gives. The callback's entity stays the command's.
   using TRubberBandCallback = std::function<TDrawObject*(const TPoint3D& Cursor)>;
   virtual void StartRubberBand(TDrawTool Kind, TRubberBandCallback Callback);
   // Removes the preview; the deferred perpendicular/tangent state is
   // switched off and dropped; when it was active the current tool becomes
-  // none (the temporary entity goes with it).
+  // none.
   virtual void StopRubberBand();
   // Installed, and the canvas still shows its tool in the drawing state.
   virtual bool RubberBandActive() const;
-  TDrawTool RubberBandKind() const { return FRubberBandKind; }
+  TDrawTool RubberBandKind() const;
   // The callback's entity for the cursor point; nullptr without one.
   TDrawObject* RubberBandPreview(const TPoint3D& Cursor) const;
   // The canvas's temporary entity (owned by the canvas; nullptr clears it).
@@ -145,7 +142,7 @@ class TCommandCanvasBridge {
   TDrawObject* TempObject() const;
   // The polar and ortho base comes from the temporary entity's vertices.
   virtual void SetPolarBaseFlag(bool On);
-  bool PolarBaseFlag() const { return FPolarBaseFlag; }
+  bool PolarBaseFlag() const;
   // WAITING (object-snap tracking): the deferred perpendicular/tangent first
   // point. The flag is kept; no snap is ever pending meanwhile, so Acquire
   // answers False.
@@ -157,17 +154,21 @@ class TCommandCanvasBridge {
   virtual void SetLastSegmentAngle(bool Known, double Angle);
   bool LastSegmentAngleKnown = false;
   double LastSegmentAngle = 0.0;
-  // WAITING (the canvas's rubber window): kept here; repaints.
+  // The canvas's rubber window from a fixed screen corner to the pointer.
   virtual void BeginRubberWindow(const TPoint& ScreenCorner);
   virtual void EndRubberWindow();
   bool RubberWindowOn = false;
   TPoint RubberWindowCorner{};
-  // WAITING (overlay drawing of the canvas): a box between two screen points
-  // (fill alpha 0: outline only) and a rubber line; nothing meanwhile.
+  // The canvas's overlay drawing, for overlay handlers: a box between two
+  // screen points (fill alpha 0: outline only) and a rubber line.
   virtual void DrawSelectionBox(const TPoint& P1, const TPoint& P2, std::uint8_t R, std::uint8_t G, std::uint8_t B,
                                 bool Dashed, std::uint8_t FillAlpha);
   virtual void DrawRubberLine(const TPoint& P1, const TPoint& P2, std::uint8_t R, std::uint8_t G, std::uint8_t B,
                               bool Dotted);
+  // A command's pick: the canvas's PickObjectAt with a class list (Accept
+  // tells the classes; nullptr: any), nullptr without a canvas.
+  using TPickClassTest = std::function<bool(const TDrawObject* Entity)>;
+  virtual TDrawObject* PickObjectOfClasses(const TPoint& ScreenPt, int Aperture, const TPickClassTest& Accept);
 
   // --- Selection preview ------------------------------------------------------------
   // Kind: 0 window, 1 crossing, 2 fence.
@@ -225,11 +226,12 @@ class TCommandCanvasBridge {
   TDrawObject* FForcedPick = nullptr;
   TMouseDownHook DownHook;
   TMouseMoveHook MoveHook;
+  // Without a canvas.
   TDrawTool FRubberBandKind = dtNone;
   TRubberBandCallback FRubberBandCallback;
   bool FPolarBaseFlag = false;
+  std::unique_ptr<TDrawObject> FTempObject;
   bool FTrackingEnabled = false;
-  std::unique_ptr<TDrawObject> FTempObject;  // without a canvas
 };
 
 }  // namespace velmo

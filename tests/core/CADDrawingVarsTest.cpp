@@ -373,3 +373,302 @@ TEST_F(DrawingVarsTest, LoadDimVarsFromStyleTakesEverySettingAndNotifiesOnce) {
 }
 
 }  // namespace
+
+// --- Current linetype by name --------------------------------------------------------------------
+
+namespace {
+
+TEST_F(DrawingVarsTest, LinetypeNameToKindReadsTheBuiltinNamesAndTheirAliases) {
+  struct Case {
+    const char* name;
+    bool known;
+    TLineType kind;
+  } cases[] = {
+      {"Continuous", true, ltSolid}, {" solid ", true, ltSolid},    {"dashed", true, ltDashed},
+      {"DOT", true, ltDotted},       {"Dotted", true, ltDotted},    {"dashdot", true, ltDashDot},
+      {"DIVIDE", true, ltDashDotDot}, {"DashDotDot", true, ltDashDotDot}, {"center", true, ltCenter},
+      {"PHANTOM", true, ltPhantom},  {"\thidden", true, ltHidden},  {"ByLayer", false, ltByLayer},
+      {"ZIGZAG", false, ltByLayer},  {"", false, ltByLayer},        {"DASHED2", false, ltByLayer},
+  };
+  for (const auto& c : cases) {
+    TLineType kind = ltHidden;  // overwritten in every case
+    EXPECT_EQ(TCADDrawingVars::LinetypeNameToKind(c.name, kind), c.known) << c.name;
+    EXPECT_EQ(kind, c.kind) << c.name;
+  }
+}
+
+TEST_F(DrawingVarsTest, SetCurrentLinetypeNameNormalisesTheName) {
+  struct Step {
+    const char* input;
+    const char* name;
+    TLineType kind;
+    int changes;
+  } steps[] = {
+      {"  dashdotdot ", "DIVIDE", ltDashDotDot, 1},  // the built-in name it stands for
+      {"divide", "DIVIDE", ltDashDotDot, 0},         // nothing new
+      {" ZIGZAG ", "ZIGZAG", ltSolid, 1},            // neither listed nor built-in: trimmed
+      {"byblock", "ByBlock", ltByLayer, 1},
+      {"BYBLOCK", "ByBlock", ltByLayer, 0},
+      {"", "ByLayer", ltByLayer, 1},
+      {"bylayer", "ByLayer", ltByLayer, 0},
+      {"continuous", "Continuous", ltSolid, 1},      // spelt as the list has it
+  };
+  for (const auto& s : steps) {
+    changes = 0;
+    vars.SetCurrentLinetypeName(s.input);
+    EXPECT_EQ(vars.CurrentLinetypeName, s.name) << s.input;
+    EXPECT_EQ(vars.CurrentLinetype, s.kind) << s.input;
+    EXPECT_EQ(changes, s.changes) << s.input;
+  }
+  // A listed entry of the name gives the entry's spelling with the same kind.
+  vars.Linetypes.Add(new TLinetypeEntry("DashDotDot", "Dash dot dot", std::vector<double>{0.5, -0.25, 0, -0.25, 0, -0.25},
+                                        false));
+  vars.Linetypes.Add(new TLinetypeEntry("Divide", "Dash dot dot", std::vector<double>{0.5, -0.25, 0, -0.25, 0, -0.25},
+                                        false));
+  vars.SetCurrentLinetypeName("  dashdotdot ");
+  EXPECT_EQ(vars.CurrentLinetypeName, "DashDotDot");
+  EXPECT_EQ(vars.CurrentLinetype, ltDashDotDot);
+  vars.SetCurrentLinetypeName("DIVIDE ");
+  EXPECT_EQ(vars.CurrentLinetypeName, "Divide");
+  EXPECT_EQ(vars.CurrentLinetype, ltDashDotDot);
+}
+
+TEST_F(DrawingVarsTest, SetCurrentLinetypeIfKnownRefusesUnlistedNames) {
+  vars.Linetypes.Add(new TLinetypeEntry("Fence", "Fence", std::vector<double>{1, -0.5}, false));
+  EXPECT_FALSE(vars.SetCurrentLinetypeIfKnown("HIDDEN"));  // built-in, but not loaded
+  EXPECT_EQ(vars.CurrentLinetypeName, "ByLayer");
+  EXPECT_TRUE(vars.SetCurrentLinetypeIfKnown(" fence "));
+  EXPECT_EQ(vars.CurrentLinetypeName, "Fence");
+  EXPECT_EQ(vars.CurrentLinetype, ltSolid);
+  EXPECT_TRUE(vars.SetCurrentLinetypeIfKnown("ByBlock"));
+  EXPECT_EQ(vars.CurrentLinetypeName, "ByBlock");
+  EXPECT_TRUE(vars.SetCurrentLinetypeIfKnown(""));
+  EXPECT_EQ(vars.CurrentLinetypeName, "ByLayer");
+}
+
+}  // namespace
+
+// --- New entities ---------------------------------------------------------------------------------
+
+#include "core/CADHatch.h"
+#include "core/CADLine.h"
+#include "core/CADPolyline.h"
+
+namespace {
+
+TEST_F(DrawingVarsTest, ApplyCurrentToEntityGivesThicknessAndLinetype) {
+  vars.Linetypes.Add(new TLinetypeEntry("Dashed", "Dashed", std::vector<double>{0.5, -0.25}, false));
+  vars.Linetypes.Add(new TLinetypeEntry("Fence", "Fence", std::vector<double>{1, -0.5}, false));
+  struct Case {
+    const char* current;
+    TLineType kind;
+    const char* custom;
+  } cases[] = {
+      {"ByLayer", ltByLayer, ""},
+      {"ByBlock", ltByLayer, "BYBLOCK"},
+      {"DASHED", ltDashed, "Dashed"},        // the list's spelling
+      {"fence", ltSolid, "Fence"},           // not built-in
+      {"HIDDEN", ltHidden, "HIDDEN"},        // built-in, not listed: the name unchanged
+      {"Unknown", ltSolid, "Unknown"},
+  };
+  for (const auto& c : cases) {
+    vars.CurrentLinetypeName = c.current;  // as a drawing file may leave it
+    TCADLine line(nullptr, {0, 0, 0}, {1, 0, 0});
+    line.CustomLinetype = "stale";
+    TCADPolyline poly(nullptr);
+    poly.AddVertex({0, 0, 0});
+    poly.AddVertex({1, 1, 0});
+    for (TDrawObject* e : {static_cast<TDrawObject*>(&line), static_cast<TDrawObject*>(&poly)}) {
+      vars.ApplyCurrentToEntity(e);
+      EXPECT_EQ(e->LineType, c.kind) << c.current;
+      EXPECT_EQ(e->CustomLinetype, c.custom) << c.current;
+    }
+  }
+  vars.ApplyCurrentToEntity(nullptr);  // nothing
+
+  // Thickness only when set and supported.
+  TCADLine line(nullptr, {0, 0, 0}, {1, 0, 0});
+  vars.ApplyCurrentToEntity(&line);
+  EXPECT_EQ(line.Thickness, 0.0);
+  vars.Thickness = 2.5;
+  TCADPolyline poly(nullptr);
+  poly.AddVertex({0, 0, 0});
+  poly.AddVertex({1, 1, 0});
+  TCADHatch hatch(nullptr);
+  for (TDrawObject* e : {static_cast<TDrawObject*>(&line), static_cast<TDrawObject*>(&poly),
+                         static_cast<TDrawObject*>(&hatch)})
+    vars.ApplyCurrentToEntity(e);
+  EXPECT_EQ(line.Thickness, 2.5);
+  EXPECT_EQ(poly.Thickness, 2.5);
+  EXPECT_FALSE(hatch.SupportsThickness());
+  EXPECT_EQ(hatch.Thickness, 0.0);
+  EXPECT_EQ(line.Color, TCADLine(nullptr).Color);  // colour is the caller's
+}
+
+// --- Layers and tables ------------------------------------------------------------------------------
+
+TEST_F(DrawingVarsTest, DeleteLayerMovesMembersToLayerZero) {
+  vars.EnsureLayerZero();
+  TLayer* zero = vars.CurrentLayer;
+  TLayer* walls = vars.GetOrCreateLayer("Walls");
+  vars.Layers.Add(new TLayer("WALLS"));  // a second one of that name, later
+  TLayer* later = vars.Layers[2];
+  TCADLine a(nullptr, {0, 0, 0}, {1, 0, 0}), b(nullptr, {0, 0, 0}, {0, 1, 0});
+  a.SetLayer(later);
+  b.SetLayer(later);
+  vars.CurrentLayer = later;
+  changes = 0;
+  vars.DeleteLayer("walls");  // the last one of that name goes
+  EXPECT_EQ(vars.Layers.Count(), 2);
+  EXPECT_EQ(vars.Layers.IndexOf(walls), 1);
+  EXPECT_EQ(a.Layer, zero);
+  EXPECT_EQ(b.Layer, zero);
+  EXPECT_EQ(zero->Members.Count(), 2);
+  EXPECT_EQ(vars.CurrentLayer, zero);
+  EXPECT_EQ(changes, 0);
+
+  for (const char* never : {"0", "nothing"}) vars.DeleteLayer(never);
+  EXPECT_EQ(vars.Layers.Count(), 2);
+  vars.DeleteLayer("Walls");
+  EXPECT_EQ(vars.Layers.Count(), 1);
+  EXPECT_EQ(vars.FindLayer("walls"), nullptr);
+  a.SetLayer(nullptr);
+  b.SetLayer(nullptr);
+}
+
+TEST_F(DrawingVarsTest, DeleteLayerWithoutLayerZeroKeepsALayerThatHasMembers) {
+  TLayer* full = vars.GetOrCreateLayer("Full");
+  TLayer* empty = vars.GetOrCreateLayer("Empty");
+  TCADLine a(nullptr, {0, 0, 0}, {1, 0, 0});
+  a.SetLayer(full);
+  vars.CurrentLayer = empty;
+  vars.DeleteLayer("Full");  // the member would keep a freed layer
+  EXPECT_EQ(vars.FindLayer("Full"), full);
+  EXPECT_EQ(a.Layer, full);
+  vars.DeleteLayer("Empty");
+  EXPECT_EQ(vars.FindLayer("Empty"), nullptr);
+  EXPECT_EQ(vars.CurrentLayer, nullptr);
+  a.SetLayer(nullptr);
+}
+
+TEST_F(DrawingVarsTest, ClearTablesEmptiesEveryTableButLinetypes) {
+  vars.EnsureLayerZero();
+  TLayer* zero = vars.CurrentLayer;
+  TLayer* a = vars.GetOrCreateLayer("A");
+  TCADLine line(nullptr, {0, 0, 0}, {1, 0, 0});
+  line.SetLayer(a);
+  vars.CurrentLayer = a;
+  vars.NamedViews.Add("Front", false, 0, 0, 10, 10, 0);
+  vars.VPortConfigs.Add("Two", TCADVPortTiles(2));
+  vars.Groups.Add("G")->AddMember("1F");
+  vars.LayerStates.Add("S");
+  vars.LayerFilters.Add("F", 1);
+  vars.LayerFilters.CurrentName = "F";
+  vars.PageSetup->Name = "Changed";
+  vars.ModelPageSetups.Add(new TPageSetup());
+  vars.Linetypes.Add(new TLinetypeEntry("Fence", "Fence", std::vector<double>{1, -0.5}, false));
+  vars.LtScale = 3;
+  changes = 0;
+  vars.ClearTables();
+  ASSERT_EQ(vars.Layers.Count(), 1);
+  EXPECT_EQ(vars.Layers[0], zero);
+  EXPECT_EQ(vars.CurrentLayer, zero);
+  EXPECT_EQ(line.Layer, zero);  // an entity left on a removed layer is not left dangling
+  EXPECT_EQ(vars.NamedViews.Count(), 0);
+  EXPECT_EQ(vars.VPortConfigs.Count(), 0);
+  EXPECT_EQ(vars.Groups.Count(), 0);
+  EXPECT_EQ(vars.LayerStates.Count(), 0);
+  EXPECT_EQ(vars.LayerFilters.Count(), 0);
+  EXPECT_EQ(vars.LayerFilters.CurrentName, "");
+  ASSERT_NE(vars.PageSetup, nullptr);
+  EXPECT_EQ(vars.PageSetup->Name, TPageSetup().Name);
+  EXPECT_EQ(vars.ModelPageSetups.Count(), 0);
+  EXPECT_EQ(vars.Linetypes.Count(), 2);
+  EXPECT_EQ(vars.LtScale, 3);
+  EXPECT_EQ(changes, 0);
+  line.SetLayer(nullptr);
+}
+
+TEST_F(DrawingVarsTest, LinkedVariablesShareViewsConfigurationsAndLinetypesOnly) {
+  TCADDrawingVars host;
+  host.NamedViews.Add("Front", false, 0, 0, 10, 10, 0);
+  host.VPortConfigs.Add("Two", TCADVPortTiles(2));
+  host.Groups.Add("HostGroup");
+  host.LayerStates.Add("HostState");
+  vars.NamedViews.Add("Own", false, 0, 0, 1, 1, 0);
+  vars.Parent = &host;
+  EXPECT_EQ(&vars.GetNamedViews(), &host.NamedViews);
+  EXPECT_EQ(vars.GetNamedViews().IndexOf("front"), 0);
+  EXPECT_EQ(&vars.GetVPortConfigs(), &host.VPortConfigs);
+  EXPECT_EQ(vars.Groups.Count(), 0);  // groups and layer states stay the object's own
+  EXPECT_EQ(vars.LayerStates.Count(), 0);
+  TLinetypeEntry* added = vars.AddLinetypeIfMissing("Fence", "Fence", {TPatternElement{}}, false);
+  EXPECT_EQ(host.Linetypes.Find("FENCE"), added);
+  EXPECT_EQ(vars.AddLinetypeIfMissing("fence", "Other", {}, false), added);
+  EXPECT_EQ(vars.Linetypes.Count(), 1);
+  // A chain of two links ends at the root.
+  TCADDrawingVars third;
+  third.Parent = &vars;
+  EXPECT_EQ(&third.GetNamedViews(), &host.NamedViews);
+  vars.Parent = nullptr;
+  EXPECT_EQ(&vars.GetNamedViews(), &vars.NamedViews);
+}
+
+// --- Free routines ------------------------------------------------------------------------------------
+
+TEST(DrawingVarsFreeRoutines, CircleSegmentsFollowTheSquareRootOfViewRes) {
+  // 48 * sqrt(n / 1000), worked by hand: 100 -> 15.18, 20000 -> 214.66,
+  // 28 -> 8.03, 4000 -> 96, 1 -> 1.52 (below 8), 60000 -> 371.8 (above 360).
+  struct Case {
+    std::int32_t viewRes, segments;
+  } cases[] = {{1000, 48}, {100, 15}, {20000, 215}, {28, 8},   {4000, 96},
+               {1, 8},     {0, 8},    {-50, 8},     {60000, 360}, {2147483647, 360}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(CircleSegmentsForViewRes(c.viewRes), c.segments) << c.viewRes;
+    EXPECT_EQ(ArcSegmentsForViewRes(c.viewRes), c.segments) << c.viewRes;
+  }
+}
+
+TEST(DrawingVarsFreeRoutines, AnswersForMissingVariablesAndSnapSettings) {
+  EXPECT_EQ(GetInsBase(nullptr), (TPoint3D{0, 0, 0}));
+  EXPECT_EQ(GetThickness(nullptr), 0.0);
+  EXPECT_EQ(GetSnapBase(nullptr, 0), 0.0);
+  EXPECT_EQ(GetSnapAngleDegrees(nullptr), 0.0);
+  SetSnapBaseAndAngle(nullptr, 1, 2, 3);  // nothing
+  TCADDrawingVars vars;
+  vars.InsBase = TPoint3D{4, 5, 6};
+  vars.Thickness = 1.5;
+  EXPECT_EQ(GetInsBase(&vars), (TPoint3D{4, 5, 6}));
+  EXPECT_EQ(GetThickness(&vars), 1.5);
+  SetSnapBaseAndAngle(&vars, 10, -20, 30);
+  EXPECT_EQ(GetSnapBase(&vars, 0), 10.0);
+  EXPECT_EQ(GetSnapBase(&vars, 1), -20.0);
+  EXPECT_EQ(GetSnapBase(&vars, 7), -20.0);
+  EXPECT_NEAR(vars.DraftingSettings.snapAng, 0.5235987755982988, 1e-15);  // pi / 6
+  EXPECT_NEAR(GetSnapAngleDegrees(&vars), 30.0, 1e-12);
+  ResetDraftingUserSettings();
+}
+
+TEST(DrawingVarsFreeRoutines, FieldsAreEvaluatedOnlyForEnabledEvents) {
+  TCADDrawingVars vars;
+  int token = 0;  // stands for a drawing; the hook only passes it on
+  auto* canvas = reinterpret_cast<TCADCanvas*>(&token);
+  EXPECT_EQ(EvaluateFieldsIfEnabled(canvas, &vars, 1), 0);  // no hook
+  TCADCanvas* seen = nullptr;
+  FieldUpdateHook = [&](TCADCanvas* C) {
+    seen = C;
+    return 7;
+  };
+  vars.FieldEval = 2 | 16;  // save and regen
+  struct Case {
+    TCADCanvas* canvas;
+    const TCADDrawingVars* vars;
+    std::int32_t mask, result;
+  } cases[] = {{canvas, &vars, 2, 7},        {canvas, &vars, 16 | 1, 7}, {canvas, &vars, 1 | 4 | 8, 0},
+               {nullptr, &vars, 2, 0},       {canvas, nullptr, 2, 0},    {canvas, &vars, 0, 0}};
+  for (const auto& c : cases) EXPECT_EQ(EvaluateFieldsIfEnabled(c.canvas, c.vars, c.mask), c.result) << c.mask;
+  EXPECT_EQ(seen, canvas);
+  FieldUpdateHook = nullptr;
+}
+
+}  // namespace

@@ -479,7 +479,8 @@ TEST(ResourceManager, GlobalInstanceHoldsTheHatchRegistry) {
     velmo::TResourceManagerScope scope;
     ASSERT_EQ(ResourceManager, &scope.Manager());
     ASSERT_NE(ResourceManager->HatchRegistry, nullptr);
-    EXPECT_EQ(ResourceManager->LinetypeRegistry, nullptr);
+    ASSERT_NE(ResourceManager->LinetypeRegistry, nullptr);  // created empty
+    EXPECT_TRUE(ResourceManager->LinetypeRegistry->Files.empty());
     ResourceManager->HatchRegistry->AddBuiltins();
     EXPECT_NE(ResourceManager->HatchRegistry->Find("DOTS", 0), nullptr);
   }

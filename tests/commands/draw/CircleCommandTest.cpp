@@ -24,6 +24,14 @@ class CircleCommandTest : public ::testing::Test {
     h.MarkHistory();
   }
   TCADCircle* CircleAt(int I) { return dynamic_cast<TCADCircle*>(h.Entity(I)); }
+  // The canvas's picking looks at its own view: make it the command seam's
+  // (1 pixel per unit, the origin at pixel (0, 1000)), so that a typed pick
+  // point lands where the canvas looks.
+  void MatchSeamView() {
+    h.Canvas.RulerVisible = false;
+    h.Canvas.SetViewWindow(0, 1000, 0, 1000);
+    ASSERT_EQ(h.Canvas.WorldToScreen({5, 0, 0}), h.Bridge->WorldToScreen({5, 0, 0}));
+  }
   void ExpectCircle(int I, double X, double Y, double R) {
     TCADCircle* c = CircleAt(I);
     ASSERT_NE(c, nullptr) << "entity " << I;
@@ -124,6 +132,7 @@ TEST_F(CircleCommandTest, RefusedRadiusAnswers) {
 TEST_F(CircleCommandTest, TangentTangentRadiusOnTwoLines) {
   h.AddLine({0, 0, 0}, {10, 0, 0});
   h.AddLine({0, 0, 0}, {0, 10, 0});
+  MatchSeamView();
   h.Canvas.PickSize = 2;  // a pick at (5,0) must not reach the other line
   h.Script({
       {"CIRCLE T", "Specify point on object for first tangent of circle:"},
@@ -140,6 +149,7 @@ TEST_F(CircleCommandTest, TangentTangentRadiusOnTwoLines) {
 TEST_F(CircleCommandTest, TangentTangentRadiusOnParallelLinesEndsTheCommand) {
   h.AddLine({0, 0, 0}, {10, 0, 0});
   h.AddLine({0, 6, 0}, {10, 6, 0});
+  MatchSeamView();
   h.Canvas.PickSize = 2;
   h.Type("CIRCLE T 5,0 5,6");
   h.MarkHistory();
@@ -150,6 +160,8 @@ TEST_F(CircleCommandTest, TangentTangentRadiusOnParallelLinesEndsTheCommand) {
 }
 
 TEST_F(CircleCommandTest, TangentPickOnNothing) {
+  MatchSeamView();
+  h.AddLine({0, 0, 0}, {10, 0, 0});
   h.Type("CIRCLE T");
   h.MarkHistory();
   h.Type("50,50");
