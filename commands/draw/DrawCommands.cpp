@@ -88,11 +88,11 @@ TCommandCanvasBridge* CommandBridge(const TCADCommand& C) {
 
 void StartCommandRubberBand(const TCADCommand& C, TDrawTool Kind,
                             TCommandCanvasBridge::TRubberBandCallback Callback) {
-  if (TCommandCanvasBridge* b = CommandBridge(C)) b->StartRubberBand(Kind, std::move(Callback));
+  if (TCommandCanvasBridge* b = CommandBridge(C)) b->StartRubberBand(Kind, std::move(Callback), &C);
 }
 
 void StopCommandRubberBand(const TCADCommand& C) {
-  if (TCommandCanvasBridge* b = CommandBridge(C)) b->StopRubberBand();
+  if (TCommandCanvasBridge* b = CommandBridge(C)) b->StopRubberBand(&C);
 }
 
 bool CommandRubberBandActive(const TCADCommand& C) {
@@ -203,58 +203,18 @@ bool TakeBackAddedEntity(TCADCanvas* Canvas, const TCommand* Record, const std::
 // Drawing variables
 // ===========================================================================
 
-namespace {
-
-template <class DV>
-double PlineWidOf(const DV* Vars) {
-  if constexpr (requires { static_cast<double>(Vars->PlineWid); })
-    return Vars != nullptr ? static_cast<double>(Vars->PlineWid) : 0.0;
-  else
-    return 0.0;
-}
-
-template <class DV>
-void SetPlineWidOf(DV* Vars, double Value) {
-  if constexpr (requires { Vars->SetPlineWid(Value); }) {
-    if (Vars != nullptr) Vars->SetPlineWid(Value);
-  } else if constexpr (requires { Vars->PlineWid = Value; }) {
-    if (Vars != nullptr) Vars->PlineWid = Value;
-  }
-}
-
-template <class DV>
-bool PlineGenOf(const DV* Vars) {
-  if constexpr (requires { static_cast<bool>(Vars->PlineGen); })
-    return Vars != nullptr && static_cast<bool>(Vars->PlineGen);
-  else
-    return false;
-}
-
-template <class DV>
-void ApplyCurrentOf(DV* Vars, TDrawObject* Entity) {
-  if constexpr (requires { Vars->ApplyCurrentToEntity(Entity); }) {
-    if (Vars != nullptr) Vars->ApplyCurrentToEntity(Entity);
-  }
-}
-
-}  // namespace
-
-double DrawingPlineWid(const TCADCanvas* Canvas) {
-  return Canvas != nullptr ? PlineWidOf(Canvas->DrawingVars.get()) : 0.0;
-}
+double DrawingPlineWid(const TCADCanvas* Canvas) { return Canvas != nullptr ? Canvas->DrawingVars->PlineWid : 0.0; }
 
 void SetDrawingPlineWid(TCADCanvas* Canvas, double Value) {
-  if (Canvas == nullptr) return;
-  SetPlineWidOf(Canvas->DrawingVars.get(), Value);
+  if (Canvas == nullptr || Canvas->DrawingVars->PlineWid == Value) return;
+  Canvas->DrawingVars->PlineWid = Value;
   Canvas->Modified();
 }
 
-bool DrawingPlineGen(const TCADCanvas* Canvas) {
-  return Canvas != nullptr && PlineGenOf(Canvas->DrawingVars.get());
-}
+bool DrawingPlineGen(const TCADCanvas* Canvas) { return Canvas != nullptr && Canvas->DrawingVars->PlineGen; }
 
 void ApplyCurrentToEntity(TCADCanvas* Canvas, TDrawObject* Entity) {
-  if (Canvas != nullptr && Entity != nullptr) ApplyCurrentOf(Canvas->DrawingVars.get(), Entity);
+  if (Canvas != nullptr && Entity != nullptr) Canvas->DrawingVars->ApplyCurrentToEntity(Entity);
 }
 
 bool ParsePlainAngle(const TCADCanvas* Canvas, const std::string& Text, double& Angle) {

@@ -44,7 +44,8 @@ namespace velmo {
 TCommandCanvasBridge* CommandBridge(const TCADCommand& C);
 
 // The command preview operations of a command's canvas, through the bridge;
-// each does nothing without one.
+// each does nothing without one. Stopping removes only the command's own
+// rubber band.
 void StartCommandRubberBand(const TCADCommand& C, TDrawTool Kind, TCommandCanvasBridge::TRubberBandCallback Callback);
 void StopCommandRubberBand(const TCADCommand& C);
 // True while the command's preview is installed and active (and without a
@@ -75,13 +76,13 @@ void ShowCommandAnchor(const TCADCommand& C, const TPoint3D* P);
 // nothing else is touched. False when the entity is no longer in the drawing.
 bool TakeBackAddedEntity(TCADCanvas* Canvas, const TCommand* Record, const std::string& Handle);
 
-// The drawing variables PLINEWID and PLINEGEN, where the drawing variables
-// have them (0 and False otherwise; setting is then ignored).
+// The drawing variables PLINEWID (written directly, the drawing marked
+// modified) and PLINEGEN; 0 and False without a canvas.
 double DrawingPlineWid(const TCADCanvas* Canvas);
 void SetDrawingPlineWid(TCADCanvas* Canvas, double Value);
 bool DrawingPlineGen(const TCADCanvas* Canvas);
-// The entity's thickness and linetype from the drawing's current ones, where
-// the drawing variables give them (TCADDrawingVars::ApplyCurrentToEntity).
+// The entity's thickness and linetype from the drawing's current ones
+// (TCADDrawingVars::ApplyCurrentToEntity).
 void ApplyCurrentToEntity(TCADCanvas* Canvas, TDrawObject* Entity);
 
 // The planar text of an angle value typed in the drawing's angular units

@@ -119,7 +119,8 @@ void TCommandCanvasBridge::SetBaseValue(bool On, double Value) {
   BaseValue = Value;
 }
 
-void TCommandCanvasBridge::StartRubberBand(TDrawTool Kind, TRubberBandCallback Callback) {
+void TCommandCanvasBridge::StartRubberBand(TDrawTool Kind, TRubberBandCallback Callback, const void* Owner) {
+  FRubberBandOwner = Owner;
   if (FCanvas != nullptr) {
     FCanvas->StartRubberBand(Kind, std::move(Callback));
     return;
@@ -129,7 +130,9 @@ void TCommandCanvasBridge::StartRubberBand(TDrawTool Kind, TRubberBandCallback C
   FRubberBandCallback = std::move(Callback);
 }
 
-void TCommandCanvasBridge::StopRubberBand() {
+void TCommandCanvasBridge::StopRubberBand(const void* Owner) {
+  if (Owner != nullptr && Owner != FRubberBandOwner) return;
+  FRubberBandOwner = nullptr;
   SetTrackingEnabled(false);
   ClearTracking();
   if (FCanvas != nullptr) {

@@ -126,12 +126,15 @@ class TCommandCanvasBridge {
   // polar-base flag); without a canvas the bridge keeps the kind, the
   // callback and the temporary entity itself. The paint draws what
   // RubberBandPreview gives. The callback's entity stays the command's.
+  // Owner (the command, may be nullptr) is remembered so that a command
+  // ending late removes only its own preview, never a newer command's.
   using TRubberBandCallback = std::function<TDrawObject*(const TPoint3D& Cursor)>;
-  virtual void StartRubberBand(TDrawTool Kind, TRubberBandCallback Callback);
-  // Removes the preview; the deferred perpendicular/tangent state is
+  virtual void StartRubberBand(TDrawTool Kind, TRubberBandCallback Callback, const void* Owner = nullptr);
+  // Removes the preview (nothing when Owner is given and another owner's
+  // preview is installed); the deferred perpendicular/tangent state is
   // switched off and dropped; when it was active the current tool becomes
   // none.
-  virtual void StopRubberBand();
+  virtual void StopRubberBand(const void* Owner = nullptr);
   // Installed, and the canvas still shows its tool in the drawing state.
   virtual bool RubberBandActive() const;
   TDrawTool RubberBandKind() const;
@@ -226,6 +229,7 @@ class TCommandCanvasBridge {
   TDrawObject* FForcedPick = nullptr;
   TMouseDownHook DownHook;
   TMouseMoveHook MoveHook;
+  const void* FRubberBandOwner = nullptr;
   // Without a canvas.
   TDrawTool FRubberBandKind = dtNone;
   TRubberBandCallback FRubberBandCallback;

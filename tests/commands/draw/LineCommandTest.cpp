@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "commands/CommandTestHarness.h"
@@ -204,11 +205,26 @@ TEST_F(LineCommandTest, SegmentsTakeTheDrawingsCurrentProperties) {
   h.Canvas.SetCurrentLayer(walls);
   h.Canvas.SetCurrentColor(0x0000FF);
   h.Canvas.SetCurrentLineWidth(35);
+  h.Canvas.DrawingVars->Thickness = 2.5;
   h.Type("LINE 0,0 1,1");
   ASSERT_EQ(h.EntityCount(), 1);
   EXPECT_EQ(h.Entity(0)->Color, 0x0000FF);
   EXPECT_EQ(h.Entity(0)->Lineweight, 35);
   EXPECT_EQ(h.Entity(0)->Layer, walls);
+  EXPECT_DOUBLE_EQ(h.Entity(0)->Thickness, 2.5);
+}
+
+TEST_F(LineCommandTest, ACommandEndingLateLeavesANewerRubberBandAlone) {
+  // A command freed after another one started (its operation was still on
+  // the stack) removes only its own preview.
+  auto early = std::make_unique<TLineCmd>(&h.Context());
+  early->Execute("");
+  h.Type("LINE");
+  early.reset();
+  EXPECT_TRUE(h.Bridge->RubberBandActive());
+  EXPECT_EQ(h.Bridge->RubberBandKind(), dtLine);
+  h.Type("0,0");
+  EXPECT_NE(h.Bridge->RubberBandPreview({1, 1, 0}), nullptr);
 }
 
 TEST_F(LineCommandTest, RubberBandRunsFromTheLastPointWhileTheCommandRuns) {

@@ -21,12 +21,6 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 const double kQuarterBulge = std::tan(kPi / 8.0);  // a 90 degree arc: tan(22.5 deg) = sqrt(2) - 1
 
-// The drawing variables keep PLINEWID (they gain it with their full table).
-template <class DV>
-constexpr bool HasPlineWid() {
-  return requires(DV& v) { v.PlineWid; };
-}
-
 class PolylineCommandTest : public ::testing::Test {
  protected:
   TCommandTestHarness h;
@@ -178,11 +172,9 @@ TEST_F(PolylineCommandTest, WidthsAndHalfWidths) {
 }
 
 TEST_F(PolylineCommandTest, TheEndingWidthBecomesTheDefaultWidthOfTheDrawing) {
-  if (!HasPlineWid<TCADDrawingVars>())
-    GTEST_SKIP() << "the drawing variables keep no PLINEWID yet";
   h.Type("PLINE 0,0 W 2");
   h.Enter();
-  EXPECT_DOUBLE_EQ(DrawingPlineWid(&h.Canvas), 2.0);
+  EXPECT_DOUBLE_EQ(h.Canvas.DrawingVars->PlineWid, 2.0);
   h.Esc();
   h.MarkHistory();
   h.Type("PLINE 0,0");
