@@ -12,6 +12,7 @@
 #include "core/CADCircle.h"
 #include "core/CADLine.h"
 #include "core/CADPolyline.h"
+#include "entities/Ucs.h"
 
 namespace velmo::test {
 namespace {
@@ -196,6 +197,26 @@ TEST_F(CircleCommandTest, AnchorAndPreview) {
   h.Esc();
   EXPECT_TRUE(h.HasMessage("*Cancel*", clCmdError));
   EXPECT_EQ(h.Bridge->RubberBandKind(), dtNone);
+}
+
+TEST_F(CircleCommandTest, AUcsOutOfThePlanTakesThePointsIntoItsPlane) {
+  // The front plane: UCS X along world X, UCS Y along world Z.
+  TUcsFrame front;
+  front.XAxis = {1, 0, 0};
+  front.YAxis = {0, 0, 1};
+  front.ZAxis = {0, -1, 0};
+  h.Canvas.SetUcs(front, false);
+  // Typed in the UCS: (0,0) and (0,4) are world (0,0,0) and (0,0,4), a
+  // diameter of 4 that the world plan would see as a single point.
+  h.Type("CIRCLE 2P 0,0 0,4");
+  EXPECT_EQ(h.Prompt(), "Command:");
+  ASSERT_EQ(h.EntityCount(), 1);
+  TCADCircle* c = CircleAt(0);
+  ASSERT_NE(c, nullptr);
+  EXPECT_NEAR(c->Radius, 2.0, 1e-12);
+  EXPECT_NEAR(c->GetCenter().X, 0.0, 1e-12);
+  EXPECT_NEAR(c->GetCenter().Y, 0.0, 1e-12);
+  EXPECT_NEAR(c->GetCenter().Z, 2.0, 1e-12);
 }
 
 // The geometry of the Ttr solution on its own.
