@@ -5,7 +5,6 @@
 #include <numbers>
 
 #include "canvas/CADCanvas.h"
-#include "render/TextPlacement.h"
 #include "commands/draw/DrawCommands.h"
 #include "commands/framework/CADCommandRegistry.h"
 #include "commands/framework/CommandText.h"
@@ -13,6 +12,7 @@
 #include "core/CADLine.h"
 #include "core/CADPolyline.h"
 #include "core/NumberText.h"
+#include "render/TextPlacement.h"
 
 namespace {
 
@@ -31,16 +31,14 @@ constexpr TArcStateRow kArcStates[15] = {
     {"Specify second point of arc or [Center/End]:", "Center/End", TAsk::PointDirectDistance},
     {"Specify end point of arc:", "", TAsk::PointDirectDistance},
     {"Specify center point of arc:", "", TAsk::Point},
-    {"Specify end point of arc (hold Ctrl to switch direction) or [Angle/chord Length]:", "Angle/Length",
-     TAsk::Point},
+    {"Specify end point of arc (hold Ctrl to switch direction) or [Angle/chord Length]:", "Angle/Length", TAsk::Point},
     {"Specify included angle (hold Ctrl to switch direction):", "", TAsk::PointOrNumber},
     {"Specify length of chord (hold Ctrl to switch direction):", "", TAsk::PointOrNumber},
     {"Specify end point of arc:", "", TAsk::PointDirectDistance},
     {"Specify center point of arc (hold Ctrl to switch direction) or [Angle/Direction/Radius]:",
      "Angle/Direction/Radius", TAsk::Point},
     {"Specify included angle (hold Ctrl to switch direction):", "", TAsk::PointOrNumber},
-    {"Specify tangent direction for the start point of arc (hold Ctrl to switch direction):", "",
-     TAsk::PointOrNumber},
+    {"Specify tangent direction for the start point of arc (hold Ctrl to switch direction):", "", TAsk::PointOrNumber},
     {"Specify radius of arc (hold Ctrl to switch direction):", "", TAsk::PointOrNumber},
     {"Specify center point of arc:", "", TAsk::Point},
     {"Specify start point of arc:", "", TAsk::Point},
@@ -242,9 +240,7 @@ void TArcCmd::PointInput(const TPoint3D& P, bool Typed, velmo::TShiftState Shift
   PointValue(P, !Typed && (Shift & velmo::ssCtrl) != 0);
 }
 
-void TArcCmd::MouseMove(const TPoint3D& /*P*/, velmo::TShiftState Shift) {
-  FCtrlHeld = (Shift & velmo::ssCtrl) != 0;
-}
+void TArcCmd::MouseMove(const TPoint3D& /*P*/, velmo::TShiftState Shift) { FCtrlHeld = (Shift & velmo::ssCtrl) != 0; }
 
 void TArcCmd::PointValue(const TPoint3D& P, bool Reverse) {
   switch (State) {
@@ -498,8 +494,8 @@ TDrawObject* TArcCmd::BuildPreview(const TPoint3D& Cursor) {
   return Preview.get();
 }
 
-void TArcCmd::MouseClick(const TPoint3D& /*P*/, velmo::TMouseButton Button, velmo::TShiftState /*Shift*/,
-                         int /*X*/, int /*Y*/) {
+void TArcCmd::MouseClick(const TPoint3D& /*P*/, velmo::TMouseButton Button, velmo::TShiftState /*Shift*/, int /*X*/,
+                         int /*Y*/) {
   if (Button != velmo::mbRight) return;
   velmo::CommandSuppressContextMenu(*this);
   if (State == 0)

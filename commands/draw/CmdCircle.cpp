@@ -267,8 +267,8 @@ void TCircleCmd::SetRadius(double R) {
   EndCommand();
 }
 
-void TCircleCmd::MouseClick(const TPoint3D& /*P*/, velmo::TMouseButton Button, velmo::TShiftState /*Shift*/,
-                            int /*X*/, int /*Y*/) {
+void TCircleCmd::MouseClick(const TPoint3D& /*P*/, velmo::TMouseButton Button, velmo::TShiftState /*Shift*/, int /*X*/,
+                            int /*Y*/) {
   if (Button != velmo::mbRight) return;
   velmo::CommandSuppressContextMenu(*this);
   TextInput("");
@@ -556,8 +556,8 @@ bool SolveTTR(const TTangentTarget& T1, const TTangentTarget& T2, double R, TPoi
   double best = 0.0;
   for (std::size_t i = 0; i < points.size(); ++i) {
     const TPoint3D& x = points[i];
-    const double sum = Distance2D(TangentPointOn(T1, x, R), T1.PickPoint) +
-                       Distance2D(TangentPointOn(T2, x, R), T2.PickPoint);
+    const double sum =
+        Distance2D(TangentPointOn(T1, x, R), T1.PickPoint) + Distance2D(TangentPointOn(T2, x, R), T2.PickPoint);
     if (i == 0 || sum < best) {
       best = sum;
       Center = x;

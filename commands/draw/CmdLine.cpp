@@ -133,8 +133,8 @@ void TLineCmd::TextInput(const std::string& Text) {
   }
 }
 
-void TLineCmd::MouseClick(const TPoint3D& /*P*/, velmo::TMouseButton Button, velmo::TShiftState /*Shift*/,
-                          int /*X*/, int /*Y*/) {
+void TLineCmd::MouseClick(const TPoint3D& /*P*/, velmo::TMouseButton Button, velmo::TShiftState /*Shift*/, int /*X*/,
+                          int /*Y*/) {
   if (Button != velmo::mbRight) return;
   velmo::CommandSuppressContextMenu(*this);
   TextInput("");
@@ -148,8 +148,7 @@ void TLineCmd::Cancel() {
 TDrawObject* TLineCmd::BuildPreview(const TPoint3D& Cursor) {
   if (Points.empty()) return nullptr;
   TPoint3D start = Points.back();
-  if (Points.size() == 1 && velmo::CommandTrackingInUse(*this) &&
-      !velmo::CommandApplyTracking(*this, Cursor, start))
+  if (Points.size() == 1 && velmo::CommandTrackingInUse(*this) && !velmo::CommandApplyTracking(*this, Cursor, start))
     return nullptr;
   Preview = std::make_unique<TCADLine>(Canvas(), start, Cursor);
   return Preview.get();

@@ -24,7 +24,7 @@ class TLineCmd : public TCADCommand {
   explicit TLineCmd(TCommandContext* AContext);
   ~TLineCmd() override;
 
-  TPoint3DArray Points;              // the points given in this run, world coordinates
+  TPoint3DArray Points;               // the points given in this run, world coordinates
   std::unique_ptr<TCADLine> Preview;  // the rubber band's line, rebuilt for every repaint
 
   void PointInput(const TPoint3D& P, bool Typed, velmo::TShiftState Shift, int X, int Y) override;

@@ -4,13 +4,13 @@
 #include <numbers>
 
 #include "canvas/CADCanvas.h"
-#include "render/TextPlacement.h"
 #include "commands/draw/DrawCommands.h"
 #include "commands/framework/CommandText.h"
 #include "core/CADArc.h"
 #include "core/CADLine.h"
 #include "core/CADPolyline.h"
 #include "core/NumberText.h"
+#include "render/TextPlacement.h"
 
 double PlineLastTangent = 0.0;
 

@@ -39,7 +39,7 @@ class TPolylineCmd : public TCADCommand {
   double StartWidth = 0.0;  // of the next segment
   double EndWidth = 0.0;
   bool HalfWidthMode = false;
-  double IncludedAngle = 0.0;   // radians
+  double IncludedAngle = 0.0;  // radians
   double Radius = 0.0;
   double DirectionAngle = 0.0;  // radians
   TPoint3D CenterPoint;

@@ -86,8 +86,7 @@ TCommandCanvasBridge* CommandBridge(const TCADCommand& C) {
   return &C.Context->Registry->Bridge();
 }
 
-void StartCommandRubberBand(const TCADCommand& C, TDrawTool Kind,
-                            TCommandCanvasBridge::TRubberBandCallback Callback) {
+void StartCommandRubberBand(const TCADCommand& C, TDrawTool Kind, TCommandCanvasBridge::TRubberBandCallback Callback) {
   if (TCommandCanvasBridge* b = CommandBridge(C)) b->StartRubberBand(Kind, std::move(Callback), &C);
 }
 

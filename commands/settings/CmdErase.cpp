@@ -94,8 +94,8 @@ void TEraseCmd::TextInput(const std::string& /*Text*/) {
   Finish();
 }
 
-void TEraseCmd::MouseClick(const TPoint3D& /*P*/, velmo::TMouseButton Button, velmo::TShiftState /*Shift*/,
-                           int /*X*/, int /*Y*/) {
+void TEraseCmd::MouseClick(const TPoint3D& /*P*/, velmo::TMouseButton Button, velmo::TShiftState /*Shift*/, int /*X*/,
+                           int /*Y*/) {
   if (Button != velmo::mbRight) return;
   const TCADCanvas* canvas = Canvas();
   if (canvas != nullptr && canvas->GetSelection().Count() > 0)

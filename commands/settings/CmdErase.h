@@ -15,9 +15,9 @@
 // describes the same erased entity, in selection order.
 class TOopsBuffer : public TCanvasComponent {
  public:
-  TDrawObjectList Objects{true};         // clones, detached from every layer
-  std::vector<std::string> LayerNames;   // '' when the entity had no layer
-  std::vector<std::string> Handles;      // of the erased entities
+  TDrawObjectList Objects{true};        // clones, detached from every layer
+  std::vector<std::string> LayerNames;  // '' when the entity had no layer
+  std::vector<std::string> Handles;     // of the erased entities
 };
 
 // The canvas's buffer; a new one owned by the canvas when missing and

@@ -199,7 +199,7 @@ void TMRedoCmd::TextInput(const std::string& Text) {
       return;
     }
     RedoSteps(*this, n > std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::max()
-                                                                    : static_cast<std::int32_t>(n));
+                                                                  : static_cast<std::int32_t>(n));
     return;
   }
   std::string option;

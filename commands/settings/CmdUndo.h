@@ -18,7 +18,7 @@ namespace velmo {
 // records drop off at the undo limit.
 class TUndoMarkState : public TCanvasComponent {
  public:
-  std::int32_t UndoGroupStart = -1;  // -1: no group is open
+  std::int32_t UndoGroupStart = -1;     // -1: no group is open
   std::vector<std::int32_t> UndoMarks;  // newest last
 };
 

@@ -393,8 +393,8 @@ void TZoomCmd::MouseClick(const TPoint3D& P, velmo::TMouseButton Button, velmo::
       DynamicFollow(P);
       if (PanningMode) {
         const double t = Canvas() != nullptr ? Canvas()->ViewTwist : 0.0;
-        SizingAnchor = TPoint3D{BoxCenter.X - std::cos(t) * BoxWidth / 2.0,
-                                BoxCenter.Y + std::sin(t) * BoxWidth / 2.0, BoxCenter.Z};
+        SizingAnchor = TPoint3D{BoxCenter.X - std::cos(t) * BoxWidth / 2.0, BoxCenter.Y + std::sin(t) * BoxWidth / 2.0,
+                                BoxCenter.Z};
       }
       PanningMode = !PanningMode;
       if (TCADCanvas* canvas = Canvas()) canvas->Invalidate();
@@ -514,8 +514,8 @@ void TZoomCmd::DynamicFollow(const TPoint3D& P) {
   const double minWidth = scale > 0.0 ? 8.0 / scale : BoxWidth * 1e-6;
   BoxWidth = std::max(u, minWidth);
   BoxHeight = BoxWidth / Aspect;
-  BoxCenter = TPoint3D{SizingAnchor.X + hx * BoxWidth / 2.0 + vx * w, SizingAnchor.Y + hy * BoxWidth / 2.0 + vy * w,
-                       0.0};
+  BoxCenter =
+      TPoint3D{SizingAnchor.X + hx * BoxWidth / 2.0 + vx * w, SizingAnchor.Y + hy * BoxWidth / 2.0 + vy * w, 0.0};
 }
 
 void TZoomCmd::AcceptDynamic() {
@@ -561,8 +561,8 @@ void TZoomCmd::OverlayShapes(std::vector<TOverlayBox>& Boxes, std::vector<TOverl
                                 TPoint{b.Mid.X + b.HalfW, b.Mid.Y + b.HalfH}, R, G, B, Dashed, Alpha});
   };
   if (HasExtents && canvas->ViewTwist == 0.0)
-    add(toScreen(ExtentsMinX + ExtentsWidth / 2.0, ExtentsMinY + ExtentsHeight / 2.0, ExtentsWidth, ExtentsHeight),
-        60, 120, 255, true, 0);
+    add(toScreen(ExtentsMinX + ExtentsWidth / 2.0, ExtentsMinY + ExtentsHeight / 2.0, ExtentsWidth, ExtentsHeight), 60,
+        120, 255, true, 0);
   add(toScreen((StartView.MinX + StartView.MaxX) / 2.0, (StartView.MinY + StartView.MaxY) / 2.0,
                StartView.MaxX - StartView.MinX, StartView.MaxY - StartView.MinY),
       0, 200, 0, true, 0);

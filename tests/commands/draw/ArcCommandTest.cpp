@@ -124,10 +124,10 @@ TEST_F(ArcCommandTest, RefusedAnswers) {
     const char* Message;
   };
   const Case cases[] = {
-      {"ARC 0,0 C", "0,0", "Invalid point."},              // start and centre coincide
-      {"ARC 0,0", "0,0", "Invalid point."},                // second point on the start
+      {"ARC 0,0 C", "0,0", "Invalid point."},             // start and centre coincide
+      {"ARC 0,0", "0,0", "Invalid point."},               // second point on the start
       {"ARC_SCL 1,0 0,0", "3", "Invalid chord length."},  // the diameter is 2
-      {"ARC_SER 0,0 4,0", "1", "Invalid radius."},         // radius below half the chord
+      {"ARC_SER 0,0 4,0", "1", "Invalid radius."},        // radius below half the chord
       {"ARC_SCA 1,0 0,0", "abc", "Requires valid numeric angle or second point."},
       {"ARC_SCL 1,0 0,0", "abc", "Requires numeric distance or second point."},
       {"ARC", "abc", "Point or option keyword required."},

@@ -103,9 +103,7 @@ TEST(CommandRegistration, FamiliesJoinTheWiringInItsOrder) {
   const bool wasOn = DebugLogEnabled;
   DebugLogSetFolder(dir.Path().string());
   DebugLogEnabled = true;
-  {
-    TCommandTestHarness h;
-  }
+  { TCommandTestHarness h; }
   DebugLogEnabled = wasOn;
   DebugLogSetFolder("");
   const std::string log = ReadFileText(dir / "velmo_debug.log");

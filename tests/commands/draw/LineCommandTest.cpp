@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "commands/CommandTestHarness.h"
 #include "canvas/UndoRedo.h"
+#include "commands/CommandTestHarness.h"
 #include "commands/draw/CmdLine.h"
 #include "core/CADDrawingVars.h"
 #include "core/CADLine.h"
@@ -125,7 +125,9 @@ TEST_F(LineCommandTest, EnterAtTheFirstPromptContinuesFromTheLastLineEnd) {
   h.Type("LINE 0,0 7,3");
   h.Enter();
   ASSERT_EQ(h.Prompt(), "Command:");
-  h.Script({{"LINE", "Specify first point:"}, {"", "Specify next point or [Undo]:"}, {"7,9", "Specify next point or [Undo]:"}});
+  h.Script({{"LINE", "Specify first point:"},
+            {"", "Specify next point or [Undo]:"},
+            {"7,9", "Specify next point or [Undo]:"}});
   ASSERT_EQ(h.EntityCount(), 2);
   ExpectLine(1, {7, 3, 0}, {7, 9, 0});
 }
@@ -231,7 +233,7 @@ TEST_F(LineCommandTest, RubberBandRunsFromTheLastPointWhileTheCommandRuns) {
   h.Type("LINE");
   EXPECT_EQ(h.Bridge->RubberBandKind(), dtLine);
   EXPECT_TRUE(h.Bridge->RubberBandActive());
-  EXPECT_TRUE(h.Bridge->TrackingEnabled());  // a deferred snap may wait for the first point
+  EXPECT_TRUE(h.Bridge->TrackingEnabled());                    // a deferred snap may wait for the first point
   EXPECT_EQ(h.Bridge->RubberBandPreview({5, 5, 0}), nullptr);  // nothing before the first point
   h.Type("1,2");
   EXPECT_FALSE(h.Bridge->TrackingEnabled());

@@ -51,7 +51,7 @@ TEST_F(EraseCommandTest, EraseThenOopsRestoresHandlesAndLayersAsOneStep) {
   }
   ASSERT_EQ(h.UndoCount(), 5);
   EXPECT_EQ(h.UndoText(), "Oops");
-  h.Line("U");  // (typed, "U" is the command line's own alias of UNDO)
+  h.Line("U");                    // (typed, "U" is the command line's own alias of UNDO)
   EXPECT_EQ(h.EntityCount(), 0);  // one step took all three back out
 }
 

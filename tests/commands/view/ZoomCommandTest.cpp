@@ -74,9 +74,9 @@ TEST(ZoomScaleText, KindsAndNumbers) {
     double N;
   };
   const Case cases[] = {
-      {"2X", true, 1, 2.0},   {"0.5XP", true, 2, 0.5}, {".5xp", true, 2, 0.5}, {"0,5x", true, 1, 0.5},
-      {"3", true, 0, 3.0},    {" 2x ", true, 1, 2.0},  {"X", false, 0, 0},      {"XP", false, 0, 0},
-      {"-2X", false, 0, 0},   {"0", false, 0, 0},      {"abc", false, 0, 0},    {"", false, 0, 0},
+      {"2X", true, 1, 2.0}, {"0.5XP", true, 2, 0.5}, {".5xp", true, 2, 0.5}, {"0,5x", true, 1, 0.5},
+      {"3", true, 0, 3.0},  {" 2x ", true, 1, 2.0},  {"X", false, 0, 0},     {"XP", false, 0, 0},
+      {"-2X", false, 0, 0}, {"0", false, 0, 0},      {"abc", false, 0, 0},   {"", false, 0, 0},
   };
   for (const Case& c : cases) {
     int kind = -1;
@@ -255,8 +255,9 @@ TEST_F(ZoomCommandTest, ObjectZoomsToTheSelection) {
 }
 
 TEST_F(ZoomCommandTest, RealTimeDragsZoomAndARightClickEnds) {
-  h.Script({{"ZOOM", "Specify corner of window, enter a scale factor (nX or nXP), or "
-                     "[All/Center/Dynamic/Extents/Previous/Scale/Window/Object] <real time>:"},
+  h.Script({{"ZOOM",
+             "Specify corner of window, enter a scale factor (nX or nXP), or "
+             "[All/Center/Dynamic/Extents/Previous/Scale/Window/Object] <real time>:"},
             {"", "Press ESC or ENTER to exit, or right-click to display shortcut menu."}});
   EXPECT_EQ(History(), 1u);  // the view before real time
   Press({500, 500, 0});
@@ -283,8 +284,8 @@ TEST_F(ZoomCommandTest, RealTimeDragsZoomAndARightClickEnds) {
 }
 
 TEST_F(ZoomCommandTest, DynamicPanThenSizeThenAccept) {
-  h.Script({{"ZOOM D",
-             "Move the view box and press ENTER to accept, or click to switch between panning and sizing it:"}});
+  h.Script(
+      {{"ZOOM D", "Move the view box and press ENTER to accept, or click to switch between panning and sizing it:"}});
   // The overview: the limits (1000 x 1000 about the origin) fill 80 %: 1250.
   ExpectWindow(-625, 625, -625, 625, "overview");
   EXPECT_TRUE(static_cast<bool>(h.Canvas.OnGLOverlay));
