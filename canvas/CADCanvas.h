@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <span>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,7 +29,9 @@
 #include "canvas/CADCanvasSettings.h"
 #include "canvas/CADCanvasPick.h"
 #include "canvas/CanvasHost.h"
+#include "canvas/CanvasPaintDevice.h"
 #include "core/CADBlock.h"
+#include "core/CADDraftingVars.h"
 #include "core/DrawObject.h"
 #include "core/Geometry.h"
 #include "core/GeometryStyle.h"
@@ -140,6 +143,17 @@ class ICanvasViewport {
   virtual TPoint3D GetPaperCorner() const = 0;
   // A locked viewport refuses every change of its view.
   virtual bool IsViewLocked() const = 0;
+};
+
+// A per-drawing object that a command unit hangs under the canvas (the OOPS
+// buffer, the UNDO marks): made on first use, freed with the canvas, found
+// by its class (TCADCanvas::FindComponent).
+class TCanvasComponent {
+ public:
+  TCanvasComponent() = default;
+  virtual ~TCanvasComponent() = default;
+  TCanvasComponent(const TCanvasComponent&) = delete;
+  TCanvasComponent& operator=(const TCanvasComponent&) = delete;
 };
 
 // Message colours ($00BBGGRR).
@@ -274,6 +288,22 @@ class TCADCanvas {
   void ResetDocument();
   // A fresh empty drawing.
   void NewDrawing();
+
+  // --- Native drawing files ---------------------------------------------------------------------
+  // (CADCanvasFiles.cpp)
+  // Writes the drawing as a native document (".vlxml", ".vlz", ".vlt")
+  // between BeginExportHook and EndExportHook (the latter also when the
+  // writer raises). The writer's exceptions pass on; the file the user had
+  // is then untouched.
+  void SaveDrawingFile(const std::string& FileName);
+  // Reads a native document into this canvas (reset, loading block, zoom to
+  // the extents unless the file restored a view). Exceptions pass on.
+  void LoadDrawingFile(const std::string& FileName);
+  // While a reference-edit session is open and the export hook is
+  // registered: the hook's answer to (this, true); otherwise false.
+  bool BeginExportHook();
+  // The export hook, when registered, with (this, false).
+  void EndExportHook();
 
   // --- Handles -----------------------------------------------------------------------------
   // The next handle: upper-case hexadecimal without leading zeros; "8000"
@@ -756,6 +786,18 @@ class TCADCanvas {
   // Stores the block name and switches to the insert tool.
   void StartInsertTool(std::string_view BlockName);
 
+  // --- Owned components ------------------------------------------------------------------------
+  // Freed first when the canvas goes (while its layers and entities still
+  // exist).
+  std::vector<std::unique_ptr<TCanvasComponent>> Components;
+  // The first component of class T, or nullptr.
+  template <class T>
+  T* FindComponent() const {
+    for (const auto& c : Components)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+
   // --- Draw order, duplication, selection move, isolation -------------------------------------
   // No undo records here; the commands keep their own.
   bool IsolationActive = false;
@@ -944,6 +986,186 @@ class TCADCanvas {
   // The last composed frame scaled into Width x Height, or a picture of
   // that size in the background colour. RGBA bytes.
   TRawImage CaptureBitmap(int Width, int Height);
+
+  // ===========================================================================
+  // ==== Paint side: the frame, the entity pass, the grid, previews and
+  // ==== overlays ================================================================
+  // Implementation files: CADCanvasPaint.cpp (the frame and its passes, the
+  // resize rule), CADCanvasEntityPass.cpp (the frame's entities and their
+  // drawing), CADCanvasGrid.cpp (grid and map background),
+  // CADCanvasRulers.cpp (rulers and the object-snap label),
+  // CADCanvasOverlays.cpp (selection areas, rubber rectangles, overlay
+  // primitives, cross-hair) and CADCanvasPreview.cpp (rubber bands, transform
+  // previews, regeneration requests). Everything paints on a
+  // TCanvasPaintDevice: its render context for entities and previews, its
+  // overlay primitives for the rest.
+
+  // --- The frame --------------------------------------------------------------------
+  // Composes one frame of the control's client size on Device: the first
+  // pass into the back buffer, then the clear, the back buffer, the map
+  // background, the grid, retained geometry, the entity pass, the previews,
+  // the grid labels and the overlays, in that order. A zero-sized control,
+  // a released context or a frame already being painted draw nothing. An
+  // exception inside the frame clears Painting and propagates; the window
+  // catches it.
+  void Paint(TCanvasPaintDevice& Device);
+  // The control's size changed: the view keeps its centre and scales and is
+  // fitted to the new drawing area; then a repaint.
+  void Resize();
+  // The frame being painted (between the first pass and the end of the
+  // frame); the entity pass then reuses DrawList.
+  bool Painting = false;
+  // The entities of this frame, in drawing order (not owned).
+  TDrawObjectList DrawList{false};
+  // The device of the frame being painted, or nullptr between frames.
+  TCanvasPaintDevice* PaintDevice() const { return FPaintDevice; }
+
+  // --- Retained geometry (the retained renderer plugs in here) -------------------------
+  bool GL3DReady = false;          // the OpenGL 3.3 renderer started on this control
+  std::int32_t DisplayMode = 0;    // 3-D visual style (0 wireframe)
+  bool RetainedRebuild = false;    // the next retained frame rebuilds the cache
+  bool RetainedPassActive = false; // the entity pass leaves retained entities out
+  bool BatchDisabled = false;      // over the GPU budget: immediate mode until switched on again
+  std::int32_t RetainedBudgetMB = 512;
+  std::int64_t RetainedFrameCount = 0;
+  // Draws the retained geometry of the frame (the batch renderer); true when
+  // it drew. Unset until the retained renderer exists.
+  std::function<bool(TCADCanvas& Canvas, TCanvasPaintDevice& Device)> RetainedDrawHook;
+  // Whether the retained renderer holds Entity (drawn already when
+  // RetainedPassActive). Unset: it holds nothing.
+  std::function<bool(const TDrawObject* Entity)> RetainedHoldsHook;
+  // Retained geometry can serve this frame: switched on, the renderer
+  // started and within budget, no isolation, and a plan view without twist
+  // and with both scales non-zero (or the 3-D view).
+  bool RetainedGeometryUsable() const;
+
+  // --- Entity pass ---------------------------------------------------------------------
+  // Draw a given window instead of the visible one (image export).
+  bool RenderWindowOverride = false;
+  TBoundingBox RenderWindow;
+  // XFADECTL: percent faded of entities outside the reference-edit working
+  // set (0..90); 0 or less: none.
+  std::int32_t FadePercent = 0;
+  // The civil display order (category indexes) while the drawing has civil
+  // settings; empty: no ordered civil pass.
+  std::vector<std::int32_t> CivilDrawOrder;
+  // Clears List and fills it with the entities of the frame: those whose
+  // bounds meet the visible window (or RenderWindow), then the unbounded
+  // ones, each once, in drawing order; wipeouts last. Also the elevation
+  // range of the listed surfaces and point clouds.
+  void CollectVisibleObjects(TDrawObjectList& List);
+  // Draws the frame's entities through RC (DrawList while Painting, else a
+  // list collected now).
+  void DrawEntities(TCADRenderContext& RC);
+  // One entity: layer and hidden rules, fading, retained skip, the dot for
+  // entities below the dot threshold, the white-on-light rule; a failing
+  // draw is logged and skipped.
+  void DrawEntity(TDrawObject* Entity, bool OrderedPass);
+
+  // --- Grid and map background ------------------------------------------------------
+  // The visible part of the grid plane in snap-frame coordinates and the
+  // spacings to draw.
+  void ComputeGridPlan(TGridLayout& Plan, const TViewportParams& View) const;
+  void DrawMapBackground();
+  void DrawGrid();
+  void DrawGridLabels();
+  // GRIDMAJOR lines: true when GridMajor <= 1, else when round(Value /
+  // Spacing) is a multiple of GridMajor.
+  bool IsMajorGridLine(double Value, double Spacing) const;
+
+  // --- Rulers and the object-snap label ------------------------------------------------
+  // Rulers shown: RulerVisible, no twist, plan view, world UCS.
+  bool RulersWanted() const;
+  void PaintRulers();
+  // The bands, ticks and labels drawn through RC (pen, brush and font are
+  // restored afterwards).
+  void DrawRulerMarks(TCADRenderContext& RC);
+  // The ruler text of a coordinate in the drawing's linear units.
+  void RulerLabel(std::string& Text, double Value) const;
+  // The snap marker and its name beside it, while CurrentSnap is found.
+  void PaintSnapLabel();
+  // The current object snap (the snap search fills it) and whether it is
+  // a deferred tangent or perpendicular.
+  TOsnapResult CurrentSnap;
+  bool DeferredPending = false;
+
+  // --- Interaction state the overlays read (the mouse handlers keep it; the
+  // request flags, the lasso and the command's area are with picking) -----------
+  bool MouseInside = false;
+  TPoint LastMousePos{};
+  TPoint MouseDownPos{};
+  bool TrackingUsed = false;         // the cursor point came from tracking
+  bool WindowCrossing = false;       // the dragged window selects crossing
+  TPoint ZoomWindowFirst{};
+
+  // --- Screen overlays -------------------------------------------------------------------
+  bool ZoomRectShown = false;
+  bool RubberRectShown = false;
+  TPoint RubberRectAnchor{};
+  void DrawSelectionPolygonGL(std::span<const TPoint> Points, std::int32_t Count, std::int32_t Mode);
+  void DrawLassoOverlay();
+  void DrawCommandWindowOverlay();
+  void DrawSelectionRectOverlay();
+  // For overlay handlers of commands and the main window (OnGLOverlay).
+  void DrawSelectionBox(const TPoint& P1, const TPoint& P2, std::uint8_t R, std::uint8_t G, std::uint8_t B,
+                        bool Dashed, std::uint8_t Alpha);
+  void GLDrawText(std::int32_t X, std::int32_t Y, std::string_view Text, TColor Color);
+  void DrawRubberLine(const TPoint& P1, const TPoint& P2, std::uint8_t R, std::uint8_t G, std::uint8_t B,
+                      bool Dotted);
+  void ShowZoomWindowRect(const TPoint& Anchor);
+  void HideZoomWindowRect();
+  void DrawZoomWindowRect();
+  void ShowRubberRect(const TPoint& Anchor);
+  void HideRubberRect();
+  bool IsRubberRectShown() const { return RubberRectShown; }
+  void DrawRubberRect();
+  // The cross-hair cursor and pick box at the pointer (or the snapped point).
+  void DrawCrossHair();
+
+  // --- Command previews, rubber bands and regeneration requests ------------------------
+  // Builds the temporary entity for a drawing point; the entity belongs to
+  // the command (nullptr: nothing to show).
+  using TRubberBandCallback = std::function<TDrawObject*(const TPoint3D& P)>;
+  TDrawTool RubberBandKind = dtNone;
+  TRubberBandCallback RubberBandCallback;
+  bool RubberBandUsesToolBase = false;
+  std::int32_t PreviewKind = 0;  // 0 none, 1 move, 2 copy, 3 rotate, 4 scale, 5 drag
+  TPoint3D PreviewBase;
+  TPoint3D PreviewPoint;
+  double PreviewValue = 0.0;
+  TDrawObjectList DragPreviewObjects{false};
+  bool DragPreviewRequested = false;
+  void StartRubberBand(TDrawTool Kind, TRubberBandCallback Callback);
+  void StopRubberBand();
+  bool RubberBandActive() const;
+  // Obj (owned from now on) replaces the temporary entity unless it is the
+  // same; nullptr clears.
+  void SetTempObject(TDrawObject* Obj);
+  void SuppressContextMenu() { ClickConsumed = true; }
+  void BeginPreview(std::int32_t Kind, const TPoint3D& Base, double Value);
+  void UpdateDragPreview(const TPoint3D& P) { PreviewPoint = P; }
+  void ClearPreview();
+  void BeginDragPreview(const TDrawObjectList& Objects, const TPoint3D& Base);
+  void EndDragPreview();
+  bool DragPreviewWanted() const;
+  bool RequestDragPreview();
+  int PreviewObjectCount(const TDrawObjectList& List) const;
+  void RegenOrQueue();
+  bool IsRegenQueued() const;
+  // The preview of the built-in tool (and of an installed rubber band)
+  // through RC; returns with a solid black pen of width 1, a clear brush and
+  // black font colour.
+  void PaintToolPreview(TCADRenderContext& RC);
+  // Options of the polygon tool: number of sides (4 below 3) and whether the
+  // cursor marks a corner (inscribed) or the middle of a side.
+  std::int32_t PolygonSides = 4;
+  bool PolygonInscribed = true;
+  // The selection (or the dragged entities) moved, rotated or scaled as the
+  // preview kind says, in grey, and a dashed line from base to current point.
+  void DrawTransformPreview();
+  // The distance and angle of a plain drag beside the pointer.
+  void DrawDistanceAngleReadout();
+  // ==== end of paint side (public) ================================================
 
   // ===========================================================================
   // ==== Picking and area selection =============================================
@@ -1240,7 +1462,29 @@ class TCADCanvas {
   // A press of the left (or right) button sent to the mouse-down handler
   // for a typed point (or Enter).
   void InjectToolPress(bool RightButton);
+  // --- Paint side (private) -------------------------------------------------------------
+  TCanvasPaintDevice* FPaintDevice = nullptr;
+  // The 2-D path of the frame (after the first pass).
+  void Paint2D(TCanvasPaintDevice& Device, int Width, int Height);
+  // The overlays of the 2-D path in their order.
+  void PaintOverlays(TCanvasPaintDevice& Device);
+  // The preview colour of the built-in tools.
+  TColor ToolPreviewColor() const;
+  // The current tool for a rubber band (the canvas's tool switch).
+  void SetRubberBandTool(TDrawTool Tool);
+  // The entity pass in progress: its render context, view, light-background
+  // flag and dot threshold (pixels).
+  TCADRenderContext* FPassRC = nullptr;
+  TViewportParams FPassView;
+  bool FPassLight = false;
+  double FPassDotThreshold = 1.5;
 };
+
+// The export hook bracketing every export of a drawing (registered by the
+// block commands for reference editing; empty until then): called with
+// (canvas, true) before an export, answering whether it prepared the
+// canvas, and with (canvas, false) after it.
+extern std::function<bool(TCADCanvas* Canvas, bool Begin)> CanvasExportHook;
 
 // ==== Settings helper: free helpers ============================================
 namespace velmo {
@@ -1253,6 +1497,39 @@ namespace velmo {
 std::vector<std::string> CollectReferencedLinetypes(TCADCanvas& Canvas);
 }  // namespace velmo
 // ==== end of settings helper free helpers =======================================
+
+// --- Paint side: free routines and settings ---------------------------------------------
+
+// Tick spacing (drawing units) for ticks about TargetPixels apart at Scale
+// pixels per unit: 1, 2 or 5 times a power of ten; 1 for a scale of 0 or less.
+double RulerStep(int TargetPixels, double Scale);
+// The name of a snap kind as the snap label shows it ("" for ostNone).
+std::string SnapTypeName(TOsnapType Kind);
+// Minimum and maximum x and y of world points expressed in Frame (from
+// +-1e300).
+void UcsBoundsOfPoints(const TUcsFrame& Frame, const TPoint3D* Points, int Count, double& MinX, double& MaxX,
+                       double& MinY, double& MaxY);
+// The civil display category of an entity: 0 surface, 1 parcel, 2
+// alignment, 3 survey point; false for any other entity.
+bool CivilDrawCategory(const TDrawObject* Entity, int& Category);
+
+namespace velmo {
+// 299 R + 587 G + 114 B > 128000.
+bool IsLightBackground(TColor Color);
+// The size below which an entity is drawn as a dot, for a frame of
+// EntityCount entities: 12 pixels above 200000, 6 above 50000, else 1.5.
+double DotThresholdFor(int EntityCount);
+// Moves the entities IsWipeout accepts behind the others (both keeping their
+// order), unless none or all are such.
+void MoveWipeoutsLast(TDrawObjectList& List, const std::function<bool(const TDrawObject*)>& IsWipeout);
+// Puts the entities of List (each marked with the query's Stamp) into their
+// order in Order, the drawing's entity list.
+void RestoreDrawOrder(TDrawObjectList& List, const TDrawObjectList& Order, std::int32_t Stamp);
+// Cuts the segment to the rectangle (borders included); false when it
+// misses it.
+bool ClipSegmentToRect(double& X1, double& Y1, double& X2, double& Y2, double Left, double Top, double Right,
+                       double Bottom);
+}  // namespace velmo
 
 // --- View side: free routines ----------------------------------------------------------
 

@@ -1,5 +1,6 @@
 #include "core/GeometryStyle.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -42,6 +43,51 @@ double PatternPixels(const TDashPattern& Pattern, double Scale) {
   double Total = 0.0;
   for (int i = 0; i < Pattern.Count; ++i) Total += std::fabs(Pattern.Elements[i]) * Scale;
   return Total;
+}
+
+// --- The view bound of dash walking --------------------------------------------
+//
+// Walking a pattern restarts identically after two whole patterns (a dot
+// forces the pen off and every other element flips it, so the pen state at
+// the start of a pattern repeats after at most two), so a walk may skip any
+// multiple of two pattern lengths without changing the dashes drawn after it.
+
+bool HasClipRect(const TCADRenderContext& RC) {
+  return RC.ClipRect.Right > RC.ClipRect.Left && RC.ClipRect.Bottom > RC.ClipRect.Top;
+}
+
+// Dashes this close outside the view still touch it (wide pens, smoothing).
+double ClipMarginOf(TCADRenderContext& RC) {
+  const TPen* Pen = RC.GetPen();
+  return 4.0 + (Pen != nullptr ? std::max(Pen->Width, 1) : 1);
+}
+
+// The parameters [T0, T1] of the part of the segment inside the clip
+// rectangle grown by Margin (Liang-Barsky); false when the segment misses it.
+bool ClipSegmentParams(const TCADRenderContext& RC, double Margin, double X1, double Y1, double X2, double Y2,
+                       double& T0, double& T1) {
+  const double L = RC.ClipRect.Left - Margin, R = RC.ClipRect.Right + Margin;
+  const double T = RC.ClipRect.Top - Margin, B = RC.ClipRect.Bottom + Margin;
+  const double DX = X2 - X1, DY = Y2 - Y1;
+  T0 = 0.0;
+  T1 = 1.0;
+  const double P[4] = {-DX, DX, -DY, DY};
+  const double Q[4] = {X1 - L, R - X1, Y1 - T, B - Y1};
+  for (int i = 0; i < 4; ++i) {
+    if (P[i] == 0.0) {
+      if (Q[i] < 0.0) return false;
+      continue;
+    }
+    const double U = Q[i] / P[i];
+    if (P[i] < 0.0) {
+      if (U > T1) return false;
+      if (U > T0) T0 = U;
+    } else {
+      if (U < T0) return false;
+      if (U < T1) T1 = U;
+    }
+  }
+  return T0 <= T1;
 }
 
 // --- Built-in dash tables ---------------------------------------------------
@@ -165,11 +211,21 @@ void DrawPatternedLine(TCADRenderContext& RC, std::int32_t X1, std::int32_t Y1, 
   }
   const double Angle = std::atan2(DY, DX);
   const double C = std::cos(Angle), S = std::sin(Angle);
-  double PX = X1, PY = Y1;
+  // Only the part of the line across the view is walked, from the last
+  // double pattern that starts before it.
+  double Start = 0.0, Stop = Len;
+  if (HasClipRect(RC)) {
+    double T0 = 0.0, T1 = 1.0;
+    if (!ClipSegmentParams(RC, ClipMarginOf(RC), X1, Y1, X2, Y2, T0, T1)) return;
+    const double Period = 2.0 * PatternPixels(Pattern, Scale);
+    Start = std::floor(T0 * Len / Period) * Period;
+    Stop = std::min(Len, T1 * Len + 1.0);
+  }
+  double PX = X1 + Start * C, PY = Y1 + Start * S;
   bool On = true;
-  double Walked = 0.0;
+  double Walked = Start;
   int N = 0;
-  while (Walked < Len - 0.5) {
+  while (Walked < Stop - 0.5) {
     const double E = Pattern.Elements[N];
     N = (N + 1) % Pattern.Count;
     if (E == 0.0) {
@@ -208,17 +264,15 @@ void DrawDashedPolyline(TCADRenderContext& RC, std::span<const TPoint> Points, c
   double Remaining = std::fabs(El[0]) * Scale;
   bool On = true;
   int N = 0;
-  for (std::size_t i = 0; i + 1 < Points.size(); ++i) {
-    const double DX = static_cast<double>(Points[i + 1].X) - Points[i].X;
-    const double DY = static_cast<double>(Points[i + 1].Y) - Points[i].Y;
-    double Len = std::sqrt(DX * DX + DY * DY);
-    if (Len < 0.5) continue;
-    const double Angle = std::atan2(DY, DX);
-    const double C = std::cos(Angle), S = std::sin(Angle);
-    double PX = Points[i].X, PY = Points[i].Y;
+  const bool Clipped = HasClipRect(RC);
+  const double Margin = Clipped ? ClipMarginOf(RC) : 0.0;
+  const double Period = 2.0 * PatternPixels(Pattern, Scale);
+  // Walks Len pixels from (PX, PY) along (C, S), drawing the dashes when
+  // Draw; the pattern state carries on.
+  const auto Walk = [&](double Len, double PX, double PY, double C, double S, bool Draw) {
     while (Len > 0.01) {
       if (El[N] == 0.0) {
-        RC.SetPixel(RoundPx(PX), RoundPx(PY), PenColour(RC));
+        if (Draw) RC.SetPixel(RoundPx(PX), RoundPx(PY), PenColour(RC));
         On = false;
         N = (N + 1) % Count;
         Remaining = std::fabs(El[N]) * Scale;
@@ -226,7 +280,7 @@ void DrawDashedPolyline(TCADRenderContext& RC, std::span<const TPoint> Points, c
       }
       const double Step = Remaining < Len ? Remaining : Len;
       const double NX = PX + Step * C, NY = PY + Step * S;
-      if (On) {
+      if (On && Draw) {
         RC.MoveTo(RoundPx(PX), RoundPx(PY));
         RC.LineTo(RoundPx(NX), RoundPx(NY));
       }
@@ -240,6 +294,26 @@ void DrawDashedPolyline(TCADRenderContext& RC, std::span<const TPoint> Points, c
         Remaining = std::fabs(El[N]) * Scale;
       }
     }
+  };
+  // Outside the view only the phase moves on: whole double patterns are
+  // dropped, the rest is walked without drawing.
+  const auto Skip = [&](double Len) { Walk(std::fmod(Len, Period), 0.0, 0.0, 1.0, 0.0, false); };
+  for (std::size_t i = 0; i + 1 < Points.size(); ++i) {
+    const double X0 = Points[i].X, Y0 = Points[i].Y;
+    const double DX = static_cast<double>(Points[i + 1].X) - X0;
+    const double DY = static_cast<double>(Points[i + 1].Y) - Y0;
+    const double Len = std::sqrt(DX * DX + DY * DY);
+    if (Len < 0.5) continue;
+    const double Angle = std::atan2(DY, DX);
+    const double C = std::cos(Angle), S = std::sin(Angle);
+    double T0 = 0.0, T1 = 1.0;
+    if (Clipped && !ClipSegmentParams(RC, Margin, X0, Y0, X0 + DX, Y0 + DY, T0, T1)) {
+      Skip(Len);
+      continue;
+    }
+    if (T0 > 0.0) Skip(T0 * Len);
+    Walk((T1 - T0) * Len, X0 + T0 * Len * C, Y0 + T0 * Len * S, C, S, true);
+    if (T1 < 1.0) Skip((1.0 - T1) * Len);
   }
 }
 
@@ -258,25 +332,73 @@ void DrawPatternedArc(TCADRenderContext& RC, std::int32_t CX, std::int32_t CY, c
     return;
   }
   const double ArcLen = (EndAngle - StartAngle) * Radius;
-  bool On = true;
-  double Walked = 0.0;
-  int N = 0;
-  double Angle = StartAngle;
-  while (Walked < ArcLen - 0.5) {
-    const double E = Pattern.Elements[N];
-    N = (N + 1) % Pattern.Count;
-    if (E != 0.0) {
-      double L = std::fabs(E) * Scale;
-      if (Walked + L > ArcLen) L = ArcLen - Walked;
-      const double DTheta = L / Radius;
-      if (On) DrawArcPolyline(RC, CX, CY, Radius, Angle, Angle + DTheta);
-      On = !On;
-      Angle += DTheta;
-      Walked += L;
-    } else {
-      RC.SetPixel(RoundPx(CX + Radius * std::cos(Angle)), RoundPx(CY - Radius * std::sin(Angle)), PenColour(RC));
-      On = false;
+  // Walks the arc from Start pixels (a multiple of two pattern lengths) to
+  // about Stop pixels along it.
+  const auto WalkArc = [&](double Start, double Stop) {
+    bool On = true;
+    double Walked = Start;
+    int N = 0;
+    double Angle = StartAngle + Start / Radius;
+    while (Walked < Stop - 0.5) {
+      const double E = Pattern.Elements[N];
+      N = (N + 1) % Pattern.Count;
+      if (E != 0.0) {
+        double L = std::fabs(E) * Scale;
+        if (Walked + L > ArcLen) L = ArcLen - Walked;
+        const double DTheta = L / Radius;
+        if (On) DrawArcPolyline(RC, CX, CY, Radius, Angle, Angle + DTheta);
+        On = !On;
+        Angle += DTheta;
+        Walked += L;
+      } else {
+        RC.SetPixel(RoundPx(CX + Radius * std::cos(Angle)), RoundPx(CY - Radius * std::sin(Angle)),
+                    PenColour(RC));
+        On = false;
+      }
     }
+  };
+  if (!HasClipRect(RC)) {
+    WalkArc(0.0, ArcLen);
+    return;
+  }
+  // Only the stretches of the circle that can cross the view are walked.
+  const double M = ClipMarginOf(RC);
+  const double L = RC.ClipRect.Left - M, R = RC.ClipRect.Right + M;
+  const double T = RC.ClipRect.Top - M, B = RC.ClipRect.Bottom + M;
+  const double NX = std::max({L - CX, 0.0, CX - R}), NY = std::max({T - CY, 0.0, CY - B});
+  if (NX * NX + NY * NY > Radius * Radius) return;  // the circle passes outside the view
+  const double FX = std::max(std::fabs(L - CX), std::fabs(R - CX));
+  const double FY = std::max(std::fabs(T - CY), std::fabs(B - CY));
+  if (FX * FX + FY * FY < Radius * Radius) return;  // the view lies inside the circle
+  const bool CentreInside = CX >= L && CX <= R && CY >= T && CY <= B;
+  if (CentreInside) {
+    WalkArc(0.0, ArcLen);  // then the radius is at most the view's diagonal
+    return;
+  }
+  // The angles under which the view is seen from the centre: less than a
+  // half turn around the direction of its middle.
+  const double Mid = std::atan2(-((T + B) * 0.5 - CY), (L + R) * 0.5 - CX);
+  double Lo = 0.0, Hi = 0.0;
+  const double Corners[4][2] = {{L, T}, {R, T}, {R, B}, {L, B}};
+  for (const auto& K : Corners) {
+    double D = std::atan2(-(K[1] - CY), K[0] - CX) - Mid;
+    D = std::remainder(D, TwoPi);
+    Lo = std::min(Lo, D);
+    Hi = std::max(Hi, D);
+  }
+  Lo += Mid;
+  Hi += Mid;
+  const double KMin = std::floor((StartAngle - Hi) / TwoPi), KMax = std::ceil((EndAngle - Lo) / TwoPi);
+  if (!(KMax - KMin <= 8.0)) {
+    WalkArc(0.0, ArcLen);
+    return;
+  }
+  const double Period = 2.0 * PatternPixels(Pattern, Scale);
+  for (double K = KMin; K <= KMax; K += 1.0) {
+    const double P0 = std::max(StartAngle, Lo + K * TwoPi), P1 = std::min(EndAngle, Hi + K * TwoPi);
+    if (P0 > P1) continue;
+    const double From = std::floor((P0 - StartAngle) * Radius / Period) * Period;
+    WalkArc(From, std::min(ArcLen, (P1 - StartAngle) * Radius + 1.0));
   }
 }
 

@@ -151,6 +151,12 @@ class TCADRenderContext {
   double LineweightScale = 0.0;
   // Opacity used for fills on OpenGL contexts (255 opaque).
   std::uint8_t FillOpacity = 255;
+  // The screen area that line work can show in (the client area of the view
+  // being drawn). Dashed lines, polylines and arcs walk their dashes only
+  // where they cross it (grown by a few pixels), so a line billions of
+  // pixels long costs no more than one across the view. Empty (Right <= Left
+  // or Bottom <= Top): no bound, every dash is walked.
+  TRect ClipRect{};
 
   // Pen, brush and font in force; the caller sets their fields. GetPen may
   // answer nullptr (a context without a pen draws no point markers).

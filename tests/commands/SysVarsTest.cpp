@@ -414,15 +414,20 @@ TEST_F(SysVarsTest, CurrentLinetypeMustBeLoaded) {
 }
 
 TEST_F(SysVarsTest, PartialEntriesNameWhatTheirSettersStillLack) {
-  // LTSCALE is bound; until the canvas can queue a regeneration it repaints
-  // at once, and says so.
+  // LTSCALE is bound and the canvas queues regenerations: it is no longer
+  // partial. With REGENMODE 1 a change repaints at once; with 0 it also
+  // queues a regeneration.
   const std::vector<std::string> partial = TCADSystemVars::PartialEntries();
   const bool listed = std::any_of(partial.begin(), partial.end(),
                                   [](const std::string& S) { return S.rfind("LTSCALE:", 0) == 0; });
-  EXPECT_TRUE(listed);
+  EXPECT_FALSE(listed);
   h.Host.Repaints = 0;
   EXPECT_EQ(Set("LTSCALE", "2"), "OK");
   EXPECT_GT(h.Host.Repaints, 0);
+  h.Canvas.DrawingVars->RegenMode = 0;
+  EXPECT_FALSE(h.Canvas.IsRegenQueued());
+  EXPECT_EQ(Set("LTSCALE", "3"), "OK");
+  EXPECT_TRUE(h.Canvas.IsRegenQueued());
 }
 
 TEST_F(SysVarsTest, OrthoAndSnapModeReachTheCanvasSwitches) {

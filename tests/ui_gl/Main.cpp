@@ -2,7 +2,7 @@
 // CTest provides by running it under xvfb-run (Mesa's software rasteriser).
 #include <gmock/gmock.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QSurfaceFormat>
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
   format.setDepthBufferSize(24);
   format.setStencilBufferSize(8);
   QSurfaceFormat::setDefaultFormat(format);
-  QGuiApplication app(argc, argv);
+  QApplication app(argc, argv);
   RegisterQtRenderHooks();
   return RUN_ALL_TESTS();
 }

@@ -1,0 +1,324 @@
+#include "ui/CADCanvasWidget.h"
+
+#include <QEnterEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions_2_1>
+#include <QWheelEvent>
+#include <cmath>
+#include <exception>
+#include <string>
+
+#include "canvas/CADCanvas.h"
+#include "core/DebugLog.h"
+#include "render/qt/GLFunctions.h"
+#include "render/qt/GLRC.h"
+#include "render/qt/GlyphAtlas.h"
+#include "ui/GLPaintDevice.h"
+
+namespace velmo {
+
+TShiftState ToShiftState(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons) {
+  TShiftState s = ssNone;
+  if (Modifiers & Qt::ShiftModifier) s |= ssShift;
+  if (Modifiers & Qt::AltModifier) s |= ssAlt;
+  if (Modifiers & Qt::ControlModifier) s |= ssCtrl;
+  if (Buttons & Qt::LeftButton) s |= ssLeft;
+  if (Buttons & Qt::RightButton) s |= ssRight;
+  if (Buttons & Qt::MiddleButton) s |= ssMiddle;
+  return s;
+}
+
+namespace {
+
+TMouseButton ToButton(Qt::MouseButton Button) {
+  switch (Button) {
+    case Qt::RightButton:
+      return mbRight;
+    case Qt::MiddleButton:
+      return mbMiddle;
+    default:
+      return mbLeft;
+  }
+}
+
+std::int32_t RoundPos(double V) { return static_cast<std::int32_t>(std::floor(V)); }
+
+}  // namespace
+
+TCanvasMouseEvent ToCanvasMouseEvent(const QMouseEvent& Event) {
+  TCanvasMouseEvent e;
+  e.Button = ToButton(Event.button());
+  e.Shift = ToShiftState(Event.modifiers(), Event.buttons());
+  if (Event.type() == QEvent::MouseButtonDblClick) e.Shift |= ssDouble;
+  e.X = RoundPos(Event.position().x());
+  e.Y = RoundPos(Event.position().y());
+  return e;
+}
+
+TCanvasWheelEvent ToCanvasWheelEvent(const QWheelEvent& Event) {
+  TCanvasWheelEvent e;
+  e.Shift = ToShiftState(Event.modifiers(), Event.buttons());
+  e.Delta = Event.angleDelta().y() != 0 ? Event.angleDelta().y() : Event.angleDelta().x();
+  e.X = RoundPos(Event.position().x());
+  e.Y = RoundPos(Event.position().y());
+  return e;
+}
+
+std::uint16_t ToVirtualKey(int QtKey) {
+  if (QtKey >= Qt::Key_A && QtKey <= Qt::Key_Z) return static_cast<std::uint16_t>('A' + (QtKey - Qt::Key_A));
+  if (QtKey >= Qt::Key_0 && QtKey <= Qt::Key_9) return static_cast<std::uint16_t>('0' + (QtKey - Qt::Key_0));
+  if (QtKey >= Qt::Key_F1 && QtKey <= Qt::Key_F12) return static_cast<std::uint16_t>(VK_F1 + (QtKey - Qt::Key_F1));
+  switch (QtKey) {
+    case Qt::Key_Backspace:
+      return VK_BACK;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      return VK_TAB;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return VK_RETURN;
+    case Qt::Key_Shift:
+      return VK_SHIFT;
+    case Qt::Key_Control:
+      return VK_CONTROL;
+    case Qt::Key_Alt:
+      return VK_MENU;
+    case Qt::Key_Escape:
+      return VK_ESCAPE;
+    case Qt::Key_Space:
+      return VK_SPACE;
+    case Qt::Key_PageUp:
+      return VK_PRIOR;
+    case Qt::Key_PageDown:
+      return VK_NEXT;
+    case Qt::Key_End:
+      return VK_END;
+    case Qt::Key_Home:
+      return VK_HOME;
+    case Qt::Key_Left:
+      return VK_LEFT;
+    case Qt::Key_Up:
+      return VK_UP;
+    case Qt::Key_Right:
+      return VK_RIGHT;
+    case Qt::Key_Down:
+      return VK_DOWN;
+    case Qt::Key_Insert:
+      return VK_INSERT;
+    case Qt::Key_Delete:
+      return VK_DELETE;
+    default:
+      return VK_UNKNOWN;
+  }
+}
+
+TCanvasKeyEvent ToCanvasKeyEvent(const QKeyEvent& Event) {
+  TCanvasKeyEvent e;
+  e.Key = ToVirtualKey(Event.key());
+  e.Shift = ToShiftState(Event.modifiers(), Qt::NoButton);
+  e.Text = Event.text().toStdString();
+  e.AutoRepeat = Event.isAutoRepeat();
+  return e;
+}
+
+}  // namespace velmo
+
+QSurfaceFormat TCADCanvasWidget::DefaultFormat() {
+  QSurfaceFormat format;
+  format.setVersion(2, 1);
+  format.setProfile(QSurfaceFormat::NoProfile);
+  format.setDepthBufferSize(24);
+  format.setStencilBufferSize(8);
+  return format;
+}
+
+TCADCanvasWidget::TCADCanvasWidget(TCADCanvas* Canvas, QWidget* Parent)
+    : QOpenGLWidget(Parent), GLRC_(std::make_unique<TGLRC>()), Device_(std::make_unique<TGLPaintDevice>(*GLRC_)) {
+  setFormat(DefaultFormat());
+  setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+  Clock_.start();
+  SetCanvas(Canvas);
+}
+
+TCADCanvasWidget::~TCADCanvasWidget() {
+  SetCanvas(nullptr);
+  if (context() != nullptr) {
+    // The context outlives this part of the widget: its end must not call
+    // back into members that are gone.
+    disconnect(context(), nullptr, this, nullptr);
+    makeCurrent();
+    ReleaseGL();
+    doneCurrent();
+  }
+}
+
+void TCADCanvasWidget::SetCanvas(TCADCanvas* Canvas) {
+  if (Canvas_ == Canvas) return;
+  if (Canvas_ && Canvas_->GetHost() == this) Canvas_->SetHost(nullptr);
+  Canvas_ = Canvas;
+  if (Canvas_) {
+    Canvas_->SetHost(this);
+    Guarded("Resize", [&] { Canvas_->Resize(); });
+  }
+  update();
+}
+
+void TCADCanvasWidget::ReleaseGL() {
+  if (GLRC_ && GLRC_->Atlas) GLRC_->Atlas->Clear();
+  if (Device_) Device_->ReleaseGL();
+}
+
+void TCADCanvasWidget::RequestRepaint() { update(); }
+
+std::int64_t TCADCanvasWidget::TickCount() const { return Clock_.elapsed(); }
+
+void TCADCanvasWidget::SetCursor(TCursorShape Shape) {
+  switch (Shape) {
+    case crNone:
+      setCursor(Qt::BlankCursor);
+      break;
+    case crCross:
+      setCursor(Qt::CrossCursor);
+      break;
+    case crHandPoint:
+      setCursor(Qt::PointingHandCursor);
+      break;
+    default:
+      unsetCursor();
+      break;
+  }
+}
+
+void TCADCanvasWidget::Report(std::string_view Where, std::string_view Message) {
+  const std::string text = std::string(Where) + " failed: " + std::string(Message);
+  DebugLog("Canvas", text);
+  if (!Canvas_) return;
+  try {
+    Canvas_->DoMessage(text, clMsgError, false);
+  } catch (...) {
+    // The message line itself failed; the debug log has the text.
+  }
+}
+
+template <class Fn>
+void TCADCanvasWidget::Guarded(std::string_view Where, Fn&& Action) {
+  try {
+    Action();
+  } catch (const std::exception& e) {
+    Report(Where, e.what());
+  } catch (...) {
+    Report(Where, "unknown error");
+  }
+}
+
+void TCADCanvasWidget::initializeGL() {
+  // The context goes away with the widget's window (or when the widget is
+  // moved to another top-level window): its textures go with it.
+  connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
+    makeCurrent();
+    ReleaseGL();
+    doneCurrent();
+  });
+}
+
+void TCADCanvasWidget::resizeGL(int /*Width*/, int /*Height*/) {
+  if (Canvas_) Guarded("Resize", [&] { Canvas_->Resize(); });
+}
+
+void TCADCanvasWidget::paintGL() {
+  if (!Canvas_) {
+    if (QOpenGLFunctions_2_1* gl = velmo::CurrentGLFunctions()) {
+      gl->glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+      gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    return;
+  }
+  Device_->PixelRatio = devicePixelRatioF();
+  bool ok = false;
+  Guarded("Paint", [&] {
+    Canvas_->Paint(*Device_);
+    ok = true;
+  });
+  Device_->EndFrame();
+  if (ok)
+    ++FramesPainted_;
+  else
+    ++FramesFailed_;
+}
+
+// Presses, releases, double clicks and keys are turned into the canvas's
+// records here; the canvas's mouse and key handlers take them once they
+// exist. Moves, the wheel and the pointer entering or leaving the view
+// already reach the canvas.
+
+void TCADCanvasWidget::mousePressEvent(QMouseEvent* Event) {
+  Guarded("Mouse down", [&] { (void)velmo::ToCanvasMouseEvent(*Event); });
+  Event->accept();
+}
+
+void TCADCanvasWidget::mouseReleaseEvent(QMouseEvent* Event) {
+  Guarded("Mouse up", [&] { (void)velmo::ToCanvasMouseEvent(*Event); });
+  Event->accept();
+}
+
+void TCADCanvasWidget::mouseDoubleClickEvent(QMouseEvent* Event) {
+  Guarded("Double click", [&] { (void)velmo::ToCanvasMouseEvent(*Event); });
+  Event->accept();
+}
+
+void TCADCanvasWidget::mouseMoveEvent(QMouseEvent* Event) {
+  Guarded("Mouse move", [&] {
+    const velmo::TCanvasMouseEvent e = velmo::ToCanvasMouseEvent(*Event);
+    if (!Canvas_) return;
+    Canvas_->MouseInside = true;
+    if (Canvas_->LastMousePos == TPoint{e.X, e.Y}) return;
+    Canvas_->LastMousePos = TPoint{e.X, e.Y};
+    Canvas_->Invalidate();
+  });
+  Event->accept();
+}
+
+void TCADCanvasWidget::wheelEvent(QWheelEvent* Event) {
+  Guarded("Wheel", [&] {
+    const velmo::TCanvasWheelEvent e = velmo::ToCanvasWheelEvent(*Event);
+    if (!Canvas_ || e.Delta == 0) return;
+    // One notch (120) zooms by the canvas's zoom factor about the point
+    // under the pointer.
+    const double factor = std::pow(Canvas_->ZoomFactor, e.Delta / 120.0);
+    Canvas_->ZoomAboutPoint(Canvas_->ScreenToWorld(TPoint{e.X, e.Y}), factor);
+  });
+  Event->accept();
+}
+
+void TCADCanvasWidget::keyPressEvent(QKeyEvent* Event) {
+  Guarded("Key down", [&] { (void)velmo::ToCanvasKeyEvent(*Event); });
+  QOpenGLWidget::keyPressEvent(Event);
+}
+
+void TCADCanvasWidget::keyReleaseEvent(QKeyEvent* Event) {
+  Guarded("Key up", [&] { (void)velmo::ToCanvasKeyEvent(*Event); });
+  QOpenGLWidget::keyReleaseEvent(Event);
+}
+
+void TCADCanvasWidget::enterEvent(QEnterEvent* Event) {
+  Guarded("Pointer enter", [&] {
+    if (!Canvas_) return;
+    Canvas_->MouseInside = true;
+    Canvas_->LastMousePos = TPoint{static_cast<std::int32_t>(std::floor(Event->position().x())),
+                                   static_cast<std::int32_t>(std::floor(Event->position().y()))};
+    Canvas_->Invalidate();
+  });
+  QOpenGLWidget::enterEvent(Event);
+}
+
+void TCADCanvasWidget::leaveEvent(QEvent* Event) {
+  Guarded("Pointer leave", [&] {
+    if (!Canvas_) return;
+    Canvas_->MouseInside = false;
+    Canvas_->Invalidate();
+  });
+  QOpenGLWidget::leaveEvent(Event);
+}
