@@ -101,7 +101,13 @@ class TDrawObject : public IEntityDrawing, public IEntitySelection, public IEnti
   // spatial index's build and queries, area selection, bulk removal, layer
   // membership) come first, together, so that such a pass touches one or
   // two cache lines of each entity instead of one line per field scattered
-  // over the whole object. The others follow in their usual order.
+  // over the whole object; the selection flags sit next to the virtual table
+  // pointers that SetSelected reads. The others follow in their usual order.
+  bool Selected = false;
+  bool Hidden = false;                   // hidden by object isolation
+  bool AnnoHidden = false;
+  bool InExtents = true;
+  std::int32_t Color = ColorByLayer;     // red + green*256 + blue*65536, or a marker
   TBoundingBox Bounds;                   // empty after construction
   std::int32_t QueryStamp = 0;           // last spatial-index query that reported it
   std::int32_t MemberIndex = -1;         // position in MemberLayer's member list, -1 when none
@@ -111,11 +117,6 @@ class TDrawObject : public IEntityDrawing, public IEntitySelection, public IEnti
   // (MemberIndex, above).
   TLayer* MemberLayer = nullptr;
   std::int64_t ScratchMark = 0;          // bulk operations mark entities here, then reset it
-  bool Selected = false;
-  bool Hidden = false;                   // hidden by object isolation
-  bool AnnoHidden = false;
-  bool InExtents = true;
-  std::int32_t Color = ColorByLayer;     // red + green*256 + blue*65536, or a marker
   TCADCanvas* Owner = nullptr;           // not owned
   std::string Handle;                    // hexadecimal, unique in the drawing
   TLineType LineType = ltByLayer;

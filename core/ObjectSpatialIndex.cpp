@@ -96,98 +96,55 @@ TBoundingBox ParallelExtents(const std::vector<TDrawObject*>& Items) {
   return ext;
 }
 
-// One row of a query's cell range: the entries Items[First .. Last), of which
-// those before FirstColumnEnd lie in the range's first column. RowNeed is the
-// Firsts bit an entry of this row needs to be its entity's first meeting
-// (none in the range's first row).
-struct TRowSpan {
+// A run of bucket entries of one row of a query's cell range: the entries
+// Items[First .. Last), of which those before FirstColumnEnd lie in the
+// range's first column. RowNeed is the Firsts bit an entry of this row needs
+// to be its entity's first meeting (none in the range's first row).
+struct TEntrySpan {
   std::uint32_t First, FirstColumnEnd, Last;
   std::uint8_t RowNeed;
 };
 
-// The rows of a query with the running entry count before each (Before has
-// one element more than Rows).
-struct TScanPlan {
-  TDrawObject* const* Items;
-  const std::uint8_t* Firsts;
-  std::vector<TRowSpan> Rows;
-  std::vector<std::uint64_t> Before;
-  std::uint64_t Total() const { return Before.back(); }
-};
-
-// Walks the entries numbered From .. To - 1 of a plan (numbered across its
-// rows in order) and yields the entities met there for the first time.
-class TFirstMeetings {
- public:
-  TFirstMeetings(const TScanPlan& Plan, std::uint64_t From, std::uint64_t To) : plan_(Plan), to_(To) {
-    if (From >= To) {
-      row_ = plan_.Rows.size();
-      return;
-    }
-    // The row holding entry From.
-    row_ = static_cast<std::size_t>(std::upper_bound(plan_.Before.begin(), plan_.Before.end(), From) -
-                                    plan_.Before.begin()) -
-           1;
-    EnterRow(From);
-  }
-
-  TDrawObject* Next() {
-    for (;;) {
-      while (k_ < end_) {
-        const std::uint32_t k = k_++;
-        const std::uint8_t need = rowNeed_ | (k >= firstColumnEnd_ ? velmo::TSpatialBuckets::kFirstColumn : 0);
-        if ((plan_.Firsts[k] & need) == need) return plan_.Items[k];
-      }
-      if (++row_ >= plan_.Rows.size() || plan_.Before[row_] >= to_) {
-        row_ = plan_.Rows.size();
-        k_ = end_ = 0;
-        return nullptr;
-      }
-      EnterRow(plan_.Before[row_]);
-    }
-  }
-
- private:
-  void EnterRow(std::uint64_t At) {
-    const TRowSpan& r = plan_.Rows[row_];
-    const std::uint64_t base = plan_.Before[row_];
-    k_ = r.First + static_cast<std::uint32_t>(At - base);
-    end_ = r.First + static_cast<std::uint32_t>(std::min<std::uint64_t>(to_, plan_.Before[row_ + 1]) - base);
-    firstColumnEnd_ = r.FirstColumnEnd;
-    rowNeed_ = r.RowNeed;
-  }
-
-  const TScanPlan& plan_;
-  std::uint64_t to_;
-  std::size_t row_ = 0;
-  std::uint32_t k_ = 0, end_ = 0, firstColumnEnd_ = 0;
-  std::uint8_t rowNeed_ = 0;
-};
-
 inline void PrefetchCandidate(const TDrawObject* E) {
+  // Bounds and QueryStamp lie side by side: the two ends cover both.
   __builtin_prefetch(&E->Bounds.MinX, 1);
-  __builtin_prefetch(&E->Bounds.MaxZ, 1);
   __builtin_prefetch(&E->QueryStamp, 1);
 }
 
-// Tests the entities first met in entries From .. To - 1 of the plan and
+// Tests the entities first met in the entries of Spans[0 .. Count) and
 // appends those that meet Box and do not carry Stamp yet, giving them the
-// stamp. Reading an entity is a cache miss most of the time (entities lie
-// scattered in memory); a second walker runs a few candidates ahead and asks
-// for their bounds and stamps early, so that the misses overlap.
-void CollectFirstMeetings(const TScanPlan& Plan, std::uint64_t From, std::uint64_t To, const TBoundingBox& Box,
-                          std::int32_t Stamp, std::vector<TDrawObject*>& Out) {
-  TFirstMeetings ahead(Plan, From, To), current(Plan, From, To);
-  for (int i = 0; i < kPrefetchDistance; ++i) {
-    const TDrawObject* e = ahead.Next();
-    if (e == nullptr) break;
-    PrefetchCandidate(e);
-  }
-  while (TDrawObject* e = current.Next()) {
-    if (const TDrawObject* a = ahead.Next()) PrefetchCandidate(a);
-    if (BoxesIntersect(e->Bounds, Box) && e->QueryStamp != Stamp) {
-      e->QueryStamp = Stamp;
-      Out.push_back(e);
+// stamp; every other entry is skipped without reading its entity. Reading an
+// entity is a cache miss most of the time (entities lie scattered in
+// memory); a second cursor runs a few entries ahead and asks for the bounds
+// and stamps there early, so that the misses overlap.
+void CollectFirstMeetings(TDrawObject* const* Items, const std::uint8_t* Firsts, const TEntrySpan* Spans,
+                          std::size_t Count, const TBoundingBox& Box, std::int32_t Stamp,
+                          std::vector<TDrawObject*>& Out) {
+  const auto needOf = [](const TEntrySpan& S, std::uint32_t K) {
+    return static_cast<std::uint8_t>(S.RowNeed | (K >= S.FirstColumnEnd ? velmo::TSpatialBuckets::kFirstColumn : 0));
+  };
+  std::size_t aheadSpan = 0;
+  std::uint32_t ahead = Count > 0 ? Spans[0].First : 0;
+  // The cursor asks for every entry's entity, first meeting or not: an
+  // entity met before is in the cache already, and a test of the flags here
+  // would be one more branch that no predictor gets right.
+  const auto prefetchNext = [&]() {
+    if (aheadSpan >= Count) return;
+    PrefetchCandidate(Items[ahead]);
+    if (++ahead == Spans[aheadSpan].Last && ++aheadSpan < Count) ahead = Spans[aheadSpan].First;
+  };
+  for (int i = 0; i < kPrefetchDistance; ++i) prefetchNext();
+  for (std::size_t i = 0; i < Count; ++i) {
+    const TEntrySpan s = Spans[i];
+    for (std::uint32_t k = s.First; k < s.Last; ++k) {
+      prefetchNext();
+      const std::uint8_t need = needOf(s, k);
+      if ((Firsts[k] & need) != need) continue;
+      TDrawObject* e = Items[k];
+      if (BoxesIntersect(e->Bounds, Box) && e->QueryStamp != Stamp) {
+        e->QueryStamp = Stamp;
+        Out.push_back(e);
+      }
     }
   }
 }
@@ -491,38 +448,54 @@ void TObjectSpatialIndex::Query(const TBoundingBox& Box, TDrawObjectList& Result
   const std::int32_t r1 = CellOf(Box.MaxY, OriginY, CellHeight, Rows);
   // The buckets of one row's column range lie one after the other, so the
   // candidates are one span of entries per row.
-  TScanPlan plan{Buckets.Items.data(), Buckets.Firsts.data(), {}, {}};
-  plan.Rows.reserve(static_cast<std::size_t>(r1 - r0 + 1));
-  plan.Before.reserve(static_cast<std::size_t>(r1 - r0 + 2));
-  plan.Before.push_back(0);
+  TEntrySpan spans[kMaxGridSize];
+  std::size_t spanCount = 0;
+  std::uint64_t total = 0;
   for (std::int32_t row = r0; row <= r1; ++row) {
     const std::size_t rowCell = static_cast<std::size_t>(row) * static_cast<std::size_t>(Cols);
     const std::uint32_t first = Buckets.Start[rowCell + static_cast<std::size_t>(c0)];
     const std::uint32_t firstColumnEnd = Buckets.Start[rowCell + static_cast<std::size_t>(c0) + 1];
     const std::uint32_t last = Buckets.Start[rowCell + static_cast<std::size_t>(c1) + 1];
     if (first >= last) continue;
-    plan.Rows.push_back(TRowSpan{first, firstColumnEnd, last,
-                                 row == r0 ? std::uint8_t{0} : velmo::TSpatialBuckets::kFirstRow});
-    plan.Before.push_back(plan.Before.back() + (last - first));
+    spans[spanCount++] = TEntrySpan{first, firstColumnEnd, last,
+                                    row == r0 ? std::uint8_t{0} : velmo::TSpatialBuckets::kFirstRow};
+    total += last - first;
   }
 
+  TDrawObject* const* items = Buckets.Items.data();
+  const std::uint8_t* firsts = Buckets.Firsts.data();
   std::vector<TDrawObject*>& out = Result.Items();
-  const std::uint64_t total = plan.Total();
   const int processors = total >= velmo::kParallelQueryEntries ? ProcessorCount() : 1;
   if (processors <= 1) {
-    CollectFirstMeetings(plan, 0, total, Box, stamp, out);
+    CollectFirstMeetings(items, firsts, spans, spanCount, Box, stamp, out);
   } else {
-    // Consecutive pieces of the entries, each collected into its own list;
-    // the lists joined in order give the answer of one walk. Each entity is
-    // tested and stamped only where it is met first, which lies in exactly
-    // one piece.
-    const int pieces = static_cast<int>(
-        std::min<std::uint64_t>(4u * static_cast<std::uint64_t>(processors), total / (velmo::kParallelQueryEntries / 8)));
-    std::vector<std::vector<TDrawObject*>> found(static_cast<std::size_t>(pieces));
-    ParallelFor(0, pieces - 1, [&](int p) {
-      const std::uint64_t from = total * static_cast<std::uint64_t>(p) / static_cast<std::uint64_t>(pieces);
-      const std::uint64_t to = total * static_cast<std::uint64_t>(p + 1) / static_cast<std::uint64_t>(pieces);
-      CollectFirstMeetings(plan, from, to, Box, stamp, found[static_cast<std::size_t>(p)]);
+    // The entries cut into consecutive pieces of about equal size (a row's
+    // span may be cut in two), each collected into its own list; the lists
+    // joined in order give the answer of one walk. Each entity is tested and
+    // stamped only where it is met first, which lies in exactly one piece.
+    const std::uint64_t pieces = std::min<std::uint64_t>(4u * static_cast<std::uint64_t>(processors),
+                                                         total / (velmo::kParallelQueryEntries / 8));
+    std::vector<std::vector<TEntrySpan>> pieceSpans(pieces);
+    {
+      std::size_t i = 0;
+      std::uint32_t k = spanCount > 0 ? spans[0].First : 0;
+      std::uint64_t done = 0;
+      for (std::uint64_t p = 0; p < pieces; ++p) {
+        const std::uint64_t end = total * (p + 1) / pieces;
+        while (done < end && i < spanCount) {
+          const std::uint64_t take = std::min<std::uint64_t>(spans[i].Last - k, end - done);
+          pieceSpans[p].push_back(TEntrySpan{k, spans[i].FirstColumnEnd, static_cast<std::uint32_t>(k + take),
+                                             spans[i].RowNeed});
+          k += static_cast<std::uint32_t>(take);
+          done += take;
+          if (k == spans[i].Last && ++i < spanCount) k = spans[i].First;
+        }
+      }
+    }
+    std::vector<std::vector<TDrawObject*>> found(pieces);
+    ParallelFor(0, static_cast<int>(pieces) - 1, [&](int p) {
+      const auto& ps = pieceSpans[static_cast<std::size_t>(p)];
+      CollectFirstMeetings(items, firsts, ps.data(), ps.size(), Box, stamp, found[static_cast<std::size_t>(p)]);
     });
     std::size_t count = out.size();
     for (const auto& f : found) count += f.size();
