@@ -168,6 +168,16 @@ constexpr std::size_t kParallelHandlesFrom = 1u << 15;
 }  // namespace
 
 void THandleTable::Assign(const std::vector<TDrawObject*>& Entities, std::int64_t& MaxValue) {
+  try {
+    AssignEntries(Entities, MaxValue);
+  } catch (...) {
+    Clear();
+    MaxValue = 0;
+    throw;
+  }
+}
+
+void THandleTable::AssignEntries(const std::vector<TDrawObject*>& Entities, std::int64_t& MaxValue) {
   text_.clear();
   numericCount_ = 0;
   MaxValue = 0;
@@ -491,15 +501,22 @@ void TDocumentIndex::Rebuild() {
       ParallelFor(0, static_cast<int>(chunks) - 1, [&](int c) { classify(static_cast<std::size_t>(c)); });
     else
       for (std::size_t c = 0; c < chunks; ++c) classify(c);
-    // Each list is sized at once and every chunk fills its own stretch of it.
-    for (std::size_t k = 0; k < tlCount; ++k) {
-      std::size_t at = 0;
-      for (std::size_t c = 0; c < chunks; ++c) {
-        const std::size_t count = perChunk[c * tlCount + k];
-        perChunk[c * tlCount + k] = at;
-        at += count;
+    // Each list is sized at once and every chunk fills its own stretch of
+    // it. Out of memory while sizing, the lists are left empty rather than
+    // holding empty places.
+    try {
+      for (std::size_t k = 0; k < tlCount; ++k) {
+        std::size_t at = 0;
+        for (std::size_t c = 0; c < chunks; ++c) {
+          const std::size_t count = perChunk[c * tlCount + k];
+          perChunk[c * tlCount + k] = at;
+          at += count;
+        }
+        TypedLists[k].Items().resize(at);
       }
-      TypedLists[k].Items().resize(at);
+    } catch (...) {
+      for (auto& l : TypedLists) l.Clear();
+      throw;
     }
     const auto fill = [&](std::size_t c) {
       std::size_t* next = perChunk.data() + c * tlCount;

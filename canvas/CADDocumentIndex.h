@@ -49,7 +49,7 @@ class THandleTable {
   // MaxValue becomes the largest HandleValue among them (0 for none). The
   // same as Clear and PutIfAbsent for each, but a large list is entered on
   // several threads, into the table's memory of before when it has the
-  // right size.
+  // right size. Out of memory, the table is left empty.
   void Assign(const std::vector<TDrawObject*>& Entities, std::int64_t& MaxValue);
 
  private:
@@ -62,6 +62,7 @@ class THandleTable {
   std::size_t Probe(std::uint64_t Key) const;
   void PutNumeric(std::uint64_t Key, TDrawObject* Entity, bool Replace);
   void EraseNumeric(std::uint64_t Key);
+  void AssignEntries(const std::vector<TDrawObject*>& Entities, std::int64_t& MaxValue);
   // Room for Count values at most three quarters full; existing entries are
   // carried over.
   void Grow(std::size_t Count);

@@ -276,6 +276,15 @@ void FillRows(const std::vector<TDrawObject*>& Items, const std::vector<TCellRec
 }  // namespace
 
 void TObjectSpatialIndex::Build() {
+  try {
+    BuildGrid();
+  } catch (...) {
+    DropGrid();
+    throw;
+  }
+}
+
+void TObjectSpatialIndex::BuildGrid() {
   DropGrid();
   if (Source == nullptr || Source->Empty()) return;
   const std::vector<TDrawObject*>& items = Source->Items();

@@ -107,7 +107,9 @@ class TObjectSpatialIndex {
   std::span<TDrawObject* const> Bucket(int Col, int Row) const;
 
  private:
+  // Build leaves no grid when BuildGrid raises (out of memory).
   void Build();
+  void BuildGrid();
   void FreeBuckets();
   void DropGrid();
   void NextStamp();
