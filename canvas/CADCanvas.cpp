@@ -3,6 +3,7 @@
 #include "canvas/CADCanvas.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -33,6 +34,9 @@ namespace {
 // Marks of the bulk removal: the listed entities carry it while the list is
 // cut down.
 constexpr std::int64_t kRemoveMark = 0x7EADBEEF;
+
+// Entities per piece of work of the bulk removal's passes.
+constexpr std::size_t kBulkChunk = 16384;
 
 // From this many entities the bounds are recomputed in parallel.
 constexpr int kParallelBoundsFrom = 2000;
@@ -259,8 +263,23 @@ void TCADCanvas::RemoveObjects(const std::vector<TDrawObject*>& List) {
   DebugLogFmt("Canvas", "RemoveObjects: removing=%d total=%d selected=%d", static_cast<int>(List.size()),
               EntityList.Count(), Selection->Count());
 
-  for (TDrawObject* e : List)
-    if (e != nullptr) e->ScratchMark = kRemoveMark;
+  // Marks on several threads for a long list. The list may name an entity
+  // twice, so the mark is written atomically.
+  const auto setMarks = [&](std::int64_t Mark) {
+    const std::size_t count = List.size();
+    const int pieces = static_cast<int>((count + kBulkChunk - 1) / kBulkChunk);
+    const auto mark = [&](int p) {
+      const std::size_t from = static_cast<std::size_t>(p) * kBulkChunk, to = std::min(count, from + kBulkChunk);
+      for (std::size_t i = from; i < to; ++i)
+        if (TDrawObject* e = List[i])
+          std::atomic_ref<std::int64_t>(e->ScratchMark).store(Mark, std::memory_order_relaxed);
+    };
+    if (pieces > 1)
+      ParallelFor(0, pieces - 1, mark);
+    else
+      mark(0);
+  };
+  setMarks(kRemoveMark);
   const auto marked = [](const TDrawObject* e) { return e->ScratchMark == kRemoveMark; };
   UndoManager->ForgetObjects(marked);
   if (OpenUndoGroup) {
@@ -274,21 +293,20 @@ void TCADCanvas::RemoveObjects(const std::vector<TDrawObject*>& List) {
   DebugLogFmt("Canvas", "RemoveObjects: selection cleared in %d ms",
               static_cast<long long>(velmo::CanvasTickMs() - t0));
 
-  // The list is cut down in place: the marks are read first (for a large
-  // drawing in chunks on several threads, as reading them is a cache miss
-  // per entity), then the survivors move up in their order and the marked
-  // entities are taken out.
+  // The list is cut down in place: the marks are read first (in chunks on
+  // several threads for a large drawing, as reading each is a cache miss),
+  // then the survivors move up in their order and the marked entities are
+  // taken out.
   std::vector<TDrawObject*>& items = EntityList.Items();
   const std::size_t n = items.size();
   std::vector<std::uint8_t> gone(n);
-  constexpr std::size_t kMarkChunk = 16384;
-  const int chunks = static_cast<int>((n + kMarkChunk - 1) / kMarkChunk);
-  const auto readMarks = [&](int c) {
-    const std::size_t from = static_cast<std::size_t>(c) * kMarkChunk, to = std::min(n, from + kMarkChunk);
+  const std::size_t chunks = (n + kBulkChunk - 1) / kBulkChunk;
+  const auto readMarks = [&](std::size_t c) {
+    const std::size_t from = c * kBulkChunk, to = std::min(n, from + kBulkChunk);
     for (std::size_t i = from; i < to; ++i) gone[i] = items[i]->ScratchMark == kRemoveMark ? 1 : 0;
   };
   if (chunks > 1)
-    ParallelFor(0, chunks - 1, readMarks);
+    ParallelFor(0, static_cast<int>(chunks) - 1, [&](int c) { readMarks(static_cast<std::size_t>(c)); });
   else if (chunks == 1)
     readMarks(0);
   std::vector<TDrawObject*> freed;
@@ -301,22 +319,31 @@ void TCADCanvas::RemoveObjects(const std::vector<TDrawObject*>& List) {
       items[kept++] = items[i];
   }
   items.resize(kept);
+  // A list cut to less than half keeps no more room than it needs.
+  if (kept < items.capacity() / 2) items.shrink_to_fit();
   // Listed entities that are not in the drawing keep living: unmark them too.
-  for (TDrawObject* e : List)
-    if (e != nullptr) e->ScratchMark = 0;
+  setMarks(0);
 
   for (TDrawObject* e : freed) {
     if (OnObjectRemoving) OnObjectRemoving(this, e);
     if (SectionLineTarget == e) DropSectionLineTarget(e);
     ForgetPickReferences(e);
   }
-  // Each entity leaves its layer's member list as it is freed.
-  for (TDrawObject* e : freed) delete e;
+  // Each entity leaves its layer's member list as it is freed. The entities
+  // a few places ahead are asked for early: each is a cache miss.
+  constexpr std::size_t kFreeAhead = 8;
+  for (std::size_t i = 0; i < freed.size(); ++i) {
+    if (i + kFreeAhead < freed.size()) {
+      const char* ahead = reinterpret_cast<const char*>(freed[i + kFreeAhead]);
+      __builtin_prefetch(ahead, 1);
+      __builtin_prefetch(ahead + 64, 1);
+      __builtin_prefetch(ahead + 128, 1);
+    }
+    delete freed[i];
+  }
   DebugLogFmt("Canvas", "RemoveObjects: freed %d objects in %d ms", static_cast<int>(freed.size()),
               static_cast<long long>(velmo::CanvasTickMs() - t0));
 
-  // A list cut to less than half keeps no more room than it needs.
-  if (kept < items.capacity() / 2) items.shrink_to_fit();
   SpatialIndex->SetSource(&EntityList);
   DocumentIndex->Link(&EntityList);
   DocumentIndex->RebuildHandles();
