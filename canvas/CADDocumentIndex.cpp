@@ -190,10 +190,10 @@ void THandleTable::AssignEntries(const std::vector<TDrawObject*>& Entities, std:
   if (size != size_) Allocate(size);
   const std::size_t mask = size_ - 1;
   TSlot* slots = slots_.get();
-  // On several threads the table is cut into regions of consecutive slots,
-  // one task each (see below).
-  const std::size_t regions =
-      parallel ? std::min<std::size_t>(size_ / 1024, 2u * static_cast<std::size_t>(ProcessorCount())) : 1;
+  // On several threads the table is cut into regions of consecutive slots
+  // small enough to stay in a core's cache, one task each (see below).
+  constexpr std::size_t kRegionSlots = 2048;
+  const std::size_t regions = parallel ? std::max<std::size_t>(1, size_ / kRegionSlots) : 1;
   const auto regionOf = [&](std::size_t Slot) { return Slot * regions / size_; };
   const auto regionStart = [&](std::size_t Region) { return (size_ * Region + regions - 1) / regions; };
 
@@ -250,7 +250,7 @@ void THandleTable::AssignEntries(const std::vector<TDrawObject*>& Entities, std:
     }
   } else {
     ParallelFor(0, static_cast<int>(chunks) - 1, [&](int c) { read(static_cast<std::size_t>(c)); });
-    // Each region gets the list of its values' entity numbers in list
+    // Each region gets the list of its values with their entities in list
     // order: every chunk writes into its own stretch of each region's list.
     std::vector<std::size_t> listStart(regions + 1, 0);
     std::size_t at = 0;
@@ -263,19 +263,18 @@ void THandleTable::AssignEntries(const std::vector<TDrawObject*>& Entities, std:
       }
     }
     listStart[regions] = at;
-    std::vector<std::uint32_t> order(at);
+    std::unique_ptr<TSlot[]> values(new TSlot[at]);
     ParallelFor(0, static_cast<int>(chunks) - 1, [&](int c) {
       const std::size_t from = static_cast<std::size_t>(c) * kChunk, to = std::min(n, from + kChunk);
       std::size_t* next = perRegion.data() + static_cast<std::size_t>(c) * regions;
       for (std::size_t i = from; i < to; ++i)
-        if (kinds[i] == 1) order[next[regionOf(HomeOf(keys[i]))]++] = static_cast<std::uint32_t>(i);
+        if (kinds[i] == 1) values[next[regionOf(HomeOf(keys[i]))]++] = TSlot{keys[i], Entities[i]};
     });
     // A task empties its region, then enters its values in list order. A
     // probe that would run past the region's end is left over (a later
     // occurrence of the same value would run there too) and entered
-    // afterwards on this thread in list order, where it may continue into
-    // the next region.
-    std::vector<std::vector<std::uint32_t>> spilled(regions);
+    // afterwards on this thread, where it may continue into the next region.
+    std::vector<std::vector<std::size_t>> spilled(regions);
     std::vector<std::size_t> entered(regions, 0);
     ParallelFor(0, static_cast<int>(regions) - 1, [&](int Region) {
       const std::size_t r = static_cast<std::size_t>(Region);
@@ -283,32 +282,33 @@ void THandleTable::AssignEntries(const std::vector<TDrawObject*>& Entities, std:
       std::fill(slots + lo, slots + hi, TSlot{0, nullptr});
       std::size_t count = 0;
       for (std::size_t k = listStart[r]; k < listStart[r + 1]; ++k) {
-        const std::uint32_t i = order[k];
-        const std::uint64_t key = keys[i];
-        std::size_t to = HomeOf(key);
-        while (to < hi && slots[to].Entity != nullptr && slots[to].Key != key) ++to;
+        const TSlot v = values[k];
+        std::size_t to = HomeOf(v.Key);
+        while (to < hi && slots[to].Entity != nullptr && slots[to].Key != v.Key) ++to;
         if (to == hi) {
-          spilled[r].push_back(i);
+          spilled[r].push_back(k);
           continue;
         }
         if (slots[to].Entity != nullptr) continue;  // a shared handle: the first stays
-        slots[to] = TSlot{key, Entities[i]};
+        slots[to] = v;
         ++count;
       }
       entered[r] = count;
     });
     for (std::size_t c : entered) numericCount_ += c;
-    std::vector<std::uint32_t> late;
-    for (const auto& l : spilled) late.insert(late.end(), l.begin(), l.end());
-    std::sort(late.begin(), late.end());
-    for (std::uint32_t i : late) {
-      const std::uint64_t key = keys[i];
-      std::size_t to = HomeOf(key);
-      while (slots[to].Entity != nullptr && slots[to].Key != key) to = (to + 1) & mask;
-      if (slots[to].Entity != nullptr) continue;
-      slots[to] = TSlot{key, Entities[i]};
-      ++numericCount_;
-    }
+    // All occurrences of a value share its home slot and so its region, in
+    // list order there: the left-over values of each region in their order
+    // keep the first of a shared handle; values of different regions are
+    // different handles, whose order does not matter.
+    for (const auto& list : spilled)
+      for (std::size_t k : list) {
+        const TSlot v = values[k];
+        std::size_t to = HomeOf(v.Key);
+        while (slots[to].Entity != nullptr && slots[to].Key != v.Key) to = (to + 1) & mask;
+        if (slots[to].Entity != nullptr) continue;
+        slots[to] = v;
+        ++numericCount_;
+      }
   }
 
   std::size_t text = 0;
