@@ -303,7 +303,12 @@ void TCADCanvas::RemoveObjects(const std::vector<TDrawObject*>& List) {
   const std::size_t chunks = (n + kBulkChunk - 1) / kBulkChunk;
   const auto readMarks = [&](std::size_t c) {
     const std::size_t from = c * kBulkChunk, to = std::min(n, from + kBulkChunk);
-    for (std::size_t i = from; i < to; ++i) gone[i] = items[i]->ScratchMark == kRemoveMark ? 1 : 0;
+    for (std::size_t i = from; i < to; ++i) {
+      // The marks a few entities ahead are asked for early: each is a cache
+      // miss.
+      if (i + 16 < to) __builtin_prefetch(&items[i + 16]->ScratchMark);
+      gone[i] = items[i]->ScratchMark == kRemoveMark ? 1 : 0;
+    }
   };
   if (chunks > 1)
     ParallelFor(0, static_cast<int>(chunks) - 1, [&](int c) { readMarks(static_cast<std::size_t>(c)); });

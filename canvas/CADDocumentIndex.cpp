@@ -165,6 +165,10 @@ namespace {
 // threads.
 constexpr std::size_t kParallelHandlesFrom = 1u << 15;
 
+// Passes over a list of entities ask for the entity this many places ahead
+// early: each is a cache miss.
+constexpr std::size_t kReadAhead = 16;
+
 }  // namespace
 
 void THandleTable::Assign(const std::vector<TDrawObject*>& Entities, std::int64_t& MaxValue) {
@@ -215,6 +219,8 @@ void THandleTable::AssignEntries(const std::vector<TDrawObject*>& Entities, std:
     std::int64_t max = 0;
     std::size_t* counts = perRegion.data() + c * regions;
     for (std::size_t i = from; i < to; ++i) {
+      if (i + kReadAhead < to)
+        if (const TDrawObject* a = Entities[i + kReadAhead]) __builtin_prefetch(&a->Handle);
       const TDrawObject* e = Entities[i];
       kinds[i] = 0;
       if (e == nullptr || e->Handle.empty()) continue;
@@ -491,6 +497,8 @@ void TDocumentIndex::Rebuild() {
       std::size_t* counts = perChunk.data() + c * tlCount;
       const std::size_t from = c * kChunk, to = std::min(n, from + kChunk);
       for (std::size_t i = from; i < to; ++i) {
+        if (i + velmo::kReadAhead < to)
+          if (const TDrawObject* a = items[i + velmo::kReadAhead]) __builtin_prefetch(a);
         if (items[i] != nullptr) chunkHasEntity[c] = 1;
         const std::uint32_t mask = memo.Of(items[i]);
         masks[i] = mask;

@@ -31,8 +31,10 @@ inline std::int32_t CellOf(double V, double Origin, double Size, std::int32_t Co
   return static_cast<std::int32_t>(t);  // truncation
 }
 
-// Candidates are read this many candidates ahead of the one being tested.
+// Candidates are read this many candidates ahead of the one being tested,
+// and entities this many places ahead of the one a pass over the list reads.
 constexpr int kPrefetchDistance = 16;
+constexpr std::size_t kReadAhead = 16;
 
 // The cell rectangle of one entity, kept between the passes of a build;
 // C0 > C1 marks an entity without bounds.
@@ -46,6 +48,7 @@ TBoundingBox FoldExtents(const std::vector<TDrawObject*>& Items, std::size_t Fro
   TBoundingBox ext;
   BoxReset(ext);
   for (std::size_t i = From; i < To; ++i) {
+    if (i + kReadAhead < To) __builtin_prefetch(&Items[i + kReadAhead]->Bounds);
     const TBoundingBox& b = Items[i]->Bounds;
     if (BoxIsEmpty(b)) continue;
     BoxIncludePoint(ext, TPoint3D{b.MinX, b.MinY, b.MinZ});
@@ -377,6 +380,7 @@ void TObjectSpatialIndex::BuildGrid() {
     std::uint64_t* counts = perChunk.data() + static_cast<std::size_t>(c) * nb;
     std::uint64_t entries = 0;
     for (std::size_t i = from; i < to; ++i) {
+      if (i + kReadAhead < to) __builtin_prefetch(&items[i + kReadAhead]->Bounds);
       const TCellRect r = rectOf(items[i]->Bounds);
       rects[i] = r;
       if (r.C0 > r.C1) continue;
