@@ -65,10 +65,10 @@ bool HasNaN(const TBoundingBox& B) {
 // The extents of all items, computed in chunks on several threads. One pass
 // keeps, for every side, the first value in list order that is the extreme
 // (of equal values such as -0 and 0 the first stays); the chunks are combined
-// in order with the same strict comparisons, so the result is the one pass's
-// to the sign of a zero. A NaN coordinate sticks in a box that starts with it
-// and hides the later values of its chunk, which one pass would not hide:
-// then the one pass decides.
+// in order with the same strict comparisons, so the result is exactly the
+// one pass's, down to the sign of a zero. A NaN coordinate sticks in a box
+// that starts with it and hides the later values of its chunk, which one
+// pass would not hide: then the one pass decides.
 TBoundingBox ParallelExtents(const std::vector<TDrawObject*>& Items) {
   const std::size_t n = Items.size();
   constexpr std::size_t kChunk = 8192;

@@ -11,6 +11,14 @@
 // entities are added, removed (Invalidate) or moved (NoteChanged). Only X and
 // Y are bucketed; the test against the query box is three-dimensional.
 //
+// Every candidate is tested against its bounds as they are now, also in
+// buckets that lie wholly inside the query box. Skipping the test there
+// would report an entity whose bounds changed without NoteChanged or
+// Invalidate at its old place, and it would save little: a reported entity
+// gets the query's stamp, which lies beside its bounds, so the entity's
+// memory is read either way. What a query does skip is every entry of an
+// entity other than the first one it meets (see TSpatialBuckets::Firsts).
+//
 // GUI thread only: the per-entity stamps make concurrent queries on one
 // drawing unsafe. Large builds and queries share their work out to the
 // parallel-for pool internally; the workers only read entity bounds, and a
