@@ -6,7 +6,27 @@
 // being overwritten.
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+// What loading a per-user settings file found (the user settings and the
+// system variables report the same way).
+enum TSettingsFileState : std::int32_t {
+  sfsMissing,     // no file: the defaults stand
+  sfsLoaded,      // read (the values it holds are applied)
+  sfsMalformed,   // not JSON, its root is not an object, or a value of the wrong
+                  // type stopped the reading: kept aside
+  sfsUnreadable,  // could not be read: kept aside when possible
+};
+
+struct TSettingsLoadReport {
+  TSettingsFileState State = sfsMissing;
+  // For the user, empty when there is nothing to report; never holds a value
+  // read from the file.
+  std::string Message;
+  // Where a malformed or unreadable file was moved ("" when it was not).
+  std::string KeptAsPath;
+};
 
 namespace velmo {
 

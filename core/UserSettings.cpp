@@ -7,9 +7,9 @@
 #include <nlohmann/json.hpp>
 #include <type_traits>
 
-#include "core/DebugLog.h"
 #include "core/NumberText.h"
 #include "core/PrivateFile.h"
+#include "core/PrivateJsonFile.h"
 
 using velmo::TBoolKey;
 using velmo::TDoubleKey;
@@ -27,7 +27,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr const char* kSettingsFileName = "settings.json";
-constexpr const char* kLogCategory = "App";
 
 template <class T>
 struct IsSlotsKey : std::false_type {};
@@ -386,37 +385,6 @@ class TDefaulter {
   TVelmoSettings& s_;
 };
 
-enum class TParse { Object, NotObject, Invalid };
-
-// Parses a settings text. For invalid JSON, ErrorByte is the parser's byte
-// offset; the parser's message (which quotes the file) is never used.
-TParse ParseRoot(std::string_view Text, Json& Root, std::size_t& ErrorByte) {
-  ErrorByte = 0;
-  try {
-    Root = Json::parse(Text.begin(), Text.end());
-  } catch (const Json::parse_error& e) {
-    ErrorByte = e.byte;
-    return TParse::Invalid;
-  } catch (const std::exception&) {
-    return TParse::Invalid;
-  }
-  return Root.is_object() ? TParse::Object : TParse::NotObject;
-}
-
-// Keeps a file aside and says so in Report.
-void KeepAside(const std::string& FileName, const std::string& Problem, TSettingsLoadReport& Report) {
-  std::string backup;
-  if (velmo::KeepFileAside(FileName, backup)) {
-    Report.KeptAsPath = backup;
-    Report.Message = "The settings file " + FileName + " " + Problem + ". It was kept as " + backup +
-                     " and the default settings are used.";
-  } else {
-    Report.Message = "The settings file " + FileName + " " + Problem +
-                     " and could not be moved aside; the default settings are used.";
-  }
-  DebugLog(kLogCategory, Report.Message);
-}
-
 }  // namespace
 
 // ===========================================================================
@@ -483,48 +451,18 @@ void ApplyRoot(TVelmoSettings& Settings, const Json& Root) {
 }  // namespace
 
 bool SettingsFromJsonText(TVelmoSettings& Settings, std::string_view Text) {
-  Json root;
-  std::size_t errorByte = 0;
-  if (ParseRoot(Text, root, errorByte) != TParse::Object) return false;
+  const Json root = Json::parse(Text.begin(), Text.end(), nullptr, false);
+  if (root.is_discarded() || !root.is_object()) return false;
   ApplyRoot(Settings, root);
   return true;
 }
 
 TSettingsLoadReport LoadSettingsFile(TVelmoSettings& Settings, const std::string& FileName) {
   InitSettingsDefaults(Settings);
-  TSettingsLoadReport report;
-  std::string text;
-  std::string error;
-  switch (velmo::ReadWholeFile(FileName, text, &error)) {
-    case velmo::TReadResult::Missing:
-      report.State = sfsMissing;
-      return report;
-    case velmo::TReadResult::Failed:
-      report.State = sfsUnreadable;
-      KeepAside(FileName, "could not be read (" + error + ")", report);
-      return report;
-    case velmo::TReadResult::Ok:
-      break;
-  }
-  velmo::TightenFileMode(FileName);
   Json root;
-  std::size_t errorByte = 0;
-  switch (ParseRoot(text, root, errorByte)) {
-    case TParse::Object:
-      break;
-    case TParse::NotObject:
-      report.State = sfsMalformed;
-      KeepAside(FileName, "does not hold a JSON object", report);
-      return report;
-    case TParse::Invalid:
-      report.State = sfsMalformed;
-      KeepAside(FileName,
-                "is not valid JSON (error at byte " + velmo::IntToStr(static_cast<std::int64_t>(errorByte)) + ")",
-                report);
-      return report;
-  }
-  ApplyRoot(Settings, root);
-  report.State = sfsLoaded;
+  TSettingsLoadReport report =
+      velmo::ReadPrivateJsonObject(FileName, "settings file", "the default settings are used", root);
+  if (report.State == sfsLoaded) ApplyRoot(Settings, root);
   return report;
 }
 
@@ -539,21 +477,8 @@ std::string SettingsToJsonText(const TVelmoSettings& Settings) {
 }
 
 void SaveSettingsFile(const TVelmoSettings& Settings, const std::string& FileName) {
-  // A file that this program cannot read back is kept aside, never replaced.
-  std::string text;
-  const velmo::TReadResult read = velmo::ReadWholeFile(FileName, text);
-  Json existing;
-  std::size_t errorByte = 0;
-  if (read == velmo::TReadResult::Failed ||
-      (read == velmo::TReadResult::Ok && ParseRoot(text, existing, errorByte) != TParse::Object)) {
-    std::string backup;
-    if (!velmo::KeepFileAside(FileName, backup))
-      throw ESettingsError("Cannot save the settings: " + FileName +
-                           " cannot be read back and could not be moved aside.");
-    DebugLog(kLogCategory, "The unreadable settings file was kept as " + backup);
-  }
   try {
-    velmo::WritePrivateFileAtomic(FileName, SettingsToJsonText(Settings));
+    velmo::WritePrivateJsonText(FileName, SettingsToJsonText(Settings));
   } catch (const std::exception& e) {
     throw ESettingsError(e.what());
   }

@@ -27,6 +27,7 @@
 
 #include "core/CADDraftingVars.h"
 #include "core/MapSource.h"
+#include "core/PrivateFile.h"
 
 // The drafting preferences kept in the "drafting" section: the user-wide
 // drafting defaults of the drafting-settings module.
@@ -346,23 +347,6 @@ void AddRecentFile(TVelmoSettings& Settings, const std::string& FileName);
 class ESettingsError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
-};
-
-// What LoadSettings found.
-enum TSettingsFileState : std::int32_t {
-  sfsMissing,     // no file: the defaults stand
-  sfsLoaded,      // read
-  sfsMalformed,   // not JSON, or its root is not an object: kept aside, defaults stand
-  sfsUnreadable,  // could not be read: kept aside when possible, defaults stand
-};
-
-struct TSettingsLoadReport {
-  TSettingsFileState State = sfsMissing;
-  // For the user, empty when there is nothing to report; never holds a value
-  // read from the file.
-  std::string Message;
-  // Where a malformed or unreadable file was moved ("" when it was not).
-  std::string KeptAsPath;
 };
 
 // Clears the record and sets every default (the drafting block from the
