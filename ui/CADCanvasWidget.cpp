@@ -293,7 +293,11 @@ void TCADCanvasWidget::mouseDoubleClickEvent(QMouseEvent* Event) {
 
 void TCADCanvasWidget::mouseMoveEvent(QMouseEvent* Event) {
   Guarded("Mouse move", [&] {
-    if (Canvas_) Canvas_->MouseMove(velmo::ToCanvasMouseEvent(*Event));
+    if (!Canvas_) return;
+    // A pointer that moves over the view is inside it, also when the view
+    // appeared under it without an enter event.
+    if (!Canvas_->MouseInside) Canvas_->MouseEnter();
+    Canvas_->MouseMove(velmo::ToCanvasMouseEvent(*Event));
   });
   SyncRepaintTimer();
   Event->accept();
