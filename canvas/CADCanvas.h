@@ -145,6 +145,17 @@ class ICanvasViewport {
   virtual bool IsViewLocked() const = 0;
 };
 
+// A per-drawing object that a command unit hangs under the canvas (the OOPS
+// buffer, the UNDO marks): made on first use, freed with the canvas, found
+// by its class (TCADCanvas::FindComponent).
+class TCanvasComponent {
+ public:
+  TCanvasComponent() = default;
+  virtual ~TCanvasComponent() = default;
+  TCanvasComponent(const TCanvasComponent&) = delete;
+  TCanvasComponent& operator=(const TCanvasComponent&) = delete;
+};
+
 // Message colours ($00BBGGRR).
 inline constexpr TColor clMsgPlain = 0x000000;
 inline constexpr TColor clMsgCompletion = 0x008000;
@@ -774,6 +785,18 @@ class TCADCanvas {
   std::string InsertBlockName;
   // Stores the block name and switches to the insert tool.
   void StartInsertTool(std::string_view BlockName);
+
+  // --- Owned components ------------------------------------------------------------------------
+  // Freed first when the canvas goes (while its layers and entities still
+  // exist).
+  std::vector<std::unique_ptr<TCanvasComponent>> Components;
+  // The first component of class T, or nullptr.
+  template <class T>
+  T* FindComponent() const {
+    for (const auto& c : Components)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
 
   // --- Draw order, duplication, selection move, isolation -------------------------------------
   // No undo records here; the commands keep their own.
