@@ -78,6 +78,7 @@ TCADCanvas::TCADCanvas(ICanvasHost* AHost) : Host(AHost) {
 
 TCADCanvas::~TCADCanvas() {
   ContextReleased = true;
+  Components.clear();
   MoveRecord.reset();
   ToolObject.reset();
   if (DrawingVars) DrawingVars->OnChange = nullptr;

@@ -155,6 +155,17 @@ class ICanvasViewport {
   virtual bool IsViewLocked() const = 0;
 };
 
+// A per-drawing object that a command unit hangs under the canvas (the OOPS
+// buffer, the UNDO marks): made on first use, freed with the canvas, found
+// by its class (TCADCanvas::FindComponent).
+class TCanvasComponent {
+ public:
+  TCanvasComponent() = default;
+  virtual ~TCanvasComponent() = default;
+  TCanvasComponent(const TCanvasComponent&) = delete;
+  TCanvasComponent& operator=(const TCanvasComponent&) = delete;
+};
+
 // Message colours ($00BBGGRR).
 inline constexpr TColor clMsgPlain = 0x000000;
 inline constexpr TColor clMsgCompletion = 0x008000;
@@ -287,6 +298,22 @@ class TCADCanvas {
   void ResetDocument();
   // A fresh empty drawing.
   void NewDrawing();
+
+  // --- Native drawing files ---------------------------------------------------------------------
+  // (CADCanvasFiles.cpp)
+  // Writes the drawing as a native document (".vlxml", ".vlz", ".vlt")
+  // between BeginExportHook and EndExportHook (the latter also when the
+  // writer raises). The writer's exceptions pass on; the file the user had
+  // is then untouched.
+  void SaveDrawingFile(const std::string& FileName);
+  // Reads a native document into this canvas (reset, loading block, zoom to
+  // the extents unless the file restored a view). Exceptions pass on.
+  void LoadDrawingFile(const std::string& FileName);
+  // While a reference-edit session is open and the export hook is
+  // registered: the hook's answer to (this, true); otherwise false.
+  bool BeginExportHook();
+  // The export hook, when registered, with (this, false).
+  void EndExportHook();
 
   // --- Handles -----------------------------------------------------------------------------
   // The next handle: upper-case hexadecimal without leading zeros; "8000"
@@ -768,6 +795,18 @@ class TCADCanvas {
   std::string InsertBlockName;
   // Stores the block name and switches to the insert tool.
   void StartInsertTool(std::string_view BlockName);
+
+  // --- Owned components ------------------------------------------------------------------------
+  // Freed first when the canvas goes (while its layers and entities still
+  // exist).
+  std::vector<std::unique_ptr<TCanvasComponent>> Components;
+  // The first component of class T, or nullptr.
+  template <class T>
+  T* FindComponent() const {
+    for (const auto& c : Components)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
 
   // --- Draw order, duplication, selection move, isolation -------------------------------------
   // No undo records here; the commands keep their own.
@@ -1710,6 +1749,12 @@ extern std::function<void(TCADCanvas* Canvas, const TPoint& ScreenPos)> OsnapMen
 extern std::function<bool(TCADCanvas* Canvas, TDrawObject* Insert)> InsertDoubleClickHook;
 extern std::function<bool(TCADCanvas* Canvas, TDrawObject* Legend)> LegendDoubleClickHook;
 }  // namespace velmo
+
+// The export hook bracketing every export of a drawing (registered by the
+// block commands for reference editing; empty until then): called with
+// (canvas, true) before an export, answering whether it prepared the
+// canvas, and with (canvas, false) after it.
+extern std::function<bool(TCADCanvas* Canvas, bool Begin)> CanvasExportHook;
 
 // ==== Settings helper: free helpers ============================================
 namespace velmo {

@@ -2,6 +2,9 @@
 
 #include "canvas/CADCanvas.h"
 #include "canvas/CADCommandLine.h"
+#include "commands/draw/DrawCommands.h"
+#include "commands/settings/SettingsCommands.h"
+#include "commands/view/ViewCommands.h"
 #include "core/DebugLog.h"
 #include "core/NumberText.h"
 
@@ -40,14 +43,13 @@ struct TFamilyGroup {
 //                 RegisterQuillCommands
 //   SuperTools:   RegisterSuperToolsCommands, RegisterPropsCommands, RegisterStretchCommands,
 //                 RegisterOverkillCommands, RegisterDrawingUtilsCommands
-// No family is built yet.
 std::vector<TFamilyGroup> FamilyGroups() {
   return {
       {"Query: %d commands", {}},
-      {"View: %d commands", {}},
-      {"Settings: %d commands", {}},
+      {"View: %d commands", {RegisterViewCommands}},
+      {"Settings: %d commands", {RegisterSettingsCommands}},
       {nullptr, {}},
-      {"Draw: %d commands", {}},
+      {"Draw: %d commands", {RegisterDrawCommands}},
       {"Edit: %d commands", {}},
       {"Modify2: %d commands", {}},
       {"Dimension: %d commands", {}},

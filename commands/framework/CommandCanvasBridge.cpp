@@ -73,7 +73,11 @@ bool TCommandCanvasBridge::ApplyTracking(const TPoint3D& Cursor, TPoint3D& P) {
 // WAITING (object-snap tracking).
 bool TCommandCanvasBridge::TrackingOn() { return false; }
 
-bool TCommandCanvasBridge::ToolRunning() const { return FCanvas != nullptr && FCanvas->CurrentTool != dtNone; }
+bool TCommandCanvasBridge::ToolRunning() const {
+  if (FCanvas == nullptr || FCanvas->CurrentTool == dtNone) return false;
+  // The tool of a command's rubber band belongs to that command.
+  return !FCanvas->RubberBandActive();
+}
 
 bool TCommandCanvasBridge::EnterTypedPoint(const std::string& Text) {
   return FCanvas != nullptr && FCanvas->EnterTypedPoint(Text);
@@ -136,6 +140,118 @@ void TCommandCanvasBridge::SetSelectionPromptState(bool On) {
 void TCommandCanvasBridge::SetBaseValue(bool On, double Value) {
   BaseValueOn = On;
   BaseValue = Value;
+}
+
+void TCommandCanvasBridge::StartRubberBand(TDrawTool Kind, TRubberBandCallback Callback, const void* Owner) {
+  FRubberBandOwner = Owner;
+  if (FCanvas != nullptr) {
+    FCanvas->StartRubberBand(Kind, std::move(Callback));
+    return;
+  }
+  FPolarBaseFlag = false;
+  FRubberBandKind = Kind;
+  FRubberBandCallback = std::move(Callback);
+}
+
+void TCommandCanvasBridge::StopRubberBand(const void* Owner) {
+  if (Owner != nullptr && Owner != FRubberBandOwner) return;
+  FRubberBandOwner = nullptr;
+  SetTrackingEnabled(false);
+  ClearTracking();
+  if (FCanvas != nullptr) {
+    const bool wasActive = FCanvas->RubberBandActive();
+    FCanvas->StopRubberBand();
+    // The canvas's tool switch drops the temporary entity with the tool.
+    if (wasActive) FCanvas->SetTempObject(nullptr);
+    FCanvas->Invalidate();
+    return;
+  }
+  FRubberBandKind = dtNone;
+  FRubberBandCallback = nullptr;
+  FPolarBaseFlag = false;
+  FTempObject.reset();
+}
+
+bool TCommandCanvasBridge::RubberBandActive() const {
+  return FCanvas != nullptr ? FCanvas->RubberBandActive() : FRubberBandKind != dtNone;
+}
+
+TDrawTool TCommandCanvasBridge::RubberBandKind() const {
+  return FCanvas != nullptr ? FCanvas->RubberBandKind : FRubberBandKind;
+}
+
+TDrawObject* TCommandCanvasBridge::RubberBandPreview(const TPoint3D& Cursor) const {
+  if (!RubberBandActive()) return nullptr;
+  const TRubberBandCallback& callback = FCanvas != nullptr ? FCanvas->RubberBandCallback : FRubberBandCallback;
+  return callback ? callback(Cursor) : nullptr;
+}
+
+void TCommandCanvasBridge::SetTempObject(std::unique_ptr<TDrawObject> Entity) {
+  if (FCanvas == nullptr) {
+    FTempObject = std::move(Entity);
+    return;
+  }
+  FCanvas->SetTempObject(Entity.release());
+  FCanvas->Invalidate();
+}
+
+TDrawObject* TCommandCanvasBridge::TempObject() const {
+  return FCanvas != nullptr ? FCanvas->ToolObject.get() : FTempObject.get();
+}
+
+void TCommandCanvasBridge::SetPolarBaseFlag(bool On) {
+  if (FCanvas != nullptr)
+    FCanvas->RubberBandUsesToolBase = On;
+  else
+    FPolarBaseFlag = On;
+}
+
+bool TCommandCanvasBridge::PolarBaseFlag() const {
+  return FCanvas != nullptr ? FCanvas->RubberBandUsesToolBase : FPolarBaseFlag;
+}
+
+// WAITING (object-snap tracking).
+void TCommandCanvasBridge::SetTrackingEnabled(bool On) { FTrackingEnabled = On; }
+
+// WAITING (object-snap tracking): no snap is pending.
+bool TCommandCanvasBridge::AcquireTrackingPoint() { return false; }
+
+// WAITING (object-snap tracking): nothing is pending.
+void TCommandCanvasBridge::ClearTracking() {}
+
+// WAITING (polar input relative to the last segment).
+void TCommandCanvasBridge::SetLastSegmentAngle(bool Known, double Angle) {
+  LastSegmentAngleKnown = Known;
+  LastSegmentAngle = Known ? Angle : 0.0;
+}
+
+void TCommandCanvasBridge::BeginRubberWindow(const TPoint& ScreenCorner) {
+  RubberWindowOn = true;
+  RubberWindowCorner = ScreenCorner;
+  if (FCanvas != nullptr) FCanvas->ShowZoomWindowRect(ScreenCorner);
+}
+
+void TCommandCanvasBridge::EndRubberWindow() {
+  RubberWindowOn = false;
+  if (FCanvas != nullptr) FCanvas->HideZoomWindowRect();
+}
+
+void TCommandCanvasBridge::DrawSelectionBox(const TPoint& P1, const TPoint& P2, std::uint8_t R, std::uint8_t G,
+                                            std::uint8_t B, bool Dashed, std::uint8_t FillAlpha) {
+  if (FCanvas != nullptr) FCanvas->DrawSelectionBox(P1, P2, R, G, B, Dashed, FillAlpha);
+}
+
+void TCommandCanvasBridge::DrawRubberLine(const TPoint& P1, const TPoint& P2, std::uint8_t R, std::uint8_t G,
+                                          std::uint8_t B, bool Dotted) {
+  if (FCanvas != nullptr) FCanvas->DrawRubberLine(P1, P2, R, G, B, Dotted);
+}
+
+TDrawObject* TCommandCanvasBridge::PickObjectOfClasses(const TPoint& ScreenPt, int Aperture,
+                                                       const TPickClassTest& Accept) {
+  if (FCanvas == nullptr) return nullptr;
+  TPickFilterFunc filter;
+  if (Accept) filter = [&Accept](TDrawObject* E) { return Accept(E); };
+  return FCanvas->PickObjectAt(ScreenPt, Aperture, {}, filter);
 }
 
 // WAITING (pick filter).
@@ -292,6 +408,8 @@ std::vector<std::string> TCommandCanvasBridge::BridgeWaits() {
       "SelectInRect, SelectByPolygon: the canvas's window, crossing, polygon and fence selection",
       "IsObjectPickable: the canvas's own test",
       "FindGroup: the drawing's group list (TCADDrawingVars::Groups)",
+      "SetTrackingEnabled, AcquireTrackingPoint, ClearTracking: the canvas's deferred perpendicular/tangent snaps",
+      "SetLastSegmentAngle: the canvas's polar input relative to the last segment",
   };
   if (HasGroupList<TCADDrawingVars>())
     std::erase_if(waits, [](const std::string& W) { return W.rfind("FindGroup", 0) == 0; });

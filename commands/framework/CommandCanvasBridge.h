@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,7 @@ class TCommandCanvasBridge {
   virtual bool TrackingOn();
 
   // --- Built-in drawing tools ------------------------------------------------------
+  // A built-in tool of the canvas runs (not a command's rubber band).
   bool ToolRunning() const;
   // A typed coordinate for the running built-in tool; False when no tool
   // takes it.
@@ -124,6 +126,58 @@ class TCommandCanvasBridge {
   virtual void ClearUcsPreview();
   virtual void SuppressContextMenu();
 
+  // --- Command previews ----------------------------------------------------------------
+  // The canvas's command previews (its rubber band, temporary entity and
+  // polar-base flag); without a canvas the bridge keeps the kind, the
+  // callback and the temporary entity itself. The paint draws what
+  // RubberBandPreview gives. The callback's entity stays the command's.
+  // Owner (the command, may be nullptr) is remembered so that a command
+  // ending late removes only its own preview, never a newer command's.
+  using TRubberBandCallback = std::function<TDrawObject*(const TPoint3D& Cursor)>;
+  virtual void StartRubberBand(TDrawTool Kind, TRubberBandCallback Callback, const void* Owner = nullptr);
+  // Removes the preview (nothing when Owner is given and another owner's
+  // preview is installed); the deferred perpendicular/tangent state is
+  // switched off and dropped; when it was active the current tool becomes
+  // none.
+  virtual void StopRubberBand(const void* Owner = nullptr);
+  // Installed, and the canvas still shows its tool in the drawing state.
+  virtual bool RubberBandActive() const;
+  TDrawTool RubberBandKind() const;
+  // The callback's entity for the cursor point; nullptr without one.
+  TDrawObject* RubberBandPreview(const TPoint3D& Cursor) const;
+  // The canvas's temporary entity (owned by the canvas; nullptr clears it).
+  virtual void SetTempObject(std::unique_ptr<TDrawObject> Entity);
+  TDrawObject* TempObject() const;
+  // The polar and ortho base comes from the temporary entity's vertices.
+  virtual void SetPolarBaseFlag(bool On);
+  bool PolarBaseFlag() const;
+  // WAITING (object-snap tracking): the deferred perpendicular/tangent first
+  // point. The flag is kept; no snap is ever pending meanwhile, so Acquire
+  // answers False.
+  virtual void SetTrackingEnabled(bool On);
+  bool TrackingEnabled() const { return FTrackingEnabled; }
+  virtual bool AcquireTrackingPoint();
+  virtual void ClearTracking();
+  // WAITING (polar input relative to the last segment): kept here.
+  virtual void SetLastSegmentAngle(bool Known, double Angle);
+  bool LastSegmentAngleKnown = false;
+  double LastSegmentAngle = 0.0;
+  // The canvas's rubber window from a fixed screen corner to the pointer.
+  virtual void BeginRubberWindow(const TPoint& ScreenCorner);
+  virtual void EndRubberWindow();
+  bool RubberWindowOn = false;
+  TPoint RubberWindowCorner{};
+  // The canvas's overlay drawing, for overlay handlers: a box between two
+  // screen points (fill alpha 0: outline only) and a rubber line.
+  virtual void DrawSelectionBox(const TPoint& P1, const TPoint& P2, std::uint8_t R, std::uint8_t G, std::uint8_t B,
+                                bool Dashed, std::uint8_t FillAlpha);
+  virtual void DrawRubberLine(const TPoint& P1, const TPoint& P2, std::uint8_t R, std::uint8_t G, std::uint8_t B,
+                              bool Dotted);
+  // A command's pick: the canvas's PickObjectAt with a class list (Accept
+  // tells the classes; nullptr: any), nullptr without a canvas.
+  using TPickClassTest = std::function<bool(const TDrawObject* Entity)>;
+  virtual TDrawObject* PickObjectOfClasses(const TPoint& ScreenPt, int Aperture, const TPickClassTest& Accept);
+
   // --- Selection preview ------------------------------------------------------------
   // Kind: 0 window, 1 crossing, 2 fence.
   virtual void SetSelectionPreview(const std::vector<TPoint>& ScreenPts, int LastIndex, int Kind, bool Rectangle);
@@ -180,6 +234,13 @@ class TCommandCanvasBridge {
   TDrawObject* FForcedPick = nullptr;
   TMouseDownHook DownHook;
   TMouseMoveHook MoveHook;
+  const void* FRubberBandOwner = nullptr;
+  // Without a canvas.
+  TDrawTool FRubberBandKind = dtNone;
+  TRubberBandCallback FRubberBandCallback;
+  bool FPolarBaseFlag = false;
+  std::unique_ptr<TDrawObject> FTempObject;
+  bool FTrackingEnabled = false;
 };
 
 }  // namespace velmo

@@ -14,8 +14,12 @@
 // as it was.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
+
+#include "core/Stream.h"
 
 namespace velmo {
 
@@ -23,6 +27,36 @@ namespace velmo {
 class EGZFileError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// A write-only stream that compresses what it is given into one gzip member
+// on Dest (header as GzipFile writes it, deflate at level 6): the header at
+// construction, the deflate stream as bytes arrive (1 MiB blocks compressed
+// side by side on the processors, each primed with the 32 KiB before it),
+// the trailer at Finish. Without Finish the member stays incomplete, so a
+// failed save never looks like a whole file.
+class TGzipWriteStream : public TStream {
+ public:
+  explicit TGzipWriteStream(TStream& Dest);
+  ~TGzipWriteStream() override;
+  TGzipWriteStream(const TGzipWriteStream&) = delete;
+  TGzipWriteStream& operator=(const TGzipWriteStream&) = delete;
+
+  std::int64_t Write(const void* Buffer, std::int64_t Count) override;
+  // Not readable: always 0.
+  std::int64_t Read(void* Buffer, std::int64_t Count) override;
+  // Only the position queries are answered (the count of bytes taken).
+  std::int64_t Seek(std::int64_t Offset, TSeekOrigin Origin) override;
+  // Ends the deflate stream and writes the CRC-32 and length trailer.
+  void Finish();
+
+ private:
+  class TState;
+  TStream& dest_;
+  std::unique_ptr<TState> state_;
+  std::uint32_t crc_ = 0;
+  std::int64_t total_ = 0;
+  bool finished_ = false;
 };
 
 }  // namespace velmo

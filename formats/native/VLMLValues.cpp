@@ -1,6 +1,7 @@
 #include "formats/native/VLMLValues.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <span>
@@ -9,17 +10,12 @@
 #include "core/DrawObject.h"
 #include "core/NumberText.h"
 #include "core/Stream.h"
+#include "core/TextUtils.h"
+
+using velmo::LowerAscii;
+using velmo::SameTextAscii;
 
 namespace {
-
-unsigned char LowerAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
-
-bool SameTextAscii(std::string_view A, std::string_view B) {
-  if (A.size() != B.size()) return false;
-  for (std::size_t i = 0; i < A.size(); ++i)
-    if (LowerAscii(static_cast<unsigned char>(A[i])) != LowerAscii(static_cast<unsigned char>(B[i]))) return false;
-  return true;
-}
 
 // The attribute's text, or nullptr when it is absent or empty.
 const char* AttrText(pugi::xml_node Element, const char* Name) {
@@ -179,7 +175,12 @@ std::string UnfoldTextLineBreaks(std::string_view Stored, bool Raw) {
 void DomSetAttr(pugi::xml_node Element, const char* Name, std::string_view Text) {
   pugi::xml_attribute a = Element.attribute(Name);
   if (!a) a = Element.append_attribute(Name);
-  a.set_value(Text.data(), Text.size());
+  if (IsXmlSafeText(Text)) {
+    a.set_value(Text.data(), Text.size());
+  } else {
+    const std::string safe = XmlSafeText(Text);
+    a.set_value(safe.data(), safe.size());
+  }
 }
 
 void DomSetFloat(pugi::xml_node Element, const char* Name, double Value) {
@@ -376,18 +377,85 @@ void DomReadPoints(pugi::xml_node Element, TDrawObject& Entity, bool Bulges) {
 std::string StreamFloatText(double Value) {
   if (Value == 0.0) return "0";
   if (!std::isfinite(Value)) return velmo::FloatToStr(Value);
-  std::string s = velmo::FormatFixed(Value, 10);
-  // A negative value that rounds to zero keeps its sign ("-0").
-  if (Value < 0.0 && s[0] != '-') s.insert(s.begin(), '-');
-  std::size_t n = s.size();
-  while (n > 1 && s[n - 1] == '0') --n;
-  s.resize(n);
-  if (s.size() > 1 && s.back() == '.') s.pop_back();
-  return s;
+  // The shortest fixed text that reads back as the same double.
+  char buf[400];
+  const auto r = std::to_chars(buf, buf + sizeof buf, Value, std::chars_format::fixed);
+  return std::string(buf, r.ptr);
+}
+
+namespace {
+
+// The length of the well-formed UTF-8 sequence of an XML character at P, 0
+// when there is none.
+std::size_t XmlCharLength(std::string_view Text, std::size_t P) {
+  const auto b0 = static_cast<unsigned char>(Text[P]);
+  if (b0 < 0x80) return (b0 >= 0x20 || b0 == 0x09 || b0 == 0x0A || b0 == 0x0D) ? 1 : 0;
+  std::size_t n = 0;
+  std::uint32_t cp = 0, min = 0;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    n = 2, cp = b0 & 0x1Fu, min = 0x80;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    n = 3, cp = b0 & 0x0Fu, min = 0x800;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    n = 4, cp = b0 & 0x07u, min = 0x10000;
+  } else {
+    return 0;
+  }
+  if (P + n > Text.size()) return 0;
+  for (std::size_t i = 1; i < n; ++i) {
+    const auto b = static_cast<unsigned char>(Text[P + i]);
+    if ((b & 0xC0u) != 0x80u) return 0;
+    cp = (cp << 6) | (b & 0x3Fu);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) || cp == 0xFFFE || cp == 0xFFFF) return 0;
+  return n;
+}
+
+// Bytes that need a look: controls, the escaped characters, non-ASCII.
+bool NeedsCare(unsigned char C) { return C < 0x20 || C >= 0x80 || C == '"' || C == '&' || C == '<' || C == '>'; }
+
+}  // namespace
+
+bool IsXmlSafeText(std::string_view Text) {
+  std::size_t i = 0;
+  while (i < Text.size()) {
+    if (static_cast<unsigned char>(Text[i]) >= 0x20 && static_cast<unsigned char>(Text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    const std::size_t n = XmlCharLength(Text, i);
+    if (n == 0) return false;
+    i += n;
+  }
+  return true;
+}
+
+std::string XmlSafeText(std::string_view Text) {
+  std::string out;
+  out.reserve(Text.size());
+  std::size_t i = 0;
+  while (i < Text.size()) {
+    const std::size_t n = XmlCharLength(Text, i);
+    if (n == 0) {
+      out += "\xEF\xBF\xBD";  // U+FFFD
+      ++i;
+    } else {
+      out.append(Text.substr(i, n));
+      i += n;
+    }
+  }
+  return out;
 }
 
 std::string XmlEscapeText(std::string_view Text) {
-  if (Text.find_first_of("\"&<>\t\n\r") == std::string_view::npos) return std::string(Text);
+  bool plain = true;
+  for (const char c : Text)
+    if (NeedsCare(static_cast<unsigned char>(c))) {
+      plain = false;
+      break;
+    }
+  if (plain) return std::string(Text);
+  if (!IsXmlSafeText(Text)) return XmlEscapeText(XmlSafeText(Text));
   std::string out;
   out.reserve(Text.size() + 16);
   for (const char c : Text) {

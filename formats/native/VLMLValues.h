@@ -11,10 +11,12 @@
 //    indented, and no raw line break inside a value (XmlEscapeText).
 //
 // Numbers differ between the forms: the DOM form keeps 15 significant digits
-// and uses exponents ("1E-6"), the streamed form ten decimals and never an
-// exponent (StreamFloatText). Integers, Booleans, colours, enumeration names
-// and point children are spelled alike in both. Everything goes through
-// core/NumberText.h, so the process locale never reaches a file.
+// and uses exponents ("1E-6"), the streamed form the shortest fixed text that
+// reads back as the same number, never with an exponent (StreamFloatText).
+// Integers, Booleans, colours, enumeration names and point children are
+// spelled alike in both. Everything goes through core/NumberText.h or the
+// standard conversions beneath it, so the process locale never reaches a
+// file.
 //
 // Readers never fail: a missing, empty or unreadable attribute reads as the
 // default the caller passes.
@@ -120,7 +122,8 @@ std::string UnfoldTextLineBreaks(std::string_view Stored, bool Raw);
 // DOM setters and getters
 // ---------------------------------------------------------------------------
 
-// Sets or replaces the attribute; also when Text is empty.
+// Sets or replaces the attribute; also when Text is empty. Characters XML
+// cannot hold are replaced (XmlSafeText).
 void DomSetAttr(pugi::xml_node Element, const char* Name, std::string_view Text);
 void DomSetFloat(pugi::xml_node Element, const char* Name, double Value);
 void DomSetInt(pugi::xml_node Element, const char* Name, std::int64_t Value);
@@ -219,12 +222,23 @@ void DomReadPoints(pugi::xml_node Element, TDrawObject& Entity, bool Bulges);
 // Streamed form
 // ---------------------------------------------------------------------------
 
-// "0" for zero (either sign); otherwise fixed notation with ten decimals,
-// trailing zeros and then a trailing point dropped; never an exponent.
+// Whether XML 1.0 can hold Text as it is: well-formed UTF-8 of characters
+// that XML allows (tab, line feed, carriage return, U+0020 and above, without
+// the surrogates, U+FFFE and U+FFFF).
+bool IsXmlSafeText(std::string_view Text);
+// Text with every character XML 1.0 cannot hold (other control characters,
+// bytes that are not part of well-formed UTF-8, U+FFFE, U+FFFF) replaced by
+// U+FFFD, so that a name or text never makes a saved document unreadable.
+std::string XmlSafeText(std::string_view Text);
+
+// "0" for zero (either sign); otherwise the shortest fixed notation that
+// reads back as exactly the same double ("0.3333333333333333", "0.00000015",
+// "1000000000000000"), never an exponent, so a drawing reopens with the very
+// numbers it was saved with.
 std::string StreamFloatText(double Value);
 // Quotation mark, ampersand, less-than, greater-than, tab, LF and CR become
-// "&quot;", "&amp;", "&lt;", "&gt;", "&#x9;", "&#xA;", "&#xD;"; every other
-// byte is copied.
+// "&quot;", "&amp;", "&lt;", "&gt;", "&#x9;", "&#xA;", "&#xD;"; characters XML
+// cannot hold become U+FFFD (XmlSafeText); every other byte is copied.
 std::string XmlEscapeText(std::string_view Text);
 
 // One line `<Name x="…" y="…" z="…"/>`, numbers in StreamFloatText.

@@ -22,6 +22,14 @@ class RegistryTest : public ::testing::Test {
     h.MarkHistory();
   }
   TCADLine* LineAt(int I) { return dynamic_cast<TCADLine*>(h.Entity(I)); }
+  // Only the test commands: the command families' names would join the lists.
+  void KeepOnlyTestCommands() {
+    for (const TCommandInfo* info : h.Registry().AllCommands()) {
+      const std::string name = info->Name;
+      if (info->Category != "Test" && name != "SETVAR" && name != "MULTIPLE" && name != "CLOSE")
+        h.Registry().UnregisterCommand(name);
+    }
+  }
 };
 
 // --- The basic session --------------------------------------------------------------
@@ -393,6 +401,7 @@ TEST_F(RegistryTest, ExceptionFromACommandTravelsOnAndLeavesTheBookkeepingSound)
 // --- Suggestions and categories -------------------------------------------------------------------
 
 TEST_F(RegistryTest, SuggestionsListExactThenPrefixThenContainedMatches) {
+  KeepOnlyTestCommands();
   h.Register<TSpineBeepCmd>("LI", "", "Test", "Exact");
   h.Register<TSpineBeepCmd>("LIST", "LS", "Query", "List");
   h.Register<TSpineBeepCmd>("SPLINE", "", "Draw", "Spline");
@@ -432,6 +441,7 @@ TEST_F(RegistryTest, TypingAtTheCommandPromptShowsSuggestionsFromTheRegistry) {
 }
 
 TEST_F(RegistryTest, CategoriesAreSortedWithoutDuplicates) {
+  KeepOnlyTestCommands();
   std::vector<std::string> cats;
   h.Registry().GetCategories(cats);
   EXPECT_EQ(cats, (std::vector<std::string>{"File", "Settings", "Test", "Utility"}));

@@ -274,3 +274,49 @@ TEST(ReplacingFileStream, FullDiskRaisesAndKeepsTheTarget) {
 }
 
 }  // namespace
+
+namespace {
+
+// Blocks compressed side by side join into one member that gzip accepts and
+// that inflates to exactly the bytes written, in pieces of any size.
+TEST(GzipWriteStream, BlocksJoinIntoOneSoundMember) {
+  velmo::test::TempDir dir;
+  const std::filesystem::path file = dir / "blocks.gz";
+  std::string text;
+  std::uint32_t seed = 12345;
+  while (text.size() < (5u << 20) + 777) {  // five blocks and a part
+    seed = seed * 1664525u + 1013904223u;
+    text += "<P x=\"" + velmo::IntToStr(seed % 100000) + "\" y=\"" + velmo::IntToStr(seed >> 20) + "\"/>\n";
+  }
+  {
+    velmo::TReplacingFileStream out(file.string());
+    velmo::TGzipWriteStream gz(out);
+    std::size_t pos = 0, piece = 1;
+    while (pos < text.size()) {
+      const std::size_t n = std::min(piece, text.size() - pos);
+      gz.WriteBuffer(text.data() + pos, static_cast<std::int64_t>(n));
+      pos += n;
+      piece = piece * 3 + 7;
+    }
+    gz.Finish();
+    out.Commit();
+  }
+  const std::string packed = velmo::test::ReadFileText(file);
+  EXPECT_LT(packed.size(), text.size() / 2);
+  std::string back(text.size() + 16, '\0');
+  z_stream z{};
+  ASSERT_EQ(inflateInit2(&z, 16 + 15), Z_OK);
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+  z.avail_in = static_cast<uInt>(packed.size());
+  z.next_out = reinterpret_cast<Bytef*>(back.data());
+  z.avail_out = static_cast<uInt>(back.size());
+  EXPECT_EQ(inflate(&z, Z_FINISH), Z_STREAM_END);  // the trailer's CRC and length are checked too
+  back.resize(back.size() - z.avail_out);
+  inflateEnd(&z);
+  EXPECT_EQ(back, text);
+  if (vlmltest::Run("gzip --version") == 0) {
+    EXPECT_EQ(vlmltest::Run("gzip -t " + vlmltest::Quote(file)), 0);
+  }
+}
+
+}  // namespace

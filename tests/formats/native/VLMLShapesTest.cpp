@@ -405,11 +405,13 @@ TEST_F(NativeCodecTest, HostileHatchPatternsAreBounded) {
   EXPECT_TRUE(h->PatternDef->Lines[0].Dashes.empty());
 }
 
-TEST_F(NativeCodecTest, StreamedHatchKeepsPatternPrecisionButNotIslandPrecision) {
+// Pattern families keep the DOM number text (15 digits); island points are
+// streamed numbers and read back exactly.
+TEST_F(NativeCodecTest, StreamedHatchPatternNumbersHaveFifteenDigitsAndIslandPointsAllOfThem) {
   auto h = GoldenHatch();
   const std::string text = StreamOf(*h, Ctx);
   EXPECT_NE(text.find("dy=\"0.333333333333333\""), std::string::npos);
-  EXPECT_NE(text.find("<V x=\"0.3333333333\""), std::string::npos);
+  EXPECT_NE(text.find("<V x=\"0.3333333333333333\""), std::string::npos);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "VLMLTestSupport.h"
+#include "core/NumberText.h"
 #include "core/CADLine.h"
 #include "formats/native/VLMLValues.h"
 
@@ -36,23 +37,30 @@ TEST(VLMLValues, DomNumberTextHasFifteenDigitsAndExponentsOutsideFixedRange) {
   for (const TFloatCase& c : cases) EXPECT_EQ(velmo::DomFloatText(c.Value), c.Text) << c.Value;
 }
 
-TEST(VLMLValues, StreamNumberTextHasTenDecimalsAndNoExponent) {
+// The shortest fixed text that reads back as the same double (the digits
+// of the nearest decimal that round-trips), never an exponent.
+TEST(VLMLValues, StreamNumberTextReadsBackExactlyAndHasNoExponent) {
   const TFloatCase cases[] = {
       {0.0, "0"},
       {-0.0, "0"},
       {1.0, "1"},
       {2.5, "2.5"},
       {100.0, "100"},  // only zeros after the point are dropped
-      {1.0 / 3.0, "0.3333333333"},
-      {2.0 / 3.0, "0.6666666667"},
+      {1.0 / 3.0, "0.3333333333333333"},
+      {2.0 / 3.0, "0.6666666666666666"},
       {1e20, "100000000000000000000"},
-      {1e-11, "0"},
-      {-1e-11, "-0"},
-      {1e-12, "0"},
+      {1e-11, "0.00000000001"},
+      {-1e-11, "-0.00000000001"},
+      {1.5e-7, "0.00000015"},
       {0.000001, "0.000001"},
       {-2.25, "-2.25"},
   };
-  for (const TFloatCase& c : cases) EXPECT_EQ(StreamFloatText(c.Value), c.Text) << c.Value;
+  for (const TFloatCase& c : cases) {
+    EXPECT_EQ(StreamFloatText(c.Value), c.Text) << c.Value;
+    double back = 0.0;
+    EXPECT_TRUE(velmo::TryStrToFloat(c.Text, back));
+    EXPECT_EQ(back, c.Value) << c.Text;
+  }
 }
 
 TEST(VLMLValues, GettersFallBackToTheirDefaults) {
@@ -257,7 +265,7 @@ TEST(VLMLValues, PointListsInBothForms) {
             "<P x=\"1\" y=\"0.5\" z=\"0\"/>\n"
             "<P x=\"-2\" y=\"0.000001\" z=\"3\"/>\n"
             "</Points>\n"
-            "<Center x=\"0.3333333333\" y=\"0\" z=\"-0.5\"/>\n");
+            "<Center x=\"0.3333333333333333\" y=\"0\" z=\"-0.5\"/>\n");
   TCADLine back(nullptr);
   DomReadPoints(e, back, true);
   EXPECT_EQ(back.Points, line.Points);

@@ -1,0 +1,215 @@
+#include "formats/native/VLMLStreamReaders.h"
+
+#include <algorithm>
+
+#include "core/DrawObject.h"
+#include "formats/native/VLMLHatch.h"
+#include "formats/native/VLMLPolylines.h"
+#include "render/HatchPatterns.h"
+
+namespace {
+
+bool Contains(std::string_view Line, std::string_view Text) { return Line.find(Text) != std::string_view::npos; }
+
+}  // namespace
+
+// --- Line, arc, circle, point -------------------------------------------------------
+
+namespace {
+
+std::unique_ptr<TCADLine> LoadLine(const TStartTag&, TVLMLLines Lines, TCADCanvas* Canvas) {
+  const TPoint3D end = ReadChildPoint(Lines, "End");
+  const TPoint3D start = ReadChildPoint(Lines, "Start");
+  return std::make_unique<TCADLine>(Canvas, start, end);
+}
+
+std::unique_ptr<TCADArc> LoadArc(const TStartTag&, TVLMLLines Lines, TCADCanvas* Canvas) {
+  auto arc = std::make_unique<TCADArc>(Canvas);
+  arc->AddPoint(ReadChildPoint(Lines, "Start"));
+  arc->AddPoint(ReadChildPoint(Lines, "Mid"));
+  arc->AddPoint(ReadChildPoint(Lines, "End"));
+  if (HasChildElement(Lines, "Normal")) arc->SetNormal(ReadChildPoint(Lines, "Normal"));
+  return arc;
+}
+
+std::unique_ptr<TCADCircle> LoadCircle(const TStartTag& S, TVLMLLines Lines, TCADCanvas* Canvas) {
+  const double radius = S.Float("radius", 1.0);
+  auto circle = std::make_unique<TCADCircle>(Canvas, ReadChildPoint(Lines, "Center"), radius);
+  if (HasChildElement(Lines, "Normal")) circle->SetNormal(ReadChildPoint(Lines, "Normal"));
+  return circle;
+}
+
+std::unique_ptr<TCADPoint> LoadPoint(const TStartTag& S, TVLMLLines Lines, TCADCanvas* Canvas) {
+  const TPoint3D p =
+      HasChildElement(Lines, "Position") ? ReadChildPoint(Lines, "Position") : ReadChildPoint(Lines, "Pt");
+  auto point = std::make_unique<TCADPoint>(Canvas, p);
+  point->MarkerStyle = PointStyleFromName(S.Attr("pointStyle", "Dot"));
+  point->MarkerSize = S.Float("pointSize", 0.0);
+  return point;
+}
+
+// --- Polyline ---------------------------------------------------------------------------
+
+std::unique_ptr<TCADPolyline> LoadPolyline(const TStartTag& S, TVLMLLines Lines, TCADCanvas* Canvas) {
+  auto p = std::make_unique<TCADPolyline>(Canvas);
+  p->Closed = S.Bool("closed", false);
+  p->SplineFlag = S.Bool("splineFlag", false);
+  // A step count sizes the drawn curve: a hostile one reads as the default.
+  const std::int32_t steps = S.Int("splineSteps", 20);
+  p->SplineSteps = (steps >= 1 && steps <= velmo::MaxSplineSteps) ? steps : 20;
+  p->ShowPoints = S.Bool("showPoints", false);
+  ReadPointsList(Lines, *p, true);
+  p->SetElevation(S.Float("elevation", 0.0));
+  p->Heavy = S.Bool("heavy", false);
+  p->SplineType = S.Int("splineType", 6);
+  ApplyTangentsText(*p, S.Attr("tangents", ""));
+  p->CurveFit = S.Bool("curveFit", false);
+  if (!S.Attr("normalZ", "").empty())
+    p->SetNormal(TPoint3D{S.Float("normalX", 0.0), S.Float("normalY", 0.0), S.Float("normalZ", 1.0)});
+  velmo::ApplyWidthsText(*p, S.Attr("widths", ""));
+  p->LinetypeGeneration = S.Bool("linetypeGen", false);
+  return p;
+}
+
+}  // namespace
+
+// --- Hatch ------------------------------------------------------------------------------
+
+void ReadHatchChildren(TVLMLLines Lines, TCADHatch& Hatch) {
+  TPoint3DArrayOfArray islands;
+  TPoint3DArray current;
+  bool inIsland = false;
+  for (const std::string_view line : Lines) {
+    if (Contains(line, "<HatchIslands")) {
+      Hatch.IslandMode = std::clamp(GetRawInt(line, "mode", 0), 0, 2);
+    } else if (Contains(line, "<HatchIsland>")) {
+      current.clear();  // an island still open is dropped
+      inIsland = true;
+    } else if (Contains(line, "</HatchIsland>")) {
+      if (inIsland) islands.push_back(std::move(current));
+      current.clear();
+      inIsland = false;
+    } else if (inIsland && Contains(line, "<V ")) {
+      current.push_back(
+          TPoint3D{GetRawFloat(line, "x", 0.0), GetRawFloat(line, "y", 0.0), GetRawFloat(line, "z", 0.0)});
+    } else if (Contains(line, "<HatchBulges")) {
+      const std::vector<double> values = ParseNumberList(GetRawAttr(line, "values", ""));
+      Hatch.SetBulgeCount(Hatch.PointCount());
+      for (int i = 0; i < Hatch.BulgeCount(); ++i)
+        Hatch.SetBulge(i, static_cast<std::size_t>(i) < values.size() ? values[static_cast<std::size_t>(i)] : 0.0);
+    } else if (Contains(line, "<HatchGradient")) {
+      Hatch.GradientName = GetRawAttr(line, "name", "LINEAR");
+      Hatch.GradientAngle = GetRawFloat(line, "angle", 0.0);
+      Hatch.GradientShift = GetRawFloat(line, "shift", 0.0);
+      Hatch.GradientSingleColor = GetRawBool(line, "single", false);
+      Hatch.GradientTint = GetRawFloat(line, "tint", 0.0);
+      Hatch.GradientColor2 = ColorFromAttrText(GetRawAttr(line, "color2", "000000"));
+    } else if (Contains(line, "<HatchOptions")) {
+      Hatch.Associative = GetRawBool(line, "associative", false);
+      Hatch.HatchDouble = GetRawBool(line, "double", false);
+      Hatch.PatternType = GetRawInt(line, "patternType", 1);
+      Hatch.Style = GetRawInt(line, "style", 1);
+      Hatch.SetPatternOrigin(TPoint3D{GetRawFloat(line, "originX", 0.0), GetRawFloat(line, "originY", 0.0), 0.0});
+    }
+  }
+  if (!islands.empty()) Hatch.SetLoops(islands, static_cast<int>(islands.size()));
+}
+
+namespace {
+
+std::unique_ptr<TCADHatch> LoadHatch(const TStartTag& S, TVLMLLines Lines, TCADCanvas* Canvas) {
+  auto hatch = std::make_unique<TCADHatch>(Canvas);
+  ReadPointsList(Lines, *hatch, false);
+  ReadHatchChildren(Lines, *hatch);
+
+  // An embedded definition: a later HatchPattern replaces an earlier one.
+  // Families and dashes are bounded as those of a pattern file are.
+  std::unique_ptr<THatchPatternDef> def;
+  for (const std::string_view line : Lines) {
+    if (Contains(line, "<HatchPattern")) {
+      def = THatchPatternDef::Create();
+      def->Name = GetRawAttr(line, "name", "");
+      def->Description = GetRawAttr(line, "desc", "");
+    } else if (def && Contains(line, "<PatternLine")) {
+      if (def->LineCount >= velmo::MaxPatternFamilies) continue;
+      THatchPatternLine l;
+      l.Angle = GetRawFloat(line, "a", 0.0);
+      l.OriginX = GetRawFloat(line, "ox", 0.0);
+      l.OriginY = GetRawFloat(line, "oy", 0.0);
+      l.DeltaX = GetRawFloat(line, "dx", 0.0);
+      l.DeltaY = GetRawFloat(line, "dy", 0.0);
+      l.Dashes = ParseNumberList(GetRawAttr(line, "dashes", ""));
+      if (l.Dashes.size() > static_cast<std::size_t>(velmo::MaxPatternDashes)) continue;
+      def->AddLine(l);
+    }
+  }
+  if (def) {
+    hatch->SetPatternDef(std::move(def));
+  } else {
+    std::string name = S.Attr("hatchPatternName", "");
+    if (name.empty()) name = S.Attr("hatchPattern", "");
+    ApplyNamedHatchPattern(*hatch, name, hatch->GetMeasurement(), S.Float("hatchScale", 1.0),
+                           S.Float("hatchAngle", 0.0));
+  }
+  return hatch;
+}
+
+}  // namespace
+
+std::unique_ptr<TCADLine> StreamLoadLine(std::string_view StartLine, TVLMLLines Lines, TCADCanvas* Canvas) {
+  return LoadLine(TStartTag(StartLine), Lines, Canvas);
+}
+std::unique_ptr<TCADArc> StreamLoadArc(std::string_view StartLine, TVLMLLines Lines, TCADCanvas* Canvas) {
+  return LoadArc(TStartTag(StartLine), Lines, Canvas);
+}
+std::unique_ptr<TCADCircle> StreamLoadCircle(std::string_view StartLine, TVLMLLines Lines, TCADCanvas* Canvas) {
+  return LoadCircle(TStartTag(StartLine), Lines, Canvas);
+}
+std::unique_ptr<TCADPoint> StreamLoadPoint(std::string_view StartLine, TVLMLLines Lines, TCADCanvas* Canvas) {
+  return LoadPoint(TStartTag(StartLine), Lines, Canvas);
+}
+std::unique_ptr<TCADPolyline> StreamLoadPolyline(std::string_view StartLine, TVLMLLines Lines, TCADCanvas* Canvas) {
+  return LoadPolyline(TStartTag(StartLine), Lines, Canvas);
+}
+std::unique_ptr<TCADHatch> StreamLoadHatch(std::string_view StartLine, TVLMLLines Lines, TCADCanvas* Canvas) {
+  return LoadHatch(TStartTag(StartLine), Lines, Canvas);
+}
+
+// --- Dispatch ---------------------------------------------------------------------------
+
+namespace velmo {
+
+namespace {
+
+template <class T, std::unique_ptr<T> (*F)(const TStartTag&, TVLMLLines, TCADCanvas*)>
+std::unique_ptr<TDrawObject> Reader(const TStartTag& Start, TVLMLLines Lines, TCADCanvas* Canvas) {
+  return F(Start, Lines, Canvas);
+}
+
+struct TStreamRow {
+  std::string_view Type;
+  TStreamReader Read;
+};
+
+// The types in the order of the format's dispatch table.
+constexpr TStreamRow kReaders[] = {
+    {"Line", &Reader<TCADLine, LoadLine>},       {"Arc", &Reader<TCADArc, LoadArc>},
+    {"Circle", &Reader<TCADCircle, LoadCircle>}, {"Polyline", &Reader<TCADPolyline, LoadPolyline>},
+    {"Point", &Reader<TCADPoint, LoadPoint>},    {"Hatch", &Reader<TCADHatch, LoadHatch>},
+};
+
+}  // namespace
+
+TStreamReader FindStreamReader(std::string_view Type) {
+  for (const TStreamRow& r : kReaders)
+    if (r.Type == Type) return r.Read;
+  return nullptr;
+}
+
+std::unique_ptr<TDrawObject> StreamReadEntity(std::string_view Type, TVLMLLines Lines, TCADCanvas* Canvas) {
+  if (Lines.empty()) return nullptr;
+  const TStreamReader read = FindStreamReader(Type);
+  return read ? read(TStartTag(Lines[0]), Lines, Canvas) : nullptr;
+}
+
+}  // namespace velmo

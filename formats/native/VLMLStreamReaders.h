@@ -1,0 +1,61 @@
+// Readers of the streamed entities section: one per entity type, each
+// making a new entity for the drawing from the element's lines (the start
+// line, its child lines and "</Entity>"), not yet added to the drawing and
+// without its common attributes (the loader applies ReadStreamEntityAttrs
+// afterwards). They read exactly the line form the streamed writers
+// (Emit…Element) produce; missing or malformed values take their defaults
+// and nothing raises for bad text.
+//
+// Types whose entity classes do not exist yet ("Spline", "3DPolyline",
+// "Shape", "Ellipse", "Rectangle", "XLine", "Arrow", "3DFace", "Solid", texts,
+// civil kinds, ...) have no reader here; the loader skips their elements.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "core/CADArc.h"
+#include "core/CADCircle.h"
+#include "core/CADHatch.h"
+#include "core/CADLine.h"
+#include "core/CADPoint.h"
+#include "core/CADPolyline.h"
+#include "formats/native/VLMLStream.h"
+
+class TCADCanvas;
+
+// Children Start and End.
+std::unique_ptr<TCADLine> StreamLoadLine(std::string_view StartLine, TVLMLLines Lines, TCADCanvas* Canvas);
+// Children Start, Mid, End as the three vertices; a Normal child sets the
+// normal (normalised; +Z for a vector too short).
+std::unique_ptr<TCADArc> StreamLoadArc(std::string_view StartLine, TVLMLLines Lines, TCADCanvas* Canvas);
+// radius (default 1), child Center, optional Normal.
+std::unique_ptr<TCADCircle> StreamLoadCircle(std::string_view StartLine, TVLMLLines Lines, TCADCanvas* Canvas);
+// Position child (older files: Pt), pointStyle (default "Dot"), pointSize
+// (default 0).
+std::unique_ptr<TCADPoint> StreamLoadPoint(std::string_view StartLine, TVLMLLines Lines, TCADCanvas* Canvas);
+// closed, splineFlag, splineSteps (1..4096, else 20), showPoints, the Points
+// list with bulges, elevation (moves every vertex when not 0), heavy,
+// splineType, tangents, curveFit, the normal (only when normalZ is given),
+// and the later additions widths and linetypeGen.
+std::unique_ptr<TCADPolyline> StreamLoadPolyline(std::string_view StartLine, TVLMLLines Lines, TCADCanvas* Canvas);
+// The outer boundary (Points), the children of ReadHatchChildren, and an
+// embedded HatchPattern (the last one of the element) or else the pattern
+// named by hatchPatternName (hatchPattern), resolved for the drawing's
+// measurement system at hatchScale and hatchAngle.
+std::unique_ptr<TCADHatch> StreamLoadHatch(std::string_view StartLine, TVLMLLines Lines, TCADCanvas* Canvas);
+// Islands (HatchIslands mode clamped to 0..2, HatchIsland loops of V lines;
+// an island left open is dropped), HatchBulges, HatchGradient, HatchOptions.
+void ReadHatchChildren(TVLMLLines Lines, TCADHatch& Hatch);
+
+namespace velmo {
+
+// The reader of a type name (exact comparison); nullptr for a type without
+// one.
+using TStreamReader = std::unique_ptr<TDrawObject> (*)(const TStartTag& Start, TVLMLLines Lines, TCADCanvas* Canvas);
+TStreamReader FindStreamReader(std::string_view Type);
+
+// The element's entity by its type, or nullptr for a type without a reader.
+std::unique_ptr<TDrawObject> StreamReadEntity(std::string_view Type, TVLMLLines Lines, TCADCanvas* Canvas);
+
+}  // namespace velmo

@@ -1,0 +1,251 @@
+// The streamed entities section: start-line getters, the attribute record,
+// child lines, the common attributes, the readers of every kind, and the two
+// reading paths (DOM and streamed) agreeing on every entity.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "VLMLDrawingSupport.h"
+#include "core/NumberText.h"
+#include "formats/native/VLMLStream.h"
+#include "formats/native/VLMLStreamReaders.h"
+
+namespace {
+
+using vlmltest::NativeCodecTest;
+
+// The element's lines split at line feeds (views into Text).
+std::vector<std::string_view> LinesOf(const std::string& Text) {
+  std::vector<std::string_view> lines;
+  std::size_t pos = 0;
+  while (pos < Text.size()) {
+    std::size_t nl = Text.find('\n', pos);
+    if (nl == std::string::npos) nl = Text.size();
+    lines.push_back(std::string_view(Text).substr(pos, nl - pos));
+    pos = nl + 1;
+  }
+  return lines;
+}
+
+// Reads a streamed element as the loader does: the kind's reader, then the
+// common attributes.
+std::unique_ptr<TDrawObject> StreamRead(const std::string& Text, TCADCanvas& Canvas, const velmo::TVLMLContext& Ctx) {
+  const std::vector<std::string_view> lines = LinesOf(Text);
+  TAttrCache cache;
+  ParseAttrCache(lines[0], cache);
+  std::unique_ptr<TDrawObject> e = velmo::StreamReadEntity(AttrCacheValue(cache, "type", ""), lines, &Canvas);
+  if (e) ReadStreamEntityAttrs(cache, *e, Canvas, Ctx, nullptr);
+  return e;
+}
+
+TEST(VLMLStream, RawGettersFindAttributesByTheirExactName) {
+  const std::string line =
+      "<Entity xdata=\"X\" x=\"1.5\" empty=\"\" word=\"abc\" t=\"TRUE\" one=\"1\" yes=\"yes\" "
+      "comma=\"1,5\" blank=\" 2.5 \" ref=\"&amp;lt;&#xA;&apos;\" big=\"2147483648\">";
+  EXPECT_EQ(GetRawAttr(line, "x", "d"), "1.5");
+  EXPECT_EQ(GetRawAttr(line, "xdata", "d"), "X");
+  EXPECT_EQ(GetRawAttr(line, "empty", "d"), "");
+  EXPECT_EQ(GetRawAttr(line, "missing", "d"), "d");
+  EXPECT_EQ(GetRawFloat(line, "empty", 7), 7);
+  EXPECT_EQ(GetRawFloat(line, "comma", 7), 7);
+  EXPECT_EQ(GetRawFloat(line, "blank", 7), 2.5);
+  EXPECT_EQ(GetRawFloat(line, "word", 7), 7);
+  EXPECT_EQ(GetRawInt(line, "x", 7), 7);  // 1.5 is no integer
+  EXPECT_EQ(GetRawInt(line, "big", 7), 7);
+  EXPECT_TRUE(GetRawBool(line, "t", false));
+  EXPECT_TRUE(GetRawBool(line, "one", false));
+  EXPECT_FALSE(GetRawBool(line, "yes", true));
+  EXPECT_TRUE(GetRawBool(line, "empty", true));
+  // Each reference resolved once; unknown ones stay.
+  EXPECT_EQ(GetRawAttr(line, "ref", ""), "&lt;\n&apos;");
+  // A value without its closing quote runs to the end of the line.
+  EXPECT_EQ(GetRawAttr("<Entity name=\"abc", "name", ""), "abc");
+}
+
+TEST(VLMLStream, AttributeRecordKeepsTheFirst128QuotedPairs) {
+  TAttrCache cache;
+  ParseAttrCache("<Entity a=5 b=\"two\" c=\"unterminated d=\"x\"", cache);
+  // The unquoted value is not stored; the unterminated pair ends parsing.
+  ASSERT_EQ(cache.Count, 2);
+  EXPECT_EQ(AttrCacheValue(cache, "b", ""), "two");
+  EXPECT_EQ(AttrCacheValue(cache, "a", "none"), "none");
+
+  std::string many = "<Entity";
+  for (int i = 0; i < 130; ++i) many += " a" + velmo::IntToStr(i) + "=\"" + velmo::IntToStr(i) + "\"";
+  many += ">";
+  ParseAttrCache(many, cache);
+  EXPECT_EQ(cache.Count, 128);
+  EXPECT_EQ(AttrCacheInt(cache, "a127", -1), 127);
+  EXPECT_EQ(AttrCacheInt(cache, "a128", -1), -1);
+  EXPECT_EQ(GetRawInt(many, "a129", -1), 129);  // the raw getter still finds it
+}
+
+TEST_F(NativeCodecTest, PointsListsAreReadOnlyInsideTheFirstList) {
+  const std::string text =
+      "<Entity type=\"Polyline\">\n<P x=\"9\" y=\"9\" z=\"9\"/>\n<Points>\n<P x=\"1\" y=\"2\" z=\"3\" b=\"0.5\"/>\n"
+      "<P x=\"4\" y=\"5\" z=\"6\"/>\n</Points>\n<Points>\n<P x=\"7\" y=\"7\" z=\"7\"/>\n</Points>\n</Entity>";
+  auto p = StreamLoadPolyline(LinesOf(text)[0], LinesOf(text), &Canvas);
+  ASSERT_EQ(p->PointCount(), 2);
+  EXPECT_EQ(p->GetPoint(1), (TPoint3D{4, 5, 6}));
+  EXPECT_EQ(p->GetBulge(0), 0.5);
+}
+
+TEST_F(NativeCodecTest, CommonAttributesFollowTheirOlderForms) {
+  Canvas.GetOrCreateLayer("Walls");
+  struct TCase {
+    const char* Attrs;
+    const char* Pattern;
+    double Scale;
+    int Alpha;
+    bool ByLayer;
+    const char* Layer;
+  };
+  const TCase cases[] = {
+      {"hatchStyle=\"cross\"", "ANSI37", 1, 255, true, "0"},
+      {"hatchStyle=\"None\"", "", 1, 255, true, "0"},
+      {"hatchPatternName=\"\" hatchPattern=\"DOTS\" hatchStyle=\"Solid\"", "DOTS", 1, 255, true, "0"},
+      {"hatchSpacing=\"2\"", "", 2, 255, true, "0"},
+      {"hatchSpacing=\"2\" hatchScale=\"3\"", "", 3, 255, true, "0"},
+      {"hatchTransparency=\"128\"", "", 1, 128, false, "0"},
+      {"hatchTransparency=\"300\" hatchTranspByLayer=\"1\"", "", 1, 44, true, "0"},  // 300 & 255 = 44
+      {"layer=\"Missing\"", "", 1, 255, true, "0"},
+      {"layer=\"walls\"", "", 1, 255, true, "Walls"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Attrs);
+    auto e = StreamRead(std::string("<Entity type=\"Point\" ") + c.Attrs + "/>", Canvas, Ctx);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->FillPatternName, c.Pattern);
+    EXPECT_EQ(e->FillScale, c.Scale);
+    EXPECT_EQ(e->FillAlpha, c.Alpha);
+    EXPECT_EQ(e->FillTranspByLayer, c.ByLayer);
+    EXPECT_EQ(e->Layer->Name, c.Layer);
+  }
+  auto e = StreamRead("<Entity type=\"Line\" color=\"ff0000\" xdata=\"1001|APP&#xA;1000|v&#xA;5|drop&#xA;nobar\"/>",
+                      Canvas, Ctx);
+  EXPECT_EQ(e->Color, 0x0000FF);  // red + 256 green + 65536 blue: "ff0000" is pure red
+  EXPECT_EQ(e->XData, (std::vector<std::string>{"1001|APP", "1000|v"}));
+  EXPECT_EQ(e->Lineweight, 0);  // absent: 1 snapped to the standard 0
+  velmo::TVLMLContext legacy;
+  legacy.LegacyLineWidths = true;
+  EXPECT_EQ(StreamRead("<Entity type=\"Line\"/>", Canvas, legacy)->Lineweight, 9);  // 10 snapped to 9
+  EXPECT_EQ(StreamRead("<Entity type=\"Line\" color=\"red\"/>", Canvas, Ctx)->Color, 0);
+}
+
+TEST_F(NativeCodecTest, LayerNamesDifferingInCaseKeepTheirEntities) {
+  // The drawing holds "A" and "a" (a table can be filled around the name
+  // index): each entity goes back to the layer it was saved on.
+  TLayer* upper = Canvas.GetOrCreateLayer("A");
+  Canvas.GetLayers().Add(new TLayer("a"));
+  TLayer* lower = Canvas.GetLayers()[Canvas.GetLayers().Count() - 1];
+  velmo::TVLMLLayerLookup lookup;
+  lookup.Build(Canvas);
+  EXPECT_EQ(lookup.Find("A", Canvas), upper);
+  EXPECT_EQ(lookup.Find("a", Canvas), lower);
+  EXPECT_EQ(lookup.Find("Missing", Canvas), nullptr);
+}
+
+TEST_F(NativeCodecTest, ReadersOfEachKindTakeTheirDefaultsAndOlderForms) {
+  auto lines = [](const std::string& T) { return LinesOf(T); };
+  std::string t =
+      "<Entity type=\"Point\" pointStyle=\"triangle\">\n<Pt x=\"1\" y=\"1\" z=\"1\"/>\n"
+      "<Position x=\"2\" y=\"3\" z=\"4\"/>\n</Entity>";
+  auto point = StreamLoadPoint(lines(t)[0], lines(t), &Canvas);
+  EXPECT_EQ(point->GetPoint(0), (TPoint3D{2, 3, 4}));
+  EXPECT_EQ(point->MarkerStyle, psDotTriangle);
+  t = "<Entity type=\"Point\" pointStyle=\"Star\"/>";
+  point = StreamLoadPoint(t, lines(t), &Canvas);
+  EXPECT_EQ(point->GetPoint(0), (TPoint3D{0, 0, 0}));
+  EXPECT_EQ(point->MarkerStyle, psDot);
+  t = "<Entity type=\"Circle\">\n<Center x=\"1\" y=\"2\" z=\"0\"/>\n</Entity>";
+  EXPECT_EQ(StreamLoadCircle(lines(t)[0], lines(t), &Canvas)->Radius, 1);
+
+  // Elevation replaces every z; without it the z values stay.
+  t = "<Entity type=\"Polyline\" elevation=\"2.5\" normalX=\"1\" normalY=\"0\" "
+      "tangents=\"0:0.5;1;2:abc;3:-1\">\n<Points>\n<P x=\"0\" y=\"0\" z=\"7\"/>\n<P x=\"1\" y=\"0\" z=\"7\"/>\n"
+      "<P x=\"2\" y=\"0\" z=\"7\"/>\n<P x=\"3\" y=\"0\" z=\"7\"/>\n</Points>\n</Entity>";
+  auto p = StreamLoadPolyline(lines(t)[0], lines(t), &Canvas);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(p->GetPoint(i).Z, 2.5);
+  EXPECT_EQ(p->Normal, (TPoint3D{0, 0, 1}));  // no normalZ: the normal stays
+  EXPECT_TRUE(p->HasTangent(0));
+  EXPECT_FALSE(p->HasTangent(1));
+  EXPECT_FALSE(p->HasTangent(2));
+  EXPECT_EQ(p->GetTangent(3), -1);
+  t = "<Entity type=\"Polyline\" splineSteps=\"2000000000\">\n<Points>\n<P x=\"0\" y=\"0\" z=\"7\"/>\n</Points>\n"
+      "</Entity>";
+  p = StreamLoadPolyline(lines(t)[0], lines(t), &Canvas);
+  EXPECT_EQ(p->GetPoint(0).Z, 7);
+  EXPECT_EQ(p->SplineSteps, 20);  // a hostile step count reads as the default
+}
+
+TEST_F(NativeCodecTest, HatchChildrenFollowTheirLineRules) {
+  const std::string t =
+      "<Entity type=\"Hatch\">\n<Points>\n<P x=\"0\" y=\"0\" z=\"0\"/>\n<P x=\"1\" y=\"0\" z=\"0\"/>\n"
+      "<P x=\"1\" y=\"1\" z=\"0\"/>\n<P x=\"0\" y=\"1\" z=\"0\"/>\n<P x=\"0\" y=\"0.5\" z=\"0\"/>\n</Points>\n"
+      "<HatchBulges values=\"0.5, x,-1\"/>\n<HatchIslands mode=\"7\">\n<HatchIsland>\n<V x=\"9\" y=\"9\" z=\"0\"/>\n"
+      "<HatchIsland>\n<V x=\"1\" y=\"1\" z=\"0\"/>\n<V x=\"2\" y=\"1\" z=\"0\"/>\n<V x=\"2\" y=\"2\" z=\"0\"/>\n"
+      "<V x=\"1\" y=\"2\" z=\"0\"/>\n</HatchIsland>\n<V x=\"8\" y=\"8\" z=\"0\"/>\n<HatchIsland>\n"
+      "<V x=\"3\" y=\"3\" z=\"0\"/>\n<V x=\"4\" y=\"3\" z=\"0\"/>\n<V x=\"4\" y=\"4\" z=\"0\"/>\n</HatchIsland>\n"
+      "</HatchIslands>\n<PatternLine a=\"1\"/>\n<HatchPattern name=\"FIRST\">\n<PatternLine a=\"10\"/>\n"
+      "</HatchPattern>\n<HatchPattern name=\"SECOND\" desc=\"d\">\n<PatternLine a=\"20\" dashes=\"1,-0.5\"/>\n"
+      "<PatternLine a=\"30\"/>\n</HatchPattern>\n</Entity>";
+  const std::vector<std::string_view> lines = LinesOf(t);
+  auto h = StreamLoadHatch(lines[0], lines, &Canvas);
+  ASSERT_EQ(h->PointCount(), 5);
+  EXPECT_EQ(h->Bulges, (std::vector<double>{0.5, -1, 0, 0, 0}));
+  EXPECT_EQ(h->IslandMode, 2);
+  ASSERT_EQ(h->LoopCount(), 2);  // the island left open is dropped
+  EXPECT_EQ(h->GetLoop(0).size(), 4u);
+  EXPECT_EQ(h->GetLoop(1).size(), 3u);
+  ASSERT_NE(h->PatternDef, nullptr);
+  EXPECT_EQ(h->PatternDef->Name, "SECOND");
+  ASSERT_EQ(h->PatternDef->LineCount, 2);
+  EXPECT_EQ(h->PatternDef->Lines[0].Dashes, (std::vector<double>{1, -0.5}));
+}
+
+// The DOM reader and the streamed reader make the same entity of every kind
+// of the rich drawing.
+TEST_F(NativeCodecTest, BothReadingPathsReadEveryEntityAlike) {
+  vlmltest::BuildRichDrawing(Canvas);
+  TCADCanvas target;
+  for (const char* name : {"Walls", "Fence", "Hidden layer"}) target.GetOrCreateLayer(name);
+  for (int i = 0; i < Canvas.EntityList.Count(); ++i) {
+    TDrawObject& e = *Canvas.EntityList[i];
+    SCOPED_TRACE(e.TypeName() + " " + e.Handle);
+    std::unique_ptr<TDrawObject> dom = vlmltest::DomRoundTrip(e, target, Ctx);
+    std::unique_ptr<TDrawObject> stream = StreamRead(vlmltest::StreamOf(e, Ctx), target, Ctx);
+    ASSERT_NE(dom, nullptr);
+    ASSERT_NE(stream, nullptr);
+    dom->UpdateBounds();
+    stream->UpdateBounds();
+    vlmltest::ExpectSameEntity(*dom, *stream);
+  }
+}
+
+// The golden streamed elements of the entity codecs read like their golden
+// DOM elements.
+TEST_F(NativeCodecTest, GoldenStreamedElementsReadLikeTheirDomForms) {
+  Canvas.GetOrCreateLayer("Walls");
+  for (const char* name : {"line", "point", "arc", "circle", "polyline-full", "polyline-plain", "hatch"}) {
+    SCOPED_TRACE(name);
+    pugi::xml_document doc;
+    vlmltest::Parse(doc, vlmltest::Golden(std::string(name) + "-dom.xml"));
+    std::unique_ptr<TDrawObject> dom = ReadEntityElement(doc.first_child(), &Canvas, Ctx);
+    ASSERT_NE(dom, nullptr);
+    DomReadEntityAttrs(doc.first_child(), *dom, &Canvas, Ctx);
+    std::unique_ptr<TDrawObject> stream = StreamRead(vlmltest::Golden(std::string(name) + "-stream.txt"), Canvas, Ctx);
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(dom->PointCount(), stream->PointCount());
+    EXPECT_EQ(dom->Handle, stream->Handle);
+    EXPECT_EQ(dom->Color, stream->Color);
+    EXPECT_EQ(dom->Layer, stream->Layer);
+    for (int k = 0; k < dom->PointCount(); ++k) {
+      // The DOM golden keeps 15 digits, the streamed one every digit.
+      EXPECT_NEAR(dom->GetPoint(k).X, stream->GetPoint(k).X, 1e-14);
+      EXPECT_NEAR(dom->GetPoint(k).Y, stream->GetPoint(k).Y, 1e-14);
+      EXPECT_NEAR(dom->GetPoint(k).Z, stream->GetPoint(k).Z, 1e-14 * std::fabs(dom->GetPoint(k).Z) + 1e-14);
+    }
+  }
+}
+
+}  // namespace
