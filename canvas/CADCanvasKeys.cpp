@@ -20,10 +20,10 @@ using velmo::TShiftState;
 
 namespace {
 
-constexpr TColor clLime = 0x00FF00;   // "on" switches
-constexpr TColor clGray = 0x808080;   // "off" switches and cancellations
-constexpr TColor clNavy = 0x800000;   // the selection-cycling mode
-constexpr TColor clBlue = 0xFF0000;   // the "Command:" prompt
+constexpr TColor clLime = 0x00FF00;  // "on" switches
+constexpr TColor clGray = 0x808080;  // "off" switches and cancellations
+constexpr TColor clNavy = 0x800000;  // the selection-cycling mode
+constexpr TColor clBlue = 0xFF0000;  // the "Command:" prompt
 
 // The keys that steer the camera in fly mode: Shift, Space, A, D, E, Q, S, W.
 bool IsFlyKey(std::uint16_t Key) {

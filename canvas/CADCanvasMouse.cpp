@@ -115,6 +115,10 @@ void TCADCanvas::SetCursorShape(TCursorShape Shape) {
 
 void TCADCanvas::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   const TPoint pt{X, Y};
+  // A press whose pointer moved without a move event (a synthetic or a
+  // touch press) first gets the cursor point of its own position, so that
+  // the click never goes to a command with a stale point.
+  if (!InjectingPoint && !MouseIsDown && pt != LastMousePos) MouseMove(Shift & ~kButtons, X, Y);
   // The object-snap menu while a point is asked for.
   if (Button == mbRight && (Shift & ssShift) != 0 && IsPointInputActive() && velmo::OsnapMenuHook) {
     PopupShown = true;
@@ -131,10 +135,6 @@ void TCADCanvas::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
     }
   }
   if (Button == mbLeft) ResetTrackingDisplay();
-  // A press whose pointer moved without a move event (a synthetic or a
-  // touch press) first gets the cursor point of its own position, so that
-  // the click never goes to a command with a stale point.
-  if (!InjectingPoint && !MouseIsDown && pt != LastMousePos) MouseMove(Shift & ~kButtons, X, Y);
 
   ClickConsumed = false;
   if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
@@ -606,9 +606,11 @@ void TCADCanvas::MouseMove(TShiftState Shift, int X, int Y) {
   const bool previews = SelectionPreviewEnabled(WaitingForSelection);
   if (State == cstSelecting && previews) {
     if (LassoActive) {
-      const std::size_t used = static_cast<std::size_t>(std::clamp(LassoCount, 0, static_cast<int>(LassoPoints.size())));
-      PreviewPolygonSelection(std::vector<TPoint>(LassoPoints.begin(), LassoPoints.begin() + static_cast<std::ptrdiff_t>(used)),
-                              LassoCrossing);
+      const std::size_t used =
+          static_cast<std::size_t>(std::clamp(LassoCount, 0, static_cast<int>(LassoPoints.size())));
+      PreviewPolygonSelection(
+          std::vector<TPoint>(LassoPoints.begin(), LassoPoints.begin() + static_cast<std::ptrdiff_t>(used)),
+          LassoCrossing);
     } else if (WindowAwaitingSecondClick) {
       PreviewRectSelection(WindowStart, pt, X < WindowStart.X ? 1 : 0);
     } else if (buttonHeld && MovedAtLeast(pt, MouseDownPos, kLassoStart)) {
@@ -725,9 +727,9 @@ void TCADCanvas::UpdateToolRubberBand() {
     case dtCircle:
       if (auto* circle = dynamic_cast<TCADCircle*>(e)) {
         const TPoint3D c = circle->GetCenter();
-        circle->Radius = std::sqrt((CursorPoint.X - c.X) * (CursorPoint.X - c.X) +
-                                   (CursorPoint.Y - c.Y) * (CursorPoint.Y - c.Y) +
-                                   (CursorPoint.Z - c.Z) * (CursorPoint.Z - c.Z));
+        circle->Radius =
+            std::sqrt((CursorPoint.X - c.X) * (CursorPoint.X - c.X) + (CursorPoint.Y - c.Y) * (CursorPoint.Y - c.Y) +
+                      (CursorPoint.Z - c.Z) * (CursorPoint.Z - c.Z));
       }
       break;
     default:

@@ -191,12 +191,12 @@ class TSuggestionDelegate : public QStyledItemDelegate {
 
 }  // namespace velmo
 
-using velmo::FromQString;
-using velmo::ToQColor;
-using velmo::ToQString;
 using velmo::clFailure;
+using velmo::FromQString;
 using velmo::kSuggestionMaxWidth;
 using velmo::kSuggestionRows;
+using velmo::ToQColor;
+using velmo::ToQString;
 
 // ===========================================================================
 // Construction

@@ -31,7 +31,9 @@ struct TMessage {
   friend bool operator==(const TMessage&, const TMessage&) = default;
 };
 
-void PrintTo(const TMessage& M, std::ostream* Os) { *Os << '"' << M.Text << "\" " << M.Color << (M.IsPrompt ? " prompt" : ""); }
+void PrintTo(const TMessage& M, std::ostream* Os) {
+  *Os << '"' << M.Text << "\" " << M.Color << (M.IsPrompt ? " prompt" : "");
+}
 
 // A command line that counts its history windows.
 class TCountingCommandLine : public TCADCommandLine {
@@ -255,9 +257,8 @@ TEST_F(KeysTest, OrthoAndPolarTrackingAreNeverOnTogether) {
   EXPECT_FALSE(C.OrthoMode);
   EXPECT_FALSE(C.DrawingVars->OrthoMode);
   Key(VK_F1 + 9);  // F10: polar off
-  EXPECT_EQ(Messages, (std::vector<TMessage>{{"<Ortho on>", kLime, false},
-                                             {"<Polar on>", kLime, false},
-                                             {"<Polar off>", kGray, false}}));
+  EXPECT_EQ(Messages, (std::vector<TMessage>{
+                          {"<Ortho on>", kLime, false}, {"<Polar on>", kLime, false}, {"<Polar off>", kGray, false}}));
   EXPECT_EQ(StateChanges, 3);
 }
 
@@ -278,10 +279,8 @@ TEST_F(KeysTest, CtrlShiftWTurnsTheStoredCyclingModeRound) {
     const char* Message;
   };
   const TCase cases[] = {
-      {0, 2, "Selection cycling: badge + list"},
-      {2, -2, "Selection cycling: badge + list"},
-      {-2, 2, "Selection cycling: badge + list"},
-      {1, -1, "Selection cycling: badge only"},
+      {0, 2, "Selection cycling: badge + list"},  {2, -2, "Selection cycling: badge + list"},
+      {-2, 2, "Selection cycling: badge + list"}, {1, -1, "Selection cycling: badge only"},
       {-1, 1, "Selection cycling: badge only"},
   };
   for (const TCase& c : cases) {

@@ -157,9 +157,8 @@ TEST_F(MouseTest, ReleasesWithinFourPixelsKeepTheWindowOpenAndFiveSelectAtOnce) 
     bool Crossing;
   };
   const TCase cases[] = {
-      {4, 4, 5, 2, true, false},  {-4, -4, 1, 0, true, false}, {5, 0, 5, 2, false, false},
-      {0, 5, 5, 2, false, false}, {-5, 0, 5, 2, false, true},  {4, 4, 5, 1, false, false},
-      {4, 4, 4, 2, false, false},
+      {4, 4, 5, 2, true, false},  {-4, -4, 1, 0, true, false}, {5, 0, 5, 2, false, false}, {0, 5, 5, 2, false, false},
+      {-5, 0, 5, 2, false, true}, {4, 4, 5, 1, false, false},  {4, 4, 4, 2, false, false},
   };
   for (const TCase& c : cases) {
     TPickFixture g;
@@ -214,7 +213,8 @@ TEST_F(MouseTest, AnEmptyClickWithoutWindowsClearsTheSelectionByPickAdd) {
     TShiftState Shift;
     bool Cleared;
   };
-  const TCase cases[] = {{0, ssNone, true}, {3, ssNone, true}, {0, ssShift, false}, {1, ssNone, false}, {2, ssNone, false}};
+  const TCase cases[] = {
+      {0, ssNone, true}, {3, ssNone, true}, {0, ssShift, false}, {1, ssNone, false}, {2, ssNone, false}};
   for (const TCase& c : cases) {
     C.SetPickAdd(c.PickAdd);
     C.SelectObject(a);
@@ -427,12 +427,12 @@ TEST_F(MouseTest, OneWheelNotchZoomsAboutThePointer) {
     double Step;
   };
   const TCase cases[] = {
-      {60, 0, 120, 1.1},          // forward zooms in by 1.1
+      {60, 0, 120, 1.1},                           // forward zooms in by 1.1
       {100, 0, 120, std::pow(1.1, 100.0 / 60.0)},  // the fastest setting
       {120, 0, 120, std::pow(1.1, 100.0 / 60.0)},  // clamped to 100
-      {60, 0, -120, 1 / 1.1},     // backward zooms out
-      {60, 1, 120, 1 / 1.1},      // ZOOMWHEEL 1 turns the direction round
-      {1, 0, 120, std::pow(1.1, 3.0 / 60.0)},  // clamped to 3
+      {60, 0, -120, 1 / 1.1},                      // backward zooms out
+      {60, 1, 120, 1 / 1.1},                       // ZOOMWHEEL 1 turns the direction round
+      {1, 0, 120, std::pow(1.1, 3.0 / 60.0)},      // clamped to 3
   };
   for (const TCase& c : cases) {
     TPickFixture g;

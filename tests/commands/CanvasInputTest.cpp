@@ -15,6 +15,7 @@
 #include "CommandTestHarness.h"
 #include "SpineTestCommands.h"
 #include "canvas/SelectionManager.h"
+#include "core/CADLine.h"
 
 namespace velmo::test {
 namespace {
@@ -85,6 +86,27 @@ TEST_F(CanvasInputTest, ClicksOnTheViewArePointsOfTheRunningCommand) {
   // Without a command a click on the new line selects it.
   ClickAt(200, 175);  // the middle of (100, 100)-(300, 250)
   EXPECT_EQ(h.SelectedCount(), 1);
+}
+
+TEST_F(CanvasInputTest, LineDrawnWithClicksOnTheViewThroughItsRubberBand) {
+  h.Run("LINE");
+  ClickAt(100, 100);
+  // The command's rubber band makes the line its tool: the view draws.
+  EXPECT_EQ(C.State, cstDrawing);
+  ClickAt(300, 100);
+  ClickAt(300, 200);
+  h.Enter();
+  EXPECT_FALSE(h.CommandActive());
+  EXPECT_EQ(C.State, cstNone);
+  EXPECT_EQ(C.CurrentTool, dtNone);
+  ASSERT_EQ(h.EntityCount(), 2);
+  auto* first = dynamic_cast<TCADLine*>(h.Entity(0));
+  auto* second = dynamic_cast<TCADLine*>(h.Entity(1));
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(first->GetStartPoint(), (TPoint3D{100, 100, 0}));
+  EXPECT_EQ(first->GetEndPoint(), (TPoint3D{300, 100, 0}));
+  EXPECT_EQ(second->GetEndPoint(), (TPoint3D{300, 200, 0}));
 }
 
 TEST_F(CanvasInputTest, TheObjectRequestFlagFollowsThePromptAndClicksStillPick) {

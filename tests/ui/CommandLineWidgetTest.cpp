@@ -52,7 +52,11 @@ class CommandLineWidgetTest : public ::testing::Test {
     return W.HistoryView()->model()->data(W.HistoryView()->model()->index(Row, 0), Qt::DisplayRole).toString();
   }
   QColor LineColor(int Row) const {
-    return W.HistoryView()->model()->data(W.HistoryView()->model()->index(Row, 0), Qt::ForegroundRole).value<QBrush>().color();
+    return W.HistoryView()
+        ->model()
+        ->data(W.HistoryView()->model()->index(Row, 0), Qt::ForegroundRole)
+        .value<QBrush>()
+        .color();
   }
   int Rows() const { return W.HistoryView()->model()->rowCount(); }
 
@@ -64,8 +68,8 @@ TEST_F(CommandLineWidgetTest, HistoryLinesShowInTheirColours) {
   ASSERT_EQ(Rows(), 1);
   EXPECT_EQ(Line(0), QStringLiteral("CAD Command Line Ready"));
   W.AddMessage("plain", 0);
-  W.AddMessage("failed", 0x0000FF);       // red ($00BBGGRR)
-  W.AddMessage("completed", 0x008000);    // green
+  W.AddMessage("failed", 0x0000FF);     // red ($00BBGGRR)
+  W.AddMessage("completed", 0x008000);  // green
   ASSERT_EQ(Rows(), 4);
   EXPECT_EQ(Line(2), QStringLiteral("failed"));
   EXPECT_EQ(LineColor(1), QColor(0, 0, 0));  // colour 0 is the text colour
