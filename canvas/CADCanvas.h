@@ -1368,7 +1368,7 @@ class TCADCanvas {
   // pointer entering and leaving, the cursor-point pipeline),
   // CADCanvasKeys.cpp (key down, key up, typed characters, the Esc chain,
   // the function-key toggles) and CADCanvasInputWaits.cpp (the calls into
-  // pieces of the canvas that are not built yet; each is marked WAITING).
+  // canvas features that are not built yet; each is marked WAITING).
   // The window turns its toolkit's events into these calls; positions are
   // client pixels. No handler catches: the window does (a failing handler
   // is reported there and the drawing stays).
@@ -1479,8 +1479,8 @@ class TCADCanvas {
   // Ctrl+Shift+W: a stored cycling mode m becomes -m, 0 becomes 2.
   void ToggleSelectionCyclingMode();
 
-  // --- Calls into pieces not built yet (CADCanvasInputWaits.cpp, WAITING) ---------
-  // Each answers "nothing there" until its piece exists.
+  // --- Calls into features not built yet (CADCanvasInputWaits.cpp, WAITING) -------
+  // Each answers "nothing there" until its feature exists.
   // Object snaps: a special snap (tracking point, from, mid between two
   // points, point filters) waits for a click; the click for it (true: it
   // took the click); the running-snap override ends; the snap search's

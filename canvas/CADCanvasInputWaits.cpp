@@ -1,7 +1,7 @@
-// TCADCanvas, calls of the mouse and key handlers into pieces of the canvas
-// that are not built yet. Each is marked WAITING with the piece it waits
-// for and answers "nothing there" meanwhile: no snap, no tracking, no grip,
-// no editor, no widget took the event. A piece that arrives replaces its
+// TCADCanvas, calls of the mouse and key handlers into canvas features that
+// are not built yet. Each is marked WAITING with the feature it waits for
+// and answers "nothing there" meanwhile: no snap, no tracking, no grip, no
+// editor, no widget took the event. A feature that arrives replaces its
 // bodies here with its own (and removes them from this file).
 #include "canvas/CADCanvas.h"
 #include "canvas/CADCommandLine.h"

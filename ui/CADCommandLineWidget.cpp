@@ -395,7 +395,11 @@ void TCADCommandLineWidget::InputEdited(const QString& Text) {
 void TCADCommandLineWidget::InputLostFocus() {
   if (Destroying) return;
   QWidget* to = QApplication::focusWidget();
-  InputExit(to != nullptr && to == FPopup);
+  try {
+    InputExit(to != nullptr && to == FPopup);
+  } catch (...) {
+    ReportFailure("Input");
+  }
 }
 
 void TCADCommandLineWidget::FocusInput() {
