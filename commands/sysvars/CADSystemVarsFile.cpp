@@ -36,9 +36,7 @@ bool FitsKind(std::int32_t Kind, const Json& V) {
   return Kind == svkString ? V.is_string() : NumberOf(V, ignored);
 }
 
-std::string JsonText(const std::string& S) {
-  return Json(S).dump(-1, ' ', false, Json::error_handler_t::replace);
-}
+std::string JsonText(const std::string& S) { return Json(S).dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 }  // namespace
 
