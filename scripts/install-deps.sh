@@ -27,6 +27,7 @@ PACKAGES=(
   libpugixml-dev
   zlib1g-dev
   libxml2-utils
+  nlohmann-json3-dev
 )
 
 missing=()
