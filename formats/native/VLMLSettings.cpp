@@ -268,15 +268,6 @@ TSettingAttr Var(const char* Name, TForm Form, const char* Default, std::string_
   return a;
 }
 
-// An attribute of the format whose variable the drawing does not carry yet.
-TSettingAttr Waiting(const char* Name, TForm Form, const char* Default) {
-  TSettingAttr a;
-  a.Name = Name;
-  a.Form = Form;
-  a.Default = Default;
-  return a;
-}
-
 TSettingAttr Named(TSettingAttr A, std::string (*ToName)(I64), I64 (*FromName)(std::string_view)) {
   A.Form = TForm::Name;
   A.ToName = ToName;
@@ -597,6 +588,20 @@ TSettingAttr InsBase(const char* Name) {
   return a;
 }
 
+// Whether the view follows UCS changes (UCSFOLLOW), a field of the canvas.
+V GetUcsFollow(TCADCanvas& C) { return static_cast<I64>(C.UcsFollow); }
+void SetUcsFollow(TCADCanvas& C, const V& Value) { C.UcsFollow = AsInt(Value) != 0 ? 1 : 0; }
+
+TSettingAttr UcsFollowAttr() {
+  TSettingAttr a;
+  a.Name = "ucsFollow";
+  a.Form = TForm::Int;
+  a.Default = "0";
+  a.Get = &GetUcsFollow;
+  a.Set = &SetUcsFollow;
+  return a;
+}
+
 // fillMode's default is the program-wide fill mode.
 std::string ProgramFillMode() { return velmo::IntToStr(FILLMODE); }
 
@@ -620,8 +625,7 @@ std::vector<TSettingAttr> BuildSettingsTable() {
   t.push_back(Group("snapUnitX…os3DMode", WriteDraftingGroup, ReadDraftingGroup));
   t.push_back(Group("ucsOx…ucsOrtho", WriteUcsGroup, ReadUcsGroup));
   t.push_back(Group("ucsIcon", WriteUcsIcon, ReadUcsIcon));
-  // Whether the view follows UCS changes: the canvas has no such switch yet.
-  t.push_back(Waiting("ucsFollow", F::Int, "0"));
+  t.push_back(UcsFollowAttr());
   t.push_back(Group("ucsIconStyle…ucsIconSingle", WriteUcsIconStyle, ReadUcsIconStyle,
                     "ucsIconStyle, ucsIconLw, ucsIconModelColor, ucsIconLayoutColor, ucsIconSingle "
                     "(the canvas carries the icon size only; the others are written as their defaults)"));

@@ -237,17 +237,29 @@ TEST_F(NativeCodecTest, AbsentSingleAttributesTakeTheReadersDefaults) {
 }
 
 // Only the attributes whose variables the drawing does not have yet are
-// left out: the current UCS following the view, the active layout on
-// reading and the icon style fields besides its size.
+// left out: the active layout on reading and the icon style fields besides
+// its size.
 TEST_F(NativeCodecTest, OnlyTheAttributesWithoutAVariableWait) {
   const std::vector<std::string> waiting = velmo::SettingsAttributesWaiting();
-  ASSERT_EQ(waiting.size(), 3u);
-  EXPECT_EQ(waiting[0], "ucsFollow");
-  EXPECT_EQ(waiting[1].rfind("ucsIconStyle, ucsIconLw, ucsIconModelColor, ucsIconLayoutColor, ucsIconSingle", 0), 0u);
-  EXPECT_EQ(waiting[2].rfind("activeLayout on reading", 0), 0u);
+  ASSERT_EQ(waiting.size(), 2u);
+  EXPECT_EQ(waiting[0].rfind("ucsIconStyle, ucsIconLw, ucsIconModelColor, ucsIconLayoutColor, ucsIconSingle", 0), 0u);
+  EXPECT_EQ(waiting[1].rfind("activeLayout on reading", 0), 0u);
+}
+
+// UCSFOLLOW is written as "ucsFollow" and read back; any non-zero text
+// reads as 1.
+TEST_F(NativeCodecTest, UcsFollowRoundTrips) {
+  Canvas.UcsFollow = 1;
   pugi::xml_document doc;
   WriteSettingsSection(doc, Canvas);
-  EXPECT_FALSE(doc.first_child().attribute("ucsFollow"));
+  ASSERT_TRUE(doc.first_child().attribute("ucsFollow"));
+  EXPECT_STREQ(doc.first_child().attribute("ucsFollow").value(), "1");
+  TCADCanvas other;
+  ReadSettingsSection(doc.first_child(), other, Ctx);
+  EXPECT_EQ(other.UcsFollow, 1);
+  doc.first_child().attribute("ucsFollow").set_value("0");
+  ReadSettingsSection(doc.first_child(), other, Ctx);
+  EXPECT_EQ(other.UcsFollow, 0);
 }
 
 }  // namespace
