@@ -12,7 +12,20 @@ namespace velmo {
 
 TCommandCanvasBridge::TCommandCanvasBridge(TCADCanvas* ACanvas) : FCanvas(ACanvas) {}
 
-TCommandCanvasBridge::~TCommandCanvasBridge() = default;
+TCommandCanvasBridge::~TCommandCanvasBridge() { DetachCanvas(); }
+
+void TCommandCanvasBridge::DetachCanvas() {
+  if (FCanvas != nullptr && DownHook) {
+    FCanvas->OnMouseDown = nullptr;
+    FCanvas->OnMouseMove = nullptr;
+  }
+  if (FCanvas != nullptr) {
+    FCanvas->WaitingForPoint = false;
+    FCanvas->WaitingForSelection = false;
+    FCanvas->CommandBaseValid = false;
+  }
+  FCanvas = nullptr;
+}
 
 TPoint3D TCommandCanvasBridge::LastPoint() const { return FCanvas != nullptr ? FCanvas->LastPoint : FLastPoint; }
 
@@ -112,6 +125,16 @@ void TCommandCanvasBridge::SetPointPromptState(bool APointPrompt, bool HasBase, 
   PointPrompt = APointPrompt;
   TrackingBaseValid = HasBase;
   TrackingBase = HasBase ? Base : TPoint3D{};
+  if (FCanvas != nullptr) {
+    FCanvas->WaitingForPoint = APointPrompt;
+    FCanvas->CommandBaseValid = HasBase;
+    FCanvas->CommandBasePoint = TrackingBase;
+  }
+}
+
+void TCommandCanvasBridge::SetSelectionPromptState(bool On) {
+  SelectionPrompt = On;
+  if (FCanvas != nullptr) FCanvas->WaitingForSelection = On;
 }
 
 void TCommandCanvasBridge::SetBaseValue(bool On, double Value) {
@@ -347,9 +370,18 @@ void TCommandCanvasBridge::SetRemoveMode(bool On) {
 void TCommandCanvasBridge::InstallMouseHooks(TMouseDownHook Down, TMouseMoveHook Move) {
   DownHook = std::move(Down);
   MoveHook = std::move(Move);
+  if (FCanvas == nullptr) return;
+  FCanvas->OnMouseDown = [this](TCADCanvas*, TMouseButton Button, TShiftState Shift, int X, int Y) {
+    MouseDown(Button, Shift, X, Y);
+  };
+  FCanvas->OnMouseMove = [this](TCADCanvas*, TShiftState Shift, int X, int Y) { MouseMove(Shift, X, Y); };
 }
 
 void TCommandCanvasBridge::RemoveMouseHooks() {
+  if (FCanvas != nullptr && DownHook) {
+    FCanvas->OnMouseDown = nullptr;
+    FCanvas->OnMouseMove = nullptr;
+  }
   DownHook = nullptr;
   MoveHook = nullptr;
 }
@@ -367,7 +399,7 @@ std::vector<std::string> TCommandCanvasBridge::BridgeWaits() {
       "ApplyTracking, TrackingOn: object-snap tracking",
       "EndTool: the canvas's SetCurrentTool",
       "SetOsnapOverride, RestoreOsnapOverride, StartSpecialSnap, CancelSpecialSnap: the canvas's object snaps",
-      "prompt flags, rubber band, tracking base, base value: the canvas's point-prompt state",
+      "rubber band, base value: the canvas's point-prompt state",
       "ClearPickFilter, RejectByPickFilter: the canvas's pick filter",
       "RequestDragPreview: the canvas's drag preview",
       "ClearUcsPreview: the canvas's UCS preview",
@@ -376,7 +408,6 @@ std::vector<std::string> TCommandCanvasBridge::BridgeWaits() {
       "SelectInRect, SelectByPolygon: the canvas's window, crossing, polygon and fence selection",
       "IsObjectPickable: the canvas's own test",
       "FindGroup: the drawing's group list (TCADDrawingVars::Groups)",
-      "InstallMouseHooks, RemoveMouseHooks: the canvas's OnMouseDown and OnMouseMove events",
       "SetTrackingEnabled, AcquireTrackingPoint, ClearTracking: the canvas's deferred perpendicular/tangent snaps",
       "SetLastSegmentAngle: the canvas's polar input relative to the last segment",
   };

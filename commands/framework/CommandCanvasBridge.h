@@ -38,9 +38,10 @@ class TCommandCanvasBridge {
   TCommandCanvasBridge& operator=(const TCommandCanvasBridge&) = delete;
 
   TCADCanvas* Canvas() const { return FCanvas; }
-  // The canvas goes away (its wiring was disconnected): every operation
-  // then works on no canvas.
-  void DetachCanvas() { FCanvas = nullptr; }
+  // The canvas goes away (its wiring was disconnected): its mouse events
+  // and request flags are released, and every operation then works on no
+  // canvas.
+  void DetachCanvas();
 
   // --- Point state (the canvas's; kept here while there is no canvas) -------------
   // Base of relative input and of the rubber band.
@@ -92,10 +93,14 @@ class TCommandCanvasBridge {
   int SpecialSnapMode = 0;
 
   // --- Prompt state mirrored from the running command --------------------------
-  // WAITING (canvas point-prompt state): the flags, the rubber band, the
-  // tracking base and the base value are kept here meanwhile.
+  // The point and object requests and the tracking base are mirrored into
+  // the canvas (WaitingForPoint, WaitingForSelection, CommandBasePoint);
+  // WAITING (canvas point-prompt state): the rubber band and the base value
+  // are kept here meanwhile.
   bool PointPrompt = false;
   bool SelectionPrompt = false;
+  // SelectionPrompt and the canvas's WaitingForSelection.
+  virtual void SetSelectionPromptState(bool On);
   bool RubberBandOn = false;
   TPoint3D RubberBandFrom{};
   bool TrackingBaseValid = false;
@@ -205,9 +210,9 @@ class TCommandCanvasBridge {
 
   // --- Mouse hooks ----------------------------------------------------------------------
   // While a command runs, the registry's handlers take the canvas's mouse
-  // presses and moves (X, Y client pixels; the cursor point is CursorPoint).
-  // WAITING (canvas mouse events): the bridge keeps the handlers; whoever
-  // delivers mouse events calls MouseDown and MouseMove.
+  // presses and moves (X, Y client pixels; the cursor point is CursorPoint):
+  // installing them hooks the canvas's OnMouseDown and OnMouseMove, which
+  // call MouseDown and MouseMove here.
   using TMouseDownHook = std::function<void(TMouseButton Button, TShiftState Shift, int X, int Y)>;
   using TMouseMoveHook = std::function<void(TShiftState Shift, int X, int Y)>;
   virtual void InstallMouseHooks(TMouseDownHook Down, TMouseMoveHook Move);

@@ -224,11 +224,19 @@ void SetDimDSep(D& d, char c) {
     d.DimDSep = c;
 }
 
+// The checked setter of the current linetype: ByLayer, ByBlock or a name the
+// drawing's linetype list holds, spelt as the list has it; anything else is
+// refused and nothing changes.
+template <class D>
+constexpr bool HasCheckedLinetypeSetter() {
+  return requires(D& d, const std::string& s) { bool(d.SetCurrentLinetypeIfKnown(s)); };
+}
+
 template <class D>
 constexpr bool HasCurrentLinetype() {
   return (requires(D& d) { std::string(d.GetCurrentLinetypeName()); } ||
           requires(D& d, std::string& s) { d.GetCurrentLinetypeName(s); }) &&
-         requires(D& d, const std::string& s) { d.TrySetCurrentLinetype(s); };
+         HasCheckedLinetypeSetter<D>();
 }
 
 template <class D>
@@ -246,7 +254,7 @@ std::string GetCurrentLinetype(D& d) {
 
 template <class D>
 void SetCurrentLinetype(D& d, const std::string& Name) {
-  if constexpr (requires { d.TrySetCurrentLinetype(Name); }) d.TrySetCurrentLinetype(Name);
+  if constexpr (HasCheckedLinetypeSetter<D>()) d.SetCurrentLinetypeIfKnown(Name);
 }
 
 // --- Drafting settings, a whole record taken and stored back ------------------------
@@ -694,7 +702,7 @@ void AddSystemVarCatalogue(TCADSystemVars& T) {
     };
   } else {
     T.AddWaiting("CELTYPE", "Linetype of new objects (ByLayer, ByBlock or a loaded linetype)", svkString, 0, 0,
-                 "drawing variables GetCurrentLinetypeName/TrySetCurrentLinetype");
+                 "drawing variables GetCurrentLinetypeName/SetCurrentLinetypeIfKnown");
   }
 
   DrawingNumber<F_HPAnnotative, BoolNonZero>(T, "HPANNOTATIVE", 0, 1, "New hatches are annotative (0/1; not saved)");
@@ -864,7 +872,8 @@ void AddSystemVarCatalogue(TCADSystemVars& T) {
   DrawingNumber<F_SortEnts, Int>(T, "SORTENTS", 0, 127, "Draw-order sorting (bit 1: object selection)",
                                  {.NoDrawing = 127});
 
-  // FILLMODE: the drawing's fill mode with the application copy.
+  // FILLMODE: the drawing's fill mode with the application copy, which is
+  // also the fill mode new drawings get (the module setting FILLMODE).
   if constexpr (F_FillMode::HasNumber<DV>() && F_FillMode::CanSet<DV, std::int32_t>()) {
     T.AddNumeric(
         "FILLMODE", "Fill solids, wide polylines and hatches (0=off, 1=on)", svkInteger, 0, 0, 1,
@@ -874,6 +883,7 @@ void AddSystemVarCatalogue(TCADSystemVars& T) {
         },
         [&T](double V) {
           T.AppFillMode = RoundInt(V) != 0 ? 1 : 0;
+          FILLMODE = T.AppFillMode;
           if (DV* dv = T.DrawingVars()) F_FillMode::Set(*dv, T.AppFillMode);
           T.Repaint();
         });
@@ -1068,8 +1078,6 @@ std::vector<std::string> SystemVarPartialEntries() {
     out.emplace_back("GRIDSTYLE: the canvas grid style is not switched (canvas GridStyle/SetGridStyle)");
   if (kDraftingBound && !HasSetOrthoMode<TCADCanvas>())
     out.emplace_back("AUTOSNAP: ortho mode is not ended (canvas SetOrthoMode)");
-  if (F_FillMode::HasNumber<DV>())
-    out.emplace_back("FILLMODE: the fill mode of new drawings (DefaultFillMode) is not set");
   if (F_RegenMode::HasNumber<DV>() && !HasRegenQueue<TCADCanvas>())
     out.emplace_back("REGENMODE: a queued regeneration is not run (canvas IsRegenQueued/Regen)");
   return out;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -408,9 +409,43 @@ TEST_F(SysVarsTest, PolarAngleThroughSetValueIsKeptValid) {
 }
 
 TEST_F(SysVarsTest, CurrentLinetypeMustBeLoaded) {
-  if (!Bound("CELTYPE")) GTEST_SKIP() << "waiting for the drawing's current-linetype operations";
-  EXPECT_EQ(Set("CELTYPE", "NoSuchType"), "Linetype NoSuchType not found. Use the LINETYPE command to load it.");
-  EXPECT_EQ(Set("CELTYPE", "bylayer"), "OK");
+  ASSERT_TRUE(Bound("CELTYPE"));
+  h.Canvas.DrawingVars->AddLinetypeIfMissing("FENCE", "Fence", {}, false);
+  // A loaded linetype in any letter case is stored as the list spells it.
+  EXPECT_EQ(Set("CELTYPE", " fence "), "OK");
+  EXPECT_EQ(h.Canvas.DrawingVars->GetCurrentLinetypeName(), "FENCE");
+  EXPECT_EQ(Shown("CELTYPE"), "\"FENCE\"");
+  // An unknown name is refused with its trimmed text and changes nothing.
+  EXPECT_EQ(Set("CELTYPE", " NoSuchType "), "Linetype NoSuchType not found. Use the LINETYPE command to load it.");
+  EXPECT_EQ(h.Canvas.DrawingVars->GetCurrentLinetypeName(), "FENCE");
+  EXPECT_EQ(Set("CELTYPE", "byblock"), "OK");
+  EXPECT_EQ(Shown("CELTYPE"), "\"ByBlock\"");
+  // The period clears the text: ByLayer.
+  EXPECT_EQ(Set("CELTYPE", "."), "OK");
+  EXPECT_EQ(Shown("CELTYPE"), "\"ByLayer\"");
+}
+
+// FILLMODE is the drawing's fill mode, the table's copy and the fill mode
+// that new drawings get.
+TEST_F(SysVarsTest, FillModeAlsoSetsTheFillModeOfNewDrawings) {
+  struct TRestore {
+    std::int32_t Saved = FILLMODE;
+    ~TRestore() { FILLMODE = Saved; }
+  } restore;
+  EXPECT_EQ(Set("FILLMODE", "0"), "OK");
+  EXPECT_EQ(h.Canvas.DrawingVars->FillMode, 0);
+  EXPECT_EQ(vars.AppFillMode, 0);
+  EXPECT_EQ(FILLMODE, 0);
+  EXPECT_EQ(TCADDrawingVars().FillMode, 0);
+  // Without a drawing the copies change and the value reads from the table.
+  vars.AttachCanvas(nullptr);
+  EXPECT_EQ(Set("FILLMODE", "1"), "OK");
+  EXPECT_EQ(FILLMODE, 1);
+  EXPECT_EQ(vars.GetValue("FILLMODE"), 1);
+  EXPECT_EQ(h.Canvas.DrawingVars->FillMode, 0);
+  const std::vector<std::string> partial = TCADSystemVars::PartialEntries();
+  EXPECT_FALSE(std::any_of(partial.begin(), partial.end(),
+                           [](const std::string& S) { return S.rfind("FILLMODE:", 0) == 0; }));
 }
 
 TEST_F(SysVarsTest, PartialEntriesNameWhatTheirSettersStillLack) {
