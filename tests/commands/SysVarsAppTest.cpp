@@ -1,0 +1,241 @@
+// The system variables that live in the canvas, in the table itself and in
+// process-wide settings: their fallbacks without a drawing, their setters'
+// rules (clamps, validators, conversions) and what attaching a canvas pushes
+// into it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "CommandTestHarness.h"
+#include "SysVarsTestSupport.h"
+#include "canvas/CADCanvas.h"
+#include "commands/sysvars/CADSystemVars.h"
+#include "core/CADDrawingVars.h"
+#include "entities/Ucs.h"
+
+namespace velmo::test {
+namespace {
+
+class SysVarsAppTest : public ::testing::Test {
+ protected:
+  TProcessWideSysVarsGuard guard;
+  TCommandTestHarness h;
+  TCADSystemVars& vars = h.SystemVars;
+
+  std::string Set(const std::string& Name, const std::string& Text) {
+    std::string msg;
+    return vars.SetFromText(Name, Text, msg) ? std::string("OK") : msg;
+  }
+  std::string Shown(const char* Name) const { return vars.FormatValue(vars.FindVar(Name)); }
+};
+
+TEST_F(SysVarsAppTest, WithoutADrawingCanvasValuesReadTheirFallback) {
+  struct Case {
+    const char* Name;
+    const char* Shown;
+  };
+  const Case cases[] = {
+      {"UCSORG", "0.0000,0.0000,0.0000"}, {"UCSXDIR", "1.0000,0.0000,0.0000"}, {"UCSYDIR", "0.0000,1.0000,0.0000"},
+      {"WORLDUCS", "1"},    {"UCSNAME", "\"\""},  {"REFEDITNAME", "\"\""}, {"PSLTSCALE", "1"},
+      {"ANNOALLVISIBLE", "1"}, {"DIMANNO", "0"}, {"GRIDMODE", "0"},     {"GRIDMAJOR", "5"},
+      {"APERTURE", "10"},   {"UCSICON", "3"},
+  };
+  vars.AttachCanvas(nullptr);
+  for (const Case& c : cases) EXPECT_EQ(Shown(c.Name), c.Shown) << c.Name;
+  // Canvas values cannot be changed without a canvas.
+  EXPECT_EQ(Set("GRIDMAJOR", "9"), "OK");
+  EXPECT_EQ(Shown("GRIDMAJOR"), "5");
+  // Application values work as usual.
+  EXPECT_EQ(Set("PICKBOX", "7"), "OK");
+  EXPECT_EQ(Set("GRIPCOLOR", "3"), "OK");
+  EXPECT_EQ(Set("TRIMMODE", "0"), "OK");
+  EXPECT_EQ(vars.GetValue("PICKBOX"), 7);
+  EXPECT_EQ(vars.GetValue("GRIPCOLOR"), 3);
+  EXPECT_EQ(vars.GetValue("TRIMMODE"), 0);
+}
+
+TEST_F(SysVarsAppTest, ApplicationSettersClampOrNotAsPublished) {
+  struct Case {
+    const char* Name;
+    double Value;
+    double Stored;
+  };
+  const Case cases[] = {
+      {"TRIMMODE", 5, 1},           {"PROJMODE", -4, 0},         {"TEXTALIGNMODE", 12, 11},
+      {"SELECTSIMILARMODE", 300, 255}, {"XFADECTL", 95, 90},     {"DELOBJ", 9, 3},
+      {"DELOBJ", -9, -3},           {"PICKBOX", 500, 500},       {"POLYSIDES", 2, 2},
+      {"FILEDIA", -1, 0},           {"FILEDIA", 0.4, 1},         {"OFFSETDIST", -2.75, -2.75},
+      {"TRIMMODE", 0.5, 0},  // ties go to the even neighbour
+      {"TRIMMODE", 1.5, 1},
+  };
+  for (const Case& c : cases) {
+    vars.SetValue(c.Name, c.Value);
+    EXPECT_EQ(vars.GetValue(c.Name), c.Stored) << c.Name << " " << c.Value;
+  }
+  // PICKBOX is not clamped by the table and the canvas takes it as it is.
+  EXPECT_EQ(h.Canvas.PickBox, 500);
+}
+
+TEST_F(SysVarsAppTest, UcsAxisAngleTakesOnlyItsListedAngles) {
+  EXPECT_EQ(Set("UCSAXISANG", "20"), "Requires 5, 10, 15, 18, 22, 30, 45, 90 or 180.");
+  vars.SetValue("UCSAXISANG", 20);
+  EXPECT_EQ(vars.GetValue("UCSAXISANG"), 90);
+  EXPECT_EQ(Set("UCSAXISANG", "45"), "OK");
+  EXPECT_EQ(vars.GetValue("UCSAXISANG"), 45);
+  EXPECT_EQ(Set("UCSAXISANG", "200"), "Requires an integer between 5 and 180.");
+}
+
+TEST_F(SysVarsAppTest, DefaultLineweightSnapsToAStandardValue) {
+  // The standard values around: 9, 13 | 25, 30. 11 is a tie between 9 and
+  // 13 (the smaller wins); 27 is nearer 25, 28 nearer 30.
+  const double cases[][2] = {{-5, 0}, {11, 9}, {27, 25}, {28, 30}, {211, 211}};
+  for (const auto& c : cases) {
+    vars.SetValue("LWDEFAULT", c[0]);
+    EXPECT_EQ(vars.GetValue("LWDEFAULT"), c[1]) << c[0];
+    EXPECT_EQ(DefaultLineweight, c[1]);
+  }
+}
+
+TEST_F(SysVarsAppTest, SelectionAndGripValuesReachTheCanvas) {
+  h.Host.Repaints = 0;
+  EXPECT_EQ(Set("GRIPCOLOR", "3"), "OK");
+  EXPECT_EQ(h.Canvas.GripColor, 3);
+  EXPECT_GT(h.Host.Repaints, 0);
+  vars.SetValue("PICKADD", 9);  // the table keeps 9, the canvas clamps to 3
+  EXPECT_EQ(vars.GetValue("PICKADD"), 9);
+  EXPECT_EQ(h.Canvas.PickAdd, 3);
+  EXPECT_EQ(Set("PICKAUTO", "1"), "OK");
+  EXPECT_EQ(h.Canvas.PickAuto, 1);
+  EXPECT_EQ(Set("SELECTIONCYCLING", "-2"), "OK");
+  EXPECT_EQ(h.Canvas.GetSelectionCycling(), -2);
+  EXPECT_EQ(Set("SELECTIONAREAOPACITY", "60"), "OK");
+  EXPECT_EQ(h.Canvas.SelectionAreaOpacity, 60);
+}
+
+TEST_F(SysVarsAppTest, AttachingPushesTheApplicationValues) {
+  vars.AttachCanvas(nullptr);
+  const struct {
+    const char* Name;
+    double Value;
+  } values[] = {{"PICKADD", 1},  {"PICKFIRST", 0},       {"PICKBOX", 4},         {"SELECTIONPREVIEW", 1},
+                {"PREVIEWFILTER", 9}, {"SELECTIONPREVIEWLIMIT", 300}, {"SELECTIONAREA", 0},
+                {"SELECTIONAREAOPACITY", 40}, {"GRIPCOLOR", 5}, {"GRIPHOT", 6}, {"GRIPHOVER", 7},
+                {"GRIPCONTOUR", 8}, {"PICKAUTO", 3}, {"PICKDRAG", 0}, {"SELECTIONCYCLING", 1}};
+  for (const auto& v : values) vars.SetValue(v.Name, v.Value);
+
+  TCADCanvas canvas;
+  vars.AttachCanvas(&canvas);
+  EXPECT_EQ(vars.Canvas, &canvas);
+  EXPECT_EQ(CurrentSystemVars, &vars);
+  EXPECT_EQ(canvas.PickAdd, 1);
+  EXPECT_EQ(canvas.PickFirst, 0);
+  EXPECT_EQ(canvas.PickBox, 4);
+  EXPECT_EQ(canvas.SelectionPreview, 1);
+  EXPECT_EQ(canvas.PreviewFilter, 9);
+  EXPECT_EQ(canvas.SelectionPreviewLimit, 300);
+  EXPECT_EQ(canvas.SelectionArea, 0);
+  EXPECT_EQ(canvas.SelectionAreaOpacity, 40);
+  EXPECT_EQ(canvas.GripColor, 5);
+  EXPECT_EQ(canvas.GripHot, 6);
+  EXPECT_EQ(canvas.GripHover, 7);
+  EXPECT_EQ(canvas.GripContour, 8);
+  EXPECT_EQ(canvas.PickAuto, 3);
+  EXPECT_EQ(canvas.PickDrag, 0);
+  EXPECT_EQ(canvas.GetSelectionCycling(), 1);
+  vars.AttachCanvas(nullptr);
+}
+
+TEST_F(SysVarsAppTest, CanvasVariablesReadAndWriteTheCanvas) {
+  EXPECT_EQ(Set("GRIDMODE", "1"), "OK");
+  EXPECT_TRUE(h.Canvas.GridVisible);
+  EXPECT_EQ(Set("GRIDMAJOR", "7"), "OK");
+  EXPECT_EQ(h.Canvas.GridMajor, 7);
+  EXPECT_EQ(Set("APERTURE", "20"), "OK");
+  EXPECT_EQ(h.Canvas.OsnapAperture, 20);
+  // UCSICON: bit 1 shown, bit 2 at the origin; SetValue keeps the low bits.
+  EXPECT_EQ(Set("UCSICON", "1"), "OK");
+  EXPECT_TRUE(h.Canvas.UCSIconVisible);
+  EXPECT_FALSE(h.Canvas.UCSIconAtOrigin);
+  EXPECT_EQ(Set("UCSICON", "0"), "OK");
+  EXPECT_FALSE(h.Canvas.UCSIconVisible);
+  vars.SetValue("UCSICON", 6);  // 6 & 3 = 2
+  EXPECT_FALSE(h.Canvas.UCSIconVisible);
+  EXPECT_TRUE(h.Canvas.UCSIconAtOrigin);
+  EXPECT_EQ(vars.GetValue("UCSICON"), 2);
+  // In model space PSLTSCALE is 1 and cannot change.
+  EXPECT_EQ(Set("PSLTSCALE", "0"), "OK");
+  EXPECT_EQ(vars.GetValue("PSLTSCALE"), 1);
+  EXPECT_EQ(Set("ANNOALLVISIBLE", "0"), "OK");
+  EXPECT_EQ(h.Canvas.DrawingVars->AnnoAllVisible, 0);
+}
+
+TEST_F(SysVarsAppTest, ReadOnlyVariablesFollowTheCanvas) {
+  h.Canvas.RefEditName = "DOOR";
+  EXPECT_EQ(Shown("REFEDITNAME"), "\"DOOR\"");
+  EXPECT_EQ(Set("REFEDITNAME", "X"), "REFEDITNAME = \"DOOR\" (read only)");
+
+  TUcsFrame f;
+  f.Origin = TPoint3D{10, 20, 0};
+  f.XAxis = TPoint3D{0, 1, 0};
+  f.YAxis = TPoint3D{-1, 0, 0};
+  f.Name = "Turned";
+  h.Canvas.SetUcs(f, false);
+  EXPECT_EQ(vars.GetValue("WORLDUCS"), 0);
+  EXPECT_EQ(Shown("UCSNAME"), "\"Turned\"");
+  TPoint3D p;
+  vars.FindVar("UCSORG")->GetPoint(p);
+  EXPECT_EQ(p.X, 10);
+  EXPECT_EQ(p.Y, 20);
+  vars.FindVar("UCSXDIR")->GetPoint(p);
+  EXPECT_EQ(p.Y, 1);
+  EXPECT_EQ(Set("WORLDUCS", "1"), "WORLDUCS = 0 (read only)");
+}
+
+TEST_F(SysVarsAppTest, DimensionAnnotativeFollowsTheCurrentStyle) {
+  ASSERT_NE(h.Canvas.GetDimStyleLibrary(), nullptr);
+  h.Canvas.DrawingVars->SetCurrentDimStyleName("Annotative");
+  EXPECT_EQ(vars.GetValue("DIMANNO"), 1);
+  h.Canvas.DrawingVars->SetCurrentDimStyleName("Standard");
+  EXPECT_EQ(vars.GetValue("DIMANNO"), 0);
+  h.Canvas.DrawingVars->SetCurrentDimStyleName("No such style");
+  EXPECT_EQ(vars.GetValue("DIMANNO"), 0);
+}
+
+TEST_F(SysVarsAppTest, ModuleValuesAreProcessWide) {
+  EXPECT_EQ(Set("FILEDIA", "0"), "OK");
+  EXPECT_EQ(FileDia, 0);
+  EXPECT_EQ(Set("DELOBJ", "-2"), "OK");
+  EXPECT_EQ(DelObj, -2);
+  EXPECT_EQ(Set("FIELDDISPLAY", "0"), "OK");
+  EXPECT_FALSE(FieldDisplayEnabled);
+  EXPECT_EQ(Set("LOGFILEMODE", "1"), "OK");
+  EXPECT_EQ(LogFileMode, 1);
+  // A second table sees the same values.
+  TCADSystemVars other;
+  EXPECT_EQ(other.GetValue("FILEDIA"), 0);
+  EXPECT_EQ(other.GetValue("DELOBJ"), -2);
+}
+
+TEST_F(SysVarsAppTest, LogFilePathIsTheFolderInUse) {
+  const std::string folder = (guard.Temp().Path() / "logs").string();
+  EXPECT_EQ(Set("LOGFILEPATH", "  " + folder + "/  "), "OK");
+  EXPECT_EQ(LogFileFolder, folder + "/");
+  EXPECT_EQ(Shown("LOGFILEPATH"), "\"" + folder + "\"");
+  // Without a folder of its own, the folder in use is shown.
+  EXPECT_EQ(Set("LOGFILEPATH", "."), "OK");
+  EXPECT_EQ(LogFileFolder, "");
+  std::string shown;
+  vars.FindVar("LOGFILEPATH")->GetText(shown);
+  EXPECT_EQ(shown + "/", CommandLogDirectory());
+}
+
+TEST_F(SysVarsAppTest, WaitingApplicationVariablesAreListedWithTheirTarget) {
+  const std::vector<std::string> waiting = vars.WaitingEntries();
+  const char* expected[] = {"ZOOMFACTOR: GetZoomFactor/SetZoomFactor", "HPSCALE: hatch defaults (HatchDefaults)",
+                            "ATTREQ: process-wide AttReq"};
+  for (const char* e : expected) EXPECT_NE(std::find(waiting.begin(), waiting.end(), e), waiting.end()) << e;
+  EXPECT_EQ(Set("CANNOSCALEVALUE", "1"), "CANNOSCALEVALUE is not available yet.");
+}
+
+}  // namespace
+}  // namespace velmo::test
