@@ -111,26 +111,29 @@ TEST_F(FileCommandsTest, OpenAsksTheHostByNameOrForTheDialog) {
 TEST_F(FileCommandsTest, SaveWithTypedNameOfExistingFileAsksBeforeReplacing) {
   WireHost();
   FileDia = 0;
-  Answers["SaveAsExists:old.vlz"] = true;
+  // The host saves every name itself.
+  const std::string old = Path("old.vlz");
+  Answers["SaveAsExists:" + old] = true;
+  Answers["SaveAs:" + old] = true;
   Answers["HasFileName"] = true;
   h.Type("SAVE");
   EXPECT_EQ(h.Prompt(), "Save drawing as <current name>:");
-  h.Type("old.vlz");
+  h.Type(old);
   EXPECT_EQ(h.Prompt(), "A drawing with this name already exists. Do you want to replace it? [Yes/No] <N>:");
   h.Type("yes");
-  EXPECT_EQ(Actions, (std::vector<std::string>{"HasFileName", "SaveAsExists:old.vlz", "SaveAs:old.vlz"}));
+  EXPECT_EQ(Actions, (std::vector<std::string>{"HasFileName", "SaveAsExists:" + old, "SaveAs:" + old}));
 
   Actions.clear();
   h.Type("SAVE");
-  h.Type("old.vlz");
+  h.Type(old);
   h.Type("no");
   EXPECT_TRUE(h.HasMessage("*Cancel*", kRed));
-  EXPECT_EQ(Actions, (std::vector<std::string>{"HasFileName", "SaveAsExists:old.vlz"}));
+  EXPECT_EQ(Actions, (std::vector<std::string>{"HasFileName", "SaveAsExists:" + old}));
 
   // A name given as an argument replaces without asking.
   Actions.clear();
-  h.Line("SAVE old.vlz");
-  EXPECT_EQ(Actions, (std::vector<std::string>{"SaveAs:old.vlz"}));
+  h.Line("SAVE " + old);
+  EXPECT_EQ(Actions, (std::vector<std::string>{"SaveAs:" + old}));
 }
 
 TEST_F(FileCommandsTest, SaveWithFileDiaOneShowsTheHostsSaveAs) {
