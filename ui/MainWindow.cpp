@@ -164,11 +164,14 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent) {
 
   SplashStep("Loading system variables...", 20);
   SystemVariables = std::make_unique<TCADSystemVars>();
+  const TSettingsLoadReport varsReport = SystemVariables->LoadFromFile(SystemVarsFilePath());
   DrawingCounter = 0;
 
   SplashStep("Building interface...", 40);
   BuildMainWindowLayout();
+  // What was wrong with the per-user files (they were kept aside).
   if (!report.Message.empty()) CommandLineMessage(report.Message, 0x0060C0);
+  if (!varsReport.Message.empty()) CommandLineMessage(varsReport.Message, 0x0060C0);
 
   SplashStep("Building menus...", 55);
   BuildMainMenu();
@@ -371,6 +374,13 @@ TMainForm::~TMainForm() {
     SaveSettings(Settings);
   } catch (const std::exception& e) {
     DebugLog("App", std::string("settings not saved at shutdown: ") + e.what());
+  }
+  if (SystemVariables) {
+    try {
+      SystemVariables->SaveToFile(SystemVarsFilePath());
+    } catch (const std::exception& e) {
+      DebugLog("App", std::string("system variables not saved at shutdown: ") + e.what());
+    }
   }
   // Every drawing lets go of the main window, then its tab goes.
   for (int i = 0; i < DrawingCount(); ++i)

@@ -36,12 +36,7 @@ std::string NormalizeFileArgument(const std::string& Text) {
   return out;
 }
 
-int FileDialogSetting(const TCommandContext* Context) {
-  if (Context == nullptr || Context->SystemVars == nullptr) return 1;
-  const TSysVarDef* def = Context->SystemVars->FindVar("FILEDIA");
-  if (def == nullptr || !def->GetNumber) return 1;
-  return def->GetNumber() > 0 ? 1 : 0;
-}
+int FileDialogSetting(const TCommandContext*) { return ::FileDia > 0 ? 1 : 0; }
 
 }  // namespace velmo
 

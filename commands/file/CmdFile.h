@@ -11,8 +11,7 @@
 //
 // The system variable FILEDIA decides between file dialogs (1) and names
 // typed at the command line (0); the answer "~" always asks for the dialog.
-// FILEDIA is read through the command context's system-variable table; a
-// table without it counts as 1.
+// FILEDIA is the system-variable module's process-wide FileDia.
 #pragma once
 
 #include <functional>
@@ -39,7 +38,7 @@ extern TFileCommandDialog FileCommandSaveDialog;
 // (up to the closing quote or the end; a doubled quote inside is one quote).
 std::string NormalizeFileArgument(const std::string& Text);
 
-// FILEDIA of the context's system-variable table; 1 when there is none.
+// FILEDIA as the file commands read it: 1 (dialogs) or 0 (typed names).
 int FileDialogSetting(const TCommandContext* Context);
 
 }  // namespace velmo

@@ -26,18 +26,19 @@ class FileCommandsTest : public ::testing::Test {
  protected:
   TCommandTestHarness h;
   TempDir dir;
-  int FileDia = 1;
+  // FILEDIA of this test; the process-wide value is restored afterwards.
+  std::int32_t& FileDia = ::FileDia;
+  std::int32_t SavedFileDia = ::FileDia;
   std::vector<std::string> Actions;            // host actions asked, in order
   std::map<std::string, bool> Answers;         // answers by action (default false)
   std::vector<std::string> Handlers;           // host handlers called
 
   void SetUp() override {
     RegisterCoreEntityClasses();
-    h.SystemVars.AddNumeric(
-        "FILEDIA", "File dialogs", svkInteger, 1, 0, 1, [this] { return static_cast<double>(FileDia); },
-        [this](double V) { FileDia = V > 0 ? 1 : 0; });
+    FileDia = 1;
     h.MarkHistory();
   }
+  void TearDown() override { ::FileDia = SavedFileDia; }
   // The main window's side: handlers and the named host actions.
   void WireHost() {
     TCommandContext& c = h.Context();
