@@ -167,6 +167,8 @@ class TMainForm : public QMainWindow {
   void AddCommandItem(QMenu* Menu, const QString& Caption, const std::string& Command,
                       const QKeySequence& Shortcut = QKeySequence());
   void FirstShowDeferred(bool Maximize);
+  // The size of a drawing page (estimated before the window is shown).
+  QSize PageSize() const;
   void ScheduleRelayout();
   void SplashStep(const std::string& Text, int Percent);
   void SetStatusText(int Index, const std::string& Text);

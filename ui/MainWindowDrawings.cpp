@@ -1,5 +1,8 @@
 // TMainForm: drawing tabs, drawing creation and activation, closing
 // drawings, and the wiring of each drawing's commands to the main window.
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -200,6 +203,20 @@ void TMainForm::CanvasModified(TCADCanvas* Sender) {
 
 void TMainForm::CanvasStateChanged() { UpdateStatusBar(); }
 
+QSize TMainForm::PageSize() const {
+  if (Tabs_ != nullptr && isVisible()) {
+    if (QWidget* page = Tabs_->currentWidget(); page != nullptr && page->width() > 1) return page->size();
+    return QSize(Tabs_->width(), std::max(1, Tabs_->height() - Tabs_->tabBar()->sizeHint().height()));
+  }
+  // Before the window is shown: its size from the settings less the menu
+  // bar, the tab bar, the command line and the status bar.
+  const int menu = menuBar()->sizeHint().height();
+  const int status = statusBar()->sizeHint().height();
+  const int tabs = Tabs_ != nullptr ? Tabs_->tabBar()->sizeHint().height() : 0;
+  const int height = Settings.windowHeight - menu - status - tabs - Settings.layoutCommandHeight - 4;
+  return QSize(std::max(64, Settings.windowWidth), std::max(64, height));
+}
+
 // ===========================================================================
 // Creating drawings
 // ===========================================================================
@@ -208,9 +225,17 @@ TDrawingFrame* TMainForm::CreateDrawing(const std::string& FileName, bool IsTemp
   if (Failed != nullptr) *Failed = false;
   DebugLogFmt("CreateDrawing", "start file=%s", FileName);
   ++DrawingCounter;
-  auto owned = std::make_unique<TDrawingFrame>();
+  // Made inside the tab control: a view made elsewhere and moved into a
+  // window that is already shown would never paint.
+  auto owned = std::make_unique<TDrawingFrame>(Tabs_);
   TDrawingFrame* frame = owned.get();
   frame->hide();
+  // The view takes the size of a drawing page before anything is loaded: a
+  // view restored from the file, or the extents, fit that size (the first
+  // resize keeps the scale and the centre).
+  const QSize page = PageSize();
+  frame->resize(page);
+  frame->View()->resize(page);
   DebugLog("CreateDrawing", "frame created");
   WireCanvasEvents(frame);
   TCADCanvas* canvas = frame->GetCanvas();

@@ -8,6 +8,9 @@
 // Runs with a temporary HOME; the window is never shown.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <deque>
 #include <filesystem>
@@ -18,6 +21,7 @@
 
 #include "canvas/CADCanvas.h"
 #include "commands/framework/CADCommandRegistry.h"
+#include "commands/sysvars/CADSystemVars.h"
 #include "core/CADLine.h"
 #include "core/DrawObjectClasses.h"
 #include "formats/native/VLMLDocument.h"
@@ -286,6 +290,37 @@ TEST_F(MainWindowTest, SaveAsActionsOfTheCommandsCompareNamesExactly) {
   EXPECT_TRUE(HasHistoryLine("Saved: " + File("next.vlz")));
   EXPECT_EQ(w->ActiveDrawingFrame()->FileName, File("next.vlz"));
   EXPECT_FALSE(w->HostAction("NoSuchAction"));
+}
+
+// Keys typed into the command line's input, as the keyboard delivers them.
+void TypeKeys(QWidget* Input, const std::string& Text) {
+  for (const char c : Text) {
+    const bool enter = c == '\n';
+    const int key = enter ? Qt::Key_Return
+                          : (c >= 'a' && c <= 'z' ? Qt::Key_A + (c - 'a') : (c >= 'A' && c <= 'Z' ? Qt::Key_A + (c - 'A') : c));
+    const Qt::KeyboardModifiers mods = c >= 'A' && c <= 'Z' ? Qt::ShiftModifier : Qt::NoModifier;
+    QKeyEvent press(QEvent::KeyPress, key, mods, enter ? QString("\r") : QString(QChar(c)));
+    QCoreApplication::sendEvent(Input, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, enter ? QString("\r") : QString(QChar(c)));
+    QCoreApplication::sendEvent(Input, &release);
+  }
+}
+
+TEST_F(MainWindowTest, FileNamesTypedAtThePromptKeepTheirLetterCase) {
+  const std::int32_t savedFileDia = ::FileDia;
+  ::FileDia = 0;
+  Edit();
+  QLineEdit* input = w->CommandLine()->InputEdit();
+  ASSERT_NE(input, nullptr);
+  TypeKeys(input, "saveas\n");
+  EXPECT_EQ(w->CommandLine()->PromptText, "Save drawing as:");
+  // The blank belongs to the name; the letters keep their case.
+  TypeKeys(input, File("My Plan.vlxml") + "\n");
+  ::FileDia = savedFileDia;
+  EXPECT_TRUE(HasHistoryLine("> SAVEAS"));
+  EXPECT_TRUE(fs::exists(File("My Plan.vlxml")));
+  EXPECT_EQ(w->ActiveDrawingFrame()->FileName, File("My Plan.vlxml"));
+  EXPECT_TRUE(HasHistoryLine("Saved: " + File("My Plan.vlxml")));
 }
 
 TEST_F(MainWindowTest, MissingFilesForOpenAndNewAreReportedOnTheCommandLine) {
