@@ -57,9 +57,7 @@ std::string TrimFileArgument(const std::string& Name) {
 
 namespace {
 
-bool IsAbsoluteName(const std::string& N) {
-  return N.size() >= 2 && (N[1] == ':' || N[0] == '/' || N[0] == '\\');
-}
+bool IsAbsoluteName(const std::string& N) { return N.size() >= 2 && (N[1] == ':' || N[0] == '/' || N[0] == '\\'); }
 
 std::string WithSlash(const std::string& Folder) {
   if (Folder.empty() || Folder.back() == '/') return Folder;

@@ -43,10 +43,25 @@ namespace {
 
 constexpr int kPanelCount = 17;
 // Panel widths in pixels (panel 13 is owner-drawn with no width).
-constexpr int kPanelWidths[kPanelCount] = {260, 120, 110, 100, 140, 110, 60, 60, 60, 180, 130, 80, 120, 0, 200, 90, 140};
-constexpr const char* kPanelTexts[kPanelCount] = {
-    "X: ---  Y: ---", "No selection", "0 objects", "Select", "Ready", "Zoom: 100%", "", "GRID", "", "", "", "", "",
-    "",              "",             "",          ""};
+constexpr int kPanelWidths[kPanelCount] = {260, 120, 110, 100, 140, 110, 60, 60, 60,
+                                           180, 130, 80,  120, 0,   200, 90, 140};
+constexpr const char* kPanelTexts[kPanelCount] = {"X: ---  Y: ---",
+                                                  "No selection",
+                                                  "0 objects",
+                                                  "Select",
+                                                  "Ready",
+                                                  "Zoom: 100%",
+                                                  "",
+                                                  "GRID",
+                                                  "",
+                                                  "",
+                                                  "",
+                                                  "",
+                                                  "",
+                                                  "",
+                                                  "",
+                                                  "",
+                                                  ""};
 
 // The first status-bar panel: text, or the progress bar of a long job.
 class TStatusPanel : public QLabel {
@@ -67,7 +82,8 @@ class TStatusPanel : public QLabel {
     const int m = 4;
     const QRect r = rect();
     p.fillRect(r, QColor(230, 233, 237));
-    if (ShowPercent && Percent > 0) p.fillRect(QRect(0, 0, r.width() * std::min(Percent, 100) / 100, r.height()), QColor(245, 130, 32));
+    if (ShowPercent && Percent > 0)
+      p.fillRect(QRect(0, 0, r.width() * std::min(Percent, 100) / 100, r.height()), QColor(245, 130, 32));
     QFont bold = font();
     bold.setBold(true);
     const QString pct = ShowPercent ? QString::fromStdString(Format("%d%%", {Percent})) : QString();
@@ -385,7 +401,6 @@ TMainForm::~TMainForm() {
   // Every drawing lets go of the main window, then its tab goes.
   for (int i = 0; i < DrawingCount(); ++i)
     if (TDrawingFrame* f = DrawingFrame(i)) DetachDrawing(f);
-  if (CurrentSystemVars == SystemVariables.get()) CurrentSystemVars = nullptr;
   if (SystemVariables) SystemVariables->AttachCanvas(nullptr);
   if (CurrentSystemVars == SystemVariables.get()) CurrentSystemVars = nullptr;
   ClosingTab_ = true;
@@ -406,7 +421,8 @@ bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
   if (Event->type() == QEvent::MouseMove && !Destroying_) {
     if (auto* view = qobject_cast<TCADCanvasWidget*>(Watched); view != nullptr && view->window() == this) {
       const QPointF pos = static_cast<QMouseEvent*>(Event)->position();
-      Guarded("Mouse move", [&] { CanvasMouseMoved(view->Canvas(), static_cast<int>(pos.x()), static_cast<int>(pos.y())); });
+      Guarded("Mouse move",
+              [&] { CanvasMouseMoved(view->Canvas(), static_cast<int>(pos.x()), static_cast<int>(pos.y())); });
     }
     return QMainWindow::eventFilter(Watched, Event);
   }
@@ -497,15 +513,15 @@ void TMainForm::UpdateStatusBar() {
       if (i != 12) SetStatusText(i, "");
     return;
   }
-  static const char* const kToolNames[] = {"Select", "Point", "Line",  "Arc",      "Circle",  "Ellipse", "Rectangle",
-                                           "Polyline", "",    "",      "Spline",   "Text",    "MText",   "Hatch",
-                                           "3D Face", "Solid", "Arrow", "XLine",   "TSLine",  "Civil Pt"};
+  static const char* const kToolNames[] = {"Select",   "Point", "Line",  "Arc",    "Circle", "Ellipse", "Rectangle",
+                                           "Polyline", "",      "",      "Spline", "Text",   "MText",   "Hatch",
+                                           "3D Face",  "Solid", "Arrow", "XLine",  "TSLine", "Civil Pt"};
   const int selected = canvas->GetSelection().Count();
   SetStatusText(1, selected >= 1 ? Format("%d object(s) selected", {selected}) : std::string("No selection"));
   SetStatusText(2, Format("%d objects", {canvas->Objects().Count()}));
   const int tool = static_cast<int>(canvas->CurrentTool);
   SetStatusText(3, tool >= 0 && tool < 20 ? kToolNames[tool] : "");
-  static const char* const kStates[] = {"Ready", "Drawing...", "Adding points...", "Selecting...",
+  static const char* const kStates[] = {"Ready",     "Drawing...", "Adding points...", "Selecting...",
                                         "Moving...", "Panning...", "Zooming..."};
   const int state = static_cast<int>(canvas->State);
   SetStatusText(4, state >= 1 && state <= 6 ? kStates[state] : kStates[0]);
@@ -658,7 +674,7 @@ bool TMainForm::ChooseFile(TFileDialogRequest& Request) {
     QString patterns = parts[i + 1];
     patterns.replace(';', ' ');
     filters << (name.contains("(*") ? name.left(name.indexOf("(*")).trimmed() + " (" + patterns + ")"
-                                     : name + " (" + patterns + ")");
+                                    : name + " (" + patterns + ")");
   }
   QFileDialog dialog(this, QString::fromStdString(Request.Title));
   dialog.setNameFilters(filters);

@@ -187,8 +187,8 @@ class TMainForm : public QMainWindow {
   void NewFromPending();
   // Saves Frame's drawing under FileName; false (reported in an "Error" box
   // "Save failed: ...") when it fails.
-  bool WriteDrawing(TDrawingFrame* Frame, const std::string& FileName, bool AsTemplate,
-                    const std::string& Description, int Measurement);
+  bool WriteDrawing(TDrawingFrame* Frame, const std::string& FileName, bool AsTemplate, const std::string& Description,
+                    int Measurement);
   bool HostSaveAs(const std::string& Path);
   velmo::TMsgResult Ask(velmo::TMsgKind Kind, const std::string& Caption, const std::string& Text,
                         velmo::TMsgButtons Buttons);

@@ -61,8 +61,8 @@ TCADCanvas* TMainForm::ActiveCanvas() const {
 void TMainForm::UpdateTabCaption(int Index) {
   TDrawingFrame* frame = DrawingFrame(Index);
   if (frame == nullptr) return;
-  Tabs_->setTabText(Index, QString::fromStdString(
-                               DrawingTabCaption(frame->FileName, frame->ImportSource, Index, frame->Modified)));
+  Tabs_->setTabText(
+      Index, QString::fromStdString(DrawingTabCaption(frame->FileName, frame->ImportSource, Index, frame->Modified)));
 }
 
 void TMainForm::RunCommandInActiveDrawing(const std::string& Name) {
@@ -285,8 +285,8 @@ TDrawingFrame* TMainForm::CreateDrawing(const std::string& FileName, bool IsTemp
       if (IsTemplate) {
         canvas->NewDrawing();
         frame->Modified = false;
-        Ask(mkWarning, "Template Error",
-            std::string(e.what()) + "\n\nThe drawing starts from the built-in defaults.", mbOK);
+        Ask(mkWarning, "Template Error", std::string(e.what()) + "\n\nThe drawing starts from the built-in defaults.",
+            mbOK);
       } else {
         Ask(mkError, "Open Error", e.what(), mbOK);
       }

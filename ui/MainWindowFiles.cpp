@@ -311,9 +311,10 @@ bool TMainForm::HostSaveAs(const std::string& Path) {
   const std::string ext = AsciiLower(ExtractFileExt(path));
   if (ext == ".dxf") return false;
   if (ext != ".vlz" && ext != ".vlxml" && ext != ".vlt" && ext != ".dwt") {
-    CommandLineMessage("SAVE writes .vlz, .vlxml, .vlt and .dwt files. Use EXPORTDWG or EXPORTDXF for the other "
-                       "formats.",
-                       kRed);
+    CommandLineMessage(
+        "SAVE writes .vlz, .vlxml, .vlt and .dwt files. Use EXPORTDWG or EXPORTDXF for the other "
+        "formats.",
+        kRed);
     return true;
   }
   PendingSaveAsName = path;
@@ -367,7 +368,13 @@ bool TMainForm::HostAction(const std::string& Name) {
         return true;
       }
     }
-    Post([this] { Guarded("New", [this] { NewFromPending(); }); });
+    const std::string pending = PendingOpenFile;
+    Post([this, pending] {
+      Guarded("New", [this, &pending] {
+        PendingOpenFile = pending;
+        NewFromPending();
+      });
+    });
     return true;
   }
   if (SameTextAscii(Name, "Open")) {

@@ -104,7 +104,8 @@ std::vector<std::uint32_t> DecodeLogo(int Height, int& Width) {
       const auto channel = [n](double S) {
         return static_cast<std::uint32_t>(std::clamp<std::int64_t>(RoundHalfEven(S / n), 0, 255));
       };
-      const std::uint32_t a = static_cast<std::uint32_t>(std::clamp<std::int64_t>(RoundHalfEven(255.0 * sa / n), 0, 255));
+      const std::uint32_t a =
+          static_cast<std::uint32_t>(std::clamp<std::int64_t>(RoundHalfEven(255.0 * sa / n), 0, 255));
       out[static_cast<std::size_t>(i) * static_cast<std::size_t>(Width) + static_cast<std::size_t>(j)] =
           (a << 24) | (channel(sr) << 16) | (channel(sg) << 8) | channel(sb);
     }
@@ -129,7 +130,8 @@ QImage CreateLogoBitmap(int Height, std::uint32_t BackColor) {
   for (int y = 0; y < h; ++y) {
     QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(y));
     for (int x = 0; x < width; ++x) {
-      const std::uint32_t s = px[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+      const std::uint32_t s =
+          px[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
       const std::uint32_t a = s >> 24;
       std::uint32_t c = 0;
       for (int shift = 0; shift <= 16; shift += 8) {
@@ -258,12 +260,12 @@ void TSplashForm::RenderFrame() {
     for (int x = 0; x < FLogoWidth; ++x) {
       const int fx = lx + x;
       if (fx < 0 || fx >= FWidth) continue;
-      const std::uint32_t src = FLogo[static_cast<std::size_t>(y) * static_cast<std::size_t>(FLogoWidth) +
-                                      static_cast<std::size_t>(x)];
+      const std::uint32_t src =
+          FLogo[static_cast<std::size_t>(y) * static_cast<std::size_t>(FLogoWidth) + static_cast<std::size_t>(x)];
       const std::uint32_t a = src >> 24;
       if (a == 0) continue;
-      std::uint32_t& dst = FPixels[static_cast<std::size_t>(fy) * static_cast<std::size_t>(FWidth) +
-                                   static_cast<std::size_t>(fx)];
+      std::uint32_t& dst =
+          FPixels[static_cast<std::size_t>(fy) * static_cast<std::size_t>(FWidth) + static_cast<std::size_t>(fx)];
       std::uint32_t c = 0;
       for (int shift = 0; shift <= 16; shift += 8) {
         const std::uint32_t d = (dst >> shift) & 0xFF;

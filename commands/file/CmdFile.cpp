@@ -80,9 +80,7 @@ bool HostAction(const TCommandContext* Context, const std::string& Action, bool&
   return true;
 }
 
-void NoDialog(TCADCommand& Command) {
-  Command.Message("The file dialog is not available here.", clCmdNoDialog);
-}
+void NoDialog(TCADCommand& Command) { Command.Message("The file dialog is not available here.", clCmdNoDialog); }
 
 }  // namespace
 
@@ -315,8 +313,7 @@ void TCloseAllCmd::Execute(const std::string&) {
 void TCloseAllOtherCmd::Execute(const std::string&) {
   Finish();
   bool handled = false;
-  if (!HostAction(Context, "CloseAllOther", handled) || !handled)
-    Message("CLOSEALLOTHER is not available here.", kRed);
+  if (!HostAction(Context, "CloseAllOther", handled) || !handled) Message("CLOSEALLOTHER is not available here.", kRed);
 }
 
 void TQuitCmd::Execute(const std::string&) {
@@ -337,6 +334,7 @@ void RegisterFileCommands(TCADCommandRegistry& Registry) {
   Registry.RegisterCommand("CLOSEALL", "", "File", "Close every open drawing", CommandClassOf<TCloseAllCmd>());
   Registry.RegisterCommand("CLOSEALLOTHER", "", "File", "Close every drawing except this one",
                            CommandClassOf<TCloseAllOtherCmd>());
-  Registry.RegisterCommand("QSAVE", "", "File", "Save the drawing (Save As when untitled)", CommandClassOf<TQSaveCmd>());
+  Registry.RegisterCommand("QSAVE", "", "File", "Save the drawing (Save As when untitled)",
+                           CommandClassOf<TQSaveCmd>());
   Registry.RegisterCommand("QUIT", "EXIT", "File", "Exit the program", CommandClassOf<TQuitCmd>());
 }

@@ -27,9 +27,8 @@ namespace velmo {
 // host). Set by the user interface; unset, the commands write
 // "The file dialog is not available here." in the dialog colour.
 // True with the chosen file; False when cancelled.
-using TFileCommandDialog =
-    std::function<bool(const std::string& Title, const std::string& Filter, const std::string& DefaultExt,
-                       std::string& FileName)>;
+using TFileCommandDialog = std::function<bool(const std::string& Title, const std::string& Filter,
+                                              const std::string& DefaultExt, std::string& FileName)>;
 extern TFileCommandDialog FileCommandOpenDialog;
 extern TFileCommandDialog FileCommandSaveDialog;
 

@@ -9,7 +9,6 @@
 // drawing view shows the line's pixels where WorldToScreen puts them for a
 // canvas of the view's size.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -56,8 +55,7 @@ class Program {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
       const std::string v = *e;
-      if (v.rfind("HOME=", 0) == 0 || v.rfind("QT_QPA_PLATFORM=", 0) == 0 || v.rfind("VELMO_SPLASH=", 0) == 0)
-        continue;
+      if (v.rfind("HOME=", 0) == 0 || v.rfind("QT_QPA_PLATFORM=", 0) == 0 || v.rfind("VELMO_SPLASH=", 0) == 0) continue;
       env.push_back(v);
     }
     env.push_back("HOME=" + Home);
@@ -113,9 +111,7 @@ struct Image {
     if (X < 0 || Y < 0 || X >= Width || Y >= Height) return 0xFFFFFF;
     return Pixels[static_cast<std::size_t>(Y) * static_cast<std::size_t>(Width) + static_cast<std::size_t>(X)];
   }
-  static bool IsBlack(std::uint32_t C) {
-    return ((C >> 16) & 0xFF) <= 8 && ((C >> 8) & 0xFF) <= 8 && (C & 0xFF) <= 8;
-  }
+  static bool IsBlack(std::uint32_t C) { return ((C >> 16) & 0xFF) <= 8 && ((C >> 8) & 0xFF) <= 8 && (C & 0xFF) <= 8; }
   static bool IsBright(std::uint32_t C) {
     return ((C >> 16) & 0xFF) >= 128 || ((C >> 8) & 0xFF) >= 128 || (C & 0xFF) >= 128;
   }

@@ -1,9 +1,8 @@
 // The drawing file lock: the lock file's six lines, a lock held by another
 // descriptor (also in this program), the take-over of locks left behind,
 // the holder message, release, and the lock file's timestamps.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -120,8 +119,9 @@ TEST_F(FileLockTest, LocksLeftBehindAreTakenOverAndRewritten) {
 TEST_F(FileLockTest, LockOfALiveProcessOnThisMachineCountsAsHeld) {
   // The parent process is alive; its advisory lock is not taken, yet the
   // file names it on this machine.
-  WriteFileText(LockFile(), "user=someone\nmachine=" + velmo::GetLockMachineName() + "\npid=" +
-                                velmo::IntToStr(::getppid()) + "\ntimestamp=2026-03-05T14:07:09\napp=Velmo\nversion=1.0\n");
+  WriteFileText(LockFile(), "user=someone\nmachine=" + velmo::GetLockMachineName() +
+                                "\npid=" + velmo::IntToStr(::getppid()) +
+                                "\ntimestamp=2026-03-05T14:07:09\napp=Velmo\nversion=1.0\n");
   TFileLock lock;
   std::string message;
   EXPECT_FALSE(lock.Acquire(Drawing(), message));
@@ -203,7 +203,8 @@ TEST_F(FileLockTest, TimestampsAreDaysSince30December1899) {
 }
 
 TEST_F(FileLockTest, LockTextIsReadWithAnyLineEndAndKeyCase) {
-  const TLockInfo info = velmo::ParseLockText("USER=ann\r\nMachine=box\rpid=42\nTimestamp=2026-03-05T14:07:09\nuser=bob\n");
+  const TLockInfo info =
+      velmo::ParseLockText("USER=ann\r\nMachine=box\rpid=42\nTimestamp=2026-03-05T14:07:09\nuser=bob\n");
   EXPECT_EQ(info.User, "ann");  // the first line of a key wins
   EXPECT_EQ(info.Machine, "box");
   EXPECT_EQ(info.ProcessId, 42);

@@ -43,7 +43,7 @@ class MainWindowTest : public ::testing::Test {
   std::string savedProgramFolder;
   std::unique_ptr<TMainForm> w;
   std::vector<TMessageRequest> Asked;
-  std::deque<TMsgResult> Answers;  // taken in order; then OK, or Cancel for questions
+  std::deque<TMsgResult> Answers;                       // taken in order; then OK, or Cancel for questions
   std::deque<std::optional<TFileDialogRequest>> Picks;  // nullopt: cancelled
   std::vector<TFileDialogRequest> Dialogs;
 
@@ -157,6 +157,40 @@ TEST_F(MainWindowTest, CloseCheckStopsAtTheFirstCancelledDrawing) {
   EXPECT_EQ(Asked.size(), 1u);  // the second drawing is not asked
   EXPECT_EQ(w->DrawingCount(), 2);
   EXPECT_EQ(w->DrawingTabs()->currentIndex(), 0);
+}
+
+TEST_F(MainWindowTest, CloseAllKeepsTheFirstDrawingAndCloseAllOthersKeepsTheActiveOne) {
+  // Drawings A (the first), B and C; B stays open throughout, so its canvas
+  // identifies it.
+  w->CreateDrawing("", false);
+  TCADCanvas* b = w->ActiveCanvas();
+  w->CreateDrawing("", false);
+  TCADCanvas* c = w->ActiveCanvas();
+  for (TDrawingFrame* f : {w->DrawingFrame(0), w->DrawingFrame(1), w->DrawingFrame(2)}) f->Modified = false;
+  ASSERT_EQ(w->DrawingCount(), 3);
+  ASSERT_NE(c, b);
+
+  // Close All Others with B active closes A and C and leaves B active.
+  w->DrawingTabs()->setCurrentIndex(1);
+  w->CloseAllOthersClick();
+  ASSERT_EQ(w->DrawingCount(), 1);
+  EXPECT_EQ(w->ActiveCanvas(), b);
+  EXPECT_EQ(Caption(0), "Drawing1");
+
+  // Close All closes the later drawings, last first, and keeps the first one.
+  w->CreateDrawing("", false);
+  w->CreateDrawing("", false);
+  for (int i = 0; i < 3; ++i) w->DrawingFrame(i)->Modified = false;
+  w->CloseAllClick();
+  ASSERT_EQ(w->DrawingCount(), 1);
+  EXPECT_EQ(w->ActiveCanvas(), b);
+
+  // A cancelled save question ends Close All at that drawing.
+  w->CreateDrawing("", false);
+  Edit();
+  Answers = {mrCancel};
+  w->CloseAllClick();
+  EXPECT_EQ(w->DrawingCount(), 2);
 }
 
 TEST_F(MainWindowTest, FailingSaveWhileClosingIsReportedAndEveryDrawingStays) {
@@ -296,8 +330,9 @@ TEST_F(MainWindowTest, SaveAsActionsOfTheCommandsCompareNamesExactly) {
 void TypeKeys(QWidget* Input, const std::string& Text) {
   for (const char c : Text) {
     const bool enter = c == '\n';
-    const int key = enter ? Qt::Key_Return
-                          : (c >= 'a' && c <= 'z' ? Qt::Key_A + (c - 'a') : (c >= 'A' && c <= 'Z' ? Qt::Key_A + (c - 'A') : c));
+    const int key =
+        enter ? Qt::Key_Return
+              : (c >= 'a' && c <= 'z' ? Qt::Key_A + (c - 'a') : (c >= 'A' && c <= 'Z' ? Qt::Key_A + (c - 'A') : c));
     const Qt::KeyboardModifiers mods = c >= 'A' && c <= 'Z' ? Qt::ShiftModifier : Qt::NoModifier;
     QKeyEvent press(QEvent::KeyPress, key, mods, enter ? QString("\r") : QString(QChar(c)));
     QCoreApplication::sendEvent(Input, &press);

@@ -29,9 +29,9 @@ class FileCommandsTest : public ::testing::Test {
   // FILEDIA of this test; the process-wide value is restored afterwards.
   std::int32_t& FileDia = ::FileDia;
   std::int32_t SavedFileDia = ::FileDia;
-  std::vector<std::string> Actions;            // host actions asked, in order
-  std::map<std::string, bool> Answers;         // answers by action (default false)
-  std::vector<std::string> Handlers;           // host handlers called
+  std::vector<std::string> Actions;     // host actions asked, in order
+  std::map<std::string, bool> Answers;  // answers by action (default false)
+  std::vector<std::string> Handlers;    // host handlers called
 
   void SetUp() override {
     RegisterCoreEntityClasses();

@@ -52,7 +52,7 @@ TEST_F(DrawingTemplateTest, TemplateKindsByExtensionInAnyCase) {
     bool Native;
     bool Dwt;
   };
-  const Case cases[] = {{"PLAN.VLT", true, false}, {"plan.vlt", true, false}, {"PLAN.DWT", false, true},
+  const Case cases[] = {{"PLAN.VLT", true, false},       {"plan.vlt", true, false},  {"PLAN.DWT", false, true},
                         {"a/b.c/plan.Dwt", false, true}, {"plan.vlz", false, false}, {"vlt", false, false},
                         {"dir.vlt/plan", false, false}};
   for (const Case& c : cases) {
