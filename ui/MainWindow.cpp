@@ -337,7 +337,7 @@ void TMainForm::changeEvent(QEvent* Event) {
 void TMainForm::OpenCommandLineFile() {
   if (CommandLineFileOpened || CommandLineFile.empty() || !FileExists(CommandLineFile)) return;
   CommandLineFileOpened = true;
-  ShowProgress("Opening: " + ExtractFileName(CommandLineFile), 100);
+  ShowProgress("Opening: " + ExtractFileName(CommandLineFile), 0);
   bool failed = false;
   try {
     CreateDrawing(CommandLineFile, false, &failed);

@@ -142,6 +142,9 @@ class TMainForm : public QMainWindow {
   void RequestQuit();
 
   // --- Status bar and progress ------------------------------------------------------------------
+  // Opening and saving show their message without a percentage: the native
+  // reader and writer report their progress to a hook that is not wired to
+  // the status bar yet.
   void UpdateStatusBar();
   void ShowProgress(const std::string& Message, int Max);
   void UpdateProgress(int Position);

@@ -104,7 +104,7 @@ void TMainForm::OpenClick() {
 }
 
 void TMainForm::OpenFileAsDrawing(const std::string& FileName) {
-  ShowProgress("Opening: " + ExtractFileName(FileName), 100);
+  ShowProgress("Opening: " + ExtractFileName(FileName), 0);
   bool failed = false;
   try {
     CreateDrawing(FileName, false, &failed);
@@ -163,7 +163,7 @@ void TMainForm::RebuildRecentFilesMenu() {
 
 bool TMainForm::WriteDrawing(TDrawingFrame* Frame, const std::string& FileName, bool AsTemplate,
                              const std::string& Description, int Measurement) {
-  ShowProgress("Saving: " + ExtractFileName(FileName), Frame->GetCanvas()->Objects().Count());
+  ShowProgress("Saving: " + ExtractFileName(FileName), 0);
   bool ok = false;
   try {
     if (AsTemplate)
