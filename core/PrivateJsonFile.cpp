@@ -35,12 +35,12 @@ void KeepAsideAndReport(const std::string& FileName, const std::string& Kind, co
   std::string backup;
   if (KeepFileAside(FileName, backup)) {
     Report.KeptAsPath = backup;
-    Report.Message = "The " + Kind + " " + FileName + " " + Problem + ". It was kept as " + backup + " and " +
-                     Consequence + ".";
+    Report.Message =
+        "The " + Kind + " " + FileName + " " + Problem + ". It was kept as " + backup + " and " + Consequence + ".";
   } else {
     Report.KeptAsPath.clear();
-    Report.Message = "The " + Kind + " " + FileName + " " + Problem + " and could not be moved aside; " +
-                     Consequence + ".";
+    Report.Message =
+        "The " + Kind + " " + FileName + " " + Problem + " and could not be moved aside; " + Consequence + ".";
   }
   DebugLog("App", Report.Message);
 }
@@ -88,7 +88,8 @@ void WritePrivateJsonText(const std::string& FileName, const std::string& Text) 
   const TReadResult read = ReadWholeFile(FileName, existing);
   Json root;
   std::size_t errorByte = 0;
-  if (read == TReadResult::Failed || (read == TReadResult::Ok && ParseRoot(existing, root, errorByte) != TParse::Object)) {
+  if (read == TReadResult::Failed ||
+      (read == TReadResult::Ok && ParseRoot(existing, root, errorByte) != TParse::Object)) {
     std::string backup;
     if (!KeepFileAside(FileName, backup))
       throw std::runtime_error("Cannot write " + FileName +

@@ -68,16 +68,16 @@ struct TVelmoSettings {
   std::int32_t canvasGripSize{};
   std::int32_t cursorCrossSize{};
   std::int32_t cursorPickSize{};
-  std::int32_t colorsBackground{};        // colours: LCL values 0x00BBGGRR, system colours
-  std::int32_t colorsSnapColor{};     // with the top bit set (negative as int32)
-  std::int32_t canvasOsmode{};          // running object snaps as the OSMODE mask
+  std::int32_t colorsBackground{};  // colours: LCL values 0x00BBGGRR, system colours
+  std::int32_t colorsSnapColor{};   // with the top bit set (negative as int32)
+  std::int32_t canvasOsmode{};      // running object snaps as the OSMODE mask
   std::int32_t canvasOsnapAperture{};
   // ruler
   bool rulerVisible{};
   std::int32_t rulerSize{};
   std::int32_t rulerColor{};
   std::int32_t rulerTextColor{};
-  std::int32_t rulerOpacity{};          // 0..255
+  std::int32_t rulerOpacity{};  // 0..255
   // grid
   bool gridVisible{};
   double gridSize{};
@@ -111,8 +111,8 @@ struct TVelmoSettings {
   std::string themeName;
   bool menuBarVisible{};
   std::string workspace;
-  std::vector<TMenuBarFlag> menuBarFlags;   // "menuBarVisible.<name>"
-  std::string gpuMode;             // "On", "Off" or "Auto"
+  std::vector<TMenuBarFlag> menuBarFlags;  // "menuBarVisible.<name>"
+  std::string gpuMode;                     // "On", "Off" or "Auto"
   bool debugLog{};
   bool checkForUpdates{};
   // layout
@@ -120,8 +120,8 @@ struct TVelmoSettings {
   std::int32_t layoutInspectorWidth{};
   std::int32_t layoutInspectorColWidth{};
   std::int32_t layoutCommandHeight{};
-  TDraftingPrefs drafting;                  // InitSettingsDefaults sets the factory defaults
-  std::vector<TMapSource> mapProviders;     // its size is the source count
+  TDraftingPrefs drafting;               // InitSettingsDefaults sets the factory defaults
+  std::vector<TMapSource> mapProviders;  // its size is the source count
   // dwg
   std::string dwgPreferredBackend;
   std::string dwgOutputVersion;
@@ -129,7 +129,7 @@ struct TVelmoSettings {
   // mcp
   bool mcpEnabled{};
   std::int32_t mcpPort{};
-  std::string mcpToken;                     // secret: never logged, never shown in a message
+  std::string mcpToken;  // secret: never logged, never shown in a message
   bool mcpAllowScripts{};
   // templates
   std::string templatesDefault;

@@ -56,7 +56,7 @@ std::int32_t RoundInt(double V) {
 
 template <class CV>
 constexpr bool HasUcsFollow() {
-  return requires(CV& c, std::int32_t v) {
+  return requires(CV & c, std::int32_t v) {
     static_cast<double>(c.UcsFollow);
     c.UcsFollow = v;
   };
@@ -64,7 +64,7 @@ constexpr bool HasUcsFollow() {
 
 template <class CV>
 constexpr bool HasUcsVp() {
-  return requires(CV& c, std::int32_t v) {
+  return requires(CV & c, std::int32_t v) {
     static_cast<double>(c.UcsVp);
     c.UcsVp = v;
   };
@@ -72,7 +72,7 @@ constexpr bool HasUcsVp() {
 
 template <class CV>
 constexpr bool HasUcsBaseName() {
-  return requires(CV& c, std::string s) {
+  return requires(CV & c, std::string s) {
     std::string(c.UcsBaseName);
     c.UcsBaseName = s;
   };
@@ -80,7 +80,7 @@ constexpr bool HasUcsBaseName() {
 
 template <class CV>
 constexpr bool HasRefEditFade() {
-  return requires(CV& c, std::int32_t v) { c.RefEditFade = v; };
+  return requires(CV & c, std::int32_t v) { c.RefEditFade = v; };
 }
 
 // The UCS icon mode: bit 1 the icon is shown, bit 2 it sits at the origin.
@@ -154,15 +154,13 @@ void CanvasInt(TCADSystemVars& T, const char* Name, double Min, double Max, cons
   T.AddNumeric(
       Name, Desc, svkInteger, 0, Min, Max,
       [&T, Get, NoDrawing]() -> double { return T.Canvas != nullptr ? Get(*T.Canvas) : NoDrawing; },
-      Set == nullptr ? TSysVarNumberSetter()
-                     : TSysVarNumberSetter([&T, Set](double V) {
-                         if (T.Canvas != nullptr) Set(*T.Canvas, RoundInt(V));
-                       }));
+      Set == nullptr ? TSysVarNumberSetter() : TSysVarNumberSetter([&T, Set](double V) {
+        if (T.Canvas != nullptr) Set(*T.Canvas, RoundInt(V));
+      }));
 }
 
 // A point of the canvas's current UCS frame; Fallback without a canvas.
-void UcsPoint(TCADSystemVars& T, const char* Name, const char* Desc, TPoint3D TUcsFrame::*Member,
-              TPoint3D Fallback) {
+void UcsPoint(TCADSystemVars& T, const char* Name, const char* Desc, TPoint3D TUcsFrame::*Member, TPoint3D Fallback) {
   T.AddPoint(Name, Desc, [&T, Member, Fallback](TPoint3D& P) {
     if (T.Canvas == nullptr) {
       P = Fallback;
@@ -193,8 +191,8 @@ void AddUcsFollowVpBase(TCADSystemVars& T) {
         [](CV& c) -> double { return static_cast<double>(c.UcsVp); },
         [](CV& c, std::int32_t V) { c.UcsVp = V != 0 ? 1 : 0; });
   } else {
-    Waiting(T, "UCSVP", "The viewport keeps its own UCS (0=follows, 1=its own; stored: one UCS per space)",
-            svkInteger, 0, 1, "canvas UcsVp", false);
+    Waiting(T, "UCSVP", "The viewport keeps its own UCS (0=follows, 1=its own; stored: one UCS per space)", svkInteger,
+            0, 1, "canvas UcsVp", false);
   }
   if constexpr (HasUcsBaseName<CV>()) {
     T.AddString(
@@ -254,9 +252,8 @@ void AddApplicationSystemVarCatalogue(TCADSystemVars& T) {
   Waiting(T, "CANNOSCALEVALUE", "Value of the current annotation scale, paper/drawing (read only)", svkReal, 0, kBig,
           "canvas GetAnnoScaleDivisor", false, true);
   T.AddNumeric(
-      "ANNOALLVISIBLE",
-      "Annotative objects that do not support the annotation scale (0=hidden, 1=shown); per space", svkInteger, 0, 0,
-      1,
+      "ANNOALLVISIBLE", "Annotative objects that do not support the annotation scale (0=hidden, 1=shown); per space",
+      svkInteger, 0, 0, 1,
       [&T]() -> double {
         const DV* dv = T.DrawingVars();
         return dv != nullptr ? static_cast<double>(dv->AnnoAllVisible) : 1.0;
@@ -267,9 +264,8 @@ void AddApplicationSystemVarCatalogue(TCADSystemVars& T) {
         dv->AnnoAllVisible = RoundInt(V);
         T.Repaint();
       });
-  Waiting(T, "ANNOAUTOSCALE",
-          "Add a new annotation scale to annotative objects (1-4 layer rules, 0 or negative = off)", svkInteger, -4, 4,
-          "process-wide AnnoAutoScale", true);
+  Waiting(T, "ANNOAUTOSCALE", "Add a new annotation scale to annotative objects (1-4 layer rules, 0 or negative = off)",
+          svkInteger, -4, 4, "process-wide AnnoAutoScale", true);
   Waiting(T, "SELECTIONANNODISPLAY", "Show alternate scale representations of a selected annotative object (0/1)",
           svkInteger, 0, 1, "process-wide SelectionAnnoDisplay", true);
   T.AddNumeric(
@@ -289,8 +285,7 @@ void AddApplicationSystemVarCatalogue(TCADSystemVars& T) {
       [](C& c, std::int32_t V) { c.SetGridVisible(V != 0); });
   CanvasInt(
       T, "GRIDMAJOR", 1, 100, "Major grid line every N lines", 5,
-      [](C& c) -> double { return static_cast<double>(c.GridMajor); },
-      [](C& c, std::int32_t V) { c.SetGridMajor(V); });
+      [](C& c) -> double { return static_cast<double>(c.GridMajor); }, [](C& c, std::int32_t V) { c.SetGridMajor(V); });
   CanvasInt(
       T, "APERTURE", 1, 50, "Object snap target size, pixels", 10,
       [](C& c) -> double { return static_cast<double>(c.OsnapAperture); },
@@ -427,9 +422,8 @@ void AddApplicationSystemVarCatalogue(TCADSystemVars& T) {
          &TCADSystemVars::SetByLayerMode, {.Clamp = true});
   Waiting(T, "ATTREQ", "INSERT asks for attribute values (0=defaults, 1=ask)", svkInteger, 0, 1, "process-wide AttReq",
           true);
-  Waiting(T, "ARRAYASSOCIATIVITY",
-          "ARRAYRECT/POLAR/PATH make associative arrays by default (1) or copies (0)", svkInteger, 0, 1,
-          "process-wide ArrayAssociativity", true);
+  Waiting(T, "ARRAYASSOCIATIVITY", "ARRAYRECT/POLAR/PATH make associative arrays by default (1) or copies (0)",
+          svkInteger, 0, 1, "process-wide ArrayAssociativity", true);
   Waiting(T, "ARRAYTYPE", "ARRAY's default type (0=rectangular, 1=path, 2=polar)", svkInteger, 0, 2,
           "process-wide ArrayKind", true);
   Waiting(T, "ARRAYEDITSTATE", "An array's source is being edited (1; read only)", svkInteger, 0, 1,
@@ -437,14 +431,15 @@ void AddApplicationSystemVarCatalogue(TCADSystemVars& T) {
   Waiting(T, "ATTDIA", "INSERT asks for attribute values in a dialog (0=prompts, 1=dialog)", svkInteger, 0, 1,
           "process-wide AttDia", true);
   Waiting(T, "AFLAGS",
-          "ATTDEF modes (1 invisible, 2 constant, 4 verify, 8 preset, 16 lock position, 32 multiple lines)",
-          svkInteger, 0, 63, "process-wide AFlags", true);
+          "ATTDEF modes (1 invisible, 2 constant, 4 verify, 8 preset, 16 lock position, 32 multiple lines)", svkInteger,
+          0, 63, "process-wide AFlags", true);
 
   // --- Reference editing ------------------------------------------------------------------------
   AppInt(T, "XFADECTL", 0, 90, "Fading of the objects outside the REFEDIT working set (0-90)",
          &TCADSystemVars::XFadeCtl, {.Clamp = true, .After = [](TCADSystemVars& t) {
-           if (t.Canvas != nullptr && !t.Canvas->RefEditName.empty()) SetRefEditFadeOf(*t.Canvas, t.XFadeCtl);
-         }});
+                                       if (t.Canvas != nullptr && !t.Canvas->RefEditName.empty())
+                                         SetRefEditFadeOf(*t.Canvas, t.XFadeCtl);
+                                     }});
   T.AddString(
       "REFEDITNAME", "Name of the reference being edited in place (read only)",
       [&T](std::string& V) { V = T.Canvas != nullptr ? T.Canvas->RefEditName : std::string(); }, nullptr);
@@ -504,8 +499,8 @@ void AddApplicationSystemVarCatalogue(TCADSystemVars& T) {
       T, "UCSICON", 0, 3, "UCS icon (1=on, 2=at the UCS origin)", 3,
       [](C& c) -> double { return static_cast<double>(UcsIconModeOf(c)); },
       [](C& c, std::int32_t V) { SetUcsIconModeOf(c, V & 3); });
-  Waiting(T, "UCSORTHO", "An orthographic view (Top, Front ...) sets the matching UCS (0=no, 1=yes)", svkInteger, 0,
-          1, "process-wide UcsOrtho", true);
+  Waiting(T, "UCSORTHO", "An orthographic view (Top, Front ...) sets the matching UCS (0=no, 1=yes)", svkInteger, 0, 1,
+          "process-wide UcsOrtho", true);
   Waiting(T, "UCSVIEW", "A named view is saved with the current UCS (0=no, 1=yes)", svkInteger, 0, 1,
           "process-wide UcsView", true);
   Waiting(T, "UCSSELECTMODE", "The UCS icon can be selected and has grips (0=no, 1=yes)", svkInteger, 0, 1,

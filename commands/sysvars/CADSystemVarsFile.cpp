@@ -7,6 +7,7 @@
 
 #include "canvas/CADCanvas.h"
 #include "commands/sysvars/CADSystemVars.h"
+#include "core/CADDrawingVars.h"
 #include "core/NumberText.h"
 #include "core/PrivateJsonFile.h"
 #include "core/UserSettings.h"
@@ -35,9 +36,7 @@ bool FitsKind(std::int32_t Kind, const Json& V) {
   return Kind == svkString ? V.is_string() : NumberOf(V, ignored);
 }
 
-std::string JsonText(const std::string& S) {
-  return Json(S).dump(-1, ' ', false, Json::error_handler_t::replace);
-}
+std::string JsonText(const std::string& S) { return Json(S).dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 }  // namespace
 
@@ -126,9 +125,11 @@ TSettingsLoadReport TCADSystemVars::LoadFromFile(const std::string& FileName) {
     if (problem.empty()) {
       if (const auto it = root.find(kFillModeMember); it != root.end()) {
         double x = 0;
-        if (NumberOf(*it, x))
+        if (NumberOf(*it, x)) {
+          // The fill mode new drawings get follows.
           AppFillMode = velmo::RoundHalfEven(x) != 0 ? 1 : 0;
-        else
+          FILLMODE = AppFillMode;
+        } else
           problem = std::string("holds a value of the wrong type for ") + kFillModeMember;
       }
     }

@@ -5,8 +5,8 @@
 // command (or clears the selection when none runs) and a right press with
 // nothing to finish repeats the last command.
 //
-// The canvas shows the same fixed view as the harness's bridge: one pixel
-// per unit, y up, drawing point (x, y) at pixel (x, 1000 - y).
+// The canvas shows the harness's fixed view: one pixel per unit, y up,
+// drawing point (x, y) at pixel (x, 1000 - y).
 #include <gtest/gtest.h>
 
 #include <string>

@@ -35,10 +35,19 @@ TEST_F(SysVarsAppTest, WithoutADrawingCanvasValuesReadTheirFallback) {
     const char* Shown;
   };
   const Case cases[] = {
-      {"UCSORG", "0.0000,0.0000,0.0000"}, {"UCSXDIR", "1.0000,0.0000,0.0000"}, {"UCSYDIR", "0.0000,1.0000,0.0000"},
-      {"WORLDUCS", "1"},    {"UCSNAME", "\"\""},  {"REFEDITNAME", "\"\""}, {"PSLTSCALE", "1"},
-      {"ANNOALLVISIBLE", "1"}, {"DIMANNO", "0"}, {"GRIDMODE", "0"},     {"GRIDMAJOR", "5"},
-      {"APERTURE", "10"},   {"UCSICON", "3"},
+      {"UCSORG", "0.0000,0.0000,0.0000"},
+      {"UCSXDIR", "1.0000,0.0000,0.0000"},
+      {"UCSYDIR", "0.0000,1.0000,0.0000"},
+      {"WORLDUCS", "1"},
+      {"UCSNAME", "\"\""},
+      {"REFEDITNAME", "\"\""},
+      {"PSLTSCALE", "1"},
+      {"ANNOALLVISIBLE", "1"},
+      {"DIMANNO", "0"},
+      {"GRIDMODE", "0"},
+      {"GRIDMAJOR", "5"},
+      {"APERTURE", "10"},
+      {"UCSICON", "3"},
   };
   vars.AttachCanvas(nullptr);
   for (const Case& c : cases) EXPECT_EQ(Shown(c.Name), c.Shown) << c.Name;
@@ -61,10 +70,9 @@ TEST_F(SysVarsAppTest, ApplicationSettersClampOrNotAsPublished) {
     double Stored;
   };
   const Case cases[] = {
-      {"TRIMMODE", 5, 1},           {"PROJMODE", -4, 0},         {"TEXTALIGNMODE", 12, 11},
-      {"SELECTSIMILARMODE", 300, 255}, {"XFADECTL", 95, 90},     {"DELOBJ", 9, 3},
-      {"DELOBJ", -9, -3},           {"PICKBOX", 500, 500},       {"POLYSIDES", 2, 2},
-      {"FILEDIA", -1, 0},           {"FILEDIA", 0.4, 1},         {"OFFSETDIST", -2.75, -2.75},
+      {"TRIMMODE", 5, 1},   {"PROJMODE", -4, 0}, {"TEXTALIGNMODE", 12, 11}, {"SELECTSIMILARMODE", 300, 255},
+      {"XFADECTL", 95, 90}, {"DELOBJ", 9, 3},    {"DELOBJ", -9, -3},        {"PICKBOX", 500, 500},
+      {"POLYSIDES", 2, 2},  {"FILEDIA", -1, 0},  {"FILEDIA", 0.4, 1},       {"OFFSETDIST", -2.75, -2.75},
       {"TRIMMODE", 0.5, 0},  // ties go to the even neighbour
       {"TRIMMODE", 1.5, 1},
   };
@@ -117,10 +125,14 @@ TEST_F(SysVarsAppTest, AttachingPushesTheApplicationValues) {
   const struct {
     const char* Name;
     double Value;
-  } values[] = {{"PICKADD", 1},  {"PICKFIRST", 0},       {"PICKBOX", 4},         {"SELECTIONPREVIEW", 1},
-                {"PREVIEWFILTER", 9}, {"SELECTIONPREVIEWLIMIT", 300}, {"SELECTIONAREA", 0},
-                {"SELECTIONAREAOPACITY", 40}, {"GRIPCOLOR", 5}, {"GRIPHOT", 6}, {"GRIPHOVER", 7},
-                {"GRIPCONTOUR", 8}, {"PICKAUTO", 3}, {"PICKDRAG", 0}, {"SELECTIONCYCLING", 1}};
+  } values[] = {{"PICKADD", 1},         {"PICKFIRST", 0},
+                {"PICKBOX", 4},         {"SELECTIONPREVIEW", 1},
+                {"PREVIEWFILTER", 9},   {"SELECTIONPREVIEWLIMIT", 300},
+                {"SELECTIONAREA", 0},   {"SELECTIONAREAOPACITY", 40},
+                {"GRIPCOLOR", 5},       {"GRIPHOT", 6},
+                {"GRIPHOVER", 7},       {"GRIPCONTOUR", 8},
+                {"PICKAUTO", 3},        {"PICKDRAG", 0},
+                {"SELECTIONCYCLING", 1}};
   for (const auto& v : values) vars.SetValue(v.Name, v.Value);
 
   TCADCanvas canvas;

@@ -13,6 +13,7 @@
 
 #include "SysVarsTestSupport.h"
 #include "commands/sysvars/CADSystemVars.h"
+#include "core/CADDrawingVars.h"
 #include "core/NumberText.h"
 #include "support/TempDir.h"
 
@@ -161,11 +162,14 @@ TEST_F(SysVarsFileTest, PickAutoOneFromBeforePickDragBecomesFive) {
   EXPECT_EQ(vars.GetValue("PICKAUTO"), 1);
 }
 
-TEST_F(SysVarsFileTest, FillModeMemberSetsTheApplicationCopy) {
+TEST_F(SysVarsFileTest, FillModeMemberSetsTheApplicationCopyAndNewDrawings) {
   ASSERT_EQ(Load(R"({"FILLMODE" : 0})").State, sfsLoaded);
   EXPECT_EQ(vars.AppFillMode, 0);
+  EXPECT_EQ(FILLMODE, 0);
+  EXPECT_EQ(TCADDrawingVars().FillMode, 0);
   ASSERT_EQ(Load(R"({"FILLMODE" : 7})").State, sfsLoaded);
   EXPECT_EQ(vars.AppFillMode, 1);
+  EXPECT_EQ(FILLMODE, 1);
 }
 
 TEST_F(SysVarsFileTest, ValueOfTheWrongTypeStopsLoadingAndKeepsTheFileAside) {

@@ -1,5 +1,5 @@
 // Keeps the process-wide values that system variables write (FILEDIA,
-// DELOBJ, LWDEFAULT, LOGFILEMODE, LOGFILEPATH, FIELDDISPLAY, the per-user
+// DELOBJ, LWDEFAULT, LOGFILEMODE, LOGFILEPATH, FIELDDISPLAY, FILLMODE, the per-user
 // drafting values) from leaking out of a test, and points the per-user
 // folders (HOME, XDG_CONFIG_HOME) at a temporary folder so that nothing a
 // test switches on writes below the real home.
@@ -11,6 +11,7 @@
 #include "canvas/CADCommandLine.h"
 #include "commands/sysvars/CADSystemVars.h"
 #include "core/CADDraftingVars.h"
+#include "core/CADDrawingVars.h"
 #include "core/GeometryStyle.h"
 #include "render/CADRenderContext.h"
 #include "support/ScopedEnv.h"
@@ -29,6 +30,7 @@ class TProcessWideSysVarsGuard {
     LogFileMode = logMode_;
     LogFileFolder = logFolder_;
     FieldDisplayEnabled = fieldDisplay_;
+    FILLMODE = fillMode_;
     ResetDraftingUserSettings();
   }
   TProcessWideSysVarsGuard(const TProcessWideSysVarsGuard&) = delete;
@@ -46,6 +48,7 @@ class TProcessWideSysVarsGuard {
   std::int32_t logMode_ = LogFileMode;
   std::string logFolder_ = LogFileFolder;
   bool fieldDisplay_ = FieldDisplayEnabled;
+  std::int32_t fillMode_ = FILLMODE;
 };
 
 }  // namespace velmo::test

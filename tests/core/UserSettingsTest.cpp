@@ -98,8 +98,9 @@ void SetNonDefaults(TVelmoSettings& S) {
         }
       });
     } else if constexpr (std::is_same_v<K_, velmo::TMapProvidersKey>) {
-      TMapSource wms{"Cadastre", mptWMS, "https://example.invalid/wms", "(c) someone", 3, 17, "KEY-1",
-                     512, "abc", true, 2100, "parcels", "image/png"};
+      TMapSource wms{
+          "Cadastre", mptWMS,     "https://example.invalid/wms", "(c) someone", 3, 17, "KEY-1", 512, "abc", true, 2100,
+          "parcels",  "image/png"};
       TMapSource xyz;
       xyz.Name = "Tiles";
       xyz.Url = "https://{s}.example.invalid/{z}/{x}/{y}.png";
@@ -109,7 +110,8 @@ void SetNonDefaults(TVelmoSettings& S) {
     } else {
       // Slots: as many entries as the slots hold, newest first.
       auto& slots = S.*K.Slots;
-      for (std::size_t i = 0; i < slots.size(); ++i) slots[i] = std::string("/drawings/") + K.Key + "-" + velmo::IntToStr(i);
+      for (std::size_t i = 0; i < slots.size(); ++i)
+        slots[i] = std::string("/drawings/") + K.Key + "-" + velmo::IntToStr(i);
       S.*K.Count = static_cast<std::int32_t>(slots.size());
     }
   });
@@ -217,12 +219,35 @@ TEST_F(UserSettingsTest, FileListsTheKeysInTheirOrder) {
   const Json root = Json::parse(SettingsToJsonText(s));
   std::vector<std::string> keys;
   for (auto it = root.begin(); it != root.end(); ++it) keys.push_back(it.key());
-  const std::vector<std::string> expected = {
-      "version",   "window",      "canvas",          "cursor",     "colors",       "ruler",
-      "grid",      "ucsIcon",     "viewCube",        "northArrow", "themeName",    "menuBarVisible",
-      "workspace", "menuBarVisible.Civil", "gpuMode", "debugLog",  "checkForUpdates", "layout",
-      "drafting",  "recentFiles", "supportPaths",    "plotStyleSearchPaths", "dwg", "templates",
-      "mcp",       "quill",       "recentQuillFiles", "mapProviders", "pluginStates"};
+  const std::vector<std::string> expected = {"version",
+                                             "window",
+                                             "canvas",
+                                             "cursor",
+                                             "colors",
+                                             "ruler",
+                                             "grid",
+                                             "ucsIcon",
+                                             "viewCube",
+                                             "northArrow",
+                                             "themeName",
+                                             "menuBarVisible",
+                                             "workspace",
+                                             "menuBarVisible.Civil",
+                                             "gpuMode",
+                                             "debugLog",
+                                             "checkForUpdates",
+                                             "layout",
+                                             "drafting",
+                                             "recentFiles",
+                                             "supportPaths",
+                                             "plotStyleSearchPaths",
+                                             "dwg",
+                                             "templates",
+                                             "mcp",
+                                             "quill",
+                                             "recentQuillFiles",
+                                             "mapProviders",
+                                             "pluginStates"};
   EXPECT_EQ(keys, expected);
   std::vector<std::string> canvas;
   for (auto it = root.at("canvas").begin(); it != root.at("canvas").end(); ++it) canvas.push_back(it.key());
@@ -558,8 +583,7 @@ TEST_F(UserSettingsTest, FailedWriteLeavesThePreviousFileIntact) {
 
 TEST_F(UserSettingsTest, SaveIntoAFolderThatCannotExistRaises) {
   WriteFileText(tmp_.Path() / "plain", "x");
-  EXPECT_THROW(SaveSettingsFile(TVelmoSettings(), (tmp_.Path() / "plain" / "settings.json").string()),
-               ESettingsError);
+  EXPECT_THROW(SaveSettingsFile(TVelmoSettings(), (tmp_.Path() / "plain" / "settings.json").string()), ESettingsError);
 }
 
 TEST_F(UserSettingsTest, UserTemplatesFolderFallsBackToTheSettingsFolder) {
