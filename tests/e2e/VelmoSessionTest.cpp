@@ -317,8 +317,12 @@ TEST(VelmoSession, DrawSaveQuitReopenShowsTheLine) {
     const Window w = x.WaitForWindow(velmo, 900, 90s);
     ASSERT_NE(w, 0u) << "the main window did not appear";
     x.MovePointer(1270, 1015);  // away from the drawing view: no cross-hair
-    Sleep(2000ms);              // the first-show work has run
-    view = FindBlackRegion(x.Grab(w));
+    // The empty view is painted once the first-show work has run.
+    for (int i = 0; i < 300 && view.Width < 300; ++i) {
+      Sleep(100ms);
+      view = FindBlackRegion(x.Grab(w));
+    }
+    Sleep(500ms);
     ASSERT_GE(view.Width, 300);
     ASSERT_GE(view.Height, 200);
     x.Focus(w);
@@ -349,11 +353,11 @@ TEST(VelmoSession, DrawSaveQuitReopenShowsTheLine) {
     const Window w = x.WaitForWindow(velmo, 900, 90s);
     ASSERT_NE(w, 0u);
     x.MovePointer(1270, 1015);
-    Sleep(2000ms);
+    // The drawing's tab is made after the window is first shown.
+    for (int i = 0; i < 50 && FindBlackRegion(x.Grab(w)).Width < 300; ++i) Sleep(100ms);
+    Sleep(1000ms);
     x.Focus(w);
     x.Type("ze\n");
-    Sleep(1000ms);
-    const Image shot = x.Grab(w);
 
     // The view's client area: the black drawing area with the left and
     // bottom rulers (and the one-pixel line that edges each) around it.
@@ -365,8 +369,26 @@ TEST(VelmoSession, DrawSaveQuitReopenShowsTheLine) {
     probe.ZoomExtents();
     const int left = view.X - ruler;
     const int top = view.Y;
-    int found = 0;
     const int samples = 9;
+    // Where the line must be lit, at tenths of its length.
+    auto lineFound = [&](const Image& Shot) {
+      int n = 0;
+      for (int i = 1; i <= samples; ++i) {
+        const double t = static_cast<double>(i) / (samples + 1);
+        const TPoint s = probe.WorldToScreen({200 * t, 100 * t, 0});
+        n += BrightNear(Shot, left + s.X, top + s.Y, 3) ? 1 : 0;
+      }
+      return n;
+    };
+    Image shot = x.Grab(w);
+    for (int i = 1; i <= 150 && lineFound(shot) < samples; ++i) {
+      Sleep(100ms);
+      // On a slow machine the drawing's tab may have come after the first
+      // ZE: zooming again changes nothing once it is right.
+      if (i % 30 == 0) x.Type("ze\n");
+      shot = x.Grab(w);
+    }
+    int found = 0;
     for (int i = 1; i <= samples; ++i) {
       const double t = static_cast<double>(i) / (samples + 1);
       const TPoint s = probe.WorldToScreen({200 * t, 100 * t, 0});
