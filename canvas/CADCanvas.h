@@ -896,6 +896,12 @@ class TCADCanvas {
   // The current UCS with its history, and the drawing's named UCSs.
   std::unique_ptr<TUcsState> UcsState = std::make_unique<TUcsState>();
   std::unique_ptr<TUcsTable> UcsTable = std::make_unique<TUcsTable>();
+  // UCSFOLLOW: 1 when a UCS change shows the plan view of the new UCS.
+  std::int32_t UcsFollow = 0;
+  // UCSVP: 1 when a viewport keeps its own UCS (one UCS per space is kept).
+  std::int32_t UcsVp = 1;
+  // UCSBASE: the name of the UCS the orthographic UCSs are based on.
+  std::string UcsBaseName;
 
   // Copies of the current frame.
   void GetUcsFrame(TUcsFrame& Frame) const;
@@ -1740,6 +1746,9 @@ std::int32_t GetMButtonPan();
 void SetMButtonPan(std::int32_t Value);
 // The zoom factor of one wheel event: 1.1 to the power ZOOMFACTOR / 60.
 double WheelZoomStep();
+// UCSSELECTMODE: the UCS icon can be picked and then shows its grips
+// (start true).
+extern bool UcsSelectMode;
 
 namespace velmo {
 // Set by other modules at start-up; unset they are not called. The

@@ -22,6 +22,7 @@
 
 #include "canvas/CADCanvas.h"
 #include "canvas/CADCommandLine.h"
+#include "commands/draw/HatchDefaults.h"
 #include "commands/framework/CommandText.h"
 #include "commands/sysvars/CADSystemVars.h"
 #include "core/CADDrawingVars.h"
@@ -125,6 +126,30 @@ void Waiting(TCADSystemVars& T, const char* Name, const char* Desc, TSysVarKind 
   T.AddWaiting(Name, Desc, Kind, Min, Max, Target);
   T.Items.back().Saved = Saved ? 1 : 0;
   if (ReadOnly) T.Items.back().ReadOnly = true;
+}
+
+// A process-wide integer of another module, read through Get and written
+// through Set with the rounded value; saved.
+void ModuleInt(TCADSystemVars& T, const char* Name, double Min, double Max, const char* Desc, std::int32_t (*Get)(),
+               void (*Set)(std::int32_t V)) {
+  T.AddNumeric(
+      Name, Desc, svkInteger, 1, Min, Max, [Get]() -> double { return static_cast<double>(Get()); },
+      [Set](double V) { Set(RoundInt(V)); });
+}
+
+// 1 for a value other than 0.
+std::int32_t OneWhenNonZero(std::int32_t V) { return V != 0 ? 1 : 0; }
+
+// HPSCALE and HPANG: a value of the hatch defaults, also copied into the
+// attached drawing's hatch variable; saved.
+void HatchReal(TCADSystemVars& T, const char* Name, double Min, double Max, const char* Desc,
+               double THatchDefaults::*Field, double TCADDrawingVars::*DrawingField) {
+  T.AddNumeric(
+      Name, Desc, svkReal, 1, Min, Max, [Field]() -> double { return HatchDefaults.*Field; },
+      [&T, Field, DrawingField](double V) {
+        HatchDefaults.*Field = V;
+        if (TCADDrawingVars* dv = T.DrawingVars()) dv->*DrawingField = V;
+      });
 }
 
 struct TAppOptions {
@@ -264,10 +289,13 @@ void AddApplicationSystemVarCatalogue(TCADSystemVars& T) {
         dv->AnnoAllVisible = RoundInt(V);
         T.Repaint();
       });
-  Waiting(T, "ANNOAUTOSCALE", "Add a new annotation scale to annotative objects (1-4 layer rules, 0 or negative = off)",
-          svkInteger, -4, 4, "process-wide AnnoAutoScale", true);
-  Waiting(T, "SELECTIONANNODISPLAY", "Show alternate scale representations of a selected annotative object (0/1)",
-          svkInteger, 0, 1, "process-wide SelectionAnnoDisplay", true);
+  ModuleInt(
+      T, "ANNOAUTOSCALE", -4, 4,
+      "Add a new annotation scale to annotative objects (1-4 layer rules, 0 or negative = off)",
+      [] { return AnnoAutoScale; }, [](std::int32_t V) { AnnoAutoScale = V; });
+  ModuleInt(
+      T, "SELECTIONANNODISPLAY", 0, 1, "Show alternate scale representations of a selected annotative object (0/1)",
+      [] { return SelectionAnnoDisplay; }, [](std::int32_t V) { SelectionAnnoDisplay = V; });
   T.AddNumeric(
       "DIMANNO", "The current dimension style is annotative (read only)", svkInteger, 0, 0, 1,
       [&T]() -> double {
@@ -301,8 +329,9 @@ void AddApplicationSystemVarCatalogue(TCADSystemVars& T) {
          {.After = [](TCADSystemVars& t) {
            if (t.Canvas != nullptr) t.Canvas->PickBox = t.PickBox;
          }});
-  Waiting(T, "PICKSTYLE", "Group selection: 0=off, 1=groups, 2=associative hatch, 3=both", svkInteger, 0, 3,
-          "process-wide PickStyle", true);
+  ModuleInt(
+      T, "PICKSTYLE", 0, 3, "Group selection: 0=off, 1=groups, 2=associative hatch, 3=both", [] { return PICKSTYLE; },
+      [](std::int32_t V) { PICKSTYLE = V; });
   AppInt(T, "PICKFIRST", 0, 1, "Noun-verb selection (0=commands ignore a preselection, 1=on)",
          &TCADSystemVars::PickFirst, {.After = [](TCADSystemVars& t) {
            if (t.Canvas != nullptr) t.Canvas->PickFirst = t.PickFirst;
@@ -363,19 +392,30 @@ void AddApplicationSystemVarCatalogue(TCADSystemVars& T) {
 
   // --- Editing defaults held by the table ---------------------------------------------------
   AppInt(T, "AUDITCTL", 0, 1, "AUDIT writes an ADT report file (0=no, 1=yes)", &TCADSystemVars::AuditCtl);
-  Waiting(T, "ZOOMFACTOR", "Mouse-wheel zoom speed (3-100)", svkInteger, 3, 100, "GetZoomFactor/SetZoomFactor", true);
-  Waiting(T, "ZOOMWHEEL", "Wheel direction (0=forward zooms in, 1=forward zooms out)", svkInteger, 0, 1,
-          "process-wide ZoomWheel/SetZoomWheel", true);
-  Waiting(T, "MBUTTONPAN", "Wheel button (1=drag pans, double-click zooms extents; 0=neither)", svkInteger, 0, 1,
-          "GetMButtonPan/SetMButtonPan", true);
+  // The wheel and middle-button settings of the canvas's mouse handling
+  // (SetZoomFactor and SetZoomWheel clamp to the ranges).
+  ModuleInt(T, "ZOOMFACTOR", 3, 100, "Mouse-wheel zoom speed (3-100)", GetZoomFactor, SetZoomFactor);
+  ModuleInt(T, "ZOOMWHEEL", 0, 1, "Wheel direction (0=forward zooms in, 1=forward zooms out)", GetZoomWheel,
+            SetZoomWheel);
+  ModuleInt(T, "MBUTTONPAN", 0, 1, "Wheel button (1=drag pans, double-click zooms extents; 0=neither)", GetMButtonPan,
+            SetMButtonPan);
   AppInt(T, "POLYSIDES", 3, 1024, "Default polygon sides", &TCADSystemVars::PolySides);
   T.AddNumeric(
       "OFFSETDIST", "Default offset distance (negative = Through)", svkReal, 1, -kBig, kBig,
       [&T]() -> double { return T.OffsetDist; }, [&T](double V) { T.OffsetDist = V; });
-  Waiting(T, "HPNAME", "Default hatch pattern name", svkString, 0, 0, "hatch defaults (HatchDefaults)", false);
-  Waiting(T, "HPSCALE", "Default hatch pattern scale", svkReal, 1e-9, kBig, "hatch defaults (HatchDefaults)", true);
-  Waiting(T, "HPANG", "Default hatch pattern angle (degrees)", svkReal, -360, 360, "hatch defaults (HatchDefaults)",
-          true);
+  // --- Hatch defaults: the program's, copied into the attached drawing ---------------------
+  // HPNAME: a blank text keeps the pattern; a name is stored in upper case.
+  // It is not saved, while HPSCALE and HPANG are.
+  T.AddString(
+      "HPNAME", "Default hatch pattern name", [](std::string& V) { V = HatchDefaults.PatternName; },
+      [&T](const std::string& V) {
+        const std::string name = velmo::AsciiUpper(velmo::Trim(V));
+        if (name.empty()) return;
+        HatchDefaults.PatternName = name;
+        if (DV* dv = T.DrawingVars()) dv->HPName = name;
+      });
+  HatchReal(T, "HPSCALE", 1e-9, kBig, "Default hatch pattern scale", &THatchDefaults::Scale, &DV::HPScale);
+  HatchReal(T, "HPANG", -360, 360, "Default hatch pattern angle (degrees)", &THatchDefaults::Angle, &DV::HPAng);
   AppInt(T, "TRIMMODE", 0, 1, "FILLET/CHAMFER trim the edges (0=no, 1=yes)", &TCADSystemVars::TrimMode,
          {.Clamp = true});
   AppInt(T, "TRIMEXTENDMODE", 0, 1, "TRIM/EXTEND mode (0=Standard, 1=Quick)", &TCADSystemVars::TrimExtendMode,
@@ -400,10 +440,12 @@ void AddApplicationSystemVarCatalogue(TCADSystemVars& T) {
   T.Items.back().Saved = 1;
 
   // --- Plotting text, drag display --------------------------------------------------------------
-  Waiting(T, "TEXTFILL", "TrueType text when plotting and exporting (0=outlines, 1=filled)", svkInteger, 0, 1,
-          "process-wide TextFill of the plot output", true);
-  Waiting(T, "DRAGMODE", "Dragged objects shown (0=no, 1=after \"drag\" is typed, 2=auto)", svkInteger, 0, 2,
-          "process-wide DragPreviewMode", true);
+  ModuleInt(
+      T, "TEXTFILL", 0, 1, "TrueType text when plotting and exporting (0=outlines, 1=filled)",
+      [] { return static_cast<std::int32_t>(TextFill ? 1 : 0); }, [](std::int32_t V) { TextFill = V != 0; });
+  ModuleInt(
+      T, "DRAGMODE", 0, 2, "Dragged objects shown (0=no, 1=after \"drag\" is typed, 2=auto)", [] { return DRAGMODE; },
+      [](std::int32_t V) { DRAGMODE = std::clamp(V, 0, 2); });
 
   // --- Text alignment, selection matching, attributes and arrays -----------------------------
   AppInt(T, "TEXTALIGNMODE", 0, 11,
@@ -420,19 +462,22 @@ void AddApplicationSystemVarCatalogue(TCADSystemVars& T) {
          "SETBYLAYER changes (1 color, 2 linetype, 4 lineweight, 8 material, 16 plot style, 32 ByBlock too, 64 "
          "blocks too, 128 transparency)",
          &TCADSystemVars::SetByLayerMode, {.Clamp = true});
-  Waiting(T, "ATTREQ", "INSERT asks for attribute values (0=defaults, 1=ask)", svkInteger, 0, 1, "process-wide AttReq",
-          true);
+  ModuleInt(
+      T, "ATTREQ", 0, 1, "INSERT asks for attribute values (0=defaults, 1=ask)", [] { return AttReq; },
+      [](std::int32_t V) { AttReq = std::clamp(V, 0, 1); });
   Waiting(T, "ARRAYASSOCIATIVITY", "ARRAYRECT/POLAR/PATH make associative arrays by default (1) or copies (0)",
-          svkInteger, 0, 1, "process-wide ArrayAssociativity", true);
+          svkInteger, 0, 1, "ArrayAssociativity of the array module", true);
   Waiting(T, "ARRAYTYPE", "ARRAY's default type (0=rectangular, 1=path, 2=polar)", svkInteger, 0, 2,
-          "process-wide ArrayKind", true);
+          "ArrayKind of the array module", true);
   Waiting(T, "ARRAYEDITSTATE", "An array's source is being edited (1; read only)", svkInteger, 0, 1,
-          "process-wide ArrayEditState", true, true);
-  Waiting(T, "ATTDIA", "INSERT asks for attribute values in a dialog (0=prompts, 1=dialog)", svkInteger, 0, 1,
-          "process-wide AttDia", true);
-  Waiting(T, "AFLAGS",
-          "ATTDEF modes (1 invisible, 2 constant, 4 verify, 8 preset, 16 lock position, 32 multiple lines)", svkInteger,
-          0, 63, "process-wide AFlags", true);
+          "ArrayEditState of the array module", true, true);
+  ModuleInt(
+      T, "ATTDIA", 0, 1, "INSERT asks for attribute values in a dialog (0=prompts, 1=dialog)", [] { return AttDia; },
+      [](std::int32_t V) { AttDia = std::clamp(V, 0, 1); });
+  ModuleInt(
+      T, "AFLAGS", 0, 63,
+      "ATTDEF modes (1 invisible, 2 constant, 4 verify, 8 preset, 16 lock position, 32 multiple lines)",
+      [] { return AFlags; }, [](std::int32_t V) { AFlags = std::clamp(V, 0, 63); });
 
   // --- Reference editing ------------------------------------------------------------------------
   AppInt(T, "XFADECTL", 0, 90, "Fading of the objects outside the REFEDIT working set (0-90)",
@@ -499,12 +544,15 @@ void AddApplicationSystemVarCatalogue(TCADSystemVars& T) {
       T, "UCSICON", 0, 3, "UCS icon (1=on, 2=at the UCS origin)", 3,
       [](C& c) -> double { return static_cast<double>(UcsIconModeOf(c)); },
       [](C& c, std::int32_t V) { SetUcsIconModeOf(c, V & 3); });
-  Waiting(T, "UCSORTHO", "An orthographic view (Top, Front ...) sets the matching UCS (0=no, 1=yes)", svkInteger, 0, 1,
-          "process-wide UcsOrtho", true);
-  Waiting(T, "UCSVIEW", "A named view is saved with the current UCS (0=no, 1=yes)", svkInteger, 0, 1,
-          "process-wide UcsView", true);
-  Waiting(T, "UCSSELECTMODE", "The UCS icon can be selected and has grips (0=no, 1=yes)", svkInteger, 0, 1,
-          "process-wide UcsSelectMode", true);
+  ModuleInt(
+      T, "UCSORTHO", 0, 1, "An orthographic view (Top, Front ...) sets the matching UCS (0=no, 1=yes)",
+      [] { return UCSORTHO; }, [](std::int32_t V) { UCSORTHO = OneWhenNonZero(V); });
+  ModuleInt(
+      T, "UCSVIEW", 0, 1, "A named view is saved with the current UCS (0=no, 1=yes)", [] { return UCSVIEW; },
+      [](std::int32_t V) { UCSVIEW = OneWhenNonZero(V); });
+  ModuleInt(
+      T, "UCSSELECTMODE", 0, 1, "The UCS icon can be selected and has grips (0=no, 1=yes)",
+      [] { return static_cast<std::int32_t>(UcsSelectMode ? 1 : 0); }, [](std::int32_t V) { UcsSelectMode = V != 0; });
 }
 
 std::vector<std::string> ApplicationSystemVarPartialEntries() {

@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "CommandTestHarness.h"
 #include "SysVarsTestSupport.h"
 #include "canvas/CADCanvas.h"
+#include "commands/draw/HatchDefaults.h"
 #include "commands/sysvars/CADSystemVars.h"
 #include "core/CADDrawingVars.h"
 #include "entities/Ucs.h"
+#include "render/CADRenderContext.h"
 
 namespace velmo::test {
 namespace {
@@ -241,12 +244,177 @@ TEST_F(SysVarsAppTest, LogFilePathIsTheFolderInUse) {
   EXPECT_EQ(shown + "/", CommandLogDirectory());
 }
 
+// The entries that still wait, in catalogue order, are those whose value
+// belongs to an object or a module the program does not have yet: the
+// annotation scale list, the legend style library and the array module.
 TEST_F(SysVarsAppTest, WaitingApplicationVariablesAreListedWithTheirTarget) {
-  const std::vector<std::string> waiting = vars.WaitingEntries();
-  const char* expected[] = {"ZOOMFACTOR: GetZoomFactor/SetZoomFactor", "HPSCALE: hatch defaults (HatchDefaults)",
-                            "ATTREQ: process-wide AttReq"};
-  for (const char* e : expected) EXPECT_NE(std::find(waiting.begin(), waiting.end(), e), waiting.end()) << e;
+  const std::vector<std::string> expected = {
+      "CANNOSCALE: canvas GetCurrentAnnoScaleName/SetCurrentAnnoScale and the scale list",
+      "CLEGENDSTYLE: legend style library (TLegendStyleLibrary)",
+      "CANNOSCALEVALUE: canvas GetAnnoScaleDivisor",
+      "ARRAYASSOCIATIVITY: ArrayAssociativity of the array module",
+      "ARRAYTYPE: ArrayKind of the array module",
+      "ARRAYEDITSTATE: ArrayEditState of the array module",
+  };
+  EXPECT_EQ(vars.WaitingEntries(), expected);
   EXPECT_EQ(Set("CANNOSCALEVALUE", "1"), "CANNOSCALEVALUE is not available yet.");
+  EXPECT_EQ(Set("ARRAYTYPE", "1"), "ARRAYTYPE is not available yet.");
+}
+
+// --- Values kept by other modules of the program ----------------------------------------------
+
+// Each process-wide value: its start value, a typed value that lands in the
+// module's own storage, and a value one past the range refused with the
+// range in the text, leaving the stored value alone. A second table reads
+// the same value: nothing is kept per table or per drawing.
+TEST_F(SysVarsAppTest, ProcessWideValuesOfOtherModulesAreReadAndWrittenInPlace) {
+  struct Case {
+    const char* Name;
+    double Start;
+    const char* Typed;
+    double Stored;
+    const char* Refused;
+    const char* Message;
+    double (*Storage)();
+  };
+  const Case cases[] = {
+      {"ANNOAUTOSCALE", -4, "2", 2, "5", "Requires an integer between -4 and 4.", [] { return double(AnnoAutoScale); }},
+      {"SELECTIONANNODISPLAY", 1, "0", 0, "2", "Requires an integer between 0 and 1.",
+       [] { return double(SelectionAnnoDisplay); }},
+      {"PICKSTYLE", 1, "3", 3, "4", "Requires an integer between 0 and 3.", [] { return double(PICKSTYLE); }},
+      {"ZOOMFACTOR", 60, "45", 45, "2", "Requires an integer between 3 and 100.",
+       [] { return double(GetZoomFactor()); }},
+      {"ZOOMWHEEL", 0, "1", 1, "-1", "Requires an integer between 0 and 1.", [] { return double(GetZoomWheel()); }},
+      {"MBUTTONPAN", 1, "0", 0, "2", "Requires an integer between 0 and 1.", [] { return double(GetMButtonPan()); }},
+      // "2,5": the first comma is the decimal point.
+      {"HPSCALE", 1, "2,5", 2.5, "0", "Requires a value between 1E-9 and 1E9.", [] { return HatchDefaults.Scale; }},
+      {"HPANG", 0, "-30", -30, "361", "Requires a value between -360 and 360.", [] { return HatchDefaults.Angle; }},
+      {"TEXTFILL", 1, "0", 0, "2", "Requires an integer between 0 and 1.", [] { return TextFill ? 1.0 : 0.0; }},
+      {"DRAGMODE", 2, "1", 1, "3", "Requires an integer between 0 and 2.", [] { return double(DRAGMODE); }},
+      {"ATTREQ", 1, "0", 0, "2", "Requires an integer between 0 and 1.", [] { return double(AttReq); }},
+      {"ATTDIA", 0, "1", 1, "-1", "Requires an integer between 0 and 1.", [] { return double(AttDia); }},
+      {"AFLAGS", 16, "9", 9, "64", "Requires an integer between 0 and 63.", [] { return double(AFlags); }},
+      {"UCSORTHO", 1, "0", 0, "2", "Requires an integer between 0 and 1.", [] { return double(UCSORTHO); }},
+      {"UCSVIEW", 1, "0", 0, "2", "Requires an integer between 0 and 1.", [] { return double(UCSVIEW); }},
+      {"UCSSELECTMODE", 1, "0", 0, "2", "Requires an integer between 0 and 1.",
+       [] { return UcsSelectMode ? 1.0 : 0.0; }},
+  };
+  for (const Case& c : cases) {
+    const TSysVarDef* d = vars.FindVar(c.Name);
+    ASSERT_NE(d, nullptr) << c.Name;
+    EXPECT_TRUE(d->Waiting.empty()) << c.Name;
+    EXPECT_EQ(d->Saved, 1) << c.Name;
+    EXPECT_EQ(vars.GetValue(c.Name), c.Start) << c.Name;
+    EXPECT_EQ(c.Storage(), c.Start) << c.Name;
+    EXPECT_EQ(Set(c.Name, c.Typed), "OK") << c.Name;
+    EXPECT_EQ(c.Storage(), c.Stored) << c.Name;
+    EXPECT_EQ(vars.GetValue(c.Name), c.Stored) << c.Name;
+    EXPECT_EQ(Set(c.Name, c.Refused), c.Message) << c.Name;
+    EXPECT_EQ(c.Storage(), c.Stored) << c.Name;
+    TCADSystemVars other;
+    EXPECT_EQ(other.GetValue(c.Name), c.Stored) << c.Name;
+  }
+  // Without a drawing they work the same.
+  vars.AttachCanvas(nullptr);
+  EXPECT_EQ(Set("DRAGMODE", "0"), "OK");
+  EXPECT_EQ(DRAGMODE, 0);
+  EXPECT_EQ(Set("ZOOMFACTOR", "100"), "OK");
+  EXPECT_EQ(GetZoomFactor(), 100);
+}
+
+// What the setters do with values outside their range (SetValue and the
+// loader pass them unchecked): clamps, the test for "not 0" and values
+// stored as given.
+TEST_F(SysVarsAppTest, ProcessWideSettersClampConvertOrStoreAsPublished) {
+  struct Case {
+    const char* Name;
+    double Value;
+    double Stored;
+  };
+  const Case cases[] = {
+      {"DRAGMODE", 5, 2},        {"DRAGMODE", -1, 0},
+      {"ATTREQ", 3, 1},          {"ATTDIA", -2, 0},
+      {"AFLAGS", 70, 63},        {"AFLAGS", -1, 0},
+      {"UCSORTHO", 7, 1},        {"UCSVIEW", -3, 1},
+      {"UCSSELECTMODE", 5, 1},   {"TEXTFILL", -2, 1},
+      {"TEXTFILL", 0.4, 0},  // rounds to 0 first
+      {"ZOOMFACTOR", 500, 100},  {"ZOOMFACTOR", 1, 3},
+      {"ZOOMWHEEL", 4, 1},       {"MBUTTONPAN", 2, 1},
+      {"PICKSTYLE", 9, 9},                                          // stored as given
+      {"ANNOAUTOSCALE", -9, -9}, {"SELECTIONANNODISPLAY", 2.5, 2},  // ties go to the even neighbour
+      {"HPSCALE", 1e12, 1e12},   {"HPANG", -720, -720},
+  };
+  for (const Case& c : cases) {
+    vars.SetValue(c.Name, c.Value);
+    EXPECT_EQ(vars.GetValue(c.Name), c.Stored) << c.Name << " " << c.Value;
+  }
+  EXPECT_EQ(DRAGMODE, 0);
+  EXPECT_EQ(AFlags, 0);
+  EXPECT_EQ(GetZoomWheel(), 1);
+}
+
+// The hatch defaults are the program's; what HPNAME, HPSCALE and HPANG set
+// is also copied into the attached drawing, while a drawing's own values do
+// not change what they read.
+TEST_F(SysVarsAppTest, HatchDefaultsAreProgramWideAndCopiedIntoTheDrawing) {
+  TCADDrawingVars& dv = *h.Canvas.DrawingVars;
+  dv.HPName = "SOLID";
+  EXPECT_EQ(Shown("HPNAME"), "\"ANSI31\"");
+  EXPECT_EQ(Set("HPNAME", "\"ansi37\""), "OK");  // one pair of quotes goes; the name is upper-cased
+  EXPECT_EQ(HatchDefaults.PatternName, "ANSI37");
+  EXPECT_EQ(dv.HPName, "ANSI37");
+  // A blank text, or "." that clears a text, keeps the pattern.
+  for (const char* blank : {"   ", "."}) {
+    EXPECT_EQ(Set("HPNAME", blank), "OK");
+    EXPECT_EQ(HatchDefaults.PatternName, "ANSI37") << blank;
+    EXPECT_EQ(dv.HPName, "ANSI37") << blank;
+  }
+  EXPECT_EQ(Set("HPSCALE", "2.5"), "OK");
+  EXPECT_EQ(Set("HPANG", "45"), "OK");
+  EXPECT_EQ(dv.HPScale, 2.5);
+  EXPECT_EQ(dv.HPAng, 45);
+  dv.HPScale = 7;
+  EXPECT_EQ(vars.GetValue("HPSCALE"), 2.5);
+
+  // Without a drawing only the program's defaults change.
+  vars.AttachCanvas(nullptr);
+  EXPECT_EQ(Set("HPNAME", " net "), "OK");
+  EXPECT_EQ(Set("HPANG", "-90"), "OK");
+  EXPECT_EQ(HatchDefaults.PatternName, "NET");
+  EXPECT_EQ(HatchDefaults.Angle, -90);
+  EXPECT_EQ(dv.HPName, "ANSI37");
+  EXPECT_EQ(dv.HPAng, 45);
+  EXPECT_EQ(vars.FindVar("HPNAME")->Saved, 0);  // HPSCALE and HPANG are saved, HPNAME is not
+}
+
+// UCSFOLLOW, UCSVP and UCSBASE are values of the drawing's canvas.
+TEST_F(SysVarsAppTest, UcsFollowViewportAndBaseAreCanvasValues) {
+  TCADCanvas fresh;
+  EXPECT_EQ(fresh.UcsFollow, 0);
+  EXPECT_EQ(fresh.UcsVp, 1);
+  EXPECT_EQ(fresh.UcsBaseName, "");
+
+  EXPECT_EQ(Set("UCSFOLLOW", "1"), "OK");
+  EXPECT_EQ(h.Canvas.UcsFollow, 1);
+  vars.SetValue("UCSVP", 5);  // 1 for anything but 0
+  EXPECT_EQ(h.Canvas.UcsVp, 1);
+  EXPECT_EQ(Set("UCSVP", "0"), "OK");
+  EXPECT_EQ(h.Canvas.UcsVp, 0);
+  EXPECT_EQ(Set("UCSFOLLOW", "2"), "Requires an integer between 0 and 1.");
+  EXPECT_EQ(Set("UCSBASE", "Front"), "OK");
+  EXPECT_EQ(h.Canvas.UcsBaseName, "Front");
+  EXPECT_EQ(Shown("UCSBASE"), "\"Front\"");
+  EXPECT_EQ(Set("UCSBASE", "."), "OK");
+  EXPECT_EQ(h.Canvas.UcsBaseName, "");
+  for (const char* name : {"UCSFOLLOW", "UCSVP", "UCSBASE"}) EXPECT_EQ(vars.FindVar(name)->Saved, 0) << name;
+
+  // Without a drawing: their fallbacks, and changes go nowhere.
+  vars.AttachCanvas(nullptr);
+  EXPECT_EQ(Shown("UCSFOLLOW"), "0");
+  EXPECT_EQ(Shown("UCSVP"), "1");
+  EXPECT_EQ(Shown("UCSBASE"), "\"\"");
+  EXPECT_EQ(Set("UCSFOLLOW", "0"), "OK");
+  EXPECT_EQ(h.Canvas.UcsFollow, 1);
 }
 
 }  // namespace

@@ -12,8 +12,11 @@
 #include <vector>
 
 #include "SysVarsTestSupport.h"
+#include "canvas/CADCanvas.h"
+#include "commands/draw/HatchDefaults.h"
 #include "commands/sysvars/CADSystemVars.h"
 #include "core/CADDrawingVars.h"
+#include "render/CADRenderContext.h"
 #include "core/NumberText.h"
 #include "support/TempDir.h"
 
@@ -223,12 +226,73 @@ TEST_F(SysVarsFileTest, MissingFileChangesNothing) {
 }
 
 TEST_F(SysVarsFileTest, WaitingValuesAreCarriedAndChecked) {
-  ASSERT_EQ(Load(R"({"ZOOMFACTOR" : 45, "ARRAYEDITSTATE" : 1})").State, sfsLoaded);
-  EXPECT_EQ(vars.WaitingValues.at("ZOOMFACTOR"), "45");
+  ASSERT_EQ(Load(R"({"ARRAYTYPE" : 2, "ARRAYEDITSTATE" : 1})").State, sfsLoaded);
+  EXPECT_EQ(vars.WaitingValues.at("ARRAYTYPE"), "2");
   EXPECT_EQ(vars.WaitingValues.count("ARRAYEDITSTATE"), 0u);  // read only: never loaded
-  EXPECT_EQ(vars.FormatValue(vars.FindVar("ZOOMFACTOR")), "?");
-  EXPECT_NE(vars.SaveToText().find("\n  \"ZOOMFACTOR\" : 45,\n"), std::string::npos);
-  EXPECT_EQ(Load(R"({"ZOOMFACTOR" : "fast"})").State, sfsMalformed);
+  EXPECT_EQ(vars.FormatValue(vars.FindVar("ARRAYTYPE")), "?");
+  EXPECT_NE(vars.SaveToText().find("\n  \"ARRAYTYPE\" : 2,\n"), std::string::npos);
+  EXPECT_EQ(Load(R"({"ARRAYTYPE" : "polar"})").State, sfsMalformed);
+}
+
+// The saved variables whose values other modules keep load into those
+// modules' own storage (before any drawing exists, as at start-up), and the
+// file written afterwards gives every one back unchanged.
+TEST_F(SysVarsFileTest, ProcessWideValuesOfOtherModulesRoundTripThroughTheirStorage) {
+  struct Case {
+    const char* Name;
+    const char* Value;  // JSON text; each differs from the start value
+    double Stored;
+    double (*Storage)();
+  };
+  const Case cases[] = {
+      {"ANNOAUTOSCALE", "3", 3, [] { return double(AnnoAutoScale); }},
+      {"SELECTIONANNODISPLAY", "0", 0, [] { return double(SelectionAnnoDisplay); }},
+      {"PICKSTYLE", "2", 2, [] { return double(PICKSTYLE); }},
+      {"ZOOMFACTOR", "45", 45, [] { return double(GetZoomFactor()); }},
+      {"ZOOMWHEEL", "1", 1, [] { return double(GetZoomWheel()); }},
+      {"MBUTTONPAN", "0", 0, [] { return double(GetMButtonPan()); }},
+      {"HPSCALE", "2.5", 2.5, [] { return HatchDefaults.Scale; }},
+      {"HPANG", "-30.5", -30.5, [] { return HatchDefaults.Angle; }},
+      {"TEXTFILL", "0", 0, [] { return TextFill ? 1.0 : 0.0; }},
+      {"DRAGMODE", "1", 1, [] { return double(DRAGMODE); }},
+      {"ATTREQ", "0", 0, [] { return double(AttReq); }},
+      {"ATTDIA", "1", 1, [] { return double(AttDia); }},
+      {"AFLAGS", "9", 9, [] { return double(AFlags); }},
+      {"UCSORTHO", "0", 0, [] { return double(UCSORTHO); }},
+      {"UCSVIEW", "0", 0, [] { return double(UCSVIEW); }},
+      {"UCSSELECTMODE", "0", 0, [] { return UcsSelectMode ? 1.0 : 0.0; }},
+  };
+  std::string text = "{";
+  for (const Case& c : cases) {
+    if (text.size() > 1) text += ", ";
+    text += "\"" + std::string(c.Name) + "\" : " + c.Value;
+    EXPECT_NE(c.Storage(), c.Stored) << c.Name << " starts at the value the file gives";
+  }
+  text += "}";
+  ASSERT_EQ(Load(text).State, sfsLoaded);
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.Storage(), c.Stored) << c.Name;
+    EXPECT_EQ(vars.WaitingValues.count(c.Name), 0u) << c.Name;
+  }
+
+  vars.SaveToFile(File().string());
+  const Json saved = Json::parse(ReadFileText(File()));
+  const Json given = Json::parse(text);
+  for (auto it = given.begin(); it != given.end(); ++it) EXPECT_EQ(saved.at(it.key()), it.value()) << it.key();
+
+  // The loader applies no range; the setters that clamp still do. JSON
+  // Booleans are read as 1 and 0.
+  ASSERT_EQ(Load(R"({"DRAGMODE" : 9, "AFLAGS" : 99, "ZOOMFACTOR" : 1000, "TEXTFILL" : true, "PICKSTYLE" : 7})").State,
+            sfsLoaded);
+  EXPECT_EQ(DRAGMODE, 2);
+  EXPECT_EQ(AFlags, 63);
+  EXPECT_EQ(GetZoomFactor(), 100);
+  EXPECT_TRUE(TextFill);
+  EXPECT_EQ(PICKSTYLE, 7);
+  // HPNAME is not saved: a member of that name is ignored.
+  ASSERT_EQ(Load(R"({"HPNAME" : "NET"})").State, sfsLoaded);
+  EXPECT_EQ(HatchDefaults.PatternName, "ANSI31");
+  EXPECT_EQ(vars.SaveToText().find("HPNAME"), std::string::npos);
 }
 
 TEST_F(SysVarsFileTest, SavedFileIsPrivateInANewPrivateFolder) {

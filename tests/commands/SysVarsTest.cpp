@@ -451,6 +451,26 @@ TEST_F(SysVarsTest, TextValuesLoseOnePairOfQuotesAndAPeriodClearsThem) {
   }
 }
 
+// HPNAME's setter gets the text without one pair of quotes; it keeps the
+// pattern for an empty name and stores the others in upper case.
+TEST_F(SysVarsTest, HatchPatternNameTakesTheTextWithoutItsQuotes) {
+  struct Case {
+    const char* Typed;
+    const char* Stored;
+  };
+  const Case cases[] = {
+      {"\"ANSI37\"", "ANSI37"}, {"\"", "\""}, {"\"\"", "\""},  // empty: the previous name stays
+      {"\"ar-conc\"", "AR-CONC"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(Set("HPNAME", c.Typed), "OK") << c.Typed;
+    EXPECT_EQ(Shown("HPNAME"), std::string("\"") + c.Stored + "\"") << c.Typed;
+  }
+  vars.SetValue("HPNAME", 3);  // a text variable: nothing
+  EXPECT_EQ(Shown("HPNAME"), "\"AR-CONC\"");
+  EXPECT_EQ(vars.GetValue("HPNAME"), 0);
+}
+
 TEST_F(SysVarsTest, DimensionLayerPeriodAndUseCurrentClearIt) {
   if (!Bound("DIMLAYER")) GTEST_SKIP() << "waiting for drawing variable DimLayer";
   EXPECT_EQ(Set("DIMLAYER", "Dims"), "OK");
