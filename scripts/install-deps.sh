@@ -23,6 +23,8 @@ PACKAGES=(
   xvfb
   xauth
   libgl1-mesa-dri
+  libx11-dev
+  libxtst-dev
   python3-ezdxf
   libpugixml-dev
   zlib1g-dev
