@@ -1,11 +1,13 @@
-# Set-up, build and test. `make test` installs what is missing, configures,
-# builds and runs every test through CTest.
+# Set-up, build, run and test. `make run` installs what is missing,
+# configures, builds and starts velmo (under xvfb-run when there is no
+# display); `make test` does the same set-up and runs every test through
+# CTest. `make run ARGS=drawing.vlz` opens a drawing at start.
 
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test bench clean
+.PHONY: all deps configure build run test bench clean
 
 all: build
 
@@ -19,6 +21,14 @@ configure: deps $(BUILD_DIR)/build.ninja
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	  echo "No display: velmo runs under xvfb-run (Ctrl+C ends it)"; \
+	  xvfb-run -a -s "-screen 0 1280x1024x24" $(BUILD_DIR)/velmo $(ARGS); \
+	else \
+	  $(BUILD_DIR)/velmo $(ARGS); \
+	fi
 
 test: build
 	ctest --test-dir $(BUILD_DIR) -j $(JOBS) --output-on-failure --timeout 600

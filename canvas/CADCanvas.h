@@ -17,6 +17,7 @@
 // to the add or delete undo record that took it out of the drawing.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -28,6 +29,7 @@
 
 #include "canvas/CADCanvasSettings.h"
 #include "canvas/CADCanvasPick.h"
+#include "canvas/CanvasEvents.h"
 #include "canvas/CanvasHost.h"
 #include "canvas/CanvasPaintDevice.h"
 #include "core/CADBlock.h"
@@ -103,6 +105,14 @@ using TViewportEvent = std::function<void(TCADCanvas* Sender)>;
 using TPhantomPaintEvent =
     std::function<void(TCADCanvas* Sender, TCADRenderContext& RC, const TViewportParams& View)>;
 using TGLOverlayEvent = std::function<void(TCADCanvas* Sender)>;
+// The control's mouse and key events (positions in client pixels).
+using TCADMouseButtonEvent =
+    std::function<void(TCADCanvas* Sender, velmo::TMouseButton Button, velmo::TShiftState Shift, int X, int Y)>;
+using TCADMouseMoveEvent = std::function<void(TCADCanvas* Sender, velmo::TShiftState Shift, int X, int Y)>;
+using TCADMouseWheelEvent =
+    std::function<void(TCADCanvas* Sender, velmo::TShiftState Shift, int WheelDelta, const TPoint& MousePos)>;
+using TCADKeyEvent = std::function<void(TCADCanvas* Sender, std::uint16_t& Key, velmo::TShiftState Shift)>;
+using TCADKeyPressEvent = std::function<void(TCADCanvas* Sender, char& Key)>;
 using TMTextEscapeEvent = std::function<void(TCADCanvas* Sender, TMTextEscapeAction& AAction)>;
 // ==== end of settings helper events =========================================
 
@@ -886,6 +896,12 @@ class TCADCanvas {
   // The current UCS with its history, and the drawing's named UCSs.
   std::unique_ptr<TUcsState> UcsState = std::make_unique<TUcsState>();
   std::unique_ptr<TUcsTable> UcsTable = std::make_unique<TUcsTable>();
+  // UCSFOLLOW: 1 when a UCS change shows the plan view of the new UCS.
+  std::int32_t UcsFollow = 0;
+  // UCSVP: 1 when a viewport keeps its own UCS (one UCS per space is kept).
+  std::int32_t UcsVp = 1;
+  // UCSBASE: the name of the UCS the orthographic UCSs are based on.
+  std::string UcsBaseName;
 
   // Copies of the current frame.
   void GetUcsFrame(TUcsFrame& Frame) const;
@@ -953,7 +969,7 @@ class TCADCanvas {
   bool ViewRestored = false;
   bool ResumeToolAfterPan = false;
   bool MiddlePan = false;
-  std::int32_t ZoomWindowCorners = 0;  // corners given to the zoom-window tool
+  std::int32_t ZoomWindowHasFirst = 0;  // 1 once the zoom window has its first corner
 
   // Zoom to the drawing (or the active viewport to the model).
   void ZoomExtents();
@@ -1352,6 +1368,221 @@ class TCADCanvas {
   void SelectGroupMembers(TDrawObject* Entity);
   // ==== end of picking and area selection ========================================
 
+  // ===========================================================================
+  // ==== Mouse and keyboard ======================================================
+  // Implementation files: CADCanvasMouse.cpp (press, move, release, wheel,
+  // pointer entering and leaving, the cursor-point pipeline),
+  // CADCanvasKeys.cpp (key down, key up, typed characters, the Esc chain,
+  // the function-key toggles) and CADCanvasInputWaits.cpp (the calls into
+  // canvas features that are not built yet; each is marked WAITING).
+  // The window turns its toolkit's events into these calls; positions are
+  // client pixels. No handler catches: the window does (a failing handler
+  // is reported there and the drawing stays).
+
+  // --- Events of the control (the window's mouse and key events) -------------------
+  // OnMouseDown runs first in every press (the command registry hooks it
+  // while a command runs; a command that takes the click calls
+  // SuppressContextMenu and the canvas does nothing more with it).
+  TCADMouseButtonEvent OnMouseDown;
+  TCADMouseButtonEvent OnMouseUp;
+  TCADMouseMoveEvent OnMouseMove;
+  TCADMouseWheelEvent OnMouseWheel;
+  // Setting Key to 0 (or the character to '\0') keeps it from the canvas.
+  TCADKeyEvent OnKeyDown;
+  TCADKeyEvent OnKeyUp;
+  TCADKeyPressEvent OnKeyPress;
+
+  // --- Handlers ---------------------------------------------------------------------------
+  void MouseDown(velmo::TMouseButton Button, velmo::TShiftState Shift, int X, int Y);
+  void MouseMove(velmo::TShiftState Shift, int X, int Y);
+  void MouseUp(velmo::TMouseButton Button, velmo::TShiftState Shift, int X, int Y);
+  // One zoom step about the pointer per call (or the 3-D camera distance, or
+  // the active layout viewport's scale); always true (handled).
+  bool DoMouseWheel(velmo::TShiftState Shift, int WheelDelta, const TPoint& MousePos);
+  // The pointer entered (the system cursor goes, the cross-hair shows) or
+  // left the control.
+  void MouseEnter();
+  void MouseLeave();
+  // A handled key is set to 0.
+  void KeyDown(std::uint16_t& Key, velmo::TShiftState Shift);
+  void KeyUp(std::uint16_t& Key, velmo::TShiftState Shift);
+  // A typed character (one byte of the typed UTF-8 text); a handled
+  // character is set to '\0'. Shift tells whether the Shift key is down.
+  void KeyPress(char& Key, velmo::TShiftState Shift = velmo::ssNone);
+  // The window's records: a press, move or release; a key press as the
+  // window delivers it (KeyDown, then, unless that took the key, KeyPress
+  // for each byte of the typed text). True when the canvas took the key.
+  void MouseDown(const velmo::TCanvasMouseEvent& E) { MouseDown(E.Button, E.Shift, E.X, E.Y); }
+  void MouseMove(const velmo::TCanvasMouseEvent& E) { MouseMove(E.Shift, E.X, E.Y); }
+  void MouseUp(const velmo::TCanvasMouseEvent& E) { MouseUp(E.Button, E.Shift, E.X, E.Y); }
+  bool KeyEvent(const velmo::TCanvasKeyEvent& E);
+
+  // --- Interaction state of the mouse handlers ----------------------------------------
+  // (MouseIsDown, MouseDownPos, LastMousePos, MouseInside, InjectingPoint,
+  // ClickConsumed, the lasso, MiddlePan, ResumeToolAfterPan, the grip fields
+  // and MoveRecord are declared with the parts that read them.)
+  bool PopupShown = false;            // this right press opened a menu; its release is ignored
+  bool SpecialSnapTookClick = false;  // a special snap consumed this left press
+  bool PressHit = false;              // the last left press landed on something
+  TPoint3D GripStartPoint;            // drawing position of the grabbed grip
+  bool CtrlPanPending = false;        // the pan came from a Ctrl+left press
+  bool WindowAwaitingSecondClick = false;
+  TPoint WindowStart{};
+  bool LassoCrossingFixed = false;  // Space chose the lasso's mode
+  bool CyclePending = false;        // the release opens selection cycling
+  TPoint CyclePos{};
+  bool CycleAdd = false;
+  bool OrbitToolPan = false;
+  bool ShiftOrbit = false;
+  // Last middle and left presses, for double clicks (a tick of 0: none).
+  std::int64_t LastMiddleClickTick = 0;
+  TPoint LastMiddleClickPos{};
+  std::int64_t LastLeftClickTick = 0;
+  TPoint LastLeftClickPos{};
+  bool Orbiting = false;
+  TPoint OrbitLastPos{};
+  TDrawTool PreviousTool = dtNone;  // the tool the orbit tool returns to
+  // Pointer position of the last object-snap search.
+  TPoint SnapSearchPos{-100000, -100000};
+  // The running command's base point for ortho and polar tracking (set by
+  // the command framework with WaitingForPoint).
+  TPoint3D CommandBasePoint;
+  bool CommandBaseValid = false;
+  // Keys held in fly mode, by the low byte of the key code (read by the fly
+  // timer); the fly-mode mouse look's anchor.
+  std::array<bool, 256> FlyKeys{};
+  bool FlyAnchorValid = false;
+  TPoint FlyAnchor{};
+  // The cursor shape last asked of the window.
+  TCursorShape CursorShape = crDefault;
+  void SetCursorShape(TCursorShape Shape);
+
+  // --- Fields of the built-in tools that Esc ends ----------------------------------
+  // The point-pick tool's receiver (cleared before it is called), the
+  // boundary-pick tool's receiver, and the points the boundary-pick and
+  // wipeout tools collect.
+  std::function<void(TCADCanvas* Sender, const TPoint3D& P, bool Cancelled)> PointPickCallback;
+  std::function<void(TCADCanvas* Sender, const TPoint3DArray& Points)> BoundaryCallback;
+  TPoint3DArray ToolPoints;
+
+  // --- Operations ---------------------------------------------------------------------------
+  // A point is asked for: a built-in tool draws or a command waits for one.
+  bool IsPointInputActive() const { return State == cstDrawing || WaitingForPoint; }
+  // The cursor point of a pointer at ScreenPt (no button held): object
+  // snap, grid snap, tracking, ortho and dynamic-input locks in their order,
+  // then the built-in tool's rubber band.
+  void UpdateCursorPoint(const TPoint& ScreenPt, velmo::TShiftState Shift);
+  // A selection drag ends: the moved positions become one undo step when
+  // anything moved.
+  void CommitDragMove();
+  // Orbit of the 3-D camera by a pointer movement (half a degree per pixel,
+  // turned by the view's twist), and the camera pan by pixels.
+  void OrbitCameraBy(int DX, int DY);
+  void PanCameraBy(int DX, int DY);
+  // The drafting toggles of the function keys.
+  void TogglePolar();
+  void CycleIsoplane();
+  // Ctrl+Shift+W: a stored cycling mode m becomes -m, 0 becomes 2.
+  void ToggleSelectionCyclingMode();
+
+  // --- Calls into features not built yet (CADCanvasInputWaits.cpp, WAITING) -------
+  // Each answers "nothing there" until its feature exists.
+  // Object snaps: a special snap (tracking point, from, mid between two
+  // points, point filters) waits for a click; the click for it (true: it
+  // took the click); the running-snap override ends; the snap search's
+  // pending state is reset; the snap under the pointer is searched into
+  // CurrentSnap.
+  bool SpecialSnapPending() const;
+  bool ApplySpecialSnapClick(const TPoint& ScreenPt);
+  void RestoreOsnapOverride();
+  void ResetSnapCycle();
+  void UpdateObjectSnap(const TPoint& ScreenPt);
+  // Tracking, ortho and grid snap: the tracking display cleared; tracking
+  // points acquired under the pointer; P constrained by ortho from Base,
+  // by polar tracking from Base, from the tool's last vertex, or by
+  // alignment tracking (these set TrackingUsed when they move P); P snapped
+  // to the snap grid; the built-in tool's snap base point.
+  void ResetTrackingDisplay();
+  void UpdateTrackingAcquisition(const TPoint& ScreenPt, const TPoint3D& World, bool Shift);
+  void ApplyOrtho(const TPoint3D& Base, TPoint3D& P);
+  void TrackFromBasePoint(const TPoint3D& Base, TPoint3D& P);
+  void TrackFromToolVertex(TPoint3D& P);
+  void ResolveTracking(TPoint3D& P);
+  void SnapToGrid(TPoint3D& P);
+  bool GetSnapBasePoint(TPoint3D& P);
+  // Dynamic input: its field reset (and the command line's input cleared
+  // when ClearCommandLine); a typed distance or angle that locks the cursor
+  // (HoldsValue: the lock has a value); its keys; Enter with the command
+  // line's text (true: taken as typed input); a typed character (true:
+  // taken).
+  void ResetDynamicInput(bool ClearCommandLine);
+  bool IsDynamicInputLocked(TPoint3D& P, bool& HoldsValue);
+  void DynamicInputKeyDown(std::uint16_t& Key, velmo::TShiftState Shift);
+  bool DynamicInputEnter(const std::string& Text);
+  bool DynamicInputKeyPress(char Key);
+  // The built-in tools: a left press while drawing, the entity-click step of
+  // the pick tools, the right-press step (finish or cancel).
+  void ToolLeftPressStep(const TPoint3D& P);
+  void ToolEntityClickStep(const TPoint& ScreenPt, const TPoint3D& P);
+  void ToolRightPressStep();
+  // In-place text and table-cell editors: their press, drags, release and
+  // keys (true: the editor took it); a double click that opens an editor
+  // on a table cell, a leader's text or a text; the table-cell selection.
+  bool MTextEditMouseDown(velmo::TMouseButton Button, velmo::TShiftState Shift, int X, int Y);
+  void MTextEditDragMove(velmo::TShiftState Shift, int X, int Y);
+  void MTextEditMouseUp();
+  void MTextEditKeyDown(std::uint16_t& Key, velmo::TShiftState Shift);
+  void CommitTableCellEdit();
+  bool DoubleClickInPlaceEdit(const TPoint& ScreenPt, TDrawObject* Picked);
+  bool IsInPlaceTextEntity(const TDrawObject* Entity) const;
+  bool PressTableCell(const TPoint& ScreenPt, velmo::TShiftState Shift);
+  bool HasCellSelection() const;
+  void ClearCellSelection();
+  // Entities the double-click hooks are for: a block reference with
+  // attributes, a legend.
+  bool IsInsertWithAttributes(const TDrawObject* Entity) const;
+  bool IsLegendEntity(const TDrawObject* Entity) const;
+  // Grips: the grip nearest the point within Aperture pixels; a viewport's
+  // grip there; one step of a grip drag; the drag recorded; an array item
+  // picked; the array grip under a hovering pointer.
+  bool GripAt(const TPoint& ScreenPt, int Aperture, TDrawObject*& Entity, int& Index);
+  bool IsViewportGripAt(const TPoint& ScreenPt);
+  void DragGripTo(const TPoint& ScreenPt);
+  void CommitGripMove();
+  bool PickArrayItemAt(const TPoint& ScreenPt);
+  void UpdateArrayGripHover(const TPoint& ScreenPt);
+  // Retained geometry: entities taken out of the batches for a drag and put
+  // back.
+  void ExcludeSelectionFromBatches();
+  void ReincludeSelectionInBatches();
+  void ExcludeFromBatches(TDrawObject* Entity);
+  void ReincludeInBatches(TDrawObject* Entity);
+  // Layout viewports: the viewport whose rectangle holds the drawing point,
+  // its activation, the active one's deactivation.
+  TDrawObject* ViewportAtPoint(const TPoint3D& P);
+  void ActivateViewport(TDrawObject* Viewport);
+  void DeactivateViewport();
+  // The 3-D view: fly mode ends; the plan view turns into the 3-D view.
+  void StopFlyMode();
+  void Enter3DView();
+  // The view cube, the UCS gizmo and the UCS icon's handles take a press,
+  // a move or a release (true: taken).
+  bool ViewCubeMouseDown(velmo::TMouseButton Button, int X, int Y);
+  bool ViewCubeMouseMove(int X, int Y);
+  void ViewCubeMouseUp(velmo::TMouseButton Button, int X, int Y);
+  bool UcsGizmoMouseDown(velmo::TMouseButton Button, int X, int Y);
+  bool UcsGizmoMouseMove(int X, int Y, bool& WasHovered);
+  bool UcsGizmoMouseUp(velmo::TMouseButton Button, int X, int Y);
+  bool UcsIconMouseDown(int X, int Y);
+  bool UcsIconDragging() const;
+  void UcsIconMouseMove(int X, int Y);
+  void UcsIconMouseUp(int X, int Y);
+  // The hover tip of a point request is cancelled; the object inspector
+  // shows Entity.
+  void CancelHoverTip();
+  void ShowInInspector(TDrawObject* Entity);
+  // ==== end of mouse and keyboard ================================================
+
  private:
   // --- Picking (private) -----------------------------------------------------------
   // Positions of the entities in EntityList, for large drawings.
@@ -1459,6 +1690,27 @@ class TCADCanvas {
   void ShowWindow(double XMin, double XMax, double YMin, double YMax);
   // Refuses a locked viewport with the locked message.
   bool ViewportLocked(const ICanvasViewport* Viewport);
+  // --- Mouse and keyboard (private) -------------------------------------------------
+  void RightPress(velmo::TShiftState Shift, int X, int Y);
+  void MiddlePress(velmo::TShiftState Shift, int X, int Y);
+  void LeftPress(velmo::TShiftState Shift, int X, int Y);
+  void IdleLeftPress(velmo::TShiftState Shift, int X, int Y);
+  // A move drag of the selection begins: its old positions are recorded.
+  void StartMoveDrag();
+  void SelectingRelease(velmo::TShiftState Shift, int X, int Y);
+  // The nearest snap against tracking: tracking wins when its point lies
+  // more than 3 pixels from the snap.
+  void ArbitrateNearestSnap();
+  // The built-in tool's rubber-band entity follows CursorPoint.
+  void UpdateToolRubberBand();
+  // Enter from the drawing view: typed input for the tool, else the
+  // command line's line.
+  void EnterFromView();
+  void EscapeChain();
+  // The command framework runs a command for this canvas.
+  bool CommandRunning() const;
+  // The built-in tool ends: no tool, no state, "Command:".
+  void EndToolByEsc();
   // A press of the left (or right) button sent to the mouse-down handler
   // for a typed point (or Enter).
   void InjectToolPress(bool RightButton);
@@ -1479,6 +1731,33 @@ class TCADCanvas {
   bool FPassLight = false;
   double FPassDotThreshold = 1.5;
 };
+
+// --- Mouse and keyboard: process-wide settings and hooks -------------------------------
+
+// ZOOMFACTOR: the wheel's zoom speed, 3..100; 60 while unset (stored 0).
+std::int32_t GetZoomFactor();
+void SetZoomFactor(std::int32_t Value);
+// ZOOMWHEEL: 0 a forward turn zooms in, 1 it zooms out.
+std::int32_t GetZoomWheel();
+void SetZoomWheel(std::int32_t Value);
+// MBUTTONPAN: 1 the middle button pans and its double click zooms to the
+// extents; 0 it does nothing.
+std::int32_t GetMButtonPan();
+void SetMButtonPan(std::int32_t Value);
+// The zoom factor of one wheel event: 1.1 to the power ZOOMFACTOR / 60.
+double WheelZoomStep();
+// UCSSELECTMODE: the UCS icon can be picked and then shows its grips
+// (start true).
+extern bool UcsSelectMode;
+
+namespace velmo {
+// Set by other modules at start-up; unset they are not called. The
+// object-snap shortcut menu at a screen position (main window); the double
+// click on a block reference with attributes and on a legend (true: handled).
+extern std::function<void(TCADCanvas* Canvas, const TPoint& ScreenPos)> OsnapMenuHook;
+extern std::function<bool(TCADCanvas* Canvas, TDrawObject* Insert)> InsertDoubleClickHook;
+extern std::function<bool(TCADCanvas* Canvas, TDrawObject* Legend)> LegendDoubleClickHook;
+}  // namespace velmo
 
 // The export hook bracketing every export of a drawing (registered by the
 // block commands for reference editing; empty until then): called with

@@ -13,8 +13,6 @@ namespace {
 constexpr double kDegToRad = std::numbers::pi / 180.0;
 // AUNITS of surveyor's bearings, which carry their own direction.
 constexpr std::int32_t kSurveyorUnits = 4;
-// The position of a synthetic press, which no real press can have.
-constexpr std::int32_t kInjectedPosition = -99999;
 
 // A parsed coordinate before it is placed: the local point, how many fields
 // it had (a polar form counts as two) and the frame it is read in.
@@ -242,12 +240,4 @@ void TCADCanvas::FinishToolByEnter() {
 void TCADCanvas::SetLastPoint(const TPoint3D& P) {
   LastPoint = P;
   LastPointValid = true;
-}
-
-void TCADCanvas::InjectToolPress(bool RightButton) {
-  // The press at the synthetic position goes to the canvas's mouse-down
-  // handler, which takes CursorPoint for it while InjectingPoint is set; the
-  // built-in tools' click handling arrives with that handler.
-  (void)RightButton;
-  (void)kInjectedPosition;
 }

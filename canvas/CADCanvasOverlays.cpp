@@ -234,6 +234,15 @@ void TCADCanvas::DrawCrossHair() {
   }
   const TPoint box[4] = {{x - p, y - p}, {x + p, y - p}, {x + p, y + p}, {x - p, y + p}};
   device->StrokePolyline(box, true, white, 1.0f, velmo::StippleNone, !F3DMode);
-  // The selection-cycling badge joins here once picking counts the
-  // candidates under the pointer.
+  // The selection-cycling badge: two small squares beside the pick box while
+  // several entities lie under the pointer.
+  if (GetSelectionCycling() != 0 && HoverCount > 1 && State == cstNone) {
+    constexpr TOverlayColor amber{255, 209, 38, 255};  // (1.0, 0.82, 0.15)
+    const TPoint back[4] = {{x + p + 3, y - p - 11}, {x + p + 11, y - p - 11}, {x + p + 11, y - p - 3},
+                            {x + p + 3, y - p - 3}};
+    const TPoint front[4] = {{x + p + 6, y - p - 8}, {x + p + 14, y - p - 8}, {x + p + 14, y - p},
+                             {x + p + 6, y - p}};
+    device->StrokePolyline(back, true, amber, 1.5f, velmo::StippleNone);
+    device->StrokePolyline(front, true, amber, 1.5f, velmo::StippleNone);
+  }
 }

@@ -7,6 +7,8 @@
 #include "canvas/UndoRedo.h"
 #include "core/CADDrawingVars.h"
 
+bool UcsSelectMode = true;
+
 namespace {
 
 // The state as a record keeps it: a copy of Source.

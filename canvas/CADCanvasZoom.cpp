@@ -366,7 +366,7 @@ bool TCADCanvas::ViewForward() {
 void TCADCanvas::BeginZoomWindow() {
   ToolObject.reset();
   ClearSelection();
-  ZoomWindowCorners = 0;
+  ZoomWindowHasFirst = 0;
   State = cstZooming;
   if (OnStateChanged) OnStateChanged(this, cstZooming);
   RequestRepaint();

@@ -1,20 +1,11 @@
 #include "core/CADAnnoScale.h"
 
 #include "core/NumberText.h"
+#include "core/TextUtils.h"
+
+using velmo::SameTextAscii;
 
 namespace {
-
-bool SameTextAscii(std::string_view A, std::string_view B) {
-  if (A.size() != B.size()) return false;
-  for (std::size_t i = 0; i < A.size(); ++i) {
-    unsigned char a = static_cast<unsigned char>(A[i]);
-    unsigned char b = static_cast<unsigned char>(B[i]);
-    if (a >= 'A' && a <= 'Z') a = static_cast<unsigned char>(a + ('a' - 'A'));
-    if (b >= 'A' && b <= 'Z') b = static_cast<unsigned char>(b + ('a' - 'A'));
-    if (a != b) return false;
-  }
-  return true;
-}
 
 std::string ReplaceAll(std::string_view S, std::string_view From, std::string_view To) {
   std::string R;

@@ -18,6 +18,11 @@ std::int32_t FILLMODE = 1;
 std::int32_t DRAGMODE = 2;
 std::int32_t UCSORTHO = 1;
 std::int32_t UCSVIEW = 1;
+std::int32_t AnnoAutoScale = -4;
+std::int32_t SelectionAnnoDisplay = 1;
+std::int32_t AttReq = 1;
+std::int32_t AttDia = 0;
+std::int32_t AFlags = 16;
 
 std::function<std::int32_t(TCADCanvas* Canvas)> FieldUpdateHook;
 

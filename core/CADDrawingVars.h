@@ -58,6 +58,24 @@ extern std::int32_t DRAGMODE;   // 2
 extern std::int32_t UCSORTHO;   // 1
 extern std::int32_t UCSVIEW;    // 1
 
+// Program-wide values of the core that the system-variable table reads and
+// writes, besides the module settings above.
+// ANNOAUTOSCALE: a new annotation scale is added to annotative objects
+// (1 to 4 choose which layers; 0 or negative: off); start -4.
+extern std::int32_t AnnoAutoScale;
+// SELECTIONANNODISPLAY: a selected annotative object shows its other scale
+// representations (0/1); start 1.
+extern std::int32_t SelectionAnnoDisplay;
+// ATTREQ: inserting a block asks for attribute values (0 takes the
+// defaults); start 1. ATTDIA: it asks in a dialog (0 at the prompt); start
+// 0. The dialog is used only when both are 1.
+extern std::int32_t AttReq;
+extern std::int32_t AttDia;
+// AFLAGS: the modes a new attribute definition starts with (1 invisible,
+// 2 constant, 4 verify, 8 preset, 16 lock position, 32 multiple lines);
+// start 16.
+extern std::int32_t AFlags;
+
 // Re-evaluates the field codes of a drawing's texts and answers how many
 // texts changed. Empty until the field-update module installs itself.
 extern std::function<std::int32_t(TCADCanvas* Canvas)> FieldUpdateHook;

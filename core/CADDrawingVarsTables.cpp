@@ -7,17 +7,12 @@
 
 #include "core/NumberText.h"
 #include "formats/dxf/DXFStream.h"
+#include "core/TextUtils.h"
+
+using velmo::SameTextAscii;
+using velmo::UpperAscii;
 
 namespace {
-
-char UpperAscii(char C) { return (C >= 'a' && C <= 'z') ? static_cast<char>(C - 'a' + 'A') : C; }
-
-bool SameTextAscii(std::string_view A, std::string_view B) {
-  if (A.size() != B.size()) return false;
-  for (std::size_t i = 0; i < A.size(); ++i)
-    if (UpperAscii(A[i]) != UpperAscii(B[i])) return false;
-  return true;
-}
 
 constexpr double RadToDeg = 180.0 / std::numbers::pi;
 constexpr double DegToRad = std::numbers::pi / 180.0;

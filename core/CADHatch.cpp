@@ -11,23 +11,15 @@
 #include "formats/dxf/DXFTables.h"
 #include "render/HatchFill.h"
 #include "render/ResourceManager.h"
+#include "core/TextUtils.h"
+
+using velmo::SameTextAscii;
 
 namespace {
 
 constexpr double kDegPerRad = 180.0 / std::numbers::pi;
 constexpr double kBulgeEpsilon = 1e-10;
 constexpr int kArcEdgeSegments = 16;
-
-bool SameTextAscii(std::string_view A, std::string_view B) {
-  if (A.size() != B.size()) return false;
-  for (std::size_t i = 0; i < A.size(); ++i) {
-    char a = A[i], b = B[i];
-    if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
-    if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
-    if (a != b) return false;
-  }
-  return true;
-}
 
 bool HasBulge(const std::vector<double>& Bulges) {
   for (double b : Bulges)

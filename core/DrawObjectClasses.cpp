@@ -9,6 +9,10 @@
 #include "core/CADLine.h"
 #include "core/CADPoint.h"
 #include "core/CADPolyline.h"
+#include "core/TextUtils.h"
+
+using velmo::CompareTextAscii;
+using velmo::LowerAscii;
 
 namespace {
 
@@ -16,20 +20,6 @@ struct TClassEntry {
   std::string Name;
   TDrawObjectClass Factory = nullptr;
 };
-
-unsigned char LowerAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
-
-// <0, 0, >0 as A sorts before, with or after B, ignoring ASCII case.
-int CompareTextAscii(std::string_view A, std::string_view B) {
-  const std::size_t n = std::min(A.size(), B.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const unsigned char a = LowerAscii(static_cast<unsigned char>(A[i]));
-    const unsigned char b = LowerAscii(static_cast<unsigned char>(B[i]));
-    if (a != b) return a < b ? -1 : 1;
-  }
-  if (A.size() == B.size()) return 0;
-  return A.size() < B.size() ? -1 : 1;
-}
 
 // The table, created on first use and released at program end.
 std::vector<TClassEntry>& Table() {

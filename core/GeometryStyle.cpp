@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "core/NumberText.h"
+#include "core/TextUtils.h"
+
+using velmo::SameTextAscii;
 
 std::int32_t DefaultLineweight = 25;
 
@@ -147,18 +150,6 @@ constexpr std::int32_t PDMODEValues[] = {0,  1,  2,  3,  4,  32,  34,  35,  36, 
 
 bool IsPointStyle(TPointStyle Style) {
   return Style >= psDot && Style <= psTickTriangle;
-}
-
-bool SameTextAscii(std::string_view A, std::string_view B) {
-  if (A.size() != B.size()) return false;
-  for (std::size_t i = 0; i < A.size(); ++i) {
-    unsigned char a = static_cast<unsigned char>(A[i]);
-    unsigned char b = static_cast<unsigned char>(B[i]);
-    if (a >= 'A' && a <= 'Z') a = static_cast<unsigned char>(a + ('a' - 'A'));
-    if (b >= 'A' && b <= 'Z') b = static_cast<unsigned char>(b + ('a' - 'A'));
-    if (a != b) return false;
-  }
-  return true;
 }
 
 }  // namespace

@@ -6,23 +6,13 @@
 #include <type_traits>
 
 #include "core/NumberText.h"
+#include "core/TextUtils.h"
+
+using velmo::SameTextAscii;
+using velmo::UpperAscii;
+using velmo::AsciiUpper;
 
 namespace {
-
-char UpperAscii(char C) { return (C >= 'a' && C <= 'z') ? static_cast<char>(C - 'a' + 'A') : C; }
-
-std::string UpperAsciiText(std::string_view Text) {
-  std::string R(Text);
-  for (char& C : R) C = UpperAscii(C);
-  return R;
-}
-
-bool SameTextAscii(std::string_view A, std::string_view B) {
-  if (A.size() != B.size()) return false;
-  for (std::size_t i = 0; i < A.size(); ++i)
-    if (UpperAscii(A[i]) != UpperAscii(B[i])) return false;
-  return true;
-}
 
 struct TArrowHeadInfo {
   const char* BlockName;
@@ -91,14 +81,14 @@ std::string ArrowHeadDisplayName(TDimArrowHead Kind) {
 }
 
 bool ArrowHeadFromBlockName(std::string_view Name, TDimArrowHead& Kind) {
-  std::string N = UpperAsciiText(velmo::TrimView(Name));
+  std::string N = AsciiUpper(velmo::TrimView(Name));
   if (!N.empty() && N[0] != '_') N.insert(N.begin(), '_');
   if (N.empty() || N == "_CLOSEDFILLED") {
     Kind = ahClosedFilled;
     return true;
   }
   for (std::int32_t i = 1; i <= 19; ++i) {
-    if (N == UpperAsciiText(ArrowHeads[static_cast<std::size_t>(i)].BlockName)) {
+    if (N == AsciiUpper(ArrowHeads[static_cast<std::size_t>(i)].BlockName)) {
       Kind = static_cast<TDimArrowHead>(i);
       return true;
     }

@@ -6,6 +6,10 @@
 #include <type_traits>
 
 #include "core/NumberText.h"
+#include "core/TextUtils.h"
+
+using velmo::SameTextAscii;
+using velmo::UpperAscii;
 
 namespace {
 
@@ -31,15 +35,6 @@ constexpr std::array<double, 33> StdScales{
     1.0,        1.0,       1.0 / 2,   1.0 / 4,   1.0 / 8,   1.0 / 10, 1.0 / 16,  // 15-21
     1.0 / 20,   1.0 / 30,  1.0 / 40,  1.0 / 50,  1.0 / 100,                      // 22-26
     2.0,        4.0,       8.0,       10.0,      100.0,     1000.0};             // 27-32
-
-char UpperAscii(char C) { return (C >= 'a' && C <= 'z') ? static_cast<char>(C - 'a' + 'A') : C; }
-
-bool SameTextAscii(std::string_view A, std::string_view B) {
-  if (A.size() != B.size()) return false;
-  for (std::size_t i = 0; i < A.size(); ++i)
-    if (UpperAscii(A[i]) != UpperAscii(B[i])) return false;
-  return true;
-}
 
 // ASCII case-insensitive order.
 bool LessTextAscii(std::string_view A, std::string_view B) {

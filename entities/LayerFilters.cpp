@@ -7,6 +7,11 @@
 #include "core/GeometryStyle.h"
 #include "core/NumberText.h"
 #include "formats/dxf/DXFTables.h"
+#include "core/TextUtils.h"
+
+using velmo::SameTextAscii;
+using velmo::UpperAscii;
+using velmo::AsciiUpper;
 
 namespace {
 
@@ -16,21 +21,6 @@ constexpr std::array<std::string_view, LayerFilterFieldCount> Keywords{
 
 // Longest chain of parents that LayerPassesFilter walks.
 constexpr int MaxFilterChain = 64;
-
-char UpperAscii(char C) { return (C >= 'a' && C <= 'z') ? static_cast<char>(C - 'a' + 'A') : C; }
-
-std::string UpperAsciiText(std::string_view Text) {
-  std::string R(Text);
-  for (char& C : R) C = UpperAscii(C);
-  return R;
-}
-
-bool SameTextAscii(std::string_view A, std::string_view B) {
-  if (A.size() != B.size()) return false;
-  for (std::size_t i = 0; i < A.size(); ++i)
-    if (UpperAscii(A[i]) != UpperAscii(B[i])) return false;
-  return true;
-}
 
 // Whole-text match of an upper-cased pattern: "*" any run (also none), "?"
 // exactly one character.
@@ -58,11 +48,11 @@ bool WildcardMatch(std::string_view Pattern, std::string_view Text) {
 // The rule of every column without one of its own; Cell is trimmed.
 bool PatternRule(std::string_view Cell, std::string_view ColumnText) {
   if (Cell.empty() || Cell == "*") return true;
-  return WildcardMatch(UpperAsciiText(Cell), UpperAsciiText(ColumnText));
+  return WildcardMatch(AsciiUpper(Cell), AsciiUpper(ColumnText));
 }
 
 bool FlagRule(std::string_view Cell, bool Flag) {
-  const std::string U = UpperAsciiText(Cell);
+  const std::string U = AsciiUpper(Cell);
   if (U == "TRUE" || U == "ON" || U == "YES" || U == "1") return Flag;
   if (U == "FALSE" || U == "OFF" || U == "NO" || U == "0") return !Flag;
   return true;
@@ -77,7 +67,7 @@ bool StatusRule(std::string_view Cell, bool Used) {
 bool ColorRule(std::string_view Cell, const TLayer& Layer) {
   static constexpr std::array<std::string_view, 7> Names{"RED", "YELLOW", "GREEN", "CYAN",
                                                          "BLUE", "MAGENTA", "WHITE"};
-  std::string U = UpperAsciiText(Cell);
+  std::string U = AsciiUpper(Cell);
   for (std::size_t i = 0; i < Names.size(); ++i) {
     if (U == Names[i]) {
       U = velmo::IntToStr(static_cast<std::int64_t>(i + 1));

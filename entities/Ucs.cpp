@@ -7,6 +7,9 @@
 #include <numbers>
 
 #include "core/NumberText.h"
+#include "core/TextUtils.h"
+
+using velmo::SameTextAscii;
 
 namespace {
 
@@ -23,15 +26,6 @@ constexpr std::size_t kMaxNameLength = 255;
 
 bool Near(const TPoint3D& A, const TPoint3D& B, double Tol) {
   return std::fabs(A.X - B.X) <= Tol && std::fabs(A.Y - B.Y) <= Tol && std::fabs(A.Z - B.Z) <= Tol;
-}
-
-char AsciiUpper(char C) { return (C >= 'a' && C <= 'z') ? static_cast<char>(C - 'a' + 'A') : C; }
-
-bool SameTextAscii(std::string_view A, std::string_view B) {
-  if (A.size() != B.size()) return false;
-  for (std::size_t i = 0; i < A.size(); ++i)
-    if (AsciiUpper(A[i]) != AsciiUpper(B[i])) return false;
-  return true;
 }
 
 // The part of V perpendicular to the unit vector U.

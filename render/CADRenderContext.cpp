@@ -6,6 +6,7 @@
 
 bool FieldDisplayEnabled = true;
 thread_local bool PlottingInProgress = false;
+bool TextFill = true;
 std::function<std::int32_t(TCanvas*)> CanvasTextAscentHook;
 
 namespace {

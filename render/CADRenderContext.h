@@ -209,6 +209,9 @@ class TCADRenderContext {
 extern bool FieldDisplayEnabled;
 // True while the current thread replays a drawing into plot or PDF output.
 extern thread_local bool PlottingInProgress;
+// TEXTFILL: TrueType text is filled (not outlined) when plotting and
+// exporting; start true.
+extern bool TextFill;
 
 // Ascent of the font of a platform canvas; set by the user interface, unset
 // (0) below it.

@@ -15,20 +15,15 @@
 #include "core/NumberText.h"
 #include "core/RangeError.h"
 #include "core/Stream.h"
+#include "core/TextUtils.h"
+
+using velmo::LowerAscii;
+using velmo::SameTextAscii;
+using velmo::UpperAscii;
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-char UpperAscii(char C) { return (C >= 'a' && C <= 'z') ? static_cast<char>(C - 'a' + 'A') : C; }
-char LowerAscii(char C) { return (C >= 'A' && C <= 'Z') ? static_cast<char>(C - 'A' + 'a') : C; }
-
-bool SameTextAscii(std::string_view A, std::string_view B) {
-  if (A.size() != B.size()) return false;
-  for (std::size_t i = 0; i < A.size(); ++i)
-    if (UpperAscii(A[i]) != UpperAscii(B[i])) return false;
-  return true;
-}
 
 // The file-name part of a path (after the last "/" or "\").
 std::string_view FileNamePart(std::string_view Path) {

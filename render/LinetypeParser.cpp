@@ -9,17 +9,12 @@
 #include "core/NumberText.h"
 #include "core/Stream.h"
 #include "render/HatchPatterns.h"
+#include "core/TextUtils.h"
+
+using velmo::SameTextAscii;
+using velmo::UpperAscii;
 
 namespace {
-
-char UpperAscii(char C) { return (C >= 'a' && C <= 'z') ? static_cast<char>(C - 'a' + 'A') : C; }
-
-bool SameTextAscii(std::string_view A, std::string_view B) {
-  if (A.size() != B.size()) return false;
-  for (std::size_t i = 0; i < A.size(); ++i)
-    if (UpperAscii(A[i]) != UpperAscii(B[i])) return false;
-  return true;
-}
 
 // The file-name part of a path (after the last "/" or "\").
 std::string_view FileNamePart(std::string_view Path) {

@@ -23,10 +23,13 @@ PACKAGES=(
   xvfb
   xauth
   libgl1-mesa-dri
+  libx11-dev
+  libxtst-dev
   python3-ezdxf
   libpugixml-dev
   zlib1g-dev
   libxml2-utils
+  nlohmann-json3-dev
 )
 
 missing=()

@@ -6,6 +6,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_2_1>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <string>
@@ -140,6 +141,8 @@ TCADCanvasWidget::TCADCanvasWidget(TCADCanvas* Canvas, QWidget* Parent)
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
   Clock_.start();
+  RepaintTimer_.setSingleShot(true);
+  connect(&RepaintTimer_, &QTimer::timeout, this, [this] { RepaintTimerFired(); });
   SetCanvas(Canvas);
 }
 
@@ -157,6 +160,7 @@ TCADCanvasWidget::~TCADCanvasWidget() {
 
 void TCADCanvasWidget::SetCanvas(TCADCanvas* Canvas) {
   if (Canvas_ == Canvas) return;
+  RepaintTimer_.stop();
   if (Canvas_ && Canvas_->GetHost() == this) Canvas_->SetHost(nullptr);
   Canvas_ = Canvas;
   if (Canvas_) {
@@ -249,76 +253,104 @@ void TCADCanvasWidget::paintGL() {
     ++FramesFailed_;
 }
 
-// Presses, releases, double clicks and keys are turned into the canvas's
-// records here; the canvas's mouse and key handlers take them once they
-// exist. Moves, the wheel and the pointer entering or leaving the view
-// already reach the canvas.
+// Every event becomes the canvas's record and goes to its handler; what the
+// handler leaves for later (the idle repaint) runs on the repaint timer.
+
+void TCADCanvasWidget::SyncRepaintTimer() {
+  if (Canvas_ && Canvas_->RepaintTimerEnabled && !RepaintTimer_.isActive())
+    RepaintTimer_.start(std::max(1, static_cast<int>(Canvas_->RepaintTimerInterval)));
+}
+
+void TCADCanvasWidget::RepaintTimerFired() {
+  if (!Canvas_ || !Canvas_->RepaintTimerEnabled) return;
+  Guarded("Repaint", [&] { Canvas_->RepaintTimerTick(); });
+}
 
 void TCADCanvasWidget::mousePressEvent(QMouseEvent* Event) {
-  Guarded("Mouse down", [&] { (void)velmo::ToCanvasMouseEvent(*Event); });
+  Guarded("Mouse down", [&] {
+    if (Canvas_) Canvas_->MouseDown(velmo::ToCanvasMouseEvent(*Event));
+  });
+  SyncRepaintTimer();
   Event->accept();
 }
 
 void TCADCanvasWidget::mouseReleaseEvent(QMouseEvent* Event) {
-  Guarded("Mouse up", [&] { (void)velmo::ToCanvasMouseEvent(*Event); });
+  Guarded("Mouse up", [&] {
+    if (Canvas_) Canvas_->MouseUp(velmo::ToCanvasMouseEvent(*Event));
+  });
+  SyncRepaintTimer();
   Event->accept();
 }
 
+// The platform's second press of a double click: a press with ssDouble.
 void TCADCanvasWidget::mouseDoubleClickEvent(QMouseEvent* Event) {
-  Guarded("Double click", [&] { (void)velmo::ToCanvasMouseEvent(*Event); });
+  Guarded("Double click", [&] {
+    if (Canvas_) Canvas_->MouseDown(velmo::ToCanvasMouseEvent(*Event));
+  });
+  SyncRepaintTimer();
   Event->accept();
 }
 
 void TCADCanvasWidget::mouseMoveEvent(QMouseEvent* Event) {
   Guarded("Mouse move", [&] {
-    const velmo::TCanvasMouseEvent e = velmo::ToCanvasMouseEvent(*Event);
     if (!Canvas_) return;
-    Canvas_->MouseInside = true;
-    if (Canvas_->LastMousePos == TPoint{e.X, e.Y}) return;
-    Canvas_->LastMousePos = TPoint{e.X, e.Y};
-    Canvas_->Invalidate();
+    // A pointer that moves over the view is inside it, also when the view
+    // appeared under it without an enter event.
+    if (!Canvas_->MouseInside) Canvas_->MouseEnter();
+    Canvas_->MouseMove(velmo::ToCanvasMouseEvent(*Event));
   });
+  SyncRepaintTimer();
   Event->accept();
 }
 
 void TCADCanvasWidget::wheelEvent(QWheelEvent* Event) {
   Guarded("Wheel", [&] {
     const velmo::TCanvasWheelEvent e = velmo::ToCanvasWheelEvent(*Event);
+    // A turn without a vertical or horizontal step (a touchpad's phase
+    // change) zooms neither way.
     if (!Canvas_ || e.Delta == 0) return;
-    // One notch (120) zooms by the canvas's zoom factor about the point
-    // under the pointer.
-    const double factor = std::pow(Canvas_->ZoomFactor, e.Delta / 120.0);
-    Canvas_->ZoomAboutPoint(Canvas_->ScreenToWorld(TPoint{e.X, e.Y}), factor);
+    Canvas_->DoMouseWheel(e.Shift, e.Delta, TPoint{e.X, e.Y});
   });
   Event->accept();
 }
 
 void TCADCanvasWidget::keyPressEvent(QKeyEvent* Event) {
-  Guarded("Key down", [&] { (void)velmo::ToCanvasKeyEvent(*Event); });
-  QOpenGLWidget::keyPressEvent(Event);
+  bool used = false;
+  Guarded("Key down", [&] {
+    if (Canvas_) used = Canvas_->KeyEvent(velmo::ToCanvasKeyEvent(*Event));
+  });
+  SyncRepaintTimer();
+  if (used)
+    Event->accept();
+  else
+    QOpenGLWidget::keyPressEvent(Event);
 }
 
 void TCADCanvasWidget::keyReleaseEvent(QKeyEvent* Event) {
-  Guarded("Key up", [&] { (void)velmo::ToCanvasKeyEvent(*Event); });
+  Guarded("Key up", [&] {
+    if (!Canvas_) return;
+    velmo::TCanvasKeyEvent e = velmo::ToCanvasKeyEvent(*Event);
+    if (e.AutoRepeat || e.Key == velmo::VK_UNKNOWN) return;
+    std::uint16_t key = e.Key;
+    Canvas_->KeyUp(key, e.Shift);
+  });
   QOpenGLWidget::keyReleaseEvent(Event);
 }
 
 void TCADCanvasWidget::enterEvent(QEnterEvent* Event) {
   Guarded("Pointer enter", [&] {
-    if (!Canvas_) return;
-    Canvas_->MouseInside = true;
-    Canvas_->LastMousePos = TPoint{static_cast<std::int32_t>(std::floor(Event->position().x())),
-                                   static_cast<std::int32_t>(std::floor(Event->position().y()))};
-    Canvas_->Invalidate();
+    if (Canvas_) Canvas_->MouseEnter();
   });
   QOpenGLWidget::enterEvent(Event);
 }
 
 void TCADCanvasWidget::leaveEvent(QEvent* Event) {
   Guarded("Pointer leave", [&] {
-    if (!Canvas_) return;
-    Canvas_->MouseInside = false;
-    Canvas_->Invalidate();
+    if (Canvas_) Canvas_->MouseLeave();
   });
   QOpenGLWidget::leaveEvent(Event);
 }
+
+// Tab belongs to the drawing view (object-snap cycling, completion), not to
+// the focus chain.
+bool TCADCanvasWidget::focusNextPrevChild(bool /*Next*/) { return false; }

@@ -3,7 +3,7 @@
 // OpenGL resources of the view (its TGLRC with the glyph atlas, the textures
 // of the back buffer and the rulers), runs the canvas's paint in paintGL,
 // tells the canvas about resizes, and turns pointer, wheel and key events
-// into the canvas's plain event records.
+// into the canvas's plain event records for its mouse and key handlers.
 //
 // No exception leaves an event handler: a failing paint or handler is
 // reported on the canvas's message line (and in the debug log) and the
@@ -12,6 +12,7 @@
 
 #include <QElapsedTimer>
 #include <QOpenGLWidget>
+#include <QTimer>
 #include <memory>
 #include <string_view>
 
@@ -77,6 +78,7 @@ class TCADCanvasWidget : public QOpenGLWidget, public ICanvasHost {
   void keyReleaseEvent(QKeyEvent* Event) override;
   void enterEvent(QEnterEvent* Event) override;
   void leaveEvent(QEvent* Event) override;
+  bool focusNextPrevChild(bool Next) override;
 
  private:
   // Runs Action; an exception is reported as "<Where> failed: <message>".
@@ -84,11 +86,16 @@ class TCADCanvasWidget : public QOpenGLWidget, public ICanvasHost {
   void Guarded(std::string_view Where, Fn&& Action);
   void Report(std::string_view Where, std::string_view Message);
   void ReleaseGL();
+  // Starts the repaint timer when the canvas asked for it (idle pointer
+  // moves repaint on its tick) and runs the tick.
+  void SyncRepaintTimer();
+  void RepaintTimerFired();
 
   TCADCanvas* Canvas_ = nullptr;
   std::unique_ptr<TGLRC> GLRC_;
   std::unique_ptr<TGLPaintDevice> Device_;
   QElapsedTimer Clock_;
+  QTimer RepaintTimer_;
   std::int64_t FramesPainted_ = 0;
   std::int64_t FramesFailed_ = 0;
 };

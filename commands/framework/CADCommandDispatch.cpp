@@ -500,7 +500,7 @@ void TCADCommandRegistry::RemoveCanvasHooks() {
   b.SetRubberBandFrom(false, TPoint3D{});
   b.RestoreOsnapOverride();
   b.CancelSpecialSnap();
-  b.SelectionPrompt = false;
+  b.SetSelectionPromptState(false);
   b.ClearPickFilter();
   b.ClearUcsPreview();
   b.ClearSelectionPreview();
@@ -581,12 +581,12 @@ void TCADCommandRegistry::SyncCanvasState() {
     b.SetBaseValue(false, 0.0);
   }
   b.SetPointPromptState(pointPrompt, hasBase, base);
-  b.SelectionPrompt = c != nullptr && c->InputMode == imSelection;
+  b.SetSelectionPromptState(c != nullptr && c->InputMode == imSelection);
   if (!b.SelectionPrompt) b.ClearPickFilter();
   if (c != nullptr && c->InputMode == imSelection && SelectionMode != 0) {
     b.SetPointPromptState(true, !SelectionPoints.empty(),
                           SelectionPoints.empty() ? TPoint3D{} : SelectionPoints.back());
-    b.SelectionPrompt = false;
+    b.SetSelectionPromptState(false);
   } else {
     b.ClearSelectionPreview();
   }

@@ -3,6 +3,7 @@
 #include "canvas/CADCanvas.h"
 #include "canvas/CADCommandLine.h"
 #include "commands/draw/DrawCommands.h"
+#include "commands/file/CmdFile.h"
 #include "commands/settings/SettingsCommands.h"
 #include "commands/view/ViewCommands.h"
 #include "core/DebugLog.h"
@@ -63,7 +64,7 @@ std::vector<TFamilyGroup> FamilyGroups() {
       {"Map: %d commands", {}},
       {"Convert: %d commands", {}},
       {"PointCloud: %d commands", {}},
-      {nullptr, {}},
+      {nullptr, {RegisterFileCommands}},
       {"SuperTools: %d commands", {}},
   };
 }

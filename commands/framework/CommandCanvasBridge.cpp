@@ -4,7 +4,6 @@
 #include "core/CADDrawingVars.h"
 #include "core/CADDrawingVarsTables.h"
 #include "core/DrawObject.h"
-#include "core/Layer.h"
 #include "core/NumberText.h"
 #include "entities/Ucs.h"
 
@@ -12,7 +11,24 @@ namespace velmo {
 
 TCommandCanvasBridge::TCommandCanvasBridge(TCADCanvas* ACanvas) : FCanvas(ACanvas) {}
 
-TCommandCanvasBridge::~TCommandCanvasBridge() = default;
+TCommandCanvasBridge::~TCommandCanvasBridge() { DetachCanvas(); }
+
+void TCommandCanvasBridge::DetachCanvas() {
+  if (FCanvas != nullptr && DownHook) {
+    FCanvas->OnMouseDown = nullptr;
+    FCanvas->OnMouseMove = nullptr;
+    // The running command's object request leaves with it: nobody would
+    // remove its pick filter or the area it was collecting afterwards.
+    FCanvas->ClearPickFilter();
+    FCanvas->ClearSelectionWindow();
+  }
+  if (FCanvas != nullptr) {
+    FCanvas->WaitingForPoint = false;
+    FCanvas->WaitingForSelection = false;
+    FCanvas->CommandBaseValid = false;
+  }
+  FCanvas = nullptr;
+}
 
 TPoint3D TCommandCanvasBridge::LastPoint() const { return FCanvas != nullptr ? FCanvas->LastPoint : FLastPoint; }
 
@@ -112,6 +128,16 @@ void TCommandCanvasBridge::SetPointPromptState(bool APointPrompt, bool HasBase, 
   PointPrompt = APointPrompt;
   TrackingBaseValid = HasBase;
   TrackingBase = HasBase ? Base : TPoint3D{};
+  if (FCanvas != nullptr) {
+    FCanvas->WaitingForPoint = APointPrompt;
+    FCanvas->CommandBaseValid = HasBase;
+    FCanvas->CommandBasePoint = TrackingBase;
+  }
+}
+
+void TCommandCanvasBridge::SetSelectionPromptState(bool On) {
+  SelectionPrompt = On;
+  if (FCanvas != nullptr) FCanvas->WaitingForSelection = On;
 }
 
 void TCommandCanvasBridge::SetBaseValue(bool On, double Value) {
@@ -231,14 +257,15 @@ TDrawObject* TCommandCanvasBridge::PickObjectOfClasses(const TPoint& ScreenPt, i
   return FCanvas->PickObjectAt(ScreenPt, Aperture, {}, filter);
 }
 
-// WAITING (pick filter).
-void TCommandCanvasBridge::ClearPickFilter() {}
+void TCommandCanvasBridge::ClearPickFilter() {
+  if (FCanvas != nullptr) FCanvas->ClearPickFilter();
+}
 
-// WAITING (pick filter).
-bool TCommandCanvasBridge::RejectByPickFilter(TDrawObject* /*Entity*/) { return false; }
+bool TCommandCanvasBridge::RejectByPickFilter(TDrawObject* Entity) {
+  return FCanvas != nullptr && FCanvas->RejectByPickFilter(Entity);
+}
 
-// WAITING (drag preview).
-bool TCommandCanvasBridge::RequestDragPreview() { return false; }
+bool TCommandCanvasBridge::RequestDragPreview() { return FCanvas != nullptr && FCanvas->RequestDragPreview(); }
 
 // WAITING (UCS preview).
 void TCommandCanvasBridge::ClearUcsPreview() {}
@@ -270,67 +297,48 @@ void TCommandCanvasBridge::SetForcedPick(TDrawObject* Entity) {
 
 void TCommandCanvasBridge::SetSelectionPreview(const std::vector<TPoint>& ScreenPts, int /*LastIndex*/, int Kind,
                                                bool Rectangle) {
-  SelectionPreviewOn = true;
-  SelectionPreviewPoints = ScreenPts;
-  SelectionPreviewKind = Kind;
-  SelectionPreviewRectangle = Rectangle;
-  if (FCanvas != nullptr) FCanvas->Invalidate();
+  if (FCanvas != nullptr) FCanvas->SetSelectionWindow(ScreenPts, Kind, Rectangle);
 }
 
 void TCommandCanvasBridge::ClearSelectionPreview() {
-  if (!SelectionPreviewOn) return;
-  SelectionPreviewOn = false;
-  SelectionPreviewPoints.clear();
-  if (FCanvas != nullptr) FCanvas->Invalidate();
+  if (FCanvas != nullptr) FCanvas->ClearSelectionWindow();
 }
 
-// WAITING (picking).
-TDrawObject* TCommandCanvasBridge::PickOtherObjectAt(const TPoint& /*ScreenPt*/, int /*Aperture*/) {
-  return nullptr;
+TDrawObject* TCommandCanvasBridge::PickOtherObjectAt(const TPoint& ScreenPt, int Aperture) {
+  return FCanvas != nullptr ? FCanvas->PickOtherObjectAt(ScreenPt, Aperture, nullptr, nullptr) : nullptr;
 }
 
-// WAITING (window selection).
-void TCommandCanvasBridge::SelectInRect(const TPoint& /*TopLeft*/, const TPoint& /*BottomRight*/,
-                                        bool /*Crossing*/, bool /*Remove*/) {}
+void TCommandCanvasBridge::SelectInRect(const TPoint& TopLeft, const TPoint& BottomRight, bool Crossing, bool Remove) {
+  if (FCanvas == nullptr) return;
+  if (!Remove) {
+    // Added by the canvas's PICKADD rule, as a pick at the prompt is.
+    FCanvas->SelectInRect(TopLeft, BottomRight, Crossing, false);
+    return;
+  }
+  // The canvas's rectangle removes with Shift under PICKADD 1 or 2 only;
+  // under PICKADD 0 or 3 Shift adds. The prompt's remove mode always
+  // removes, so the rectangle runs under PICKADD 2 for the call.
+  struct TPickAddGuard {
+    TCADCanvas* Canvas;
+    std::int32_t Saved;
+    ~TPickAddGuard() { Canvas->PickAdd = Saved; }
+  } guard{FCanvas, FCanvas->PickAdd};
+  if (FCanvas->PickAdd != 1 && FCanvas->PickAdd != 2) FCanvas->PickAdd = 2;
+  FCanvas->SelectInRect(TopLeft, BottomRight, Crossing, true);
+}
 
-// WAITING (window selection).
-void TCommandCanvasBridge::SelectByPolygon(const std::vector<TPoint3D>& /*Pts*/, int /*Kind*/, bool /*Remove*/) {}
+void TCommandCanvasBridge::SelectByPolygon(const std::vector<TPoint3D>& Pts, int Kind, bool Remove) {
+  if (FCanvas != nullptr) FCanvas->SelectByPolygon(Pts, Kind, Remove);
+}
 
 bool TCommandCanvasBridge::IsObjectPickable(TDrawObject* Entity) {
-  if (Entity == nullptr || FCanvas == nullptr) return false;
-  if (Entity->Handle.empty() || FCanvas->FindObjectByHandle(Entity->Handle) != Entity) return false;
-  const TLayer* layer = Entity->Layer;
-  return layer == nullptr || (layer->Visible && !layer->Locked && !layer->Frozen);
+  return FCanvas != nullptr && FCanvas->IsObjectPickable(Entity);
 }
-
-namespace {
-
-// The drawing's group list, taken as soon as the drawing variables own one
-// (as an object or through a pointer); until then no group exists.
-template <class DV>
-const TCADGroup* FindGroupOf(DV* Vars, const std::string& Name) {
-  if constexpr (requires { Vars->Groups.Find(Name); }) {
-    return Vars != nullptr ? Vars->Groups.Find(Name) : nullptr;
-  } else if constexpr (requires { Vars->Groups->Find(Name); }) {
-    return Vars != nullptr && Vars->Groups ? Vars->Groups->Find(Name) : nullptr;
-  } else {
-    (void)Vars;
-    (void)Name;
-    return nullptr;
-  }
-}
-
-template <class DV>
-constexpr bool HasGroupList() {
-  return requires(DV* v, const std::string& n) { v->Groups.Find(n); } ||
-         requires(DV* v, const std::string& n) { v->Groups->Find(n); };
-}
-
-}  // namespace
 
 bool TCommandCanvasBridge::FindGroup(const std::string& Name, std::vector<std::string>& Handles) {
   Handles.clear();
-  const TCADGroup* group = FindGroupOf(FCanvas != nullptr ? FCanvas->DrawingVars.get() : nullptr, Name);
+  const TCADGroup* group =
+      FCanvas != nullptr && FCanvas->DrawingVars ? FCanvas->DrawingVars->Groups.Find(Name) : nullptr;
   if (group == nullptr) return false;
   Handles = group->Members;
   return true;
@@ -347,9 +355,18 @@ void TCommandCanvasBridge::SetRemoveMode(bool On) {
 void TCommandCanvasBridge::InstallMouseHooks(TMouseDownHook Down, TMouseMoveHook Move) {
   DownHook = std::move(Down);
   MoveHook = std::move(Move);
+  if (FCanvas == nullptr) return;
+  FCanvas->OnMouseDown = [this](TCADCanvas*, TMouseButton Button, TShiftState Shift, int X, int Y) {
+    MouseDown(Button, Shift, X, Y);
+  };
+  FCanvas->OnMouseMove = [this](TCADCanvas*, TShiftState Shift, int X, int Y) { MouseMove(Shift, X, Y); };
 }
 
 void TCommandCanvasBridge::RemoveMouseHooks() {
+  if (FCanvas != nullptr && DownHook) {
+    FCanvas->OnMouseDown = nullptr;
+    FCanvas->OnMouseMove = nullptr;
+  }
   DownHook = nullptr;
   MoveHook = nullptr;
 }
@@ -363,26 +380,15 @@ void TCommandCanvasBridge::MouseMove(TShiftState Shift, int X, int Y) {
 }
 
 std::vector<std::string> TCommandCanvasBridge::BridgeWaits() {
-  std::vector<std::string> waits = {
+  return {
       "ApplyTracking, TrackingOn: object-snap tracking",
       "EndTool: the canvas's SetCurrentTool",
       "SetOsnapOverride, RestoreOsnapOverride, StartSpecialSnap, CancelSpecialSnap: the canvas's object snaps",
-      "prompt flags, rubber band, tracking base, base value: the canvas's point-prompt state",
-      "ClearPickFilter, RejectByPickFilter: the canvas's pick filter",
-      "RequestDragPreview: the canvas's drag preview",
+      "rubber band, base value: the canvas's point-prompt state",
       "ClearUcsPreview: the canvas's UCS preview",
-      "SetSelectionPreview, ClearSelectionPreview: the canvas's selection preview drawing",
-      "PickOtherObjectAt: the canvas's picking",
-      "SelectInRect, SelectByPolygon: the canvas's window, crossing, polygon and fence selection",
-      "IsObjectPickable: the canvas's own test",
-      "FindGroup: the drawing's group list (TCADDrawingVars::Groups)",
-      "InstallMouseHooks, RemoveMouseHooks: the canvas's OnMouseDown and OnMouseMove events",
       "SetTrackingEnabled, AcquireTrackingPoint, ClearTracking: the canvas's deferred perpendicular/tangent snaps",
       "SetLastSegmentAngle: the canvas's polar input relative to the last segment",
   };
-  if (HasGroupList<TCADDrawingVars>())
-    std::erase_if(waits, [](const std::string& W) { return W.rfind("FindGroup", 0) == 0; });
-  return waits;
 }
 
 }  // namespace velmo

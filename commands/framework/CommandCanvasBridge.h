@@ -38,9 +38,10 @@ class TCommandCanvasBridge {
   TCommandCanvasBridge& operator=(const TCommandCanvasBridge&) = delete;
 
   TCADCanvas* Canvas() const { return FCanvas; }
-  // The canvas goes away (its wiring was disconnected): every operation
-  // then works on no canvas.
-  void DetachCanvas() { FCanvas = nullptr; }
+  // The canvas goes away (its wiring was disconnected): its mouse events
+  // and request flags are released (with a running command's pick filter
+  // and selection area), and every operation then works on no canvas.
+  void DetachCanvas();
 
   // --- Point state (the canvas's; kept here while there is no canvas) -------------
   // Base of relative input and of the rubber band.
@@ -92,10 +93,14 @@ class TCommandCanvasBridge {
   int SpecialSnapMode = 0;
 
   // --- Prompt state mirrored from the running command --------------------------
-  // WAITING (canvas point-prompt state): the flags, the rubber band, the
-  // tracking base and the base value are kept here meanwhile.
+  // The point and object requests and the tracking base are mirrored into
+  // the canvas (WaitingForPoint, WaitingForSelection, CommandBasePoint);
+  // WAITING (canvas point-prompt state): the rubber band and the base value
+  // are kept here meanwhile.
   bool PointPrompt = false;
   bool SelectionPrompt = false;
+  // SelectionPrompt and the canvas's WaitingForSelection.
+  virtual void SetSelectionPromptState(bool On);
   bool RubberBandOn = false;
   TPoint3D RubberBandFrom{};
   bool TrackingBaseValid = false;
@@ -112,10 +117,12 @@ class TCommandCanvasBridge {
   virtual void SetRubberBandFrom(bool On, const TPoint3D& P);
   virtual void SetPointPromptState(bool APointPrompt, bool HasBase, const TPoint3D& Base);
   virtual void SetBaseValue(bool On, double Value);
-  // WAITING (pick filter): no filter exists meanwhile.
+  // The canvas's pick filter: removed; True when it refuses Entity (the
+  // canvas then shows its message in red). No filter without a canvas.
   virtual void ClearPickFilter();
   virtual bool RejectByPickFilter(TDrawObject* Entity);
-  // WAITING (drag preview): False meanwhile.
+  // The canvas's drag preview on request (DRAGMODE 1); False when it does
+  // not take the request or without a canvas.
   virtual bool RequestDragPreview();
   // WAITING (UCS preview): nothing meanwhile.
   virtual void ClearUcsPreview();
@@ -174,29 +181,28 @@ class TCommandCanvasBridge {
   virtual TDrawObject* PickObjectOfClasses(const TPoint& ScreenPt, int Aperture, const TPickClassTest& Accept);
 
   // --- Selection preview ------------------------------------------------------------
-  // Kind: 0 window, 1 crossing, 2 fence.
+  // The area an object prompt is collecting, shown by the canvas with the
+  // entities it would select (the canvas's selection window): screen
+  // points, Kind 0 window, 1 crossing, 2 fence, Rectangle when the two
+  // points are a rectangle's corners. Nothing without a canvas.
   virtual void SetSelectionPreview(const std::vector<TPoint>& ScreenPts, int LastIndex, int Kind, bool Rectangle);
   virtual void ClearSelectionPreview();
-  bool SelectionPreviewOn = false;
-  std::vector<TPoint> SelectionPreviewPoints;
-  int SelectionPreviewKind = 0;
-  bool SelectionPreviewRectangle = false;
 
-  // --- Picking and selection ----------------------------------------------------------
-  // WAITING (picking): the first entity within Aperture pixels of the
-  // screen point; nullptr meanwhile.
+  // --- Picking and selection (the canvas's; nothing without one) ----------------------
+  // The first pick candidate within Aperture pixels of the screen point (no
+  // class list, filter or pick filter); nullptr when none.
   virtual TDrawObject* PickOtherObjectAt(const TPoint& ScreenPt, int Aperture);
-  // WAITING (window selection): selects (or deselects) the entities inside
-  // (window) or touching (crossing) the screen rectangle; nothing meanwhile.
+  // Selects (Remove: deselects) the entities whose bounds lie inside
+  // (window) or meet (crossing) the screen rectangle. Adding follows the
+  // canvas's PICKADD rule as a click does; Remove removes under any PICKADD.
   virtual void SelectInRect(const TPoint& TopLeft, const TPoint& BottomRight, bool Crossing, bool Remove);
-  // WAITING (window selection): Kind 0 window polygon, 1 crossing polygon,
-  // 2 fence; fewer than two points do nothing; nothing meanwhile.
+  // Kind 0 window polygon, 1 crossing polygon, 2 fence (points in drawing
+  // coordinates); fewer than two points do nothing.
   virtual void SelectByPolygon(const std::vector<TPoint3D>& Pts, int Kind, bool Remove);
-  // The entity exists and its layer (if any) is on, unlocked and not frozen.
+  // The canvas's test: assigned, its layer (if any) on, thawed and
+  // unlocked, and the entity neither hidden nor switched off.
   virtual bool IsObjectPickable(TDrawObject* Entity);
-  // The member handles of a named group of the drawing. WAITING (group
-  // list): until the drawing variables own their group list, no group
-  // exists.
+  // The member handles of a named group of the drawing's group list.
   virtual bool FindGroup(const std::string& Name, std::vector<std::string>& Handles);
   // The canvas's PICKFIRST (1 without a canvas).
   virtual int PickFirst();
@@ -205,9 +211,9 @@ class TCommandCanvasBridge {
 
   // --- Mouse hooks ----------------------------------------------------------------------
   // While a command runs, the registry's handlers take the canvas's mouse
-  // presses and moves (X, Y client pixels; the cursor point is CursorPoint).
-  // WAITING (canvas mouse events): the bridge keeps the handlers; whoever
-  // delivers mouse events calls MouseDown and MouseMove.
+  // presses and moves (X, Y client pixels; the cursor point is CursorPoint):
+  // installing them hooks the canvas's OnMouseDown and OnMouseMove, which
+  // call MouseDown and MouseMove here.
   using TMouseDownHook = std::function<void(TMouseButton Button, TShiftState Shift, int X, int Y)>;
   using TMouseMoveHook = std::function<void(TShiftState Shift, int X, int Y)>;
   virtual void InstallMouseHooks(TMouseDownHook Down, TMouseMoveHook Move);

@@ -26,7 +26,11 @@ void Reserve(std::vector<TSysVarDef>& Items) {
 
 }  // namespace
 
-TCADSystemVars::TCADSystemVars() { velmo::AddSystemVarCatalogue(*this); }
+TCADSystemVars::TCADSystemVars() {
+  velmo::AddSystemVarCatalogue(*this);
+  velmo::AddApplicationSystemVarCatalogue(*this);
+  velmo::SortSystemVarCatalogue(*this);
+}
 
 TCADSystemVars::~TCADSystemVars() {
   if (CurrentSystemVars == this) CurrentSystemVars = nullptr;
@@ -196,11 +200,6 @@ std::string TCADSystemVars::FormatValue(const TSysVarDef* Entry) const {
 
 std::string TCADSystemVars::FormatReadOnly(const TSysVarDef* Entry) const {
   return (Entry != nullptr ? Entry->Name : std::string()) + " = " + FormatValue(Entry) + " (read only)";
-}
-
-void TCADSystemVars::AttachCanvas(TCADCanvas* ACanvas) {
-  Canvas = ACanvas;
-  CurrentSystemVars = this;
 }
 
 TCADDrawingVars* TCADSystemVars::DrawingVars() const {

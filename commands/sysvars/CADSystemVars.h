@@ -18,11 +18,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/Geometry.h"
+#include "core/PrivateFile.h"
 
 class TCADCanvas;
 class TCADDrawingVars;
@@ -136,9 +138,29 @@ class TCADSystemVars {
   std::string FormatValue(const TSysVarDef* Entry) const;
   // "%s = %s (read only)".
   std::string FormatReadOnly(const TSysVarDef* Entry) const;
-  // Attaches the drawing's canvas (nullptr: none) and makes this table the
-  // current one.
+  // Binds the table to a drawing's canvas (nullptr detaches and leaves
+  // CurrentSystemVars as it is), makes it the current table and pushes the
+  // application-level selection and grip values into the canvas.
   void AttachCanvas(TCADCanvas* ACanvas);
+
+  // --- systemvars.json (CADSystemVarsFile.cpp) ------------------------------------------
+  // The saved entries in catalogue order, then "FILLMODE" with the
+  // application copy, one member per line as "NAME" : value.
+  std::string SaveToText() const;
+  // Writes SaveToText atomically with mode 0600, creating missing folders;
+  // an existing file that cannot be read back is kept aside first. Raises
+  // std::runtime_error when the file cannot be written.
+  void SaveToFile(const std::string& FileName);
+  // Applies the saved members of the file to their setters as they are (no
+  // range or validator check; setters that clamp still do). A missing file
+  // changes nothing. A file that cannot be read, is not a JSON object, or
+  // holds a value of the wrong type is reported and kept aside; in the last
+  // case the values before the bad one stay applied.
+  TSettingsLoadReport LoadFromFile(const std::string& FileName);
+  // The file's values for saved entries that still wait for their target,
+  // as JSON text by name: SaveToText writes them back, so a run without the
+  // target does not lose them.
+  std::map<std::string, std::string> WaitingValues;
 
   // The attached drawing's variables; nullptr without a canvas.
   TCADDrawingVars* DrawingVars() const;
@@ -155,9 +177,25 @@ class TCADSystemVars {
 // The table last attached to a canvas; nullptr at start.
 extern TCADSystemVars* CurrentSystemVars;
 
+// Process-wide values of this module, read directly by the file and editing
+// commands: FILEDIA (0 file names typed at the command line, 1 dialogs) and
+// DELOBJ (-3..3; 0 keeps the objects a new object is made from).
+extern std::int32_t FileDia;
+extern std::int32_t DelObj;
+
 namespace velmo {
-// Adds the catalogue's entries to a new table (called by its constructor).
+// Adds the drawing catalogue's entries (drawing variables and drafting
+// settings) to a new table (called by its constructor).
 void AddSystemVarCatalogue(TCADSystemVars& Table);
+// Adds the entries of the canvas, the table itself and other modules.
+void AddApplicationSystemVarCatalogue(TCADSystemVars& Table);
+// Puts the entries into the catalogue order.
+void SortSystemVarCatalogue(TCADSystemVars& Table);
+// The partial entries of the application catalogue.
+std::vector<std::string> ApplicationSystemVarPartialEntries();
+// The per-user systemvars.json: the settings folder followed by
+// "systemvars.json".
+std::string SystemVarsFilePath();
 // The side effects of bound entries that still wait for their target.
 std::vector<std::string> SystemVarPartialEntries();
 // "%.4g" with "." as the decimal separator.

@@ -11,16 +11,17 @@
 // listed by SystemVarPartialEntries.
 //
 // The variables that live in the canvas, in the table itself and in other
-// modules join the catalogue at their places in the order (GRIDMODE after
-// MSLTSCALE, GRIDMAJOR after GRIDUNIT, APERTURE after 3DOSMODE, the selection
-// and application values after QPLOCATION, and so on).
+// modules are in CADSystemVarsAppCatalogue.cpp; the constructor puts the
+// whole table into the catalogue order (kCatalogueOrder below).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <numbers>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "canvas/CADCanvas.h"
@@ -224,11 +225,19 @@ void SetDimDSep(D& d, char c) {
     d.DimDSep = c;
 }
 
+// The checked setter of the current linetype: ByLayer, ByBlock or a name the
+// drawing's linetype list holds, spelt as the list has it; anything else is
+// refused and nothing changes.
+template <class D>
+constexpr bool HasCheckedLinetypeSetter() {
+  return requires(D& d, const std::string& s) { bool(d.SetCurrentLinetypeIfKnown(s)); };
+}
+
 template <class D>
 constexpr bool HasCurrentLinetype() {
   return (requires(D& d) { std::string(d.GetCurrentLinetypeName()); } ||
           requires(D& d, std::string& s) { d.GetCurrentLinetypeName(s); }) &&
-         requires(D& d, const std::string& s) { d.TrySetCurrentLinetype(s); };
+         HasCheckedLinetypeSetter<D>();
 }
 
 template <class D>
@@ -246,7 +255,7 @@ std::string GetCurrentLinetype(D& d) {
 
 template <class D>
 void SetCurrentLinetype(D& d, const std::string& Name) {
-  if constexpr (requires { d.TrySetCurrentLinetype(Name); }) d.TrySetCurrentLinetype(Name);
+  if constexpr (HasCheckedLinetypeSetter<D>()) d.SetCurrentLinetypeIfKnown(Name);
 }
 
 // --- Drafting settings, a whole record taken and stored back ------------------------
@@ -694,7 +703,7 @@ void AddSystemVarCatalogue(TCADSystemVars& T) {
     };
   } else {
     T.AddWaiting("CELTYPE", "Linetype of new objects (ByLayer, ByBlock or a loaded linetype)", svkString, 0, 0,
-                 "drawing variables GetCurrentLinetypeName/TrySetCurrentLinetype");
+                 "drawing variables GetCurrentLinetypeName/SetCurrentLinetypeIfKnown");
   }
 
   DrawingNumber<F_HPAnnotative, BoolNonZero>(T, "HPANNOTATIVE", 0, 1, "New hatches are annotative (0/1; not saved)");
@@ -864,7 +873,8 @@ void AddSystemVarCatalogue(TCADSystemVars& T) {
   DrawingNumber<F_SortEnts, Int>(T, "SORTENTS", 0, 127, "Draw-order sorting (bit 1: object selection)",
                                  {.NoDrawing = 127});
 
-  // FILLMODE: the drawing's fill mode with the application copy.
+  // FILLMODE: the drawing's fill mode with the application copy, which is
+  // also the fill mode new drawings get (the module setting FILLMODE).
   if constexpr (F_FillMode::HasNumber<DV>() && F_FillMode::CanSet<DV, std::int32_t>()) {
     T.AddNumeric(
         "FILLMODE", "Fill solids, wide polylines and hatches (0=off, 1=on)", svkInteger, 0, 0, 1,
@@ -874,6 +884,7 @@ void AddSystemVarCatalogue(TCADSystemVars& T) {
         },
         [&T](double V) {
           T.AppFillMode = RoundInt(V) != 0 ? 1 : 0;
+          FILLMODE = T.AppFillMode;
           if (DV* dv = T.DrawingVars()) F_FillMode::Set(*dv, T.AppFillMode);
           T.Repaint();
         });
@@ -1060,6 +1071,48 @@ void AddSystemVarCatalogue(TCADSystemVars& T) {
                           DimLayerStored);
 }
 
+// The catalogue order: the order GetDef enumerates and systemvars.json lists
+// the saved variables in. The drawing catalogue and the application catalogue
+// each add their entries; the constructor then sorts the table by this list.
+constexpr std::string_view kCatalogueOrder[] = {
+    "LUNITS", "LUPREC", "AUNITS", "AUPREC", "ANGBASE", "ANGDIR", "PLINEWID", "PLINEGEN", "INSUNITS", "MEASUREMENT",
+    "UNITMODE", "LIMCHECK", "LTSCALE", "CELTSCALE", "TEXTSIZE", "CMLJUST", "CMLSCALE", "DIMSCALE", "FILLETRAD",
+    "CHAMFERA", "CHAMFERB", "CHAMFERC", "CHAMFERD", "ORTHOMODE", "SNAPMODE", "PDSIZE", "PDMODE", "WIPEOUTFRAME",
+    "LWDISPLAY", "LWDEFAULT", "CELWEIGHT", "CELTYPE", "PSLTSCALE", "CANNOSCALE", "CLEGENDSTYLE", "CANNOSCALEVALUE",
+    "ANNOALLVISIBLE", "ANNOAUTOSCALE", "SELECTIONANNODISPLAY", "DIMANNO", "HPANNOTATIVE", "MSLTSCALE", "GRIDMODE",
+    "GRIDUNIT", "GRIDMAJOR", "GRIDSTYLE", "GRIDDISPLAY", "SNAPUNIT", "SNAPTYPE", "SNAPSTYL", "SNAPISOPAIR",
+    "POLARDIST", "AUTOSNAP", "POLARANG", "POLARMODE", "POLARADDANG", "OSMODE", "3DOSMODE", "APERTURE", "DYNMODE",
+    "DYNPROMPT", "DYNINFOTIPS", "DYNPICOORDS", "DYNPIFORMAT", "DYNPIVIS", "DYNDIVIS", "DYNDIGRIP", "DYNTOOLTIPS",
+    "QPMODE", "QPLOCATION", "PICKADD", "PICKBOX", "PICKSTYLE", "PICKFIRST", "SELECTIONPREVIEW", "PREVIEWFILTER",
+    "SELECTIONPREVIEWLIMIT", "SELECTIONAREA", "SELECTIONAREAOPACITY", "SORTENTS", "GRIPCOLOR", "GRIPHOT", "GRIPHOVER",
+    "GRIPCONTOUR", "PICKAUTO", "PICKDRAG", "SELECTIONCYCLING", "AUDITCTL", "ZOOMFACTOR", "ZOOMWHEEL", "MBUTTONPAN",
+    "POLYSIDES", "OFFSETDIST", "HPNAME", "HPSCALE", "HPANG", "TRIMMODE", "TRIMEXTENDMODE", "PROJMODE", "EDGEMODE",
+    "OFFSETERASE", "COPYMODE", "CHAMMODE", "LOGFILEMODE", "LOGFILEPATH", "FILLMODE", "TEXTFILL", "DRAGMODE",
+    "REGENMODE", "TEXTALIGNMODE", "TEXTALIGNSPACING", "SELECTSIMILARMODE", "SETBYLAYERMODE", "ATTREQ",
+    "ARRAYASSOCIATIVITY", "ARRAYTYPE", "ARRAYEDITSTATE", "ATTDIA", "AFLAGS", "ATTMODE", "XCLIPFRAME", "IMAGEFRAME",
+    "MIRRTEXT", "XFADECTL", "REFEDITNAME", "QTEXTMODE", "ELEVATION", "THICKNESS", "TRACEWID", "INSBASE", "FILEDIA",
+    "DELOBJ", "FIELDEVAL", "FIELDDISPLAY", "UCSORG", "UCSXDIR", "UCSYDIR", "UCSNAME", "WORLDUCS", "UCSAXISANG",
+    "UCSFOLLOW", "UCSVP", "UCSBASE", "UCSICON", "UCSORTHO", "UCSVIEW", "SNAPANG", "SNAPBASE", "UCSSELECTMODE",
+    "DIMCLRD", "DIMLWD", "DIMDLE", "DIMDLI", "DIMSD1", "DIMSD2", "DIMCLRE", "DIMLWE", "DIMEXE", "DIMEXO", "DIMSE1",
+    "DIMSE2", "DIMBLK", "DIMBLK2", "DIMLDRBLK", "DIMASZ", "DIMTSZ", "DIMCEN", "DIMARCSYM", "DIMCLRT", "DIMTXT",
+    "DIMTAD", "DIMJUST", "DIMGAP", "DIMTIH", "DIMTOH", "DIMATFIT", "DIMTMOVE", "DIMTIX", "DIMTOFL", "DIMSOXD",
+    "DIMLUNIT", "DIMDEC", "DIMDSEP", "DIMRND", "DIMLFAC", "DIMZIN", "DIMAUNIT", "DIMADEC", "DIMSTYLE", "DIMTXSTY",
+    "DIMLAYER",
+};
+
+void SortSystemVarCatalogue(TCADSystemVars& T) {
+  // Unknown names go last, in the order they were added.
+  std::vector<std::pair<std::size_t, TSysVarDef>> ranked;
+  ranked.reserve(T.Items.size());
+  for (TSysVarDef& d : T.Items) {
+    const auto* it = std::find(std::begin(kCatalogueOrder), std::end(kCatalogueOrder), d.Name);
+    ranked.emplace_back(static_cast<std::size_t>(it - std::begin(kCatalogueOrder)), std::move(d));
+  }
+  std::stable_sort(ranked.begin(), ranked.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+  T.Items.clear();
+  for (auto& r : ranked) T.Items.push_back(std::move(r.second));
+}
+
 std::vector<std::string> SystemVarPartialEntries() {
   std::vector<std::string> out;
   if (F_LtScale::HasNumber<DV>() && !HasRegenOrQueue<TCADCanvas>())
@@ -1068,10 +1121,9 @@ std::vector<std::string> SystemVarPartialEntries() {
     out.emplace_back("GRIDSTYLE: the canvas grid style is not switched (canvas GridStyle/SetGridStyle)");
   if (kDraftingBound && !HasSetOrthoMode<TCADCanvas>())
     out.emplace_back("AUTOSNAP: ortho mode is not ended (canvas SetOrthoMode)");
-  if (F_FillMode::HasNumber<DV>())
-    out.emplace_back("FILLMODE: the fill mode of new drawings (DefaultFillMode) is not set");
   if (F_RegenMode::HasNumber<DV>() && !HasRegenQueue<TCADCanvas>())
     out.emplace_back("REGENMODE: a queued regeneration is not run (canvas IsRegenQueued/Regen)");
+  for (std::string& e : ApplicationSystemVarPartialEntries()) out.push_back(std::move(e));
   return out;
 }
 

@@ -359,10 +359,11 @@ void LoadVLMLFile(TCADCanvas& Canvas, const std::string& FileName, const velmo::
   ctx.SetLegacyLineWidthsFromRoot(root);
 
   velmo::TVLMLLayerLookup lookup;
+  pugi::xml_node settings;
   Canvas.BeginLoading();
   try {
     Canvas.ResetDocument();
-    pugi::xml_node settings, layers, blocks;
+    pugi::xml_node layers, blocks;
     for (pugi::xml_node c = root.first_child(); c; c = c.next_sibling()) {
       if (c.type() != pugi::node_element) continue;
       const std::string_view name = c.name();
@@ -405,6 +406,9 @@ void LoadVLMLFile(TCADCanvas& Canvas, const std::string& FileName, const velmo::
   }
   lookup.Clear();
   Canvas.EndLoading();
+  // The end of loading made the current dimension style's values the
+  // drawing's; the drawing's own saved values win over them.
+  if (settings) ReadDimensionOverrides(settings, Canvas, ctx);
   if (!Canvas.ViewRestored) Canvas.ZoomExtents();
 }
 

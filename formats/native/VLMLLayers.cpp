@@ -5,6 +5,9 @@
 #include "canvas/CADCanvas.h"
 #include "core/CADDrawingVars.h"
 #include "core/Layer.h"
+#include "core/TextUtils.h"
+
+using velmo::SameTextAscii;
 
 namespace {
 
@@ -12,17 +15,6 @@ template <class F>
 void ForEachChild(pugi::xml_node Parent, const char* Name, F&& Use) {
   for (pugi::xml_node c = Parent.first_child(); c; c = c.next_sibling())
     if (c.type() == pugi::node_element && std::string_view(c.name()) == Name) Use(c);
-}
-
-bool SameTextAscii(std::string_view A, std::string_view B) {
-  if (A.size() != B.size()) return false;
-  for (std::size_t i = 0; i < A.size(); ++i) {
-    char a = A[i], b = B[i];
-    if (a >= 'A' && a <= 'Z') a = static_cast<char>(a + 32);
-    if (b >= 'A' && b <= 'Z') b = static_cast<char>(b + 32);
-    if (a != b) return false;
-  }
-  return true;
 }
 
 const char* KindName(TPatternElementKind Kind) {

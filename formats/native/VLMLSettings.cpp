@@ -19,10 +19,9 @@ namespace {
 using V = TCanvasPropValue;
 using I64 = std::int64_t;
 using velmo::TVLMLContext;
+using TForm = velmo::TSettingsForm;
 
 // --- Value forms ---------------------------------------------------------------------
-
-enum class TForm { Bool, Int, Float, Text, Color, Name, OsnapSet };
 
 // The canvas's system colours have no RGB value of their own; the one the
 // canvas uses (the button face of the ruler) is written as the colour it
@@ -66,16 +65,27 @@ I64 AsInt(const V& Value) {
   return 0;
 }
 
+bool AsBool(const V& Value) { return std::holds_alternative<bool>(Value) ? std::get<bool>(Value) : AsInt(Value) != 0; }
+
+std::string AsText(const V& Value) {
+  return std::holds_alternative<std::string>(Value) ? std::get<std::string>(Value) : std::string();
+}
+
 // --- Descriptors ----------------------------------------------------------------------
 
 struct TSettingAttr {
   const char* Name = "";
   TForm Form = TForm::Text;
-  // The text a reader takes for an absent or empty attribute.
+  // The text a reader takes for an absent or empty attribute; DefaultFn,
+  // when set, gives it instead (a default that is a program-wide setting).
   const char* Default = "";
+  std::string (*DefaultFn)() = nullptr;
   // The canvas property that holds the value (empty: none).
   std::string_view Prop;
-  // The value's home when no canvas property holds it.
+  // The drawing variable that holds the value (empty: none).
+  std::string_view Var;
+  // The value's home when neither a canvas property nor a drawing variable
+  // holds it.
   V (*Get)(TCADCanvas&) = nullptr;
   void (*Set)(TCADCanvas&, const V&) = nullptr;
   // Name form: ordinal <-> name.
@@ -83,29 +93,75 @@ struct TSettingAttr {
   I64 (*FromName)(std::string_view) = nullptr;
   // Written only when this answers true (nullptr: always).
   bool (*WriteWhen)(TCADCanvas&) = nullptr;
+  // Read, never written.
+  bool NeverWritten = false;
+  // A dimension variable: the end of loading copies the current dimension
+  // style over it, so the loader applies it once more afterwards.
+  bool DimensionVar = false;
   // Read only when the attribute is present and not empty.
   bool OnlyWhenPresent = false;
-  // A value read is adjusted before it is stored.
+  // Corrections of a value read: brought into [Min, Max]; any value but 0
+  // stored as 1.
+  bool Clamped = false;
+  I64 Min = 0;
+  I64 Max = 0;
+  bool OneWhenNotZero = false;
+  // A value read is adjusted before it is stored (after the corrections).
   V (*Adjust)(const V&, TCADCanvas&, const TVLMLContext&) = nullptr;
   // A group written and read by its own code instead.
   void (*GroupWrite)(pugi::xml_node, TCADCanvas&) = nullptr;
   void (*GroupRead)(pugi::xml_node, TCADCanvas&, const TVLMLContext&) = nullptr;
+  // The attributes of a group that have no home yet, and what they wait for.
+  const char* GroupWaiting = nullptr;
 
   bool IsGroup() const { return GroupWrite || GroupRead; }
-  bool HasHome() const { return IsGroup() || !Prop.empty() || Get; }
+  bool HasHome() const { return IsGroup() || !Prop.empty() || !Var.empty() || Get; }
+  std::string DefaultText() const { return DefaultFn ? DefaultFn() : std::string(Default); }
 };
+
+// A value in the form the drawing variable's setter takes.
+V ForDrawingVar(const velmo::TDrawingVarDesc& D, const V& Value) {
+  switch (D.Kind) {
+    case velmo::dvkBoolean:
+      return AsBool(Value);
+    case velmo::dvkDouble:
+      return AsDouble(Value);
+    case velmo::dvkChar:
+    case velmo::dvkString:
+    case velmo::dvkLayer:
+      return AsText(Value);
+    case velmo::dvkObject:
+      return V{};
+    default:
+      return AsInt(Value);
+  }
+}
 
 V GetValue(const TSettingAttr& A, TCADCanvas& C) {
   if (!A.Prop.empty()) {
     V v = GetCanvasProperty(C, A.Prop);
     if (!std::holds_alternative<std::monostate>(v)) return v;
   }
+  if (!A.Var.empty()) {
+    V v = velmo::GetDrawingVar(*C.DrawingVars, A.Var);
+    if (!std::holds_alternative<std::monostate>(v)) return v;
+  }
   return A.Get ? A.Get(C) : V{};
 }
 
-void SetValue(const TSettingAttr& A, TCADCanvas& C, const V& Value) {
-  if (!A.Prop.empty() && SetCanvasProperty(C, A.Prop, Value)) return;
-  if (A.Set) A.Set(C, Value);
+// Through the home's setter; false when there is no home or the setter
+// refused the value (a value its type cannot hold).
+bool SetValue(const TSettingAttr& A, TCADCanvas& C, const V& Value) {
+  if (!A.Prop.empty() && SetCanvasProperty(C, A.Prop, Value)) return true;
+  if (!A.Var.empty()) {
+    if (const velmo::TDrawingVarDesc* d = velmo::FindDrawingVar(A.Var))
+      return velmo::SetDrawingVar(*C.DrawingVars, A.Var, ForDrawingVar(*d, Value));
+  }
+  if (A.Set) {
+    A.Set(C, Value);
+    return true;
+  }
+  return false;
 }
 
 void WriteAttr(pugi::xml_node E, const TSettingAttr& A, TCADCanvas& C) {
@@ -113,12 +169,12 @@ void WriteAttr(pugi::xml_node E, const TSettingAttr& A, TCADCanvas& C) {
     A.GroupWrite(E, C);
     return;
   }
-  if (A.WriteWhen && !A.WriteWhen(C)) return;
+  if (A.NeverWritten || (A.WriteWhen && !A.WriteWhen(C))) return;
   const V v = GetValue(A, C);
   if (std::holds_alternative<std::monostate>(v)) return;
   switch (A.Form) {
     case TForm::Bool:
-      DomSetBool(E, A.Name, std::holds_alternative<bool>(v) ? std::get<bool>(v) : AsInt(v) != 0);
+      DomSetBool(E, A.Name, AsBool(v));
       break;
     case TForm::Int:
       DomSetInt(E, A.Name, AsInt(v));
@@ -127,7 +183,7 @@ void WriteAttr(pugi::xml_node E, const TSettingAttr& A, TCADCanvas& C) {
       DomSetFloat(E, A.Name, AsDouble(v));
       break;
     case TForm::Text:
-      DomSetAttr(E, A.Name, std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : std::string());
+      DomSetAttr(E, A.Name, AsText(v));
       break;
     case TForm::Color:
       DomSetAttr(E, A.Name, CanvasColorText(static_cast<std::int32_t>(AsInt(v))));
@@ -141,6 +197,42 @@ void WriteAttr(pugi::xml_node E, const TSettingAttr& A, TCADCanvas& C) {
   }
 }
 
+// The value of an attribute text in the row's form; the default text's
+// value when the text is not one.
+V ParseAttrText(const TSettingAttr& A, std::string_view Text) {
+  const std::string def = A.DefaultText();
+  switch (A.Form) {
+    case TForm::Bool:
+      return ParseDomBool(Text, def == "true");
+    case TForm::Int: {
+      int n = 0;
+      if (!velmo::TryStrToInt(velmo::TrimView(Text), n)) velmo::TryStrToInt(def, n);
+      return static_cast<I64>(n);
+    }
+    case TForm::Float: {
+      double d = 0.0;
+      if (!velmo::TryStrToFloat(velmo::TrimView(Text), d)) velmo::TryStrToFloat(def, d);
+      return d;
+    }
+    case TForm::Text:
+      return std::string(Text);
+    case TForm::Color:
+      return static_cast<I64>(ColorFromAttrText(Text));
+    case TForm::Name:
+      return A.FromName(Text);
+    case TForm::OsnapSet:
+      return static_cast<I64>(OsnapTypesFromText(Text).ToBits());
+  }
+  return V{};
+}
+
+V Corrected(const TSettingAttr& A, V Value, TCADCanvas& C, const TVLMLContext& Ctx) {
+  if (A.Clamped && std::holds_alternative<I64>(Value)) Value = std::clamp(std::get<I64>(Value), A.Min, A.Max);
+  if (A.OneWhenNotZero && std::holds_alternative<I64>(Value)) Value = static_cast<I64>(std::get<I64>(Value) != 0);
+  if (A.Adjust) Value = A.Adjust(Value, C, Ctx);
+  return Value;
+}
+
 void ReadAttr(pugi::xml_node E, const TSettingAttr& A, TCADCanvas& C, const TVLMLContext& Ctx) {
   if (A.GroupRead) {
     A.GroupRead(E, C, Ctx);
@@ -148,72 +240,15 @@ void ReadAttr(pugi::xml_node E, const TSettingAttr& A, TCADCanvas& C, const TVLM
   }
   if (!A.HasHome() || A.IsGroup()) return;
   if (A.OnlyWhenPresent && !Present(E, A.Name)) return;
-  const std::string text = DomGetAttr(E, A.Name, A.Default);
-  V v;
-  switch (A.Form) {
-    case TForm::Bool:
-      v = ParseDomBool(text, std::string_view(A.Default) == "true");
-      break;
-    case TForm::Int: {
-      int n = 0;
-      if (!velmo::TryStrToInt(velmo::TrimView(text), n)) velmo::TryStrToInt(A.Default, n);
-      v = static_cast<I64>(n);
-      break;
-    }
-    case TForm::Float: {
-      double d = 0.0;
-      if (!velmo::TryStrToFloat(velmo::TrimView(text), d)) velmo::TryStrToFloat(A.Default, d);
-      v = d;
-      break;
-    }
-    case TForm::Text:
-      v = text;
-      break;
-    case TForm::Color:
-      v = static_cast<I64>(ColorFromAttrText(text));
-      break;
-    case TForm::Name:
-      v = A.FromName(text);
-      break;
-    case TForm::OsnapSet:
-      v = static_cast<I64>(OsnapTypesFromText(text).ToBits());
-      break;
-  }
-  if (A.Adjust) v = A.Adjust(v, C, Ctx);
-  SetValue(A, C, v);
+  const std::string def = A.DefaultText();
+  const std::string text = DomGetAttr(E, A.Name, def);
+  // A value the home's type cannot hold (a transparency of 300) gives the
+  // default.
+  if (!SetValue(A, C, Corrected(A, ParseAttrText(A, text), C, Ctx)))
+    SetValue(A, C, Corrected(A, ParseAttrText(A, def), C, Ctx));
 }
 
-// --- Homes in the drawing variables ------------------------------------------------------
-
-template <auto M>
-V GetVar(TCADCanvas& C) {
-  const auto& field = (*C.DrawingVars).*M;
-  using T = std::remove_cvref_t<decltype(field)>;
-  if constexpr (std::is_same_v<T, bool>)
-    return field;
-  else if constexpr (std::is_same_v<T, double>)
-    return field;
-  else if constexpr (std::is_same_v<T, std::string>)
-    return field;
-  else
-    return static_cast<I64>(field);
-}
-
-template <auto M>
-void SetVar(TCADCanvas& C, const V& Value) {
-  auto& field = (*C.DrawingVars).*M;
-  using T = std::remove_cvref_t<decltype(field)>;
-  if constexpr (std::is_same_v<T, bool>)
-    field = std::holds_alternative<bool>(Value) ? std::get<bool>(Value) : AsInt(Value) != 0;
-  else if constexpr (std::is_same_v<T, double>)
-    field = AsDouble(Value);
-  else if constexpr (std::is_same_v<T, std::string>)
-    field = std::holds_alternative<std::string>(Value) ? std::get<std::string>(Value) : std::string();
-  else
-    field = static_cast<T>(AsInt(Value));
-}
-
-using DV = TCADDrawingVars;
+// --- Row builders ------------------------------------------------------------------------
 
 TSettingAttr Prop(const char* Name, TForm Form, const char* Default, std::string_view PropName) {
   TSettingAttr a;
@@ -224,23 +259,12 @@ TSettingAttr Prop(const char* Name, TForm Form, const char* Default, std::string
   return a;
 }
 
-template <auto M>
-TSettingAttr Var(const char* Name, TForm Form, const char* Default) {
+TSettingAttr Var(const char* Name, TForm Form, const char* Default, std::string_view VarName) {
   TSettingAttr a;
   a.Name = Name;
   a.Form = Form;
   a.Default = Default;
-  a.Get = &GetVar<M>;
-  a.Set = &SetVar<M>;
-  return a;
-}
-
-// An attribute of the format whose variable the drawing does not carry yet.
-TSettingAttr Waiting(const char* Name, TForm Form, const char* Default) {
-  TSettingAttr a;
-  a.Name = Name;
-  a.Form = Form;
-  a.Default = Default;
+  a.Var = VarName;
   return a;
 }
 
@@ -252,12 +276,39 @@ TSettingAttr Named(TSettingAttr A, std::string (*ToName)(I64), I64 (*FromName)(s
 }
 
 TSettingAttr Group(const char* Name, void (*W)(pugi::xml_node, TCADCanvas&),
-                   void (*R)(pugi::xml_node, TCADCanvas&, const TVLMLContext&)) {
+                   void (*R)(pugi::xml_node, TCADCanvas&, const TVLMLContext&), const char* Waits = nullptr) {
   TSettingAttr a;
   a.Name = Name;
   a.GroupWrite = W;
   a.GroupRead = R;
+  a.GroupWaiting = Waits;
   return a;
+}
+
+TSettingAttr Clamp(TSettingAttr A, I64 Min, I64 Max) {
+  A.Clamped = true;
+  A.Min = Min;
+  A.Max = Max;
+  return A;
+}
+
+TSettingAttr OneWhenNotZero(TSettingAttr A) {
+  A.OneWhenNotZero = true;
+  return A;
+}
+
+TSettingAttr ReadOnlyAttr(TSettingAttr A) {
+  A.NeverWritten = true;
+  return A;
+}
+
+TSettingAttr DimensionVar(TSettingAttr A) {
+  A.DimensionVar = true;
+  return A;
+}
+
+TSettingAttr DimVar(const char* Name, TForm Form, const char* Default, std::string_view VarName) {
+  return DimensionVar(Var(Name, Form, Default, VarName));
 }
 
 // --- Groups ------------------------------------------------------------------------------
@@ -476,13 +527,6 @@ void ReadCelType(pugi::xml_node E, TCADCanvas& C, const TVLMLContext&) {
   if (!name.empty()) C.DrawingVars->CurrentLinetypeName = name;
 }
 
-void WriteDimDSep(pugi::xml_node E, TCADCanvas& C) { DomSetAttr(E, "dimDSep", std::string(1, C.DrawingVars->DimDSep)); }
-
-void ReadDimDSep(pugi::xml_node E, TCADCanvas& C, const TVLMLContext&) {
-  const std::string s = DomGetAttr(E, "dimDSep", ".");
-  C.DrawingVars->DimDSep = s.empty() ? '.' : s[0];
-}
-
 void WriteLimits(pugi::xml_node E, TCADCanvas& C) {
   DomSetFloat(E, "limMinX", C.DrawingVars->LimMin.X);
   DomSetFloat(E, "limMinY", C.DrawingVars->LimMin.Y);
@@ -516,6 +560,51 @@ TSettingAttr WhenPresent(TSettingAttr A) {
   return A;
 }
 
+// dimDSep: the first character of the text ("." for an empty one).
+V FirstCharacter(const V& Value, TCADCanvas&, const TVLMLContext&) {
+  const std::string s = AsText(Value);
+  return s.empty() ? std::string(".") : s.substr(0, 1);
+}
+
+// The insertion base point, one coordinate per attribute.
+template <double TPoint3D::*Axis>
+V GetInsBaseAxis(TCADCanvas& C) {
+  return C.DrawingVars->InsBase.*Axis;
+}
+
+template <double TPoint3D::*Axis>
+void SetInsBaseAxis(TCADCanvas& C, const V& Value) {
+  C.DrawingVars->InsBase.*Axis = AsDouble(Value);
+}
+
+template <double TPoint3D::*Axis>
+TSettingAttr InsBase(const char* Name) {
+  TSettingAttr a;
+  a.Name = Name;
+  a.Form = TForm::Float;
+  a.Default = "0";
+  a.Get = &GetInsBaseAxis<Axis>;
+  a.Set = &SetInsBaseAxis<Axis>;
+  return a;
+}
+
+// Whether the view follows UCS changes (UCSFOLLOW), a field of the canvas.
+V GetUcsFollow(TCADCanvas& C) { return static_cast<I64>(C.UcsFollow); }
+void SetUcsFollow(TCADCanvas& C, const V& Value) { C.UcsFollow = AsInt(Value) != 0 ? 1 : 0; }
+
+TSettingAttr UcsFollowAttr() {
+  TSettingAttr a;
+  a.Name = "ucsFollow";
+  a.Form = TForm::Int;
+  a.Default = "0";
+  a.Get = &GetUcsFollow;
+  a.Set = &SetUcsFollow;
+  return a;
+}
+
+// fillMode's default is the program-wide fill mode.
+std::string ProgramFillMode() { return velmo::IntToStr(FILLMODE); }
+
 std::vector<TSettingAttr> BuildSettingsTable() {
   using F = TForm;
   std::vector<TSettingAttr> t;
@@ -536,8 +625,10 @@ std::vector<TSettingAttr> BuildSettingsTable() {
   t.push_back(Group("snapUnitX…os3DMode", WriteDraftingGroup, ReadDraftingGroup));
   t.push_back(Group("ucsOx…ucsOrtho", WriteUcsGroup, ReadUcsGroup));
   t.push_back(Group("ucsIcon", WriteUcsIcon, ReadUcsIcon));
-  t.push_back(Waiting("ucsFollow", F::Int, "0"));
-  t.push_back(Group("ucsIconStyle…ucsIconSingle", WriteUcsIconStyle, ReadUcsIconStyle));
+  t.push_back(UcsFollowAttr());
+  t.push_back(Group("ucsIconStyle…ucsIconSingle", WriteUcsIconStyle, ReadUcsIconStyle,
+                    "ucsIconStyle, ucsIconLw, ucsIconModelColor, ucsIconLayoutColor, ucsIconSingle "
+                    "(the canvas carries the icon size only; the others are written as their defaults)"));
   t.push_back(Prop("snapColor", F::Color, "FFFF00", "SnapColor"));
   t.push_back(Named(Prop("pointStyle", F::Name, "CrossCircle", "PointStyle"), PointStyleName, PointStyleOrdinal));
   t.push_back(Prop("pointSize", F::Float, "0.15", "PointSize"));
@@ -551,42 +642,45 @@ std::vector<TSettingAttr> BuildSettingsTable() {
   t.push_back(Named(Prop("viewPlane", F::Name, "XY", "ViewPlane"), ViewPlaneName, ViewPlaneOrdinal));
   t.push_back(Group("viewTwist", WriteViewTwist, ReadViewTwist));
   t.push_back(Group("vpXMin…vpYMax", WriteViewWindow, ReadViewWindow));
-  t.push_back(Group("activeLayout", WriteActiveLayout, NoRead));
+  t.push_back(Group("activeLayout", WriteActiveLayout, NoRead,
+                    "activeLayout on reading (the drawing has no paper-space layouts yet)"));
   t.push_back(Group("currentLayer", WriteCurrentLayer, NoRead));
   t.push_back(Prop("textHeight", F::Float, "2.5", "TextHeight"));
-  t.push_back(Prop("dimScale", F::Float, "1", "DimScale"));
-  t.push_back(Waiting("cmlJust", F::Int, "0"));
-  t.push_back(Waiting("cmlScale", F::Float, "1"));
+  t.push_back(DimensionVar(Prop("dimScale", F::Float, "1", "DimScale")));
+  t.push_back(Var("cmlJust", F::Int, "0", "CMLJust"));
+  t.push_back(Var("cmlScale", F::Float, "1", "CMLScale"));
   t.push_back(Prop("lUnits", F::Int, "2", "LUnits"));
   t.push_back(Prop("luPrec", F::Int, "4", "LUprec"));
   t.push_back(Prop("aUnits", F::Int, "0", "AUnits"));
   t.push_back(Prop("aUprec", F::Int, "0", "AUprec"));
   t.push_back(Prop("angBase", F::Float, "0", "AngBase"));
   t.push_back(Prop("angDir", F::Int, "0", "AngDir"));
-  t.push_back(Waiting("plineWid", F::Float, "0"));
-  t.push_back(Waiting("plineGen", F::Int, "0"));
-  t.push_back(Var<&DV::QTextMode>("qtextMode", F::Int, "0"));
-  t.push_back(Var<&DV::Elevation>("elevation", F::Float, "0"));
-  t.push_back(Waiting("thickness", F::Float, "0"));
-  t.push_back(Waiting("traceWid", F::Float, "0.05"));
-  t.push_back(Waiting("insBaseX", F::Float, "0"));
-  t.push_back(Waiting("insBaseY", F::Float, "0"));
-  t.push_back(Waiting("insBaseZ", F::Float, "0"));
-  t.push_back(Waiting("viewRes", F::Int, "1000"));
-  t.push_back(Waiting("regenMode", F::Int, "1"));
-  t.push_back(Waiting("fieldEval", F::Int, "31"));
-  t.push_back(Waiting("attMode", F::Int, "1"));
-  t.push_back(Waiting("xClipFrame", F::Int, "2"));
-  t.push_back(Waiting("imageFrame", F::Int, "0"));
-  t.push_back(Waiting("imageQuality", F::Int, "1"));
-  t.push_back(Waiting("mirrText", F::Int, "0"));
-  t.push_back(Waiting("fillMode", F::Int, "1"));
-  t.push_back(Var<&DV::DimLayer>("dimLayer", F::Text, ""));
+  t.push_back(Var("plineWid", F::Float, "0", "PlineWid"));
+  t.push_back(OneWhenNotZero(Var("plineGen", F::Int, "0", "PlineGen")));
+  t.push_back(Var("qtextMode", F::Int, "0", "QTextMode"));
+  t.push_back(Var("elevation", F::Float, "0", "Elevation"));
+  t.push_back(Var("thickness", F::Float, "0", "Thickness"));
+  t.push_back(Var("traceWid", F::Float, "0.05", "TraceWid"));
+  t.push_back(InsBase<&TPoint3D::X>("insBaseX"));
+  t.push_back(InsBase<&TPoint3D::Y>("insBaseY"));
+  t.push_back(InsBase<&TPoint3D::Z>("insBaseZ"));
+  t.push_back(Clamp(Var("viewRes", F::Int, "1000", "ViewRes"), 1, 20000));
+  t.push_back(OneWhenNotZero(Var("regenMode", F::Int, "1", "RegenMode")));
+  t.push_back(Clamp(Var("fieldEval", F::Int, "31", "FieldEval"), 0, 31));
+  t.push_back(Var("attMode", F::Int, "1", "AttMode"));
+  t.push_back(Clamp(Var("xClipFrame", F::Int, "2", "XClipFrame"), 0, 2));
+  t.push_back(Clamp(Var("imageFrame", F::Int, "0", "ImageFrame"), 0, 2));
+  t.push_back(OneWhenNotZero(Var("imageQuality", F::Int, "1", "ImageQuality")));
+  t.push_back(OneWhenNotZero(Var("mirrText", F::Int, "0", "MirrText")));
+  TSettingAttr fillMode = Var("fillMode", F::Int, "1", "FillMode");
+  fillMode.DefaultFn = ProgramFillMode;
+  t.push_back(fillMode);
+  t.push_back(Var("dimLayer", F::Text, "", "DimLayer"));
   t.push_back(Prop("insUnits", F::Int, "4", "InsUnits"));
   t.push_back(Prop("measurement", F::Int, "1", "Measurement"));
   t.push_back(Prop("msltScale", F::Int, "1", "MSLTScale"));
-  t.push_back(Waiting("cannoscale", F::Text, "1:1"));
-  t.push_back(Waiting("annoAllVisible", F::Int, "1"));
+  t.push_back(Var("cannoscale", F::Text, "1:1", "CAnnoScale"));
+  t.push_back(Var("annoAllVisible", F::Int, "1", "AnnoAllVisible"));
   t.push_back(Prop("unitMode", F::Int, "0", "UnitMode"));
   t.push_back(Prop("limCheck", F::Int, "0", "LimCheck"));
   t.push_back(Prop("orthoMode", F::Bool, "false", "OrthoMode"));
@@ -596,79 +690,85 @@ std::vector<TSettingAttr> BuildSettingsTable() {
   t.push_back(Named(Prop("currentLinetype", F::Name, "ByLayer", "CurrentLinetype"), LineTypeName, LineTypeOrdinal));
   t.push_back(Group("celtype", WriteCelType, ReadCelType));
   t.push_back(Group("currentLineWidth", WriteCurrentLineWidth, ReadCurrentLineWidth));
-  t.push_back(Waiting("lwDisplay", F::Bool, "false"));
+  t.push_back(Var("lwDisplay", F::Bool, "false", "LwDisplay"));
   // The drawing defaults of the dimension variables; colours are colour
   // integers here, arrowheads kind numbers.
-  t.push_back(Var<&DV::DimClrD>("dimClrD", F::Int, "16777216"));
-  t.push_back(Var<&DV::DimLwd>("dimLwd", F::Int, "0"));
-  t.push_back(Var<&DV::DimDle>("dimDle", F::Float, "0"));
-  t.push_back(Var<&DV::DimDli>("dimDli", F::Float, "3.75"));
-  t.push_back(Var<&DV::DimSd1>("dimSd1", F::Bool, "false"));
-  t.push_back(Var<&DV::DimSd2>("dimSd2", F::Bool, "false"));
-  t.push_back(Var<&DV::DimClrE>("dimClrE", F::Int, "16777216"));
-  t.push_back(Var<&DV::DimLwe>("dimLwe", F::Int, "0"));
-  t.push_back(Var<&DV::DimExe>("dimExe", F::Float, "1.25"));
-  t.push_back(Var<&DV::DimExo>("dimExo", F::Float, "0.625"));
-  t.push_back(Var<&DV::DimSe1>("dimSe1", F::Bool, "false"));
-  t.push_back(Var<&DV::DimSe2>("dimSe2", F::Bool, "false"));
-  t.push_back(Var<&DV::DimBlk>("dimBlk", F::Int, "0"));
-  t.push_back(Var<&DV::DimBlk2>("dimBlk2", F::Int, "0"));
-  t.push_back(Var<&DV::DimLdrBlk>("dimLdrBlk", F::Int, "0"));
-  t.push_back(Var<&DV::DimAsz>("dimAsz", F::Float, "2.5"));
-  t.push_back(Var<&DV::DimTsz>("dimTsz", F::Float, "0"));
-  t.push_back(Var<&DV::DimCen>("dimCen", F::Float, "2.5"));
-  t.push_back(Var<&DV::DimArcSym>("dimArcSym", F::Int, "0"));
-  t.push_back(Var<&DV::DimTxSty>("dimTxSty", F::Text, "Standard"));
-  t.push_back(Var<&DV::DimClrT>("dimClrT", F::Int, "16777216"));
-  t.push_back(Var<&DV::DimTxt>("dimTxt", F::Float, "2.5"));
-  t.push_back(Var<&DV::DimTad>("dimTad", F::Int, "1"));
-  t.push_back(Var<&DV::DimJust>("dimJust", F::Int, "0"));
-  t.push_back(Var<&DV::DimGap>("dimGap", F::Float, "0.625"));
-  t.push_back(Var<&DV::DimTih>("dimTih", F::Bool, "false"));
-  t.push_back(Var<&DV::DimToh>("dimToh", F::Bool, "false"));
-  t.push_back(Var<&DV::DimAtFit>("dimAtFit", F::Int, "3"));
-  t.push_back(Var<&DV::DimTMove>("dimTMove", F::Int, "0"));
-  t.push_back(Var<&DV::DimTix>("dimTix", F::Bool, "false"));
-  t.push_back(Var<&DV::DimTofl>("dimTofl", F::Bool, "false"));
-  t.push_back(Var<&DV::DimSoxd>("dimSoxd", F::Bool, "false"));
-  t.push_back(Var<&DV::DimLUnit>("dimLUnit", F::Int, "2"));
-  t.push_back(Var<&DV::DimDec>("dimDec", F::Int, "2"));
-  t.push_back(Group("dimDSep", WriteDimDSep, ReadDimDSep));
-  t.push_back(Var<&DV::DimRnd>("dimRnd", F::Float, "0"));
-  t.push_back(Var<&DV::DimPrefix>("dimPrefix", F::Text, ""));
-  t.push_back(Var<&DV::DimSuffix>("dimSuffix", F::Text, ""));
-  t.push_back(Var<&DV::DimLFac>("dimLFac", F::Float, "1"));
-  t.push_back(Var<&DV::DimZin>("dimZin", F::Int, "0"));
-  t.push_back(Var<&DV::DimAUnit>("dimAUnit", F::Int, "0"));
-  t.push_back(Var<&DV::DimADec>("dimADec", F::Int, "0"));
+  t.push_back(DimVar("dimClrD", F::Int, "16777216", "DimClrD"));
+  t.push_back(DimVar("dimLwd", F::Int, "0", "DimLwd"));
+  t.push_back(DimVar("dimDle", F::Float, "0", "DimDle"));
+  t.push_back(DimVar("dimDli", F::Float, "3.75", "DimDli"));
+  t.push_back(DimVar("dimSd1", F::Bool, "false", "DimSd1"));
+  t.push_back(DimVar("dimSd2", F::Bool, "false", "DimSd2"));
+  t.push_back(DimVar("dimClrE", F::Int, "16777216", "DimClrE"));
+  t.push_back(DimVar("dimLwe", F::Int, "0", "DimLwe"));
+  t.push_back(DimVar("dimExe", F::Float, "1.25", "DimExe"));
+  t.push_back(DimVar("dimExo", F::Float, "0.625", "DimExo"));
+  t.push_back(DimVar("dimSe1", F::Bool, "false", "DimSe1"));
+  t.push_back(DimVar("dimSe2", F::Bool, "false", "DimSe2"));
+  t.push_back(DimVar("dimBlk", F::Int, "0", "DimBlk"));
+  t.push_back(DimVar("dimBlk2", F::Int, "0", "DimBlk2"));
+  t.push_back(DimVar("dimLdrBlk", F::Int, "0", "DimLdrBlk"));
+  t.push_back(DimVar("dimAsz", F::Float, "2.5", "DimAsz"));
+  t.push_back(DimVar("dimTsz", F::Float, "0", "DimTsz"));
+  t.push_back(DimVar("dimCen", F::Float, "2.5", "DimCen"));
+  t.push_back(DimVar("dimArcSym", F::Int, "0", "DimArcSym"));
+  t.push_back(DimVar("dimTxSty", F::Text, "Standard", "DimTxSty"));
+  t.push_back(DimVar("dimClrT", F::Int, "16777216", "DimClrT"));
+  t.push_back(DimVar("dimTxt", F::Float, "2.5", "DimTxt"));
+  t.push_back(DimVar("dimTad", F::Int, "1", "DimTad"));
+  t.push_back(DimVar("dimJust", F::Int, "0", "DimJust"));
+  t.push_back(DimVar("dimGap", F::Float, "0.625", "DimGap"));
+  t.push_back(DimVar("dimTih", F::Bool, "false", "DimTih"));
+  t.push_back(DimVar("dimToh", F::Bool, "false", "DimToh"));
+  t.push_back(DimVar("dimAtFit", F::Int, "3", "DimAtFit"));
+  t.push_back(DimVar("dimTMove", F::Int, "0", "DimTMove"));
+  t.push_back(DimVar("dimTix", F::Bool, "false", "DimTix"));
+  t.push_back(DimVar("dimTofl", F::Bool, "false", "DimTofl"));
+  t.push_back(DimVar("dimSoxd", F::Bool, "false", "DimSoxd"));
+  t.push_back(DimVar("dimLUnit", F::Int, "2", "DimLUnit"));
+  t.push_back(DimVar("dimDec", F::Int, "2", "DimDec"));
+  t.push_back(WithAdjust(DimVar("dimDSep", F::Text, ".", "DimDSep"), FirstCharacter));
+  t.push_back(DimVar("dimRnd", F::Float, "0", "DimRnd"));
+  t.push_back(DimVar("dimPrefix", F::Text, "", "DimPrefix"));
+  t.push_back(DimVar("dimSuffix", F::Text, "", "DimSuffix"));
+  t.push_back(DimVar("dimLFac", F::Float, "1", "DimLFac"));
+  t.push_back(DimVar("dimZin", F::Int, "0", "DimZin"));
+  t.push_back(DimVar("dimAUnit", F::Int, "0", "DimAUnit"));
+  t.push_back(DimVar("dimADec", F::Int, "0", "DimADec"));
   // The hatch defaults of new hatches.
-  t.push_back(Waiting("hpName", F::Text, "SOLID"));
-  t.push_back(Waiting("hpScale", F::Float, "1"));
-  t.push_back(Waiting("hpAng", F::Float, "0"));
-  t.push_back(Waiting("hpColor", F::Int, "16777216"));
-  t.push_back(Waiting("hpAssoc", F::Bool, "true"));
-  t.push_back(Waiting("hpBackgroundColor", F::Int, "-1"));
-  t.push_back(Waiting("hpTransparency", F::Int, "255"));
-  t.push_back(Waiting("hpDrawOrder", F::Int, "3"));
-  t.push_back(Waiting("hpOriginX", F::Float, "0"));
-  t.push_back(Waiting("hpOriginY", F::Float, "0"));
-  t.push_back(Waiting("hpOriginMode", F::Int, "0"));
-  t.push_back(Waiting("hpDouble", F::Bool, "false"));
-  t.push_back(Waiting("hpSpace", F::Float, "1"));
-  t.push_back(Waiting("hpType", F::Int, "1"));
-  t.push_back(Waiting("hpBound", F::Int, "1"));
-  t.push_back(Waiting("hpIslandDetection", F::Int, "0"));
-  t.push_back(Waiting("hpSeparate", F::Bool, "false"));
-  t.push_back(Waiting("hpMaxLines", F::Int, "1000000"));
-  t.push_back(Waiting("hpLayer", F::Text, ""));
-  // Read, never written.
-  t.push_back(Waiting("hpAnnotative", F::Bool, "false"));
+  t.push_back(Var("hpName", F::Text, "SOLID", "HPName"));
+  t.push_back(Var("hpScale", F::Float, "1", "HPScale"));
+  t.push_back(Var("hpAng", F::Float, "0", "HPAng"));
+  t.push_back(Var("hpColor", F::Int, "16777216", "HPColor"));
+  t.push_back(Var("hpAssoc", F::Bool, "true", "HPAssoc"));
+  t.push_back(Var("hpBackgroundColor", F::Int, "-1", "HPBackgroundColor"));
+  t.push_back(Var("hpTransparency", F::Int, "255", "HPTransparency"));
+  t.push_back(Var("hpDrawOrder", F::Int, "3", "HPDrawOrder"));
+  t.push_back(Var("hpOriginX", F::Float, "0", "HPOriginX"));
+  t.push_back(Var("hpOriginY", F::Float, "0", "HPOriginY"));
+  t.push_back(Var("hpOriginMode", F::Int, "0", "HPOriginMode"));
+  t.push_back(Var("hpDouble", F::Bool, "false", "HPDouble"));
+  t.push_back(Var("hpSpace", F::Float, "1", "HPSpace"));
+  t.push_back(Var("hpType", F::Int, "1", "HPType"));
+  t.push_back(Var("hpBound", F::Int, "1", "HPBound"));
+  t.push_back(Var("hpIslandDetection", F::Int, "0", "HPIslandDetection"));
+  t.push_back(Var("hpSeparate", F::Bool, "false", "HPSeparate"));
+  t.push_back(Var("hpMaxLines", F::Int, "1000000", "HPMaxLines"));
+  t.push_back(Var("hpLayer", F::Text, "", "HPLayer"));
+  t.push_back(ReadOnlyAttr(Var("hpAnnotative", F::Bool, "false", "HPAnnotative")));
   return t;
 }
 
 const std::vector<TSettingAttr>& SettingsTable() {
   static const std::vector<TSettingAttr> table = BuildSettingsTable();
   return table;
+}
+
+// The single attribute of that name with a home; nullptr otherwise.
+const TSettingAttr* FindBoundAttr(std::string_view Name) {
+  for (const TSettingAttr& a : SettingsTable())
+    if (!a.IsGroup() && a.HasHome() && Name == a.Name) return &a;
+  return nullptr;
 }
 
 }  // namespace
@@ -682,7 +782,33 @@ void ReadSettingsSection(pugi::xml_node Settings, TCADCanvas& Canvas, const velm
   for (const TSettingAttr& a : SettingsTable()) ReadAttr(Settings, a, Canvas, Ctx);
 }
 
+void ReadDimensionOverrides(pugi::xml_node Settings, TCADCanvas& Canvas, const velmo::TVLMLContext& Ctx) {
+  Canvas.BeginUpdate();
+  for (const TSettingAttr& a : SettingsTable())
+    if (a.DimensionVar && Present(Settings, a.Name)) ReadAttr(Settings, a, Canvas, Ctx);
+  Canvas.EndUpdate();
+}
+
 namespace velmo {
+
+std::vector<TSettingsAttrInfo> SettingsAttributes() {
+  std::vector<TSettingsAttrInfo> rows;
+  for (const TSettingAttr& a : SettingsTable()) {
+    TSettingsAttrInfo r;
+    r.Name = a.Name;
+    r.Form = a.Form;
+    r.Default = a.DefaultText();
+    r.Group = a.IsGroup();
+    r.Bound = !a.IsGroup() && a.HasHome();
+    r.Written = !a.NeverWritten && a.HasHome();
+    r.Clamped = a.Clamped;
+    r.Min = a.Min;
+    r.Max = a.Max;
+    r.OneWhenNotZero = a.OneWhenNotZero;
+    rows.push_back(r);
+  }
+  return rows;
+}
 
 std::vector<std::string> SettingsAttributeNames() {
   std::vector<std::string> names;
@@ -694,10 +820,23 @@ std::vector<std::string> SettingsAttributesWaiting() {
   std::vector<std::string> names;
   TCADCanvas probe;
   for (const TSettingAttr& a : SettingsTable()) {
-    if (a.IsGroup()) continue;
+    if (a.IsGroup()) {
+      if (a.GroupWaiting) names.emplace_back(a.GroupWaiting);
+      continue;
+    }
     if (!a.HasHome() || std::holds_alternative<std::monostate>(GetValue(a, probe))) names.emplace_back(a.Name);
   }
   return names;
+}
+
+TCanvasPropValue GetSettingsAttribute(TCADCanvas& Canvas, std::string_view Name) {
+  const TSettingAttr* a = FindBoundAttr(Name);
+  return a ? GetValue(*a, Canvas) : V{};
+}
+
+bool SetSettingsAttribute(TCADCanvas& Canvas, std::string_view Name, const TCanvasPropValue& Value) {
+  const TSettingAttr* a = FindBoundAttr(Name);
+  return a && SetValue(*a, Canvas, Value);
 }
 
 // --- Thumbnail ------------------------------------------------------------------------------

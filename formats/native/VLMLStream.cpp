@@ -11,22 +11,17 @@
 #include "core/DrawObject.h"
 #include "core/Layer.h"
 #include "core/NumberText.h"
+#include "core/TextUtils.h"
+
+using velmo::LowerAscii;
+using velmo::SameTextAscii;
 
 namespace {
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 
 std::string FoldName(std::string_view S) {
   std::string out(S);
   for (char& c : out) c = LowerAscii(c);
   return out;
-}
-
-bool SameTextAscii(std::string_view A, std::string_view B) {
-  if (A.size() != B.size()) return false;
-  for (std::size_t i = 0; i < A.size(); ++i)
-    if (LowerAscii(A[i]) != LowerAscii(B[i])) return false;
-  return true;
 }
 
 // The raw (still escaped) value of the attribute Name in Line; false when

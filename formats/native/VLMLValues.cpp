@@ -10,17 +10,12 @@
 #include "core/DrawObject.h"
 #include "core/NumberText.h"
 #include "core/Stream.h"
+#include "core/TextUtils.h"
+
+using velmo::LowerAscii;
+using velmo::SameTextAscii;
 
 namespace {
-
-unsigned char LowerAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
-
-bool SameTextAscii(std::string_view A, std::string_view B) {
-  if (A.size() != B.size()) return false;
-  for (std::size_t i = 0; i < A.size(); ++i)
-    if (LowerAscii(static_cast<unsigned char>(A[i])) != LowerAscii(static_cast<unsigned char>(B[i]))) return false;
-  return true;
-}
 
 // The attribute's text, or nullptr when it is absent or empty.
 const char* AttrText(pugi::xml_node Element, const char* Name) {

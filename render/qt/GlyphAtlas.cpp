@@ -8,6 +8,9 @@
 
 #include "core/NumberText.h"
 #include "render/qt/GLFunctions.h"
+#include "core/TextUtils.h"
+
+using velmo::LowerAscii;
 
 namespace velmo {
 
@@ -15,8 +18,6 @@ namespace {
 
 constexpr std::array<std::int32_t, 23> kHeightBuckets = {6,  7,  8,  10, 12,  14,  16,  19,  22,  26,  32, 38,
                                                           45, 54, 64, 76, 90, 108, 128, 152, 181, 215, 256};
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string EncodeUtf8(std::uint16_t Code) {
   std::string s;

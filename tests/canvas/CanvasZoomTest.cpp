@@ -605,11 +605,11 @@ TEST_F(CanvasZoomTest, CancelToolAndBeginZoomWindow) {
 
   canvas.SelectObject(e);
   canvas.ToolObject = std::make_unique<TCountedEntity>(&destroyed);
-  canvas.ZoomWindowCorners = 1;
+  canvas.ZoomWindowHasFirst = 1;
   canvas.BeginZoomWindow();
   EXPECT_EQ(destroyed, 2);
   EXPECT_EQ(canvas.GetSelection().Count(), 0);
-  EXPECT_EQ(canvas.ZoomWindowCorners, 0);
+  EXPECT_EQ(canvas.ZoomWindowHasFirst, 0);
   EXPECT_EQ(canvas.State, cstZooming);
   EXPECT_EQ(states, (std::vector<TCanvasState>{cstPanning, cstZooming}));
 }

@@ -12,10 +12,16 @@
 // Typed lines go through the command line (alias resolution and echo, as a
 // user's typing does); Line() passes a line to the registry directly, as
 // scripts and tools do. Click() puts the cursor on a world point and presses
-// the mouse there. The canvas seam is a TTestCanvasBridge: a fixed view
-// (1 pixel per unit, y up, the world origin at pixel (0, 1000)) with
-// picking and window selection over the entities' vertices, standing in for
-// the canvas's own until it has them, and recording what it was asked.
+// the mouse there; ViewClick() is the user's press on the drawing view,
+// through the canvas's own mouse handlers.
+//
+// The canvas's host has a fixed 1000 x 1000 pixel client area, the rulers
+// are off and the view shows the window (0,1000)-(0,1000): one pixel per
+// unit, y up, drawing point (x, y) at pixel (x, 1000 - y). Picking, window,
+// polygon and fence selection, groups and the pick filter are the canvas's
+// own. The seam is a TTestCanvasBridge, which records the area selections
+// it passes on and stands in for the object-snap overrides the canvas does
+// not have yet.
 #pragma once
 
 #include <cstdint>
@@ -48,14 +54,11 @@ class TCommandTestHost : public ICanvasHost {
   void SetCursor(TCursorShape Shape) override { Cursor = Shape; }
 };
 
-// The canvas seam with a fixed view and simple vertex-based picking.
+// The canvas seam, recording what the registry asked of it.
 class TTestCanvasBridge : public TCommandCanvasBridge {
  public:
   using TCommandCanvasBridge::TCommandCanvasBridge;
 
-  static constexpr int ViewHeight = 1000;
-
-  // What the registry asked for.
   struct TRectCall {
     TPoint TopLeft;
     TPoint BottomRight;
@@ -70,20 +73,12 @@ class TTestCanvasBridge : public TCommandCanvasBridge {
   std::vector<TRectCall> RectCalls;
   std::vector<TPolygonCall> PolygonCalls;
   std::vector<std::string> OsnapEchoes;
-  std::vector<std::string> GroupNames;     // looked up
-  // Groups the fake drawing has: name -> member handles.
-  std::vector<std::pair<std::string, std::vector<std::string>>> Groups;
-  bool DragPreviewAvailable = false;
-  int DragPreviewRequests = 0;
 
-  TPoint WorldToScreen(const TPoint3D& P) override;
-  TPoint3D ScreenToWorld(const TPoint& S) const;
-  TDrawObject* PickOtherObjectAt(const TPoint& ScreenPt, int Aperture) override;
+  // Recorded, then done by the canvas.
   void SelectInRect(const TPoint& TopLeft, const TPoint& BottomRight, bool Crossing, bool Remove) override;
   void SelectByPolygon(const std::vector<TPoint3D>& Pts, int Kind, bool Remove) override;
-  bool FindGroup(const std::string& Name, std::vector<std::string>& Handles) override;
+  // Recorded, then kept by the bridge (the canvas has no overrides yet).
   void SetOsnapOverride(TOsnapTypes Types, int Mode3D, const std::string& Echo) override;
-  bool RequestDragPreview() override;
 };
 
 // A scripted step: the input and the prompt expected after it.
@@ -126,8 +121,15 @@ class TCommandTestHarness {
   void Esc();
   // A line for the registry without the command line (scripts, tools).
   void Line(const std::string& Text) { Registry().ProcessCommandLine(nullptr, Text); }
-  // The cursor on P, then a press of the button there.
+  // The cursor on P, then a press of the button there (the registry's
+  // mouse hook, without the canvas's own handling).
   void Click(const TPoint3D& P, velmo::TMouseButton Button = velmo::mbLeft);
+  // The user's press and release on the view at drawing point P (whole
+  // units), after the pointer moved there: the canvas's handlers compute
+  // the cursor point and call the running command's hooks.
+  void ViewClick(const TPoint3D& P, velmo::TMouseButton Button = velmo::mbLeft, TShiftState Shift = ssNone);
+  // The pointer moved over the view to drawing point P.
+  void ViewMove(const TPoint3D& P);
   void RightClick() { Click(Bridge->CursorPoint(), velmo::mbRight); }
   void MoveCursor(const TPoint3D& P);
   // Each step typed; the prompt after it must be the step's (reported through

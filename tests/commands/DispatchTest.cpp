@@ -1,7 +1,8 @@
 // Input dispatch: typed points, direct distances, numbers at point prompts,
-// object-snap overrides and special snaps, object selection in every form
-// the registry handles, handle picks, mouse presses and the canvas state
-// mirrored from the running command.
+// object-snap overrides and special snaps, handle picks at a command's own
+// pick prompt, mouse presses and the canvas state mirrored from the running
+// command. The selection forms at "Select objects:" are in
+// SelectionFormsTest.cpp.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +10,7 @@
 
 #include "CommandTestHarness.h"
 #include "SpineTestCommands.h"
-#include "core/Layer.h"
+#include "core/CADDrawingVars.h"
 
 namespace velmo::test {
 namespace {
@@ -89,16 +90,22 @@ TEST_F(DispatchTest, NumberAtAPointOrNumberPromptIsTextButACommaPairIsAPoint) {
   EXPECT_EQ(SpineLog.back(), "POINT:5,5,0");
 }
 
-TEST_F(DispatchTest, DragAskesTheCanvasAndIsTextWhenItHasNoPreview) {
+TEST_F(DispatchTest, DragAsksTheCanvasAndIsTextWhenItHasNoPreview) {
+  // The canvas takes a request for its drag preview only under DRAGMODE 1
+  // (2 previews always, 0 never).
+  const std::int32_t savedMode = DRAGMODE;
+  DRAGMODE = 2;
   h.Run("TOPT");
   h.Type("drag");
-  EXPECT_EQ(h.Bridge->DragPreviewRequests, 1);
   EXPECT_EQ(SpineLog, (std::vector<std::string>{"TEXT:DRAG"}));
-  h.Bridge->DragPreviewAvailable = true;
+  EXPECT_FALSE(h.Canvas.DragPreviewRequested);
+  DRAGMODE = 1;
   h.Run("TOPT");
   h.Type("DRAG");
   EXPECT_EQ(SpineLog.size(), 1u);  // consumed by the canvas
+  EXPECT_TRUE(h.Canvas.DragPreviewRequested);
   EXPECT_TRUE(h.CommandActive());
+  DRAGMODE = savedMode;
 }
 
 TEST_F(DispatchTest, TypedPointMovesTheLastPointAndRestoresASnapOverride) {
@@ -226,216 +233,6 @@ TEST_F(DispatchTest, CanvasStateFollowsThePrompt) {
   EXPECT_FALSE(h.Bridge->PointPrompt);
   EXPECT_TRUE(h.Bridge->SelectionPrompt);
   EXPECT_FALSE(h.Bridge->RubberBandOn);
-}
-
-// --- Selection ---------------------------------------------------------------------------------
-
-class SelectionTest : public DispatchTest {
- protected:
-  TDrawObject* a = nullptr;  // (0,0)-(10,0)
-  TDrawObject* b = nullptr;  // (20,0)-(30,0)
-  TDrawObject* c = nullptr;  // (0,20)-(10,20)
-  void SetUp() override {
-    DispatchTest::SetUp();
-    a = h.AddLine({0, 0, 0}, {10, 0, 0});
-    b = h.AddLine({20, 0, 0}, {30, 0, 0});
-    c = h.AddLine({0, 20, 0}, {10, 20, 0});
-    h.Run("TSEL");
-    h.MarkHistory();
-  }
-};
-
-TEST_F(SelectionTest, AllLastAndRemoveReportFoundAndTotals) {
-  h.Script({
-      {"ALL", "Select objects:"},
-      {"R", "Remove objects:"},
-      {"L", "Remove objects:"},
-      {"A", "Select objects:"},
-      {"LAST", "Select objects:"},
-  });
-  EXPECT_EQ(h.Messages(), (std::vector<std::string>{"> ALL", "3 found, 3 total", "> R", "> L",
-                                                    "1 removed, 2 total", "> A", "> LAST", "1 found, 3 total"}));
-  h.Enter();
-  EXPECT_TRUE(h.HasMessage("3 selected"));
-}
-
-TEST_F(SelectionTest, LastSkipsEntitiesOnLockedOrHiddenLayers) {
-  TLayer* locked = h.Canvas.GetOrCreateLayer("LOCKED");
-  locked->Locked = true;
-  c->SetLayer(locked);
-  h.Type("L");
-  EXPECT_TRUE(b->IsSelected());
-  EXPECT_FALSE(c->IsSelected());
-}
-
-TEST_F(SelectionTest, WindowAndCrossingByKeyword) {
-  h.Script({
-      {"W", "Specify first corner:"},
-      {"-1,-1", "Specify opposite corner:"},
-      {"25,25", "Select objects:"},
-  });
-  // The window holds a and c whole; b only crosses it.
-  EXPECT_TRUE(a->IsSelected());
-  EXPECT_FALSE(b->IsSelected());
-  EXPECT_TRUE(c->IsSelected());
-  ASSERT_EQ(h.Bridge->RectCalls.size(), 1u);
-  EXPECT_FALSE(h.Bridge->RectCalls[0].Crossing);
-  // Screen rectangle: y grows downwards from the top at world y 1000.
-  EXPECT_EQ(h.Bridge->RectCalls[0].TopLeft, (TPoint{-1, 975}));
-  EXPECT_EQ(h.Bridge->RectCalls[0].BottomRight, (TPoint{25, 1001}));
-  EXPECT_TRUE(h.HasMessage("2 found, 2 total"));
-  h.Script({
-      {"C", "Specify first corner:"},
-      {"25,25", "Specify opposite corner:"},
-      {"-1,-1", "Select objects:"},
-  });
-  EXPECT_TRUE(b->IsSelected());
-  EXPECT_TRUE(h.Bridge->RectCalls[1].Crossing);
-}
-
-TEST_F(SelectionTest, ImplicitWindowByDirectionOfTheSecondCorner) {
-  // A point on empty space (no entity within 10 pixels) starts a window; to
-  // the right it is a window...
-  h.Type("-50,-50");
-  EXPECT_EQ(h.Registry().SelectionMode, 6);
-  EXPECT_EQ(h.Prompt(), "Specify opposite corner:");
-  h.Type("25,25");
-  EXPECT_FALSE(h.Bridge->RectCalls.back().Crossing);
-  EXPECT_TRUE(a->IsSelected());
-  EXPECT_FALSE(b->IsSelected());
-  // ...and to the left a crossing.
-  h.Type("25,25");
-  h.Type("-50,-50");
-  EXPECT_TRUE(h.Bridge->RectCalls.back().Crossing);
-  EXPECT_TRUE(b->IsSelected());
-}
-
-TEST_F(SelectionTest, ClicksStartAndEndAnImplicitWindowToo) {
-  h.Type("-30,-30");  // starts the window
-  h.MoveCursor({40, 40, 0});
-  EXPECT_TRUE(h.Bridge->SelectionPreviewOn);
-  EXPECT_TRUE(h.Bridge->SelectionPreviewRectangle);
-  EXPECT_EQ(h.Bridge->SelectionPreviewKind, 0);
-  h.MoveCursor({-40, 40, 0});
-  EXPECT_EQ(h.Bridge->SelectionPreviewKind, 1);  // leftwards: crossing
-  h.Click({40, 40, 0});
-  EXPECT_EQ(h.SelectedCount(), 3);
-  EXPECT_FALSE(h.Bridge->SelectionPreviewOn);
-  EXPECT_EQ(h.Registry().SelectionMode, 0);
-}
-
-TEST_F(SelectionTest, PointOnAnEntityPicksIt) {
-  h.Type("5,0");
-  EXPECT_TRUE(a->IsSelected());
-  EXPECT_TRUE(h.HasMessage("1 found, 1 total"));
-  EXPECT_EQ(h.Registry().SelectionMode, 0);
-}
-
-TEST_F(SelectionTest, WindowPolygonNeedsThreePoints) {
-  h.Script({
-      {"WP", "First polygon point:"},
-      {"-1,-1", "Specify endpoint of line or [Undo]:"},
-      {"11,-1", "Specify endpoint of line or [Undo]:"},
-      {"", "Select objects:"},  // two points: abandoned
-  });
-  EXPECT_TRUE(h.Bridge->PolygonCalls.empty());
-  h.Script({
-      {"WP", "First polygon point:"},
-      {"-1,-1", "Specify endpoint of line or [Undo]:"},
-      {"11,-1", "Specify endpoint of line or [Undo]:"},
-      {"99,99", "Specify endpoint of line or [Undo]:"},
-      {"U", "Specify endpoint of line or [Undo]:"},  // takes 99,99 back
-      {"11,30", "Specify endpoint of line or [Undo]:"},
-      {"-1,30", "Specify endpoint of line or [Undo]:"},
-      {"", "Select objects:"},
-  });
-  ASSERT_EQ(h.Bridge->PolygonCalls.size(), 1u);
-  EXPECT_EQ(h.Bridge->PolygonCalls[0].Kind, 0);
-  EXPECT_EQ(h.Bridge->PolygonCalls[0].Points.size(), 4u);
-  EXPECT_TRUE(a->IsSelected());
-  EXPECT_TRUE(c->IsSelected());
-  EXPECT_FALSE(b->IsSelected());
-}
-
-TEST_F(SelectionTest, CrossingPolygonAndFence) {
-  h.Script({
-      {"CP", "First polygon point:"},
-      {"5,-5", "Specify endpoint of line or [Undo]:"},
-      {"25,-5", "Specify endpoint of line or [Undo]:"},
-      {"25,5", "Specify endpoint of line or [Undo]:"},
-      {"5,5", "Specify endpoint of line or [Undo]:"},
-      {"", "Select objects:"},
-  });
-  // The rectangle from x 5 to 25 holds an end of a and one of b.
-  EXPECT_EQ(h.Bridge->PolygonCalls.back().Kind, 1);
-  EXPECT_TRUE(a->IsSelected());
-  EXPECT_TRUE(b->IsSelected());
-  EXPECT_FALSE(c->IsSelected());
-  h.Script({
-      {"F", "Specify first fence point:"},
-      {"5,25", "Specify next fence point or [Undo]:"},
-      {"5,15", "Specify next fence point or [Undo]:"},
-      {"", "Select objects:"},  // two points are enough for a fence
-  });
-  EXPECT_EQ(h.Bridge->PolygonCalls.back().Kind, 2);
-  EXPECT_TRUE(c->IsSelected());
-}
-
-TEST_F(SelectionTest, InvalidPointDuringAWindowIsReported) {
-  h.Type("W");
-  h.Type("nonsense");
-  EXPECT_TRUE(h.HasMessage("Invalid point.", clCmdError));
-  EXPECT_EQ(h.Prompt(), "Specify first corner:");
-}
-
-TEST_F(SelectionTest, PreviousSetIsStoredOnEnterAndReselected) {
-  h.Type("P");
-  EXPECT_TRUE(h.HasMessage("No previous selection set.", clCmdError));
-  h.Type("5,0");
-  h.Enter();  // the selection becomes the previous set; TSEL gets the Enter
-  EXPECT_TRUE(h.HasMessage("1 selected"));
-  EXPECT_EQ(h.Registry().PreviousSelection, (std::vector<std::string>{a->Handle}));
-  h.Canvas.ClearSelection();
-  h.Run("TSEL");
-  h.Type("PREVIOUS");
-  EXPECT_TRUE(a->IsSelected());
-  EXPECT_TRUE(h.HasMessage("1 found, 1 total"));
-}
-
-TEST_F(SelectionTest, QuestionMarkExplainsTheForms) {
-  h.Type("?");
-  EXPECT_TRUE(h.HasMessage("*Invalid selection*", clCmdError));
-  EXPECT_TRUE(h.HasMessage(
-      "Expects a point or Window/Last/Crossing/ALL/Fence/WPolygon/CPolygon/Group/Add/Remove/Previous", clCmdError));
-  EXPECT_EQ(h.Prompt(), "Select objects:");
-}
-
-TEST_F(SelectionTest, GroupNameSelectsItsPickableMembers) {
-  h.Bridge->Groups.push_back({"PAIR", {a->Handle, c->Handle, "FFFF"}});
-  h.Script({{"G", "Enter group name:"}, {"pair", "Select objects:"}});
-  EXPECT_TRUE(a->IsSelected());
-  EXPECT_TRUE(c->IsSelected());
-  EXPECT_TRUE(h.HasMessage("2 found, 2 total"));
-  h.Script({{"GROUP", "Enter group name:"}, {"nothing", "Select objects:"}});
-  EXPECT_TRUE(h.HasMessage("Group \"NOTHING\" not found.", clCmdError));
-}
-
-TEST_F(SelectionTest, HandleSelectsAtSelectObjects) {
-  h.Type("HANDLE:" + b->Handle);
-  EXPECT_TRUE(b->IsSelected());
-  h.Type("HANDLE:ABCDEF");
-  EXPECT_TRUE(h.HasMessage("No object with handle ABCDEF.", clCmdError));
-  TLayer* frozen = h.Canvas.GetOrCreateLayer("FROZEN");
-  frozen->Frozen = true;
-  c->SetLayer(frozen);
-  h.Type("handle: " + c->Handle);
-  EXPECT_TRUE(h.HasMessage("Object " + c->Handle + " is on a locked, off or frozen layer.", clCmdError));
-  EXPECT_FALSE(c->IsSelected());
-}
-
-TEST_F(SelectionTest, UnknownWordGoesToTheCommand) {
-  h.Type("ZAP");
-  EXPECT_EQ(SpineLog, (std::vector<std::string>{"TEXT:ZAP"}));
 }
 
 // --- A command's own pick prompt -----------------------------------------------------------

@@ -335,6 +335,8 @@ inline void RegisterSpineTestCommands(TCommandTestHarness& H) {
   H.Register<TSpineRecurseCmd>("TRECURSE", "", "Test", "Runs itself");
   H.Register<TSpineRequeueCmd>("TREQUEUE", "", "Test", "Queues itself");
   H.Register<TSpineSetVarCmd>("SETVAR", "SV", "Settings", "Set a system variable");
+  // The stand-in replaces the real CLOSE of the file commands.
+  H.Registry().UnregisterCommand("CLOSE");
   H.Register<TSpineBeepCmd>("CLOSE", "", "File", "Close the drawing");
 }
 

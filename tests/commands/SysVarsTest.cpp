@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "CommandTestHarness.h"
+#include "SysVarsTestSupport.h"
 #include "core/CADDraftingVars.h"
 #include "core/CADDrawingVars.h"
 #include "core/NumberText.h"
@@ -25,10 +27,11 @@ struct TCatalogueRow {
   double Min;
   double Max;
   const char* Description;
+  std::int32_t Saved = 0;  // kept in systemvars.json
+  bool ReadOnly = false;
 };
 
-// The drawing-variable and drafting-setting variables in catalogue order,
-// as published.
+// Every variable in catalogue order, as published.
 const TCatalogueRow kCatalogue[] = {
       {"LUNITS", svkInteger, 1, 5, "Linear unit format (1-5)"},
       {"LUPREC", svkInteger, 0, 8, "Linear unit precision (0-8)"},
@@ -59,11 +62,22 @@ const TCatalogueRow kCatalogue[] = {
       {"PDMODE", svkInteger, 0, 132, "Point display mode (base 0-4 +32 circle +64 square +128 triangle)"},
       {"WIPEOUTFRAME", svkInteger, 0, 1, "Wipeout frame display (0=off, 1=on)"},
       {"LWDISPLAY", svkInteger, 0, 1, "Lineweight display (0=off, 1=on)"},
+      {"LWDEFAULT", svkInteger, 0, 211, "Default lineweight, 1/100 mm (snapped to a legal value)", 1, false},
       {"CELWEIGHT", svkInteger, -3, 211, "Lineweight of new objects, 1/100 mm (-1=ByLayer, -2=ByBlock, -3=Default)"},
       {"CELTYPE", svkString, 0, 0, "Linetype of new objects (ByLayer, ByBlock or a loaded linetype)"},
+      {"PSLTSCALE", svkInteger, 0, 1, "Paper-space linetype scale (0=model, 1=paper)"},
+      {"CANNOSCALE", svkString, 0, 0, "Current annotation scale (a name in the scale list)"},
+      {"CLEGENDSTYLE", svkString, 0, 0, "Current legend style (new legends take it)"},
+      {"CANNOSCALEVALUE", svkReal, 0, 1e9, "Value of the current annotation scale, paper/drawing (read only)", 0, true},
+      {"ANNOALLVISIBLE", svkInteger, 0, 1, "Annotative objects that do not support the annotation scale (0=hidden, 1=shown); per space"},
+      {"ANNOAUTOSCALE", svkInteger, -4, 4, "Add a new annotation scale to annotative objects (1-4 layer rules, 0 or negative = off)", 1, false},
+      {"SELECTIONANNODISPLAY", svkInteger, 0, 1, "Show alternate scale representations of a selected annotative object (0/1)", 1, false},
+      {"DIMANNO", svkInteger, 0, 1, "The current dimension style is annotative (read only)", 0, true},
       {"HPANNOTATIVE", svkInteger, 0, 1, "New hatches are annotative (0/1; not saved)"},
       {"MSLTSCALE", svkInteger, 0, 1, "Model-space linetype scale (0=off, 1=annotation)"},
+      {"GRIDMODE", svkInteger, 0, 1, "Grid display (0=off, 1=on)"},
       {"GRIDUNIT", svkString, 0, 0, "Grid spacing X,Y"},
+      {"GRIDMAJOR", svkInteger, 1, 100, "Major grid line every N lines"},
       {"GRIDSTYLE", svkInteger, 0, 7, "Dotted grid in (1=model, 2=block editor, 4=layouts)"},
       {"GRIDDISPLAY", svkInteger, 0, 15, "Grid behaviour (1=beyond limits, 2=adaptive, 4=subdivide, 8=follow DUCS)"},
       {"SNAPUNIT", svkString, 0, 0, "Snap spacing X,Y"},
@@ -77,6 +91,7 @@ const TCatalogueRow kCatalogue[] = {
       {"POLARADDANG", svkString, 0, 0, "Additional polar angles, separated by ;"},
       {"OSMODE", svkInteger, 0, 32767, "Running object snaps (bitcode; 16384=suppressed)"},
       {"3DOSMODE", svkInteger, 0, 32767, "Running 3D object snaps (bitcode; 1=suppressed)"},
+      {"APERTURE", svkInteger, 1, 50, "Object snap target size, pixels"},
       {"DYNMODE", svkInteger, -3, 3, "Dynamic Input (1=pointer, 2=dimension, 3=both; negative=off)"},
       {"DYNPROMPT", svkInteger, 0, 1, "Prompts in Dynamic Input tooltips (0/1)"},
       {"DYNINFOTIPS", svkInteger, 0, 1, "Tips under the Dynamic Input prompt (0/1)"},
@@ -88,21 +103,85 @@ const TCatalogueRow kCatalogue[] = {
       {"DYNTOOLTIPS", svkInteger, 0, 1, "Which tooltips take the appearance settings (0/1; stored: Velmo has no tooltip appearance settings)"},
       {"QPMODE", svkInteger, -2, 2, "Quick Properties (0=off, 1=all, 2=specified; negative=off)"},
       {"QPLOCATION", svkInteger, 0, 1, "Quick Properties location (0=cursor, 1=static)"},
+      {"PICKADD", svkInteger, 0, 3, "Selection mode (0=replace, 1=add, 2=add and SELECT keeps it, 3=replace, Shift on nothing keeps)", 1, false},
+      {"PICKBOX", svkInteger, 0, 50, "Pick reach in pixels (Velmo default 10)", 1, false},
+      {"PICKSTYLE", svkInteger, 0, 3, "Group selection: 0=off, 1=groups, 2=associative hatch, 3=both", 1, false},
+      {"PICKFIRST", svkInteger, 0, 1, "Noun-verb selection (0=commands ignore a preselection, 1=on)", 1, false},
+      {"SELECTIONPREVIEW", svkInteger, 0, 3, "Rollover highlight (bit 1 idle, bit 2 at select prompts)", 1, false},
+      {"PREVIEWFILTER", svkInteger, 0, 63, "Rollover skips: 1 locked layers, 2 xrefs, 4 tables, 8 mtext, 16 hatches, 32 groups", 1, false},
+      {"SELECTIONPREVIEWLIMIT", svkInteger, 0, 32767, "Most objects highlighted by a window or crossing preview", 1, false},
+      {"SELECTIONAREA", svkInteger, 0, 1, "Window / crossing area is tinted (0 off, 1 on)", 1, false},
+      {"SELECTIONAREAOPACITY", svkInteger, 0, 100, "Opacity of the window / crossing tint (0-100)", 1, false},
       {"SORTENTS", svkInteger, 0, 127, "Draw-order sorting (bit 1: object selection)"},
+      {"GRIPCOLOR", svkInteger, 1, 255, "Colour of unselected grips (ACI 1-255)", 1, false},
+      {"GRIPHOT", svkInteger, 1, 255, "Colour of the selected grip (ACI 1-255)", 1, false},
+      {"GRIPHOVER", svkInteger, 1, 255, "Fill of the grip under the cursor (ACI 1-255)", 1, false},
+      {"GRIPCONTOUR", svkInteger, 1, 255, "Colour of the grip outline (ACI 1-255)", 1, false},
+      {"PICKAUTO", svkInteger, 0, 7, "Implied windowing: 1 window on a miss, 4 lasso on a drag (bitcode)", 1, false},
+      {"PICKDRAG", svkInteger, 0, 2, "Selection window: 0 click-click, 1 drag (lasso), 2 both", 1, false},
+      {"SELECTIONCYCLING", svkInteger, -2, 2, "Overlapping pick (0=off, 1=badge, 2=badge+list)", 1, false},
+      {"AUDITCTL", svkInteger, 0, 1, "AUDIT writes an ADT report file (0=no, 1=yes)", 1, false},
+      {"ZOOMFACTOR", svkInteger, 3, 100, "Mouse-wheel zoom speed (3-100)", 1, false},
+      {"ZOOMWHEEL", svkInteger, 0, 1, "Wheel direction (0=forward zooms in, 1=forward zooms out)", 1, false},
+      {"MBUTTONPAN", svkInteger, 0, 1, "Wheel button (1=drag pans, double-click zooms extents; 0=neither)", 1, false},
+      {"POLYSIDES", svkInteger, 3, 1024, "Default polygon sides", 1, false},
+      {"OFFSETDIST", svkReal, -1e9, 1e9, "Default offset distance (negative = Through)", 1, false},
+      {"HPNAME", svkString, 0, 0, "Default hatch pattern name"},
+      {"HPSCALE", svkReal, 1e-9, 1e9, "Default hatch pattern scale", 1, false},
+      {"HPANG", svkReal, -360, 360, "Default hatch pattern angle (degrees)", 1, false},
+      {"TRIMMODE", svkInteger, 0, 1, "FILLET/CHAMFER trim the edges (0=no, 1=yes)", 1, false},
+      {"TRIMEXTENDMODE", svkInteger, 0, 1, "TRIM/EXTEND mode (0=Standard, 1=Quick)", 1, false},
+      {"PROJMODE", svkInteger, 0, 2, "TRIM/EXTEND projection (0=none, 1=UCS, 2=view)", 1, false},
+      {"EDGEMODE", svkInteger, 0, 1, "TRIM/EXTEND edges (0=as selected, 1=extended)", 1, false},
+      {"OFFSETERASE", svkInteger, 0, 1, "OFFSET erases the source (0=no, 1=yes)", 1, false},
+      {"COPYMODE", svkInteger, 0, 1, "COPY repeats (0=multiple, 1=single)", 1, false},
+      {"CHAMMODE", svkInteger, 0, 1, "CHAMFER input (0=two distances, 1=length and angle)", 1, false},
+      {"LOGFILEMODE", svkInteger, 0, 1, "Command history log file (0=off, 1=on)", 1, false},
+      {"LOGFILEPATH", svkString, 0, 0, "Folder of the command history log file", 1, false},
       {"FILLMODE", svkInteger, 0, 1, "Fill solids, wide polylines and hatches (0=off, 1=on)"},
+      {"TEXTFILL", svkInteger, 0, 1, "TrueType text when plotting and exporting (0=outlines, 1=filled)", 1, false},
+      {"DRAGMODE", svkInteger, 0, 2, "Dragged objects shown (0=no, 1=after \"drag\" is typed, 2=auto)", 1, false},
       {"REGENMODE", svkInteger, 0, 1, "Automatic regeneration (0=queued for REGEN, 1=automatic; REGENAUTO)"},
+      {"TEXTALIGNMODE", svkInteger, 0, 11, "TEXTALIGN alignment (0 TL,1 TC,2 TR,3 ML,4 MC,5 MR,6 BL,7 BC,8 BR,9 Left,10 Center,11 Right)", 1, false},
+      {"TEXTALIGNSPACING", svkInteger, 0, 3, "TEXTALIGN spacing (0=distribute, 1=set spacing, 2=current vertical, 3=current horizontal)", 1, false},
+      {"SELECTSIMILARMODE", svkInteger, 0, 255, "SELECTSIMILAR matches (1 color, 2 layer, 4 linetype, 8 ltscale, 16 lineweight, 32 plot style, 64 object style, 128 name)", 1, false},
+      {"SETBYLAYERMODE", svkInteger, 0, 255, "SETBYLAYER changes (1 color, 2 linetype, 4 lineweight, 8 material, 16 plot style, 32 ByBlock too, 64 blocks too, 128 transparency)", 1, false},
+      {"ATTREQ", svkInteger, 0, 1, "INSERT asks for attribute values (0=defaults, 1=ask)", 1, false},
+      {"ARRAYASSOCIATIVITY", svkInteger, 0, 1, "ARRAYRECT/POLAR/PATH make associative arrays by default (1) or copies (0)", 1, false},
+      {"ARRAYTYPE", svkInteger, 0, 2, "ARRAY's default type (0=rectangular, 1=path, 2=polar)", 1, false},
+      {"ARRAYEDITSTATE", svkInteger, 0, 1, "An array's source is being edited (1; read only)", 1, true},
+      {"ATTDIA", svkInteger, 0, 1, "INSERT asks for attribute values in a dialog (0=prompts, 1=dialog)", 1, false},
+      {"AFLAGS", svkInteger, 0, 63, "ATTDEF modes (1 invisible, 2 constant, 4 verify, 8 preset, 16 lock position, 32 multiple lines)", 1, false},
       {"ATTMODE", svkInteger, 0, 2, "Attribute display (0=off, 1=normal, 2=all on)"},
       {"XCLIPFRAME", svkInteger, 0, 2, "Clip frame of clipped blocks (0=hidden, 1=shown and plotted, 2=shown, not plotted)"},
       {"IMAGEFRAME", svkInteger, 0, 2, "Image frames (0=hidden, 1=shown and plotted, 2=shown, not plotted)"},
       {"MIRRTEXT", svkInteger, 0, 1, "MIRROR reflects text (0=keeps it readable, 1=mirrors it)"},
+      {"XFADECTL", svkInteger, 0, 90, "Fading of the objects outside the REFEDIT working set (0-90)", 1, false},
+      {"REFEDITNAME", svkString, 0, 0, "Name of the reference being edited in place (read only)", 0, true},
       {"QTEXTMODE", svkInteger, 0, 1, "Quick text: text shown as its box (0=off, 1=on)"},
       {"ELEVATION", svkReal, -1e9, 1e9, "Elevation of new objects (ELEV)"},
       {"THICKNESS", svkReal, -1e9, 1e9, "Thickness (extrusion along Z) of new 2D objects (ELEV)"},
       {"TRACEWID", svkReal, 0, 1e9, "Width of the next TRACE (TRACE)"},
       {"INSBASE", svkString, 0, 0, "Insertion base point X,Y,Z of this drawing as a block ($INSBASE; BASE)"},
+      {"FILEDIA", svkInteger, 0, 1, "File dialogs (0=file names typed at the command line, 1=dialogs)", 1, false},
+      {"DELOBJ", svkInteger, -3, 3, "Delete the objects a new object is made from (0=keep, other values=delete)", 1, false},
       {"FIELDEVAL", svkInteger, 0, 31, "Fields updated on: sum of 1 open, 2 save, 4 plot, 8 eTransmit (no such command), 16 regen (UPDATEFIELD always)"},
+      {"FIELDDISPLAY", svkInteger, 0, 1, "Fields shown on a gray background (0=no, 1=yes)", 1, false},
+      {"UCSORG", svkPoint, 0, 0, "Origin of the current UCS (WCS, read only)", 0, true},
+      {"UCSXDIR", svkPoint, 0, 0, "X direction of the current UCS (WCS, read only)", 0, true},
+      {"UCSYDIR", svkPoint, 0, 0, "Y direction of the current UCS (WCS, read only)", 0, true},
+      {"UCSNAME", svkString, 0, 0, "Name of the current UCS (\"\" when unnamed; read only)", 0, true},
+      {"WORLDUCS", svkInteger, 0, 1, "The UCS is the WCS (1) or not (0; read only)", 0, true},
+      {"UCSAXISANG", svkInteger, 5, 180, "Default angle of UCS X/Y/Z (5, 10, 15, 18, 22, 30, 45, 90, 180)", 1, false},
+      {"UCSFOLLOW", svkInteger, 0, 1, "A UCS change shows the plan view (0=no, 1=yes)"},
+      {"UCSVP", svkInteger, 0, 1, "The viewport keeps its own UCS (0=follows, 1=its own; stored: one UCS per space)"},
+      {"UCSBASE", svkString, 0, 0, "Base UCS of the orthographic UCSs"},
+      {"UCSICON", svkInteger, 0, 3, "UCS icon (1=on, 2=at the UCS origin)"},
+      {"UCSORTHO", svkInteger, 0, 1, "An orthographic view (Top, Front ...) sets the matching UCS (0=no, 1=yes)", 1, false},
+      {"UCSVIEW", svkInteger, 0, 1, "A named view is saved with the current UCS (0=no, 1=yes)", 1, false},
       {"SNAPANG", svkReal, -360, 360, "Snap and grid rotation relative to the UCS (degrees)"},
       {"SNAPBASE", svkString, 0, 0, "Snap and grid origin in the UCS (x,y)"},
+      {"UCSSELECTMODE", svkInteger, 0, 1, "The UCS icon can be selected and has grips (0=no, 1=yes)", 1, false},
       {"DIMCLRD", svkInteger, -2147483647, 2147483647, "Dim line color"},
       {"DIMLWD", svkInteger, -3, 211, "Dim line weight"},
       {"DIMDLE", svkReal, 0, 1e9, "Dim line extend past ext"},
@@ -149,6 +228,7 @@ const TCatalogueRow kCatalogue[] = {
 
 class SysVarsTest : public ::testing::Test {
  protected:
+  TProcessWideSysVarsGuard guard;
   TCommandTestHarness h;
   TCADSystemVars& vars = h.SystemVars;
   // The per-user drafting values (AUTOSNAP, DYNMODE, ...) are process-wide.
@@ -178,8 +258,8 @@ TEST_F(SysVarsTest, CatalogueMatchesThePublishedListInOrder) {
     EXPECT_EQ(d.MinValue, r.Min) << r.Name;
     EXPECT_EQ(d.MaxValue, r.Max) << r.Name;
     EXPECT_EQ(d.Description, r.Description) << r.Name;
-    EXPECT_EQ(d.Saved, 0) << r.Name;  // none of these is kept in systemvars.json
-    EXPECT_FALSE(d.ReadOnly) << r.Name;
+    EXPECT_EQ(d.Saved, r.Saved) << r.Name;
+    EXPECT_EQ(d.ReadOnly, r.ReadOnly) << r.Name;
   }
 }
 
@@ -192,10 +272,13 @@ TEST_F(SysVarsTest, EveryEntryCarriesOnlyTheAccessorsOfItsKindOrWaitsWithNone) {
       continue;
     }
     EXPECT_EQ(static_cast<bool>(d.GetNumber), numeric) << d.Name;
-    EXPECT_EQ(static_cast<bool>(d.SetNumber), numeric) << d.Name;
+    EXPECT_EQ(static_cast<bool>(d.SetNumber), numeric && !d.ReadOnly) << d.Name;
     EXPECT_EQ(static_cast<bool>(d.GetText), d.Kind == svkString) << d.Name;
-    EXPECT_EQ(static_cast<bool>(d.SetText), d.Kind == svkString) << d.Name;
-    EXPECT_FALSE(d.GetPoint) << d.Name;
+    EXPECT_EQ(static_cast<bool>(d.SetText), d.Kind == svkString && !d.ReadOnly) << d.Name;
+    EXPECT_EQ(static_cast<bool>(d.GetPoint), d.Kind == svkPoint) << d.Name;
+    if (d.Kind == svkPoint) {
+      EXPECT_TRUE(d.ReadOnly) << d.Name;
+    }
   }
 }
 
@@ -220,7 +303,7 @@ TEST_F(SysVarsTest, WaitingEntriesRefuseEveryChangeAndReadAsUnknown) {
 // value is unchanged after every refusal.
 TEST_F(SysVarsTest, IntegerEntriesCheckNumberWholenessAndRange) {
   for (const TCatalogueRow& r : kCatalogue) {
-    if (r.Kind != svkInteger || !Bound(r.Name)) continue;
+    if (r.Kind != svkInteger || r.ReadOnly || !Bound(r.Name)) continue;
     const double before = vars.GetValue(r.Name);
     const std::string range = Format("Requires an integer between %d and %d.",
                                      {static_cast<long long>(r.Min), static_cast<long long>(r.Max)});
@@ -234,7 +317,7 @@ TEST_F(SysVarsTest, IntegerEntriesCheckNumberWholenessAndRange) {
 
 TEST_F(SysVarsTest, RealEntriesCheckNumberAndRange) {
   for (const TCatalogueRow& r : kCatalogue) {
-    if (r.Kind != svkReal || !Bound(r.Name)) continue;
+    if (r.Kind != svkReal || r.ReadOnly || !Bound(r.Name)) continue;
     const double before = vars.GetValue(r.Name);
     const std::string range = "Requires a value between " + FormatG4(r.Min) + " and " + FormatG4(r.Max) + ".";
     EXPECT_EQ(Set(r.Name, "abc"), "Requires numeric value.") << r.Name;
@@ -250,7 +333,7 @@ TEST_F(SysVarsTest, RealEntriesCheckNumberAndRange) {
 // OSMODE 32767 with snapping off).
 TEST_F(SysVarsTest, BoundNumericEntriesReadBackTheirUpperBound) {
   for (const TCatalogueRow& r : kCatalogue) {
-    if ((r.Kind != svkInteger && r.Kind != svkReal) || !Bound(r.Name)) continue;
+    if ((r.Kind != svkInteger && r.Kind != svkReal) || r.ReadOnly || !Bound(r.Name)) continue;
     const std::string text = r.Kind == svkInteger ? FormatFloat("0", r.Max) : FloatToStr(r.Max);
     ASSERT_EQ(Set(r.Name, text), "OK") << r.Name;
     EXPECT_NEAR(vars.GetValue(r.Name), r.Max, std::fabs(r.Max) * 1e-12) << r.Name;
@@ -368,6 +451,26 @@ TEST_F(SysVarsTest, TextValuesLoseOnePairOfQuotesAndAPeriodClearsThem) {
   }
 }
 
+// HPNAME's setter gets the text without one pair of quotes; it keeps the
+// pattern for an empty name and stores the others in upper case.
+TEST_F(SysVarsTest, HatchPatternNameTakesTheTextWithoutItsQuotes) {
+  struct Case {
+    const char* Typed;
+    const char* Stored;
+  };
+  const Case cases[] = {
+      {"\"ANSI37\"", "ANSI37"}, {"\"", "\""}, {"\"\"", "\""},  // empty: the previous name stays
+      {"\"ar-conc\"", "AR-CONC"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(Set("HPNAME", c.Typed), "OK") << c.Typed;
+    EXPECT_EQ(Shown("HPNAME"), std::string("\"") + c.Stored + "\"") << c.Typed;
+  }
+  vars.SetValue("HPNAME", 3);  // a text variable: nothing
+  EXPECT_EQ(Shown("HPNAME"), "\"AR-CONC\"");
+  EXPECT_EQ(vars.GetValue("HPNAME"), 0);
+}
+
 TEST_F(SysVarsTest, DimensionLayerPeriodAndUseCurrentClearIt) {
   if (!Bound("DIMLAYER")) GTEST_SKIP() << "waiting for drawing variable DimLayer";
   EXPECT_EQ(Set("DIMLAYER", "Dims"), "OK");
@@ -408,9 +511,43 @@ TEST_F(SysVarsTest, PolarAngleThroughSetValueIsKeptValid) {
 }
 
 TEST_F(SysVarsTest, CurrentLinetypeMustBeLoaded) {
-  if (!Bound("CELTYPE")) GTEST_SKIP() << "waiting for the drawing's current-linetype operations";
-  EXPECT_EQ(Set("CELTYPE", "NoSuchType"), "Linetype NoSuchType not found. Use the LINETYPE command to load it.");
-  EXPECT_EQ(Set("CELTYPE", "bylayer"), "OK");
+  ASSERT_TRUE(Bound("CELTYPE"));
+  h.Canvas.DrawingVars->AddLinetypeIfMissing("FENCE", "Fence", {}, false);
+  // A loaded linetype in any letter case is stored as the list spells it.
+  EXPECT_EQ(Set("CELTYPE", " fence "), "OK");
+  EXPECT_EQ(h.Canvas.DrawingVars->GetCurrentLinetypeName(), "FENCE");
+  EXPECT_EQ(Shown("CELTYPE"), "\"FENCE\"");
+  // An unknown name is refused with its trimmed text and changes nothing.
+  EXPECT_EQ(Set("CELTYPE", " NoSuchType "), "Linetype NoSuchType not found. Use the LINETYPE command to load it.");
+  EXPECT_EQ(h.Canvas.DrawingVars->GetCurrentLinetypeName(), "FENCE");
+  EXPECT_EQ(Set("CELTYPE", "byblock"), "OK");
+  EXPECT_EQ(Shown("CELTYPE"), "\"ByBlock\"");
+  // The period clears the text: ByLayer.
+  EXPECT_EQ(Set("CELTYPE", "."), "OK");
+  EXPECT_EQ(Shown("CELTYPE"), "\"ByLayer\"");
+}
+
+// FILLMODE is the drawing's fill mode, the table's copy and the fill mode
+// that new drawings get.
+TEST_F(SysVarsTest, FillModeAlsoSetsTheFillModeOfNewDrawings) {
+  struct TRestore {
+    std::int32_t Saved = FILLMODE;
+    ~TRestore() { FILLMODE = Saved; }
+  } restore;
+  EXPECT_EQ(Set("FILLMODE", "0"), "OK");
+  EXPECT_EQ(h.Canvas.DrawingVars->FillMode, 0);
+  EXPECT_EQ(vars.AppFillMode, 0);
+  EXPECT_EQ(FILLMODE, 0);
+  EXPECT_EQ(TCADDrawingVars().FillMode, 0);
+  // Without a drawing the copies change and the value reads from the table.
+  vars.AttachCanvas(nullptr);
+  EXPECT_EQ(Set("FILLMODE", "1"), "OK");
+  EXPECT_EQ(FILLMODE, 1);
+  EXPECT_EQ(vars.GetValue("FILLMODE"), 1);
+  EXPECT_EQ(h.Canvas.DrawingVars->FillMode, 0);
+  const std::vector<std::string> partial = TCADSystemVars::PartialEntries();
+  EXPECT_FALSE(std::any_of(partial.begin(), partial.end(),
+                           [](const std::string& S) { return S.rfind("FILLMODE:", 0) == 0; }));
 }
 
 TEST_F(SysVarsTest, PartialEntriesNameWhatTheirSettersStillLack) {
@@ -497,10 +634,18 @@ TEST_F(SysVarsTest, DimensionSeparatorIsACharacterCode) {
 }
 
 TEST(SysVarsCurrent, AttachingMakesATableCurrentAndDestroyingForgetsIt) {
+  TCADCanvas canvas;
   {
     TCADSystemVars table;
     EXPECT_EQ(table.Canvas, nullptr);
+    // Detaching alone does not make a table current ...
     table.AttachCanvas(nullptr);
+    EXPECT_EQ(CurrentSystemVars, nullptr);
+    table.AttachCanvas(&canvas);
+    EXPECT_EQ(CurrentSystemVars, &table);
+    // ... nor does it stop being current when its drawing goes.
+    table.AttachCanvas(nullptr);
+    EXPECT_EQ(table.Canvas, nullptr);
     EXPECT_EQ(CurrentSystemVars, &table);
   }
   EXPECT_EQ(CurrentSystemVars, nullptr);

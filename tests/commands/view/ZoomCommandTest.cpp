@@ -52,8 +52,8 @@ class ZoomCommandTest : public ::testing::Test {
   }
   std::size_t History() const { return h.Canvas.BackHistory().size(); }
   TZoomCmd* Zoom() { return dynamic_cast<TZoomCmd*>(h.Registry().ActiveCommand.get()); }
-  // A press of the left button at world point P (1 pixel per unit in the
-  // command seam's view), with the given shift state.
+  // A press of the button with the cursor on world point P, and a move
+  // there with the given shift state.
   void Press(const TPoint3D& P, TMouseButton Button = mbLeft) {
     h.Bridge->SetCursorPoint(P);
     const TPoint s = h.Bridge->WorldToScreen(P);
@@ -63,6 +63,16 @@ class ZoomCommandTest : public ::testing::Test {
     h.Bridge->SetCursorPoint(P);
     const TPoint s = h.Bridge->WorldToScreen(P);
     h.Bridge->MouseMove(Shift, s.X, s.Y);
+  }
+  // The same with the pointer on a pixel: the cursor is the drawing point
+  // under it in the view shown at that moment, as the canvas computes it.
+  void PressPixel(int X, int Y, TMouseButton Button = mbLeft) {
+    h.Bridge->SetCursorPoint(h.Canvas.ScreenToWorld(TPoint{X, Y}));
+    h.Bridge->MouseDown(Button, ssNone, X, Y);
+  }
+  void DragPixel(int X, int Y, TShiftState Shift) {
+    h.Bridge->SetCursorPoint(h.Canvas.ScreenToWorld(TPoint{X, Y}));
+    h.Bridge->MouseMove(Shift, X, Y);
   }
 };
 
@@ -260,18 +270,18 @@ TEST_F(ZoomCommandTest, RealTimeDragsZoomAndARightClickEnds) {
              "[All/Center/Dynamic/Extents/Previous/Scale/Window/Object] <real time>:"},
             {"", "Press ESC or ENTER to exit, or right-click to display shortcut menu."}});
   EXPECT_EQ(History(), 1u);  // the view before real time
-  Press({500, 500, 0});
+  PressPixel(500, 500);
   // 240 pixels upward in steps of 40: 2^(240/120) = 4 times the magnification.
-  for (int y = 540; y <= 740; y += 40) Drag({500, static_cast<double>(y), 0}, ssLeft);
+  for (int y = 460; y >= 260; y -= 40) DragPixel(500, y, ssLeft);
   EXPECT_NEAR(View().MaxY - View().MinY, 25.0, 1e-9);
   EXPECT_NEAR((View().MinY + View().MaxY) / 2, 50.0, 1e-9);
   // Without the button held the drag ends; further moves do nothing.
-  Drag({500, 500, 0}, ssNone);
-  Drag({500, 300, 0}, ssLeft);
+  DragPixel(500, 500, ssNone);
+  DragPixel(500, 700, ssLeft);
   EXPECT_NEAR(View().MaxY - View().MinY, 25.0, 1e-9);
   EXPECT_EQ(History(), 1u);  // the steps record no history
   h.Bridge->ContextMenuSuppressed = false;
-  Press({500, 300, 0}, mbRight);
+  PressPixel(500, 700, mbRight);
   EXPECT_TRUE(h.Bridge->ContextMenuSuppressed);
   EXPECT_EQ(h.Prompt(), "Command:");
   // Esc in real time ends without "*Cancel*".
@@ -339,20 +349,21 @@ TEST_F(ZoomCommandTest, DynamicOverlayShapes) {
   EXPECT_EQ((std::vector<int>{boxes[1].R, boxes[1].G, boxes[1].B}), (std::vector<int>{0, 200, 0}));
   EXPECT_EQ(boxes[2].FillAlpha, 24);
   EXPECT_FALSE(boxes[2].Dashed);
-  // The box is 100 units at the overview's 0.8 pixels per unit: 80 pixels,
-  // its centre (50,50) on the seam's screen at (50, 950).
-  EXPECT_EQ(boxes[2].P1, (TPoint{10, 910}));
-  EXPECT_EQ(boxes[2].P2, (TPoint{90, 990}));
+  // The box is 100 units at the overview's 0.8 pixels per unit: 80 pixels;
+  // the overview (-625..625 both ways) puts its centre (50,50) at pixel
+  // ((50 + 625) * 0.8, (625 - 50) * 0.8) = (540, 460).
+  EXPECT_EQ(boxes[2].P1, (TPoint{500, 420}));
+  EXPECT_EQ(boxes[2].P2, (TPoint{580, 500}));
   // Panning marker: a cross of s = min(40, 40) / 3 = 13, at most 12.
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0].P1, (TPoint{38, 938}));
-  EXPECT_EQ(lines[0].P2, (TPoint{62, 962}));
-  Press({50, 50, 0});  // sizing: an arrow at the right edge x = 90
+  EXPECT_EQ(lines[0].P1, (TPoint{528, 448}));
+  EXPECT_EQ(lines[0].P2, (TPoint{552, 472}));
+  Press({50, 50, 0});  // sizing: an arrow at the right edge x = 540 + 40
   zoom->OverlayShapes(boxes, lines);
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0].P1, (TPoint{90 - 36, 950}));
-  EXPECT_EQ(lines[0].P2, (TPoint{88, 950}));
-  EXPECT_EQ(lines[1].P2, (TPoint{88 - 12, 950 - 6}));
+  EXPECT_EQ(lines[0].P1, (TPoint{580 - 36, 460}));
+  EXPECT_EQ(lines[0].P2, (TPoint{578, 460}));
+  EXPECT_EQ(lines[1].P2, (TPoint{578 - 12, 460 - 6}));
   h.Esc();
   // In a turned view no extents rectangle is drawn.
   h.Canvas.SetViewTwist(0.3);

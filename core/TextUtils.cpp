@@ -1,30 +1,37 @@
-#include "commands/framework/CommandText.h"
+#include "core/TextUtils.h"
+
+#include <algorithm>
 
 namespace velmo {
-namespace {
-
-char UpperChar(char C) { return (C >= 'a' && C <= 'z') ? static_cast<char>(C - 'a' + 'A') : C; }
-char LowerChar(char C) { return (C >= 'A' && C <= 'Z') ? static_cast<char>(C - 'A' + 'a') : C; }
-
-}  // namespace
 
 std::string AsciiUpper(std::string_view S) {
   std::string out(S);
-  for (char& c : out) c = UpperChar(c);
+  for (char& c : out) c = UpperAscii(c);
   return out;
 }
 
 std::string AsciiLower(std::string_view S) {
   std::string out(S);
-  for (char& c : out) c = LowerChar(c);
+  for (char& c : out) c = LowerAscii(c);
   return out;
 }
 
 bool SameTextAscii(std::string_view A, std::string_view B) {
   if (A.size() != B.size()) return false;
   for (std::size_t i = 0; i < A.size(); ++i)
-    if (UpperChar(A[i]) != UpperChar(B[i])) return false;
+    if (LowerAscii(A[i]) != LowerAscii(B[i])) return false;
   return true;
+}
+
+int CompareTextAscii(std::string_view A, std::string_view B) {
+  const std::size_t n = std::min(A.size(), B.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto a = static_cast<unsigned char>(LowerAscii(A[i]));
+    const auto b = static_cast<unsigned char>(LowerAscii(B[i]));
+    if (a != b) return a < b ? -1 : 1;
+  }
+  if (A.size() == B.size()) return 0;
+  return A.size() < B.size() ? -1 : 1;
 }
 
 bool StartsWithText(std::string_view S, std::string_view Prefix) {

@@ -1,0 +1,3 @@
+#include "commands/draw/HatchDefaults.h"
+
+THatchDefaults HatchDefaults;

@@ -1,0 +1,370 @@
+// The main window's file handling with its questions answered by the test:
+// the save question on closing (Cancel keeps the drawing, a failing save is
+// reported and keeps it too), Save As refusing DXF and DWG names under
+// "All Files", the extension a filter forces, the file lock of Save As with
+// names compared exactly, the recent files after failed and successful
+// opens, and the named host actions of SAVEAS.
+//
+// Runs with a temporary HOME; the window is never shown.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "canvas/CADCanvas.h"
+#include "commands/framework/CADCommandRegistry.h"
+#include "commands/sysvars/CADSystemVars.h"
+#include "core/CADLine.h"
+#include "core/DrawObjectClasses.h"
+#include "formats/native/VLMLDocument.h"
+#include "support/ScopedEnv.h"
+#include "support/TempDir.h"
+#include "ui/CADCommandLineWidget.h"
+#include "ui/DrawingFrame.h"
+#include "ui/MainWindow.h"
+
+namespace velmo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  TempDir home;
+  std::optional<ScopedEnv> homeEnv;
+  std::string savedProgramFolder;
+  std::unique_ptr<TMainForm> w;
+  std::vector<TMessageRequest> Asked;
+  std::deque<TMsgResult> Answers;                       // taken in order; then OK, or Cancel for questions
+  std::deque<std::optional<TFileDialogRequest>> Picks;  // nullopt: cancelled
+  std::vector<TFileDialogRequest> Dialogs;
+
+  void SetUp() override {
+    RegisterCoreEntityClasses();
+    homeEnv.emplace("HOME", home.Path().string());
+    savedProgramFolder = ProgramFolderOverride;
+    const char* root = std::getenv("VELMO_SOURCE_DIR");
+    ASSERT_NE(root, nullptr);
+    ProgramFolderOverride = root;
+    w = std::make_unique<TMainForm>();
+    w->AskUser = [this](const TMessageRequest& R) {
+      Asked.push_back(R);
+      if (!Answers.empty()) {
+        const TMsgResult a = Answers.front();
+        Answers.pop_front();
+        return a;
+      }
+      return R.Buttons == mbOK ? mrOK : mrCancel;
+    };
+    w->PickFile = [this](TFileDialogRequest& R) {
+      Dialogs.push_back(R);
+      if (Picks.empty() || !Picks.front()) {
+        if (!Picks.empty()) Picks.pop_front();
+        return false;
+      }
+      R.FileName = Picks.front()->FileName;
+      R.FilterIndex = Picks.front()->FilterIndex;
+      Picks.pop_front();
+      return true;
+    };
+  }
+  void TearDown() override {
+    w.reset();
+    ProgramFolderOverride = savedProgramFolder;
+  }
+
+  std::string File(const std::string& Name) const { return (home / Name).string(); }
+  void Pick(const std::string& FileName, int FilterIndex) {
+    TFileDialogRequest r;
+    r.FileName = FileName;
+    r.FilterIndex = FilterIndex;
+    Picks.push_back(r);
+  }
+  // Adds a line to the active drawing, which marks it modified.
+  void Edit() {
+    TCADCanvas* c = w->ActiveCanvas();
+    c->AddObject(new TCADLine(c, {0, 0, 0}, {200, 100, 0}));
+  }
+  std::string Caption(int Index) const { return w->DrawingTabs()->tabText(Index).toStdString(); }
+  bool HasHistoryLine(const std::string& Text) const {
+    for (const std::string& l : w->CommandLine()->HistoryLines())
+      if (l == Text) return true;
+    return false;
+  }
+  std::vector<std::string> Recent() const {
+    return {w->Settings.recentFiles.begin(), w->Settings.recentFiles.begin() + w->Settings.recentFileCount};
+  }
+  // A saved drawing with one line.
+  std::string SavedDrawing(const std::string& Name) {
+    TCADCanvas c;
+    c.AddObject(new TCADLine(&c, {0, 0, 0}, {1, 1, 0}));
+    SaveVLMLFile(c, File(Name));
+    return File(Name);
+  }
+};
+
+TEST_F(MainWindowTest, StartsWithOneUnmodifiedDrawingFromTheDefaultTemplate) {
+  ASSERT_EQ(w->DrawingCount(), 1);
+  EXPECT_EQ(Caption(0), "Drawing1");
+  EXPECT_FALSE(w->ActiveDrawingFrame()->Modified);
+  EXPECT_TRUE(w->ActiveDrawingFrame()->FileName.empty());
+  EXPECT_TRUE(Asked.empty());
+  Edit();
+  EXPECT_TRUE(w->ActiveDrawingFrame()->Modified);
+  EXPECT_EQ(Caption(0), "Drawing1*");
+}
+
+TEST_F(MainWindowTest, ClosingAModifiedDrawingAsksAndCancelKeepsIt) {
+  Edit();
+  TDrawingFrame* frame = w->ActiveDrawingFrame();
+  Answers = {mrCancel};
+  w->CloseDrawingClick();
+  ASSERT_EQ(Asked.size(), 1u);
+  EXPECT_EQ(Asked[0].Caption, "Save Changes?");
+  EXPECT_EQ(Asked[0].Text, "Save changes to Untitled?");
+  EXPECT_EQ(Asked[0].Buttons, mbYesNoCancel);
+  EXPECT_EQ(w->ActiveDrawingFrame(), frame);
+  EXPECT_TRUE(frame->Modified);
+
+  // With a file name the question names the file; No discards and a fresh
+  // drawing takes the closed one's place.
+  frame->SetFileName(File("site.vlxml"));
+  Answers = {mrNo};
+  w->CloseDrawingClick();
+  ASSERT_EQ(Asked.size(), 2u);
+  EXPECT_EQ(Asked[1].Text, "Save changes to site.vlxml?");
+  ASSERT_EQ(w->DrawingCount(), 1);
+  EXPECT_EQ(w->ActiveCanvas()->Objects().Count(), 0);  // the line went with the closed drawing
+  EXPECT_FALSE(w->ActiveDrawingFrame()->Modified);
+  EXPECT_FALSE(fs::exists(File("site.vlxml")));
+}
+
+TEST_F(MainWindowTest, CloseCheckStopsAtTheFirstCancelledDrawing) {
+  Edit();
+  w->CreateDrawing("", false);
+  Edit();
+  ASSERT_EQ(w->DrawingCount(), 2);
+  Answers = {mrCancel};
+  EXPECT_FALSE(w->CloseQuery());
+  EXPECT_EQ(Asked.size(), 1u);  // the second drawing is not asked
+  EXPECT_EQ(w->DrawingCount(), 2);
+  EXPECT_EQ(w->DrawingTabs()->currentIndex(), 0);
+}
+
+TEST_F(MainWindowTest, CloseAllKeepsTheFirstDrawingAndCloseAllOthersKeepsTheActiveOne) {
+  // Drawings A (the first), B and C; B stays open throughout, so its canvas
+  // identifies it.
+  w->CreateDrawing("", false);
+  TCADCanvas* b = w->ActiveCanvas();
+  w->CreateDrawing("", false);
+  TCADCanvas* c = w->ActiveCanvas();
+  for (TDrawingFrame* f : {w->DrawingFrame(0), w->DrawingFrame(1), w->DrawingFrame(2)}) f->Modified = false;
+  ASSERT_EQ(w->DrawingCount(), 3);
+  ASSERT_NE(c, b);
+
+  // Close All Others with B active closes A and C and leaves B active.
+  w->DrawingTabs()->setCurrentIndex(1);
+  w->CloseAllOthersClick();
+  ASSERT_EQ(w->DrawingCount(), 1);
+  EXPECT_EQ(w->ActiveCanvas(), b);
+  EXPECT_EQ(Caption(0), "Drawing1");
+
+  // Close All closes the later drawings, last first, and keeps the first one.
+  w->CreateDrawing("", false);
+  w->CreateDrawing("", false);
+  for (int i = 0; i < 3; ++i) w->DrawingFrame(i)->Modified = false;
+  w->CloseAllClick();
+  ASSERT_EQ(w->DrawingCount(), 1);
+  EXPECT_EQ(w->ActiveCanvas(), b);
+
+  // A cancelled save question ends Close All at that drawing.
+  w->CreateDrawing("", false);
+  Edit();
+  Answers = {mrCancel};
+  w->CloseAllClick();
+  EXPECT_EQ(w->DrawingCount(), 2);
+}
+
+TEST_F(MainWindowTest, FailingSaveWhileClosingIsReportedAndEveryDrawingStays) {
+  w->CreateDrawing("", false);
+  Edit();
+  TDrawingFrame* frame = w->ActiveDrawingFrame();
+  frame->SetFileName(File("no-such-folder/site.vlxml"));
+  Answers = {mrYes};
+  w->CloseDrawingClick();
+  ASSERT_EQ(Asked.size(), 2u);
+  EXPECT_EQ(Asked[1].Caption, "Error");
+  EXPECT_EQ(Asked[1].Text.rfind("Save failed: ", 0), 0u) << Asked[1].Text;
+  EXPECT_EQ(w->DrawingCount(), 2);
+  EXPECT_EQ(w->ActiveDrawingFrame(), frame);
+  EXPECT_TRUE(frame->Modified);
+
+  // The program's close check reports the same and refuses to close.
+  Answers = {mrYes};
+  EXPECT_FALSE(w->CloseQuery());
+  EXPECT_EQ(w->DrawingCount(), 2);
+}
+
+TEST_F(MainWindowTest, SaveAsWithAllFilesRefusesDxfAndDwgNames) {
+  Edit();
+  for (const char* name : {"plan.dwg", "plan.DXF", "plan.dwt"}) {
+    SCOPED_TRACE(name);
+    Asked.clear();
+    Pick(File(name), 5);
+    w->SaveDrawingAs();
+    ASSERT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(Asked[0].Caption, "Cannot Save");
+    EXPECT_NE(Asked[0].Text.find("\"" + std::string(name) + "\" was not saved"), std::string::npos) << Asked[0].Text;
+    EXPECT_FALSE(fs::exists(File(name)));
+    EXPECT_TRUE(w->ActiveDrawingFrame()->FileName.empty());
+    EXPECT_TRUE(w->ActiveDrawingFrame()->Modified);
+  }
+  // Another name under "All Files" is written in the native format.
+  Pick(File("plan.txt"), 5);
+  w->SaveDrawingAs();
+  EXPECT_TRUE(fs::exists(File("plan.txt")));
+  EXPECT_EQ(w->ActiveDrawingFrame()->FileName, File("plan.txt"));
+}
+
+TEST_F(MainWindowTest, SaveAsFilterForcesItsExtensionAndNamesTheTab) {
+  Edit();
+  Pick(File("plan.vlz"), 2);
+  w->SaveDrawingAs();
+  EXPECT_EQ(Dialogs.back().Filter,
+            "Velmo Drawing (*.vlz)|*.vlz|Velmo XML Drawing (*.vlxml)|*.vlxml|Velmo Template (*.vlt)|*.vlt|"
+            "DWT Template (*.dwt)|*.dwt|All Files (*.*)|*.*");
+  EXPECT_EQ(Dialogs.back().InitialName, "Untitled.vlz");
+  EXPECT_TRUE(fs::exists(File("plan.vlxml")));
+  EXPECT_FALSE(fs::exists(File("plan.vlz")));
+  EXPECT_EQ(Caption(0), "plan.vlxml");
+  EXPECT_FALSE(w->ActiveDrawingFrame()->Modified);
+  EXPECT_EQ(Recent(), (std::vector<std::string>{File("plan.vlxml")}));
+}
+
+TEST_F(MainWindowTest, SaveAsLocksTheTargetAndNamesDifferingInCaseAreOtherFiles) {
+  Pick(File("plan.vlxml"), 2);
+  w->SaveDrawingAs();
+  EXPECT_TRUE(fs::exists(File("plan.vlxml.lock")));
+
+  // The same name again keeps the lock it has.
+  Pick(File("plan.vlxml"), 2);
+  w->SaveDrawingAs();
+  EXPECT_TRUE(fs::exists(File("plan.vlxml.lock")));
+
+  // Another letter case is another file: it gets its own lock, and the old
+  // one is released.
+  Pick(File("Plan.vlxml"), 2);
+  w->SaveDrawingAs();
+  EXPECT_TRUE(fs::exists(File("Plan.vlxml.lock")));
+  EXPECT_FALSE(fs::exists(File("plan.vlxml.lock")));
+  EXPECT_EQ(w->ActiveDrawingFrame()->FileName, File("Plan.vlxml"));
+
+  // A second drawing cannot take the name the first one holds.
+  w->CreateDrawing("", false);
+  Edit();
+  Asked.clear();
+  Pick(File("Plan.vlxml"), 2);
+  w->SaveDrawingAs();
+  ASSERT_EQ(Asked.size(), 1u);
+  EXPECT_EQ(Asked[0].Caption, "Cannot Save");
+  EXPECT_EQ(Asked[0].Text.rfind("The file \"Plan.vlxml\" is currently locked.", 0), 0u) << Asked[0].Text;
+  EXPECT_TRUE(w->ActiveDrawingFrame()->FileName.empty());
+}
+
+TEST_F(MainWindowTest, OnlyFilesThatOpenedEnterTheRecentList) {
+  velmo::test::WriteFileText(home / "broken.vlxml", "<VLMLDocument");
+  Pick(File("broken.vlxml"), 1);
+  w->OpenClick();
+  ASSERT_EQ(Asked.size(), 1u);
+  EXPECT_EQ(Asked[0].Caption, "Open Error");
+  EXPECT_EQ(w->DrawingCount(), 2);  // the tab opens all the same
+  EXPECT_TRUE(Recent().empty());
+
+  const std::string upper = SavedDrawing("Plan.vlxml");
+  const std::string lower = SavedDrawing("plan.vlxml");
+  Pick(upper, 1);
+  w->OpenClick();
+  Pick(lower, 1);
+  w->OpenClick();
+  EXPECT_EQ(Recent(), (std::vector<std::string>{lower, upper}));
+  EXPECT_EQ(Caption(w->DrawingCount() - 1), "plan.vlxml");
+  EXPECT_EQ(w->ActiveCanvas()->Objects().Count(), 1);
+  EXPECT_FALSE(w->ActiveDrawingFrame()->Modified);
+  // The list survives in settings.json.
+  TVelmoSettings again;
+  LoadSettings(again);
+  ASSERT_EQ(again.recentFileCount, 2);
+  EXPECT_EQ(again.recentFiles[0], lower);
+}
+
+TEST_F(MainWindowTest, SaveAsActionsOfTheCommandsCompareNamesExactly) {
+  Pick(File("own.vlxml"), 2);
+  w->SaveDrawingAs();
+  SavedDrawing("Own.vlxml");
+  EXPECT_FALSE(w->HostAction("SaveAsExists:" + File("own.vlxml")));
+  EXPECT_TRUE(w->HostAction("SaveAsExists:" + File("Own.vlxml")));
+  EXPECT_TRUE(w->HostAction("HasFileName"));
+
+  EXPECT_FALSE(w->HostAction("SaveAs:" + File("x.dxf")));
+  EXPECT_TRUE(w->HostAction("SaveAs:" + File("x.pdf")));
+  EXPECT_TRUE(HasHistoryLine(
+      "SAVE writes .vlz, .vlxml, .vlt and .dwt files. Use EXPORTDWG or EXPORTDXF for the other formats."));
+  EXPECT_FALSE(fs::exists(File("x.pdf")));
+
+  EXPECT_TRUE(w->HostAction("SaveAs:" + File("next")));  // completed with ".vlz"
+  EXPECT_TRUE(fs::exists(File("next.vlz")));
+  EXPECT_TRUE(HasHistoryLine("Saved: " + File("next.vlz")));
+  EXPECT_EQ(w->ActiveDrawingFrame()->FileName, File("next.vlz"));
+  EXPECT_FALSE(w->HostAction("NoSuchAction"));
+}
+
+// Keys typed into the command line's input, as the keyboard delivers them.
+void TypeKeys(QWidget* Input, const std::string& Text) {
+  for (const char c : Text) {
+    const bool enter = c == '\n';
+    const int key =
+        enter ? Qt::Key_Return
+              : (c >= 'a' && c <= 'z' ? Qt::Key_A + (c - 'a') : (c >= 'A' && c <= 'Z' ? Qt::Key_A + (c - 'A') : c));
+    const Qt::KeyboardModifiers mods = c >= 'A' && c <= 'Z' ? Qt::ShiftModifier : Qt::NoModifier;
+    QKeyEvent press(QEvent::KeyPress, key, mods, enter ? QString("\r") : QString(QChar(c)));
+    QCoreApplication::sendEvent(Input, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, enter ? QString("\r") : QString(QChar(c)));
+    QCoreApplication::sendEvent(Input, &release);
+  }
+}
+
+TEST_F(MainWindowTest, FileNamesTypedAtThePromptKeepTheirLetterCase) {
+  const std::int32_t savedFileDia = ::FileDia;
+  ::FileDia = 0;
+  Edit();
+  QLineEdit* input = w->CommandLine()->InputEdit();
+  ASSERT_NE(input, nullptr);
+  TypeKeys(input, "saveas\n");
+  EXPECT_EQ(w->CommandLine()->PromptText, "Save drawing as:");
+  // The blank belongs to the name; the letters keep their case.
+  TypeKeys(input, File("My Plan.vlxml") + "\n");
+  ::FileDia = savedFileDia;
+  EXPECT_TRUE(HasHistoryLine("> SAVEAS"));
+  EXPECT_TRUE(fs::exists(File("My Plan.vlxml")));
+  EXPECT_EQ(w->ActiveDrawingFrame()->FileName, File("My Plan.vlxml"));
+  EXPECT_TRUE(HasHistoryLine("Saved: " + File("My Plan.vlxml")));
+}
+
+TEST_F(MainWindowTest, MissingFilesForOpenAndNewAreReportedOnTheCommandLine) {
+  EXPECT_TRUE(w->HostAction("open:" + File("gone")));
+  EXPECT_TRUE(HasHistoryLine("Cannot find the specified drawing file: " + File("gone.vlz")));
+  EXPECT_TRUE(w->HostAction("New:" + File("missing-template")));
+  EXPECT_TRUE(HasHistoryLine("Cannot find the template file: " + File("missing-template.vlt")));
+  EXPECT_EQ(w->DrawingCount(), 1);
+}
+
+}  // namespace
+}  // namespace velmo::test

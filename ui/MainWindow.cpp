@@ -1,0 +1,697 @@
+// TMainForm: start-up, layout, status bar, keys, close check and shutdown.
+#include "ui/MainWindow.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <filesystem>
+
+#include "canvas/CADCanvas.h"
+#include "commands/framework/CADCommandLineIntegration.h"
+#include "commands/framework/CADCommandRegistry.h"
+#include "commands/sysvars/CADSystemVars.h"
+#include "core/CADDraftingVars.h"
+#include "core/DebugLog.h"
+#include "core/NumberText.h"
+#include "formats/native/DrawingTemplate.h"
+#include "render/ResourceManager.h"
+#include "ui/CADCanvasWidget.h"
+#include "ui/CADCommandLineWidget.h"
+#include "ui/DrawingFrame.h"
+#include "ui/FilePaths.h"
+#include "ui/SplashWindow.h"
+
+TMainForm* MainForm = nullptr;
+
+namespace velmo {
+namespace {
+
+constexpr int kPanelCount = 17;
+// Panel widths in pixels (panel 13 is owner-drawn with no width).
+constexpr int kPanelWidths[kPanelCount] = {260, 120, 110, 100, 140, 110, 60, 60, 60,
+                                           180, 130, 80,  120, 0,   200, 90, 140};
+constexpr const char* kPanelTexts[kPanelCount] = {"X: ---  Y: ---",
+                                                  "No selection",
+                                                  "0 objects",
+                                                  "Select",
+                                                  "Ready",
+                                                  "Zoom: 100%",
+                                                  "",
+                                                  "GRID",
+                                                  "",
+                                                  "",
+                                                  "",
+                                                  "",
+                                                  "",
+                                                  "",
+                                                  "",
+                                                  "",
+                                                  ""};
+
+// The first status-bar panel: text, or the progress bar of a long job.
+class TStatusPanel : public QLabel {
+ public:
+  using QLabel::QLabel;
+  bool Progress = false;
+  int Percent = 0;
+  bool ShowPercent = true;
+  QString Message;
+
+ protected:
+  void paintEvent(QPaintEvent* Event) override {
+    if (!Progress) {
+      QLabel::paintEvent(Event);
+      return;
+    }
+    QPainter p(this);
+    const int m = 4;
+    const QRect r = rect();
+    p.fillRect(r, QColor(230, 233, 237));
+    if (ShowPercent && Percent > 0)
+      p.fillRect(QRect(0, 0, r.width() * std::min(Percent, 100) / 100, r.height()), QColor(245, 130, 32));
+    QFont bold = font();
+    bold.setBold(true);
+    const QString pct = ShowPercent ? QString::fromStdString(Format("%d%%", {Percent})) : QString();
+    const QFontMetrics bm(bold);
+    const int pw = bm.horizontalAdvance(pct);
+    p.setPen(QColor(29, 33, 39));
+    p.setFont(bold);
+    p.drawText(QRect(r.width() - m - pw, 0, pw, r.height()), Qt::AlignVCenter | Qt::AlignRight, pct);
+    p.setFont(font());
+    p.drawText(QRect(m, 0, std::max(0, r.width() - 3 * m - pw), r.height()), Qt::AlignVCenter | Qt::AlignLeft,
+               fontMetrics().elidedText(Message, Qt::ElideRight, std::max(0, r.width() - 3 * m - pw)));
+  }
+};
+
+bool IsEditControl(const QWidget* W) {
+  return qobject_cast<const QLineEdit*>(W) != nullptr || qobject_cast<const QTextEdit*>(W) != nullptr ||
+         qobject_cast<const QPlainTextEdit*>(W) != nullptr || qobject_cast<const QComboBox*>(W) != nullptr ||
+         qobject_cast<const QAbstractSpinBox*>(W) != nullptr;
+}
+
+bool IsInside(const QWidget* W, const QWidget* Ancestor) {
+  for (; W != nullptr; W = W->parentWidget())
+    if (W == Ancestor) return true;
+  return false;
+}
+
+// The files of Folder whose extension is Ext (any case), in name order.
+std::vector<std::string> FilesWithExtension(const std::string& Folder, std::string_view Ext) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(Folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code fec;
+    if (!it->is_regular_file(fec)) continue;
+    const std::string name = it->path().string();
+    const std::string ext = ExtractFileExt(name);
+    if (ext.size() == Ext.size() && std::equal(ext.begin(), ext.end(), Ext.begin(), [](char a, char b) {
+          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        }))
+      out.push_back(name);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace
+}  // namespace velmo
+
+using namespace velmo;
+
+// ===========================================================================
+// Start-up
+// ===========================================================================
+
+TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent) {
+  MainForm = this;
+  setWindowTitle("Velmo");
+  // Keys reach the window before its controls.
+  qApp->installEventFilter(this);
+  UserAliasFolder = ExtractFilePath(SettingsFilePath());
+  if (!UserAliasFolder.empty() && UserAliasFolder.back() == '/') UserAliasFolder.pop_back();
+  CommandLineFileOpened = false;
+  RelayoutPending = false;
+  FirstShowPending = true;
+  StartMaximized = false;
+
+  SplashStep("Loading settings...", 10);
+  const TSettingsLoadReport report = LoadSettings(Settings);
+  DraftingUserDefaults = Settings.drafting;
+  ClampDraftingUserSettings(DraftingUserDefaults);
+  DraftingUserSettingsChanged = [this] {
+    Settings.drafting = DraftingUserDefaults;
+    try {
+      SaveSettings(Settings);
+    } catch (const std::exception& e) {
+      DebugLog("App", std::string("settings not saved: ") + e.what());
+    }
+  };
+
+  if (Settings.debugLog) {
+    if (Ask(mkQuestion, "Debug Logging",
+            "Debug logging is enabled. Keep it on?\n(Logging slows performance and fills disk space)",
+            mbYesNo) == mrYes) {
+      DebugLogEnabled = true;
+      DebugLog("App", "Debug logging enabled from settings.json");
+    } else {
+      DebugLogEnabled = false;
+      Settings.debugLog = false;
+      try {
+        SaveSettings(Settings);
+      } catch (const std::exception&) {
+      }
+    }
+  }
+
+  SplashStep("Loading system variables...", 20);
+  SystemVariables = std::make_unique<TCADSystemVars>();
+  const TSettingsLoadReport varsReport = SystemVariables->LoadFromFile(SystemVarsFilePath());
+  DrawingCounter = 0;
+
+  SplashStep("Building interface...", 40);
+  BuildMainWindowLayout();
+  // What was wrong with the per-user files (they were kept aside).
+  if (!report.Message.empty()) CommandLineMessage(report.Message, 0x0060C0);
+  if (!varsReport.Message.empty()) CommandLineMessage(varsReport.Message, 0x0060C0);
+
+  SplashStep("Building menus...", 55);
+  BuildMainMenu();
+  RebuildRecentFilesMenu();
+
+  SplashStep("Loading resources...", 80);
+  {
+    std::vector<std::string> folders;
+    for (int i = 0; i < Settings.supportPathCount && i < MaxSupportPaths; ++i)
+      if (!Settings.supportPaths[static_cast<std::size_t>(i)].empty())
+        folders.push_back(Settings.supportPaths[static_cast<std::size_t>(i)]);
+    if (folders.empty()) folders.push_back(ProgramFolder() + "resources");
+    if (ResourceManager != nullptr) {
+      std::vector<std::string> lin, pat;
+      for (const std::string& f : folders) {
+        for (const std::string& sub : {f, f + "/linetypes", f + "/patterns"}) {
+          for (std::string& n : FilesWithExtension(sub, ".lin")) lin.push_back(std::move(n));
+          for (std::string& n : FilesWithExtension(sub, ".pat")) pat.push_back(std::move(n));
+        }
+      }
+      ResourceManager->LinetypeRegistry->EnsureContinuous();
+      ResourceManager->LinetypeRegistry->LoadFiles(lin);
+      ResourceManager->HatchRegistry->AddBuiltins();
+      ResourceManager->HatchRegistry->LoadFiles(pat);
+    }
+  }
+
+  SplashStep("Creating drawing...", 90);
+  if (Trim(Settings.templatesDefault).empty()) {
+    const std::string found = DefaultTemplateFile("", BuiltInTemplatesFolder(), UserTemplatesFolderPath());
+    if (!found.empty()) Settings.templatesDefault = found;
+  }
+  NewFromDefaultTemplate();
+
+  StartMaximized = Settings.windowMaximized;
+  SplashStep("Ready", 100);
+
+  // The window's bounds and panel sizes from the settings.
+  setGeometry(Settings.windowLeft, Settings.windowTop, Settings.windowWidth, Settings.windowHeight);
+  if (BottomSplitter_ != nullptr) {
+    const int total = std::max(Settings.windowHeight, Settings.layoutCommandHeight + 100);
+    BottomSplitter_->setSizes({total - Settings.layoutCommandHeight, Settings.layoutCommandHeight});
+  }
+}
+
+void TMainForm::SplashStep(const std::string& Text, int Percent) {
+  if (SplashForm != nullptr) SplashForm->SetProgress(Text, Percent);
+  DebugLog("Startup", Text);
+}
+
+void TMainForm::BuildMainWindowLayout() {
+  BuildStatusBar();
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  BottomSplitter_ = new QSplitter(Qt::Vertical, central);
+  BottomSplitter_->setHandleWidth(4);
+  BottomSplitter_->setChildrenCollapsible(false);
+  Tabs_ = new QTabWidget(BottomSplitter_);
+  Tabs_->setObjectName("DrawingTabs");
+  Tabs_->setTabsClosable(true);
+  Tabs_->setDocumentMode(true);
+  Tabs_->setMovable(false);
+  connect(Tabs_, &QTabWidget::currentChanged, this, [this](int) {
+    if (!ClosingTab_) Guarded("Tab change", [this] { DrawingTabChanged(); });
+  });
+  connect(Tabs_, &QTabWidget::tabCloseRequested, this,
+          [this](int Index) { Guarded("Close", [this, Index] { DrawingTabCloseClicked(Index); }); });
+  CommandLine_ = new TCADCommandLineWidget(BottomSplitter_);
+  CommandLine_->setObjectName("CommandLine");
+  CommandLine_->FontName = "Courier New";
+  CommandLine_->FontSize = 9;
+  CommandLine_->setMinimumHeight(60);
+  BottomSplitter_->addWidget(Tabs_);
+  BottomSplitter_->addWidget(CommandLine_);
+  BottomSplitter_->setStretchFactor(0, 1);
+  BottomSplitter_->setStretchFactor(1, 0);
+  layout->addWidget(BottomSplitter_);
+  setCentralWidget(central);
+}
+
+void TMainForm::BuildStatusBar() {
+  QStatusBar* bar = statusBar();
+  bar->setSizeGripEnabled(false);
+  StatusPanels_.clear();
+  for (int i = 0; i < kPanelCount; ++i) {
+    QLabel* panel = i == 0 ? new TStatusPanel(bar) : new QLabel(bar);
+    panel->setObjectName(QString("StatusPanel%1").arg(i));
+    panel->setText(QString::fromUtf8(kPanelTexts[i]));
+    panel->setFixedWidth(kPanelWidths[i]);
+    if (kPanelWidths[i] == 0) panel->hide();
+    bar->addWidget(panel);
+    StatusPanels_.push_back(panel);
+  }
+}
+
+// ===========================================================================
+// Showing, relayout
+// ===========================================================================
+
+void TMainForm::showEvent(QShowEvent* Event) {
+  QMainWindow::showEvent(Event);
+  if (FirstShowPending) {
+    const bool maximize = StartMaximized;
+    Post([this, maximize] { Guarded("First show", [this, maximize] { FirstShowDeferred(maximize); }); });
+  }
+}
+
+void TMainForm::FirstShowDeferred(bool Maximize) {
+  if (!FirstShowPending) return;
+  if (windowState() == Qt::WindowNoState) {
+    resize(width() + 1, height());
+    resize(width() - 1, height());
+  }
+  if (Maximize && !isMaximized()) showMaximized();
+  ScheduleRelayout();
+  FirstShowPending = false;
+  if (CommandLine_ != nullptr && CommandLine_->InputEdit() != nullptr) CommandLine_->InputEdit()->setFocus();
+  OpenCommandLineFile();
+}
+
+void TMainForm::ScheduleRelayout() {
+  if (RelayoutPending) return;
+  RelayoutPending = true;
+  // The work runs two turns of the message loop later, when the layout has
+  // settled.
+  Post([this] {
+    Post([this] {
+      RelayoutPending = false;
+      for (int i = 0; i < DrawingCount(); ++i)
+        if (TDrawingFrame* f = DrawingFrame(i)) f->View()->update();
+      update();
+    });
+  });
+}
+
+void TMainForm::resizeEvent(QResizeEvent* Event) {
+  QMainWindow::resizeEvent(Event);
+  if (!FirstShowPending) ScheduleRelayout();
+}
+
+void TMainForm::changeEvent(QEvent* Event) {
+  QMainWindow::changeEvent(Event);
+  if (Event->type() == QEvent::WindowStateChange) ScheduleRelayout();
+}
+
+void TMainForm::OpenCommandLineFile() {
+  if (CommandLineFileOpened || CommandLineFile.empty() || !FileExists(CommandLineFile)) return;
+  CommandLineFileOpened = true;
+  ShowProgress("Opening: " + ExtractFileName(CommandLineFile), 0);
+  bool failed = false;
+  try {
+    CreateDrawing(CommandLineFile, false, &failed);
+  } catch (...) {
+    HideProgress();
+    throw;
+  }
+  HideProgress();
+  if (!failed) AddToRecentFiles(CommandLineFile);
+}
+
+// ===========================================================================
+// Close check and shutdown
+// ===========================================================================
+
+bool TMainForm::CloseQuery() {
+  for (int i = 0; i < DrawingCount(); ++i) {
+    TDrawingFrame* frame = DrawingFrame(i);
+    if (frame == nullptr || !frame->Modified) continue;
+    Tabs_->setCurrentIndex(i);
+    if (!ConfirmSaveChanges(frame)) return false;
+  }
+  return true;
+}
+
+void TMainForm::closeEvent(QCloseEvent* Event) {
+  bool canClose = false;
+  Guarded("Close", [this, &canClose] { canClose = CloseQuery(); });
+  if (canClose)
+    Event->accept();
+  else
+    Event->ignore();
+}
+
+TMainForm::~TMainForm() {
+  Destroying_ = true;
+  qApp->removeEventFilter(this);
+  DraftingUserSettingsChanged = nullptr;
+  try {
+    const QRect bounds = isMaximized() ? normalGeometry() : geometry();
+    Settings.windowMaximized = isMaximized();
+    Settings.windowLeft = bounds.left();
+    Settings.windowTop = bounds.top();
+    Settings.windowWidth = bounds.width();
+    Settings.windowHeight = bounds.height();
+    if (TCADCanvas* canvas = ActiveCanvas()) CopyCanvasSettingsBack(canvas);
+    if (BottomSplitter_ != nullptr && BottomSplitter_->sizes().size() == 2)
+      Settings.layoutCommandHeight = BottomSplitter_->sizes().at(1);
+    Settings.drafting = DraftingUserDefaults;
+    SaveSettings(Settings);
+  } catch (const std::exception& e) {
+    DebugLog("App", std::string("settings not saved at shutdown: ") + e.what());
+  }
+  if (SystemVariables) {
+    try {
+      SystemVariables->SaveToFile(SystemVarsFilePath());
+    } catch (const std::exception& e) {
+      DebugLog("App", std::string("system variables not saved at shutdown: ") + e.what());
+    }
+  }
+  // Every drawing lets go of the main window, then its tab goes.
+  for (int i = 0; i < DrawingCount(); ++i)
+    if (TDrawingFrame* f = DrawingFrame(i)) DetachDrawing(f);
+  if (SystemVariables) SystemVariables->AttachCanvas(nullptr);
+  if (CurrentSystemVars == SystemVariables.get()) CurrentSystemVars = nullptr;
+  ClosingTab_ = true;
+  while (Tabs_ != nullptr && Tabs_->count() > 0) {
+    QWidget* page = Tabs_->widget(0);
+    Tabs_->removeTab(0);
+    delete page;
+  }
+  SystemVariables.reset();
+  if (MainForm == this) MainForm = nullptr;
+}
+
+// ===========================================================================
+// Keys
+// ===========================================================================
+
+bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Event->type() == QEvent::MouseMove && !Destroying_) {
+    if (auto* view = qobject_cast<TCADCanvasWidget*>(Watched); view != nullptr && view->window() == this) {
+      const QPointF pos = static_cast<QMouseEvent*>(Event)->position();
+      Guarded("Mouse move",
+              [&] { CanvasMouseMoved(view->Canvas(), static_cast<int>(pos.x()), static_cast<int>(pos.y())); });
+    }
+    return QMainWindow::eventFilter(Watched, Event);
+  }
+  if (Event->type() != QEvent::KeyPress || Destroying_) return QMainWindow::eventFilter(Watched, Event);
+  auto* widget = qobject_cast<QWidget*>(Watched);
+  if (widget == nullptr || widget->window() != this) return QMainWindow::eventFilter(Watched, Event);
+  auto* key = static_cast<QKeyEvent*>(Event);
+  // At a free-text prompt (a file name, a text) the answer keeps the letter
+  // case it is typed in: on Linux "Plan.vlz" and "PLAN.VLZ" are two files.
+  // The command line itself would raise every typed letter.
+  if (CommandLine_ != nullptr && Watched == CommandLine_->InputEdit() &&
+      (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0 && key->text().size() == 1 &&
+      key->text().at(0) >= QChar('a') && key->text().at(0) <= QChar('z')) {
+    bool handled = false;
+    Guarded("Key", [&] {
+      if (CommandLine_->SpaceSubmits()) return;
+      QLineEdit* edit = CommandLine_->InputEdit();
+      edit->insert(key->text());
+      CommandLine_->EditInput(edit->text().toStdString());
+      handled = true;
+    });
+    if (handled) return true;
+  }
+  QWidget* focus = QApplication::focusWidget();
+  if (focus == nullptr) focus = widget;
+  // The drawing view and the edit controls handle their own keys.
+  if (IsEditControl(focus) || qobject_cast<TCADCanvasWidget*>(focus) != nullptr)
+    return QMainWindow::eventFilter(Watched, Event);
+  bool consumed = false;
+  Guarded("Key", [&] {
+    if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+      if (IsInside(focus, CommandLine_)) return;
+      TCADCanvas* canvas = ActiveCanvas();
+      if (canvas != nullptr && canvas->CommandLineHelper != nullptr && canvas->CommandLineHelper->Registry &&
+          canvas->CommandLineHelper->Registry->IsCommandActive()) {
+        canvas->CommandLineHelper->Registry->Cancel(nullptr);
+        consumed = true;
+      }
+      return;
+    }
+    if (key->key() == Qt::Key_F2) {
+      if (CommandLine_ != nullptr) CommandLine_->ShowHistoryWindow();
+      consumed = true;
+      return;
+    }
+    if (key->key() == Qt::Key_F7 || key->key() == Qt::Key_F8) {
+      if (TCADCanvas* canvas = ActiveCanvas()) {
+        if (key->key() == Qt::Key_F7)
+          canvas->SetGridVisible(!canvas->GridVisible);
+        else
+          canvas->SetOrthoMode(!canvas->OrthoMode);
+        UpdateStatusBar();
+      }
+      consumed = true;
+      return;
+    }
+    if ((key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0) return;
+    const QString text = key->text();
+    if (text.size() == 1 && text.at(0).unicode() >= 32 && text.at(0).unicode() <= 126 && CommandLine_ != nullptr) {
+      CommandLine_->TypeCharacter(static_cast<char>(text.at(0).unicode()));
+      consumed = true;
+    }
+  });
+  return consumed || QMainWindow::eventFilter(Watched, Event);
+}
+
+// ===========================================================================
+// Status bar and progress
+// ===========================================================================
+
+void TMainForm::SetStatusText(int Index, const std::string& Text) {
+  if (Index < 0 || Index >= static_cast<int>(StatusPanels_.size())) return;
+  StatusPanels_[static_cast<std::size_t>(Index)]->setText(QString::fromStdString(Text));
+}
+
+std::string TMainForm::StatusText(int Index) const {
+  if (Index < 0 || Index >= static_cast<int>(StatusPanels_.size())) return {};
+  return StatusPanels_[static_cast<std::size_t>(Index)]->text().toStdString();
+}
+
+void TMainForm::UpdateStatusBar() {
+  if (StatusPanels_.empty()) return;
+  TCADCanvas* canvas = ActiveCanvas();
+  if (canvas == nullptr) {
+    if (!ProgressActive_) SetStatusText(0, "X: ---  Y: ---");
+    SetStatusText(1, "No drawing open");
+    for (int i = 2; i <= 15; ++i)
+      if (i != 12) SetStatusText(i, "");
+    return;
+  }
+  static const char* const kToolNames[] = {"Select",   "Point", "Line",  "Arc",    "Circle", "Ellipse", "Rectangle",
+                                           "Polyline", "",      "",      "Spline", "Text",   "MText",   "Hatch",
+                                           "3D Face",  "Solid", "Arrow", "XLine",  "TSLine", "Civil Pt"};
+  const int selected = canvas->GetSelection().Count();
+  SetStatusText(1, selected >= 1 ? Format("%d object(s) selected", {selected}) : std::string("No selection"));
+  SetStatusText(2, Format("%d objects", {canvas->Objects().Count()}));
+  const int tool = static_cast<int>(canvas->CurrentTool);
+  SetStatusText(3, tool >= 0 && tool < 20 ? kToolNames[tool] : "");
+  static const char* const kStates[] = {"Ready",     "Drawing...", "Adding points...", "Selecting...",
+                                        "Moving...", "Panning...", "Zooming..."};
+  const int state = static_cast<int>(canvas->State);
+  SetStatusText(4, state >= 1 && state <= 6 ? kStates[state] : kStates[0]);
+  SetStatusText(6, canvas->OrthoMode ? "ORTHO" : "");
+  SetStatusText(7, canvas->GridVisible ? "GRID" : "");
+  SetStatusText(8, canvas->SnapMode ? "SNAP" : "");
+  SetStatusText(10, canvas->F3DMode ? "Wireframe (3D)" : "Wireframe (2D)");
+  CanvasViewportChanged();
+}
+
+void TMainForm::CanvasViewportChanged() {
+  TCADCanvas* canvas = ActiveCanvas();
+  if (canvas == nullptr) return;
+  const TViewportParams& v = canvas->OwnView();
+  const double w = v.MaxX - v.MinX;
+  if (w > 0) {
+    TBoundingBox box;
+    double e = w;
+    if (canvas->GetDrawingExtents(box)) {
+      e = box.MaxX - box.MinX;
+      if (e < 0.001) e = w;
+    }
+    SetStatusText(5, "Zoom: " + FormatFixed(e / w * 100.0, 0) + "%");
+  } else {
+    SetStatusText(5, "Zoom: 100%");
+  }
+}
+
+void TMainForm::CanvasMouseMoved(TCADCanvas* Canvas, int X, int Y) {
+  if (Canvas == nullptr || ProgressActive_) return;
+  const TPoint3D p = Canvas->ScreenToWorld(TPoint{X, Y});
+  std::string x, y;
+  Canvas->FormatLength(x, p.X);
+  Canvas->FormatLength(y, p.Y);
+  SetStatusText(0, "X: " + x + "  Y: " + y);
+}
+
+void TMainForm::ShowProgress(const std::string& Message, int Max) {
+  DebugLogFmt("Progress", "ShowProgress msg=%s max=%d", Message, Max);
+  ProgressMessage_ = Message;
+  ProgressMax_ = Max;
+  ProgressPercent_ = 0;
+  ProgressActive_ = true;
+  if (StatusPanels_.empty()) return;
+  auto* panel = static_cast<TStatusPanel*>(StatusPanels_[0]);
+  panel->setFixedWidth(std::max(480, kPanelWidths[0]));
+  panel->Progress = true;
+  panel->Percent = 0;
+  panel->ShowPercent = Max >= 1;
+  panel->Message = QString::fromStdString(Message);
+  panel->repaint();
+}
+
+void TMainForm::UpdateProgress(int Position) {
+  if (ProgressMax_ < 1) return;
+  const int percent = static_cast<int>(static_cast<std::int64_t>(Position) * 100 / ProgressMax_);
+  if (percent == ProgressPercent_) return;
+  ProgressPercent_ = percent;
+  if (StatusPanels_.empty()) return;
+  auto* panel = static_cast<TStatusPanel*>(StatusPanels_[0]);
+  panel->Percent = percent;
+  panel->repaint();
+}
+
+void TMainForm::HideProgress() {
+  if (!ProgressActive_) return;
+  ProgressActive_ = false;
+  ProgressPercent_ = 0;
+  if (StatusPanels_.empty()) return;
+  auto* panel = static_cast<TStatusPanel*>(StatusPanels_[0]);
+  panel->Progress = false;
+  panel->setFixedWidth(kPanelWidths[0]);
+  panel->repaint();
+}
+
+// ===========================================================================
+// Small services
+// ===========================================================================
+
+void TMainForm::Post(std::function<void()> Call) { QTimer::singleShot(0, this, std::move(Call)); }
+
+void TMainForm::Guarded(const char* Where, const std::function<void()>& Action) {
+  try {
+    Action();
+  } catch (const std::exception& e) {
+    const std::string text = std::string(Where) + " failed: " + e.what();
+    DebugLog("App", text);
+    CommandLineMessage(text, 255);
+  } catch (...) {
+    const std::string text = std::string(Where) + " failed.";
+    DebugLog("App", text);
+    CommandLineMessage(text, 255);
+  }
+}
+
+void TMainForm::CommandLineMessage(const std::string& Text, std::uint32_t Colour) {
+  if (CommandLine_ != nullptr) CommandLine_->AddMessage(Text, static_cast<TColor>(Colour));
+}
+
+TMsgResult TMainForm::Ask(TMsgKind Kind, const std::string& Caption, const std::string& Text, TMsgButtons Buttons) {
+  TMessageRequest request{Kind, Caption, Text, Buttons};
+  if (AskUser) return AskUser(request);
+  QMessageBox box(this);
+  box.setWindowTitle(QString::fromStdString(Caption));
+  box.setText(QString::fromStdString(Text));
+  switch (Kind) {
+    case mkError:
+      box.setIcon(QMessageBox::Critical);
+      break;
+    case mkWarning:
+      box.setIcon(QMessageBox::Warning);
+      break;
+    case mkQuestion:
+      box.setIcon(QMessageBox::Question);
+      break;
+    case mkInformation:
+      box.setIcon(QMessageBox::NoIcon);
+      break;
+  }
+  switch (Buttons) {
+    case mbOK:
+      box.setStandardButtons(QMessageBox::Ok);
+      break;
+    case mbYesNo:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      break;
+    case mbYesNoCancel:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      break;
+  }
+  switch (box.exec()) {
+    case QMessageBox::Yes:
+      return mrYes;
+    case QMessageBox::No:
+      return mrNo;
+    case QMessageBox::Ok:
+      return mrOK;
+    default:
+      return Buttons == mbYesNo ? mrNo : mrCancel;
+  }
+}
+
+bool TMainForm::ChooseFile(TFileDialogRequest& Request) {
+  if (PickFile) return PickFile(Request);
+  // "Description|patterns|..." into Qt's "Description (patterns)" list.
+  QStringList filters;
+  const QStringList parts = QString::fromStdString(Request.Filter).split('|');
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    const QString name = parts[i];
+    QString patterns = parts[i + 1];
+    patterns.replace(';', ' ');
+    filters << (name.contains("(*") ? name.left(name.indexOf("(*")).trimmed() + " (" + patterns + ")"
+                                    : name + " (" + patterns + ")");
+  }
+  QFileDialog dialog(this, QString::fromStdString(Request.Title));
+  dialog.setNameFilters(filters);
+  if (Request.FilterIndex >= 1 && Request.FilterIndex <= filters.size())
+    dialog.selectNameFilter(filters[Request.FilterIndex - 1]);
+  dialog.setAcceptMode(Request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(Request.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  if (!Request.DefaultExt.empty()) dialog.setDefaultSuffix(QString::fromStdString(Request.DefaultExt));
+  if (!Request.InitialName.empty()) {
+    const std::string folder = ExtractFilePath(Request.InitialName);
+    if (!folder.empty()) dialog.setDirectory(QString::fromStdString(folder));
+    dialog.selectFile(QString::fromStdString(ExtractFileName(Request.InitialName)));
+  }
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  Request.FileName = dialog.selectedFiles().first().toStdString();
+  Request.FilterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+  return true;
+}
+
+std::string TMainForm::UserTemplatesFolderPath() const { return UserTemplatesFolder(Settings); }

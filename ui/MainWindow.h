@@ -1,0 +1,221 @@
+// TMainForm: the program's one main window.
+//
+// It holds one tab per open drawing, the shared command line under them and
+// the status bar; it creates, opens, saves and closes drawings, keeps the
+// user settings and the system variables from start-up to shutdown, answers
+// the host handlers and named host actions through which the commands reach
+// it, and asks before modified drawings are closed.
+//
+// Implementation files: MainWindow.cpp (life cycle, layout, status bar,
+// keys), MainWindowMenus.cpp (menu bar), MainWindowDrawings.cpp (drawing
+// tabs, creation, activation, closing) and MainWindowFiles.cpp (new, open,
+// save, save as, recent files, named host actions).
+//
+// What the start-up of the full program also builds and this window does
+// not have yet: the ribbon and its icon lists, workspaces, the civil,
+// point-cloud and drone menus, the civil toolspace, the properties palette,
+// the script dock, scripting and plug-ins, the MCP server, the update
+// check, themes, the DWG exchange hooks and the culvert editor.
+//
+// No exception leaves a Qt handler here: each handler catches, reports on
+// the command line or in a message box, and keeps the drawings.
+#pragma once
+
+#include <QKeySequence>
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/UserSettings.h"
+
+class QLabel;
+class QMenu;
+class QAction;
+class QSplitter;
+class QTabWidget;
+class TCADCanvas;
+class TCADCommandLineWidget;
+class TCADSystemVars;
+class TDrawingFrame;
+
+namespace velmo {
+
+// A message box the main window asks: errors with OK, questions with
+// Yes/No or Yes/No/Cancel.
+enum TMsgKind { mkError, mkWarning, mkQuestion, mkInformation };
+enum TMsgButtons { mbOK, mbYesNo, mbYesNoCancel };
+enum TMsgResult { mrOK, mrYes, mrNo, mrCancel };
+
+struct TMessageRequest {
+  TMsgKind Kind = mkInformation;
+  std::string Caption;
+  std::string Text;
+  TMsgButtons Buttons = mbOK;
+};
+
+// A file dialog: Filter in the "Description|patterns|..." form; FilterIndex
+// 1-based in and out; FileName the chosen file.
+struct TFileDialogRequest {
+  bool Save = false;
+  std::string Title;
+  std::string Filter;
+  std::string DefaultExt;  // without the dot
+  std::string InitialName;
+  int FilterIndex = 1;
+  std::string FileName;
+};
+
+}  // namespace velmo
+
+class TMainForm : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // The start-up sequence (the splash, when it exists, reports the steps).
+  explicit TMainForm(QWidget* Parent = nullptr);
+  // The shutdown: settings and system variables saved, drawings detached.
+  ~TMainForm() override;
+
+  // --- Fields -----------------------------------------------------------------------------
+  TVelmoSettings Settings;
+  std::unique_ptr<TCADSystemVars> SystemVariables;
+  bool CommandLineFileOpened = false;
+  bool RelayoutPending = false;
+  bool FirstShowPending = true;
+  bool StartMaximized = false;
+  std::int32_t DrawingCounter = 0;  // numbers new drawings; never decremented
+  std::string PendingSaveAsName;    // one-shot target of the next Save As
+  std::string PendingOpenFile;      // the file of a queued open or new drawing
+  // The first command-line argument: a drawing to open after the first show.
+  std::string CommandLineFile;
+
+  // Replaceable in tests: the message boxes and file dialogs of the window.
+  std::function<velmo::TMsgResult(const velmo::TMessageRequest&)> AskUser;
+  std::function<bool(velmo::TFileDialogRequest&)> PickFile;
+
+  // --- Drawings ------------------------------------------------------------------------------
+  // Makes a drawing tab: empty (FileName ""), from a template (IsTemplate)
+  // or opened from a file. Load failures are reported and the tab stays
+  // open; Failed (when given) tells whether loading failed.
+  TDrawingFrame* CreateDrawing(const std::string& FileName, bool IsTemplate, bool* Failed = nullptr);
+  TDrawingFrame* ActiveDrawingFrame() const;
+  TCADCanvas* ActiveCanvas() const;
+  TCADCommandLineWidget* CommandLine() const { return CommandLine_; }
+  QTabWidget* DrawingTabs() const { return Tabs_; }
+  int DrawingCount() const;
+  TDrawingFrame* DrawingFrame(int Index) const;
+  void ActivateDrawing(TDrawingFrame* Frame);
+  void UpdateTabCaption(int Index);
+  void RunCommandInActiveDrawing(const std::string& Name);
+  static void ApplyNewCanvasDefaults(TCADCanvas* Canvas);
+
+  // --- Files ---------------------------------------------------------------------------------
+  void NewClick();
+  void QNewClick();
+  void NewWithTemplatePicker();
+  TDrawingFrame* NewFromDefaultTemplate();
+  void OpenClick();
+  void OpenRecentClick(int Index);
+  void SaveDrawing();
+  void SaveDrawingAs();
+  void AddToRecentFiles(const std::string& FileName);
+  void RebuildRecentFilesMenu();
+  // True: go on (close or discard); False: the user cancelled, or saving
+  // failed (reported).
+  bool ConfirmSaveChanges(TDrawingFrame* Frame);
+  // The user's templates folder.
+  std::string UserTemplatesFolderPath() const;
+
+  // --- Closing -------------------------------------------------------------------------------
+  void CloseDrawingClick();
+  void CloseAllClick();
+  void CloseAllOthersClick();
+  // True when every modified drawing was saved or discarded.
+  bool CloseQuery();
+
+  // --- Commands' host ------------------------------------------------------------------------
+  void WireCommandHost(TCADCanvas* Canvas);
+  bool HostAction(const std::string& Name);
+  void RequestCloseDrawing();
+  void RequestQuit();
+
+  // --- Status bar and progress ------------------------------------------------------------------
+  // Opening and saving show their message without a percentage: the native
+  // reader and writer report their progress to a hook that is not wired to
+  // the status bar yet.
+  void UpdateStatusBar();
+  void ShowProgress(const std::string& Message, int Max);
+  void UpdateProgress(int Position);
+  void HideProgress();
+  // The text of status panel Index (0..16).
+  std::string StatusText(int Index) const;
+  bool ProgressActive() const { return ProgressActive_; }
+
+  // --- First show ------------------------------------------------------------------------------
+  void OpenCommandLineFile();
+
+ protected:
+  void closeEvent(QCloseEvent* Event) override;
+  void showEvent(QShowEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
+  void changeEvent(QEvent* Event) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+ private:
+  void BuildMainWindowLayout();
+  void BuildStatusBar();
+  void BuildMainMenu();
+  void AddCommandItem(QMenu* Menu, const QString& Caption, const std::string& Command,
+                      const QKeySequence& Shortcut = QKeySequence());
+  void FirstShowDeferred(bool Maximize);
+  // The size of a drawing page (estimated before the window is shown).
+  QSize PageSize() const;
+  void ScheduleRelayout();
+  void SplashStep(const std::string& Text, int Percent);
+  void SetStatusText(int Index, const std::string& Text);
+  void CanvasModified(TCADCanvas* Sender);
+  void CanvasStateChanged();
+  void CanvasViewportChanged();
+  void CanvasMouseMoved(TCADCanvas* Canvas, int X, int Y);
+  void DetachDrawing(TDrawingFrame* Frame);
+  void DrawingTabChanged();
+  void DrawingTabCloseClicked(int Index);
+  void FreeDrawingTab(int Index);
+  void WireCanvasEvents(TDrawingFrame* Frame);
+  void ApplySettingsToCanvas(TCADCanvas* Canvas) const;
+  void CopyCanvasSettingsBack(TCADCanvas* Canvas);
+  void OpenFileAsDrawing(const std::string& FileName);
+  void NewFromPending();
+  // Saves Frame's drawing under FileName; false (reported in an "Error" box
+  // "Save failed: ...") when it fails.
+  bool WriteDrawing(TDrawingFrame* Frame, const std::string& FileName, bool AsTemplate, const std::string& Description,
+                    int Measurement);
+  bool HostSaveAs(const std::string& Path);
+  velmo::TMsgResult Ask(velmo::TMsgKind Kind, const std::string& Caption, const std::string& Text,
+                        velmo::TMsgButtons Buttons);
+  bool ChooseFile(velmo::TFileDialogRequest& Request);
+  void CommandLineMessage(const std::string& Text, std::uint32_t Colour);
+  // Runs Action; an exception is reported as "<Where> failed: <message>".
+  void Guarded(const char* Where, const std::function<void()>& Action);
+  void Post(std::function<void()> Call);
+
+  TCADCommandLineWidget* CommandLine_ = nullptr;
+  QTabWidget* Tabs_ = nullptr;
+  QSplitter* BottomSplitter_ = nullptr;
+  std::vector<QLabel*> StatusPanels_;
+  QMenu* RecentMenu_ = nullptr;
+  bool ProgressActive_ = false;
+  std::string ProgressMessage_;
+  int ProgressMax_ = 0;
+  int ProgressPercent_ = 0;
+  bool Destroying_ = false;
+  bool ClosingTab_ = false;
+  bool ReadyNoteShown_ = false;
+  bool NotesShown_ = false;
+};
+
+// The process-wide main window; nullptr before it is created and after it
+// is freed.
+extern TMainForm* MainForm;
