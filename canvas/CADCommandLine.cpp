@@ -278,7 +278,9 @@ void TCADCommandLine::SetInputText(const std::string& S) { SetInputInternal(S); 
 
 void TCADCommandLine::AppendInputChar(char Ch) {
   if (!ControlsCreated) return;
-  if (Ch >= 'a' && Ch <= 'z') Ch = static_cast<char>(Ch - 'a' + 'A');
+  // At a free-text prompt (a file name, a text) the answer keeps the case it
+  // is typed in: on Linux "Plan.vlz" and "PLAN.VLZ" are two files.
+  if (SpaceSubmits() && Ch >= 'a' && Ch <= 'z') Ch = static_cast<char>(Ch - 'a' + 'A');
   FocusInput();
   Input += Ch;
   InputChange();
@@ -398,7 +400,7 @@ void TCADCommandLine::InputKeyPress(char& Key, velmo::TShiftState Shift) {
     OnInputKeyPress(this, Key);
     if (Key == '\0') return;
   }
-  if (Key >= 'a' && Key <= 'z') Key = static_cast<char>(Key - 'a' + 'A');
+  if (SpaceSubmits() && Key >= 'a' && Key <= 'z') Key = static_cast<char>(Key - 'a' + 'A');
 }
 
 void TCADCommandLine::TypeCharacter(char Ch, velmo::TShiftState Shift) {

@@ -430,22 +430,6 @@ bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
   auto* widget = qobject_cast<QWidget*>(Watched);
   if (widget == nullptr || widget->window() != this) return QMainWindow::eventFilter(Watched, Event);
   auto* key = static_cast<QKeyEvent*>(Event);
-  // At a free-text prompt (a file name, a text) the answer keeps the letter
-  // case it is typed in: on Linux "Plan.vlz" and "PLAN.VLZ" are two files.
-  // The command line itself would raise every typed letter.
-  if (CommandLine_ != nullptr && Watched == CommandLine_->InputEdit() &&
-      (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0 && key->text().size() == 1 &&
-      key->text().at(0) >= QChar('a') && key->text().at(0) <= QChar('z')) {
-    bool handled = false;
-    Guarded("Key", [&] {
-      if (CommandLine_->SpaceSubmits()) return;
-      QLineEdit* edit = CommandLine_->InputEdit();
-      edit->insert(key->text());
-      CommandLine_->EditInput(edit->text().toStdString());
-      handled = true;
-    });
-    if (handled) return true;
-  }
   QWidget* focus = QApplication::focusWidget();
   if (focus == nullptr) focus = widget;
   // The drawing view and the edit controls handle their own keys.

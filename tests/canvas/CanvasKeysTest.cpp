@@ -321,7 +321,8 @@ TEST_F(KeysTest, TypedCharactersReachTheCommandLineAndEnterSubmitsIt) {
   Type('A', "a");
   Type(VK_SPACE, " ");
   Type('B', "b");
-  EXPECT_EQ(cl.GetInputText(), "A B");
+  // A free-text prompt keeps the typed case (file names, texts).
+  EXPECT_EQ(cl.GetInputText(), "a b");
 
   // F2 opens the command line's history window.
   EXPECT_TRUE(Key(VK_F2));

@@ -167,11 +167,15 @@ TEST_F(CommandLineTest, SpaceSubmitsUnlessItBelongsToTheText) {
   line.EditInput("line");
   line.TypeCharacter(' ');
   EXPECT_EQ(commands, (std::vector<std::string>{"LINE"}));
+  line.EditInput("");
+  line.TypeCharacter('z');
+  EXPECT_EQ(line.GetInputText(), "Z");  // letters of commands and options are typed in upper case
   line.OnQueryLiteralSpace = [](TCADCommandLine*) { return true; };
   line.EditInput("a");
   line.TypeCharacter(' ');
   line.TypeCharacter('b');
-  EXPECT_EQ(line.GetInputText(), "a B");  // letters are typed in upper case
+  // At a free-text prompt (a file name, a text) the typed case is kept.
+  EXPECT_EQ(line.GetInputText(), "a b");
 }
 
 TEST_F(CommandLineTest, KeyHandlerOfTheLinkedCanvasGetsKeysFirst) {
