@@ -14,6 +14,7 @@
 #include "CanvasTestSupport.h"
 #include "core/CADLine.h"
 #include "core/CADPoint.h"
+#include "core/NumberText.h"
 
 namespace {
 
@@ -242,8 +243,8 @@ std::string RandomHandle(std::mt19937_64& Rng, int Spread) {
     std::string h(buf, end);
     return (kind % 2 == 0) ? Upper(h) : h;
   }
-  if (kind < 95) return "0" + std::to_string(pick(Rng));  // a leading zero: kept as text
-  return std::string("Z") + std::to_string(pick(Rng) % 30) + (kind % 2 == 0 ? "q" : "Q");
+  if (kind < 95) return "0" + velmo::IntToStr(pick(Rng));  // a leading zero: kept as text
+  return "Z" + velmo::IntToStr(pick(Rng) % 30) + (kind % 2 == 0 ? "q" : "Q");
 }
 
 TEST(HandleTable, RandomEditsAgreeWithAPlainMap) {

@@ -14,6 +14,7 @@
 #include "core/CADLine.h"
 #include "core/CADPoint.h"
 #include "core/Layer.h"
+#include "core/NumberText.h"
 #include "core/ObjectSpatialIndex.h"
 
 namespace {
@@ -44,7 +45,7 @@ TEST(RemoveObjectsLarge, LeavesTheStateOfAPlainRebuildOverTheSurvivors) {
     else
       e = new TCountedEntity(&destroyed, TPoint3D{x, y, 0}, TPoint3D{x + 2, y, 0});
     if (pct(rng) < 2 && !all.empty()) e->Handle = all[all.size() / 2]->Handle;  // shared
-    if (pct(rng) < 1) e->Handle = "x" + std::to_string(i % 50);
+    if (pct(rng) < 1) e->Handle = "x" + velmo::IntToStr(i % 50);
     if (pct(rng) < 30) e->SetLayer(other);
     canvas.AddObject(e);
     all.push_back(e);
