@@ -41,6 +41,10 @@ constexpr std::size_t kBulkChunk = 16384;
 // From this many entities the bounds are recomputed in parallel.
 constexpr int kParallelBoundsFrom = 2000;
 
+// A drawing loaded with this many entities or more switches the retained
+// GPU geometry on by itself.
+constexpr int kRetainedFrom = 5000;
+
 int IndexFromBack(const TDrawObjectList& List, const TDrawObject* E) {
   const auto& items = List.Items();
   for (std::size_t i = items.size(); i-- > 0;)
@@ -474,6 +478,13 @@ void TCADCanvas::EndLoading() {
   SpatialIndexPending = false;
   SpatialIndex->Invalidate();
   DocumentIndex->InvalidateExtents();
+  ReleaseRetainedGeometry();
+  // A large drawing is drawn from retained geometry: the paint pipeline
+  // starts the 3-D renderer for it on the next frame.
+  if (!RetainedGeometry && EntityList.Count() >= kRetainedFrom) {
+    RetainedGeometry = true;
+    RetainedRebuild = true;
+  }
   UndoManager->Clear();
   // One repaint for the tables made sure of and the loaded drawing.
   BeginUpdate();
@@ -525,7 +536,14 @@ void TCADCanvas::ClearDocument() {
   SpatialIndex->Clear();
   DocumentIndex->Clear();
   SectionLineTarget = nullptr;
+  ReleaseRetainedGeometry();
   Invalidate();
+}
+
+void TCADCanvas::ReleaseRetainedGeometry() {
+  RetainedRebuild = true;
+  if (RetainedReleaseHook) RetainedReleaseHook(*this);
+  BatchDisabled = false;
 }
 
 void TCADCanvas::ResetDocument() {
@@ -555,6 +573,7 @@ void TCADCanvas::NewDrawing() {
   DrawingVars->ResetLayers();
   BeginUpdate();
   EnsureCurrentDimStyle(true);
+  ReleaseRetainedGeometry();
   HandleSeed = 0x7FFF;
   NewDrawingView();
   Refresh();

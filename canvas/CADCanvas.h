@@ -314,6 +314,11 @@ class TCADCanvas {
   bool BeginExportHook();
   // The export hook, when registered, with (this, false).
   void EndExportHook();
+  // Brings the drawing's fields up to date for an event (1 opening, 2
+  // saving, 16 regeneration) when FIELDEVAL shares a bit with Event and the
+  // module owning field texts registered FieldUpdateHook. A layout's paper
+  // canvas works through its host canvas.
+  void EvaluateFields(std::int32_t Event);
 
   // --- Handles -----------------------------------------------------------------------------
   // The next handle: upper-case hexadecimal without leading zeros; "8000"
@@ -1054,6 +1059,14 @@ class TCADCanvas {
   // started and within budget, no isolation, and a plan view without twist
   // and with both scales non-zero (or the 3-D view).
   bool RetainedGeometryUsable() const;
+  // The retained geometry is given up for a rebuild (a new drawing, after
+  // loading, a context change): the next retained frame rebuilds the cache
+  // and an over-budget switch-off is lifted. The retained renderer empties
+  // its cache and GPU buffers through RetainedReleaseHook.
+  void ReleaseRetainedGeometry();
+  // Set by the retained renderer: drop the batch cache and release the GPU
+  // buffers. Unset: there is nothing to release.
+  std::function<void(TCADCanvas& Canvas)> RetainedReleaseHook;
 
   // --- Entity pass ---------------------------------------------------------------------
   // Draw a given window instead of the visible one (image export).

@@ -1,5 +1,6 @@
 // TCADCanvas: native drawing files and the export hook.
 #include "canvas/CADCanvas.h"
+#include "core/CADDrawingVars.h"
 #include "formats/native/VLMLDocument.h"
 
 std::function<bool(TCADCanvas* Canvas, bool Begin)> CanvasExportHook;
@@ -13,8 +14,13 @@ void TCADCanvas::EndExportHook() {
   if (CanvasExportHook) CanvasExportHook(this, false);
 }
 
+void TCADCanvas::EvaluateFields(std::int32_t Event) {
+  TCADCanvas* target = HostCanvas != nullptr ? HostCanvas : this;
+  EvaluateFieldsIfEnabled(target, target->DrawingVars.get(), Event);
+}
+
 void TCADCanvas::SaveDrawingFile(const std::string& FileName) {
-  // Fields are evaluated for the save once fields exist.
+  EvaluateFields(2);  // the save event
   const bool hooked = BeginExportHook();
   try {
     SaveVLMLFile(*this, FileName);
@@ -27,5 +33,5 @@ void TCADCanvas::SaveDrawingFile(const std::string& FileName) {
 
 void TCADCanvas::LoadDrawingFile(const std::string& FileName) {
   LoadVLMLFile(*this, FileName);
-  // Fields are evaluated for the open event once fields exist.
+  EvaluateFields(1);  // the open event
 }

@@ -18,6 +18,7 @@
 #include "core/CADLine.h"
 #include "core/CADPoint.h"
 #include "core/Layer.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -947,6 +948,116 @@ TEST_F(CanvasTest, DestroyingTheCanvasFreesEveryEntityOnceAndRequestsNoRepaint) 
     EXPECT_EQ(gone, 4);
     EXPECT_EQ(h.Repaints, 0);
   }
+}
+
+// --- Fields, retained geometry ----------------------------------------------------------
+
+// Restores the field hook, which is global, whatever a test does.
+struct FieldHookGuard {
+  ~FieldHookGuard() { FieldUpdateHook = nullptr; }
+};
+
+TEST_F(CanvasTest, FieldsAreEvaluatedWhenSavedAndOpenedAsFieldEvalAsks) {
+  FieldHookGuard guard;
+  velmo::test::TempDir dir;
+  std::vector<TCADCanvas*> calls;
+  FieldUpdateHook = [&](TCADCanvas* C) {
+    calls.push_back(C);
+    return 0;
+  };
+  canvas.AddObject(NewLine(0, 0, 1, 1));
+
+  // FIELDEVAL 2: the save event only. The file keeps FIELDEVAL, so the
+  // drawing read from it does not evaluate on opening either.
+  canvas.DrawingVars->FieldEval = 2;
+  canvas.SaveDrawingFile((dir / "save.vlxml").string());
+  EXPECT_EQ(calls, std::vector<TCADCanvas*>{&canvas});
+  calls.clear();
+  TCADCanvas opened;
+  opened.LoadDrawingFile((dir / "save.vlxml").string());
+  EXPECT_TRUE(calls.empty());
+
+  // FIELDEVAL 1: opening only.
+  canvas.DrawingVars->FieldEval = 1;
+  canvas.SaveDrawingFile((dir / "open.vlxml").string());
+  EXPECT_TRUE(calls.empty());
+  opened.LoadDrawingFile((dir / "open.vlxml").string());
+  EXPECT_EQ(calls, std::vector<TCADCanvas*>{&opened});
+}
+
+TEST_F(CanvasTest, FieldsOfAPaperCanvasAreEvaluatedThroughItsHostCanvas) {
+  FieldHookGuard guard;
+  TCADCanvas paper;
+  paper.SetHostCanvas(&canvas);
+  TCADCanvas* seen = nullptr;
+  FieldUpdateHook = [&](TCADCanvas* C) {
+    seen = C;
+    return 0;
+  };
+  // The host's FIELDEVAL decides, not the paper canvas's own.
+  struct Case {
+    TCADCanvas* caller;
+    std::int32_t hostBits, paperBits, event;
+    TCADCanvas* expected;
+  } cases[] = {
+      {&paper, 16, 0, 16, &canvas},     {&paper, 0, 16, 16, nullptr}, {&canvas, 2 | 16, 0, 16, &canvas},
+      {&canvas, 2 | 16, 31, 1, nullptr}, {&paper, 31, 31, 0, nullptr},
+  };
+  for (const auto& c : cases) {
+    canvas.DrawingVars->FieldEval = c.hostBits;
+    paper.DrawingVars->FieldEval = c.paperBits;
+    seen = nullptr;
+    c.caller->EvaluateFields(c.event);
+    EXPECT_EQ(seen, c.expected) << c.hostBits << " " << c.paperBits << " " << c.event;
+  }
+}
+
+TEST_F(CanvasTest, ResetsAndLoadingReleaseTheRetainedGeometry) {
+  int released = 0;
+  canvas.RetainedReleaseHook = [&](TCADCanvas& C) {
+    EXPECT_EQ(&C, &canvas);
+    ++released;
+  };
+  const std::function<void()> operations[] = {
+      [&] { canvas.ClearDocument(); },
+      [&] { canvas.ResetDocument(); },
+      [&] { canvas.NewDrawing(); },
+      [&] {
+        canvas.BeginLoading();
+        canvas.EndLoading();
+      },
+  };
+  for (std::size_t i = 0; i < std::size(operations); ++i) {
+    released = 0;
+    canvas.RetainedRebuild = false;
+    canvas.BatchDisabled = true;  // switched off over the GPU budget
+    operations[i]();
+    EXPECT_EQ(released, 1) << i;
+    EXPECT_TRUE(canvas.RetainedRebuild) << i;
+    EXPECT_FALSE(canvas.BatchDisabled) << i;
+  }
+}
+
+TEST_F(CanvasTest, LoadingFiveThousandEntitiesSwitchesRetainedGeometryOn) {
+  for (const int count : {4999, 5000}) {
+    canvas.ResetDocument();
+    canvas.RetainedGeometry = false;
+    canvas.AddObject(NewLine(0, 0, 1, 1));  // an undo step from before the load
+    ASSERT_EQ(UndoCount(), 1);
+    canvas.BeginLoading();
+    for (int i = 1; i < count; ++i) canvas.AddObject(NewLine(i, 0, i + 1, 1));
+    canvas.RetainedRebuild = false;
+    canvas.EndLoading();
+    EXPECT_EQ(canvas.Objects().Count(), count);
+    EXPECT_EQ(canvas.RetainedGeometry, count == 5000) << count;
+    EXPECT_TRUE(canvas.RetainedRebuild) << count;
+    EXPECT_EQ(UndoCount(), 0) << count;
+  }
+  // Retained geometry that is on stays on, however small the drawing.
+  canvas.ResetDocument();
+  canvas.BeginLoading();
+  canvas.EndLoading();
+  EXPECT_TRUE(canvas.RetainedGeometry);
 }
 
 }  // namespace
