@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -117,9 +118,19 @@ struct Image {
   }
 };
 
+// Windows come and go while the test looks at them: a request about a
+// window that has just closed fails with BadWindow (or BadDrawable, BadMatch
+// for a grab), which the caller sees as a failed call. Xlib's default
+// handler would end the test process instead.
+int IgnoreVanishedWindows(Display* /*D*/, XErrorEvent* E) {
+  if (E->error_code == BadWindow || E->error_code == BadDrawable || E->error_code == BadMatch) return 0;
+  std::fprintf(stderr, "X error %d (request %d)\n", E->error_code, E->request_code);
+  return 0;
+}
+
 class XDisplay {
  public:
-  XDisplay() : d_(XOpenDisplay(nullptr)) {}
+  XDisplay() : d_(XOpenDisplay(nullptr)) { XSetErrorHandler(IgnoreVanishedWindows); }
   ~XDisplay() {
     if (d_ != nullptr) XCloseDisplay(d_);
   }
