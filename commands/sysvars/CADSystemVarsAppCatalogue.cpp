@@ -250,6 +250,12 @@ std::string LogFolderShown() {
 
 }  // namespace
 
+bool TCADSystemVars::ValidateUcsAxisAngle(std::string& Msg, double Value) {
+  if (IsUcsAxisAngle(Value)) return true;
+  Msg = "Requires 5, 10, 15, 18, 22, 30, 45, 90 or 180.";
+  return false;
+}
+
 namespace velmo {
 
 void AddApplicationSystemVarCatalogue(TCADSystemVars& T) {
@@ -534,11 +540,7 @@ void AddApplicationSystemVarCatalogue(TCADSystemVars& T) {
       [&T](double V) {
         if (IsUcsAxisAngle(V)) T.UcsAxisAng = RoundInt(V);
       });
-  T.Items.back().ValidateNumber = [](std::string& Msg, double V) {
-    if (IsUcsAxisAngle(V)) return true;
-    Msg = "Requires 5, 10, 15, 18, 22, 30, 45, 90 or 180.";
-    return false;
-  };
+  T.Items.back().ValidateNumber = TCADSystemVars::ValidateUcsAxisAngle;
   AddUcsFollowVpBase<TCADCanvas>(T);
   CanvasInt(
       T, "UCSICON", 0, 3, "UCS icon (1=on, 2=at the UCS origin)", 3,

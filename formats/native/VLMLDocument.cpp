@@ -125,30 +125,45 @@ std::string ReadPlainFile(const std::string& FileName) {
   return bytes;
 }
 
-std::string ReadGzipFile(const std::string& FileName) {
+constexpr unsigned kGzipRead = 4u << 20;  // decompressed 4 MiB at a time
+
+gzFile OpenGzip(const std::string& FileName) {
   gzFile f = gzopen(FileName.c_str(), "rb");
   if (!f) throw EFOpenError("Unable to open file \"" + FileName + "\"");
   gzbuffer(f, 1 << 20);
+  return f;
+}
+
+// Closes the file and raises its decompression error.
+[[noreturn]] void FailGzip(gzFile File) {
+  int err = 0;
+  const char* message = gzerror(File, &err);
+  const std::string text = message ? message : "";
+  gzclose(File);
+  throw EVLMLError("Gzip decompression error: " + text);
+}
+
+// Closes the file after its last read; a stream that ended early (a
+// truncated file) or broke raises.
+void CloseGzip(gzFile File) {
+  int err = 0;
+  gzerror(File, &err);
+  if (err != Z_OK && err != Z_STREAM_END) FailGzip(File);
+  gzclose(File);
+}
+
+std::string ReadGzipFile(const std::string& FileName) {
+  gzFile f = OpenGzip(FileName);
   std::string bytes;
-  constexpr unsigned kRead = 4u << 20;  // 4 MiB at a time
   for (;;) {
     const std::size_t old = bytes.size();
-    bytes.resize(old + kRead);
-    const int n = gzread(f, bytes.data() + old, kRead);
-    if (n < 0) {
-      int err = 0;
-      const std::string message = gzerror(f, &err);
-      gzclose(f);
-      throw EVLMLError("Gzip decompression error: " + message);
-    }
+    bytes.resize(old + kGzipRead);
+    const int n = gzread(f, bytes.data() + old, kGzipRead);
+    if (n < 0) FailGzip(f);
     bytes.resize(old + static_cast<std::size_t>(n));
     if (n == 0) break;
   }
-  int err = 0;
-  const char* message = gzerror(f, &err);
-  const std::string text = message ? message : "";
-  gzclose(f);
-  if (err != Z_OK && err != Z_STREAM_END) throw EVLMLError("Gzip decompression error: " + text);
+  CloseGzip(f);
   return bytes;
 }
 
@@ -200,7 +215,7 @@ class TEntityStreamer {
  private:
   void Complete() {
     ++count_;
-    if ((count_ & kProgressMask) == 0 && options_.Progress) options_.Progress(count_, total_);
+    if ((count_ & kProgressMask) == 0 && options_.NativeProgressEvent) options_.NativeProgressEvent(count_, total_);
     ParseAttrCache(lines_.front(), cache_);
     std::string_view type;
     for (int i = 0; i < cache_.Count; ++i)
@@ -292,7 +307,7 @@ void SaveVLMLFile(TCADCanvas& Canvas, const std::string& FileName, const velmo::
   WriteLinetypesSection(root, Canvas);
   WriteBlocksElement(root, Canvas, ctx);
   WriteUcsTableSection(root, Canvas);
-  if (Options.BeforeSave) Options.BeforeSave(Canvas);
+  if (Options.BeforeNativeSaveProc) Options.BeforeNativeSaveProc(Canvas);
   TStringWriter head;
   doc.save(head, "  ", pugi::format_default, pugi::encoding_utf8);
   const std::size_t cut = head.Text.find("</VLMLDocument>");
@@ -311,7 +326,7 @@ void SaveVLMLFile(TCADCanvas& Canvas, const std::string& FileName, const velmo::
   const std::int64_t total = Canvas.EntityList.Count();
   out.WriteLine("<Entities count=\"" + velmo::IntToStr(total) + "\">");
   for (std::int64_t i = 0; i < total; ++i) {
-    if ((i & kProgressMask) == 0 && Options.Progress) Options.Progress(i, total);
+    if ((i & kProgressMask) == 0 && Options.NativeProgressEvent) Options.NativeProgressEvent(i, total);
     TDrawObject* e = Canvas.EntityList[static_cast<int>(i)];
     if (e) velmo::EmitEntityElement(out, *e, ctx);
   }
@@ -339,6 +354,37 @@ bool IsGzipFile(const std::string& FileName) {
   }
   ::close(fd);
   return got == 2 && magic[0] == 0x1F && magic[1] == 0x8B;
+}
+
+void ReadGzipLines(const std::string& FileName, std::vector<std::string>& Lines, std::int64_t& GzipBytesRead) {
+  Lines.clear();
+  GzipBytesRead = 0;
+  gzFile f = OpenGzip(FileName);
+  std::vector<char> chunk(kGzipRead);
+  std::string line;
+  line.reserve(4096);
+  for (;;) {
+    const int n = gzread(f, chunk.data(), kGzipRead);
+    if (n < 0) FailGzip(f);
+    if (n == 0) break;
+    GzipBytesRead += n;
+    const char* p = chunk.data();
+    const char* end = p + n;
+    while (p < end) {
+      const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+      if (!nl) {
+        line.append(p, end);
+        break;
+      }
+      line.append(p, nl);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      Lines.push_back(line);
+      line.clear();
+      p = nl + 1;
+    }
+  }
+  CloseGzip(f);
+  if (!line.empty()) Lines.push_back(std::move(line));
 }
 
 void LoadVLMLFile(TCADCanvas& Canvas, const std::string& FileName, const velmo::TVLMLDocumentOptions& Options) {
@@ -382,7 +428,7 @@ void LoadVLMLFile(TCADCanvas& Canvas, const std::string& FileName, const velmo::
     Canvas.SetCurrentLayerByName(currentLayer);
     if (blocks) ReadBlocksElement(blocks, Canvas, ctx);
     ReadUcsTableSection(root, Canvas);
-    if (Options.AfterLoad) Options.AfterLoad(Canvas);
+    if (Options.AfterNativeLoadProc) Options.AfterNativeLoadProc(Canvas);
 
     lookup.Build(Canvas);
     if (range.StartLineBegin != std::string::npos && range.EndLineBegin != std::string::npos) {

@@ -39,6 +39,7 @@
 #include <pugixml.hpp>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "formats/native/VLMLValues.h"
 
@@ -53,15 +54,18 @@ class EVLMLError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// What a caller may hook into one save or load.
+// What a caller may hook into one save or load: the progress receiver and
+// the save and load hooks of the drone-survey workspace. They travel with the
+// call instead of living in the document module, so one save or load never
+// sees another's receiver; an empty function is not called.
 struct TVLMLDocumentOptions {
   // (Done, Total) at the entity indexes (saving) or element counts (loading)
   // whose bits 0..11 and 13 are clear.
-  std::function<void(std::int64_t Done, std::int64_t Total)> Progress;
+  std::function<void(std::int64_t Done, std::int64_t Total)> NativeProgressEvent;
   // Called before the civil data sections are written.
-  std::function<void(TCADCanvas& Canvas)> BeforeSave;
+  std::function<void(TCADCanvas& Canvas)> BeforeNativeSaveProc;
   // Called after the survey database and before the sites are read.
-  std::function<void(TCADCanvas& Canvas)> AfterLoad;
+  std::function<void(TCADCanvas& Canvas)> AfterNativeLoadProc;
 };
 
 // Whether FileName names a compressed document (".vlz" or ".vlt", any letter
@@ -86,6 +90,16 @@ void LoadVLMLFile(TCADCanvas& Canvas, const std::string& FileName, const velmo::
 // True when the file starts with the gzip magic bytes 1F 8B. Raises
 // EFOpenError when it cannot be opened.
 bool IsGzipFile(const std::string& FileName);
+
+// The lines of a gzip file: Lines is emptied, the file decompressed in reads
+// of 4 MiB and the bytes split at every line feed, a carriage return directly
+// before it dropped; a last line without a line feed is added when it is not
+// empty. GzipBytesRead counts the decompressed bytes read. Raises EFOpenError
+// when the file cannot be opened and velmo::EVLMLError on damaged or
+// truncated data; the lines completed before the damage then stay in Lines
+// and GzipBytesRead counts the bytes read until then (what the recovery of
+// a damaged file works with).
+void ReadGzipLines(const std::string& FileName, std::vector<std::string>& Lines, std::int64_t& GzipBytesRead);
 
 // The head of a native file with every `Entities` element emptied (the
 // model's and those of the block definitions). Raises "VLML: empty

@@ -325,7 +325,9 @@ void WriteOsMode(pugi::xml_node E, TCADCanvas& C) {
   DomSetInt(E, "osMode", OsnapTypesToOSMODE(C.OsnapTypes, C.OsnapEnabled));
 }
 
-void WriteDraftingGroup(pugi::xml_node E, TCADCanvas& C) {
+}  // namespace
+
+void WriteDraftingAttrs(pugi::xml_node E, TCADCanvas& C) {
   TDraftingSettings s;
   C.DrawingVars->GetDraftingSettings(s);
   const bool snapAngle = s.snapAng != 0.0 || s.snapBaseX != 0.0 || s.snapBaseY != 0.0;
@@ -353,7 +355,7 @@ void WriteDraftingGroup(pugi::xml_node E, TCADCanvas& C) {
   if (!osModeWritten) WriteOsMode(E, C);
 }
 
-void ReadDraftingGroup(pugi::xml_node E, TCADCanvas& C, const TVLMLContext&) {
+void ReadDraftingAttrs(pugi::xml_node E, TCADCanvas& C) {
   TDraftingSettings s;
   DefaultDraftingSettings(s);
   const double grid = C.GridSize;
@@ -395,7 +397,7 @@ void ReadDraftingGroup(pugi::xml_node E, TCADCanvas& C, const TVLMLContext&) {
 }
 
 // The current UCS: written when it is not the world frame or has a name.
-void WriteUcsGroup(pugi::xml_node E, TCADCanvas& C) {
+void WriteUcsAttrs(pugi::xml_node E, TCADCanvas& C) {
   TUcsFrame f;
   C.GetUcsFrame(f);
   if (IsWorldUcsFrame(f) && f.Name.empty()) return;
@@ -412,7 +414,7 @@ void WriteUcsGroup(pugi::xml_node E, TCADCanvas& C) {
   if (f.Ortho != 0) DomSetInt(E, "ucsOrtho", f.Ortho);
 }
 
-void ReadUcsGroup(pugi::xml_node E, TCADCanvas& C, const TVLMLContext&) {
+void ReadUcsAttrs(pugi::xml_node E, TCADCanvas& C) {
   TUcsFrame f;
   InitWorldUcsFrame(f);
   if (Present(E, "ucsXx")) {
@@ -429,12 +431,14 @@ void ReadUcsGroup(pugi::xml_node E, TCADCanvas& C, const TVLMLContext&) {
   C.UcsState->SetCurrent(f, false);
 }
 
+namespace {
+
 // ucsIcon: bit value 1 shown, 2 at the UCS origin.
 void WriteUcsIcon(pugi::xml_node E, TCADCanvas& C) {
   DomSetInt(E, "ucsIcon", (C.UCSIconVisible ? 1 : 0) | (C.UCSIconAtOrigin ? 2 : 0));
 }
 
-void ReadUcsIcon(pugi::xml_node E, TCADCanvas& C, const TVLMLContext&) {
+void ReadUcsIcon(pugi::xml_node E, TCADCanvas& C) {
   if (!Present(E, "ucsIcon")) return;
   const std::int32_t mode = DomGetInt(E, "ucsIcon", 3) & 3;
   C.SetUCSIconVisible((mode & 1) != 0);
@@ -455,7 +459,7 @@ void WriteUcsIconStyle(pugi::xml_node E, TCADCanvas& C) {
   DomSetBool(E, "ucsIconSingle", false);
 }
 
-void ReadUcsIconStyle(pugi::xml_node E, TCADCanvas& C, const TVLMLContext&) {
+void ReadUcsIconStyle(pugi::xml_node E, TCADCanvas& C) {
   if (!Present(E, "ucsIconStyle")) return;
   C.SetUCSIconSize(DomGetInt(E, "ucsIconSize", 80));
 }
@@ -622,11 +626,17 @@ std::vector<TSettingAttr> BuildSettingsTable() {
   t.push_back(Prop("osnapEnabled", F::Bool, "true", "OsnapEnabled"));
   t.push_back(Prop("osnapAperture", F::Int, "15", "OsnapAperture"));
   t.push_back(Prop("osnapTypes", F::OsnapSet, "", "OsnapTypes"));
-  t.push_back(Group("snapUnitX…os3DMode", WriteDraftingGroup, ReadDraftingGroup));
-  t.push_back(Group("ucsOx…ucsOrtho", WriteUcsGroup, ReadUcsGroup));
-  t.push_back(Group("ucsIcon", WriteUcsIcon, ReadUcsIcon));
+  t.push_back(Group("snapUnitX…os3DMode", WriteDraftingAttrs,
+                    [](pugi::xml_node E, TCADCanvas& C, const TVLMLContext&) { ReadDraftingAttrs(E, C); }));
+  t.push_back(Group("ucsOx…ucsOrtho", WriteUcsAttrs,
+                    [](pugi::xml_node E, TCADCanvas& C, const TVLMLContext&) { ReadUcsAttrs(E, C); }));
+  // The icon group is split here only to keep ucsFollow in its place among
+  // the attributes; WriteUcsIconAttrs and ReadUcsIconAttrs do both parts.
+  t.push_back(Group("ucsIcon", WriteUcsIcon,
+                    [](pugi::xml_node E, TCADCanvas& C, const TVLMLContext&) { ReadUcsIcon(E, C); }));
   t.push_back(UcsFollowAttr());
-  t.push_back(Group("ucsIconStyle…ucsIconSingle", WriteUcsIconStyle, ReadUcsIconStyle,
+  t.push_back(Group("ucsIconStyle…ucsIconSingle", WriteUcsIconStyle,
+                    [](pugi::xml_node E, TCADCanvas& C, const TVLMLContext&) { ReadUcsIconStyle(E, C); },
                     "ucsIconStyle, ucsIconLw, ucsIconModelColor, ucsIconLayoutColor, ucsIconSingle "
                     "(the canvas carries the icon size only; the others are written as their defaults)"));
   t.push_back(Prop("snapColor", F::Color, "FFFF00", "SnapColor"));
@@ -772,6 +782,16 @@ const TSettingAttr* FindBoundAttr(std::string_view Name) {
 }
 
 }  // namespace
+
+void WriteUcsIconAttrs(pugi::xml_node E, TCADCanvas& C) {
+  WriteUcsIcon(E, C);
+  WriteUcsIconStyle(E, C);
+}
+
+void ReadUcsIconAttrs(pugi::xml_node E, TCADCanvas& C) {
+  ReadUcsIcon(E, C);
+  ReadUcsIconStyle(E, C);
+}
 
 void WriteSettingsSection(pugi::xml_node Root, TCADCanvas& Canvas) {
   pugi::xml_node e = Root.append_child("Settings");

@@ -42,6 +42,32 @@ void ReadSettingsSection(pugi::xml_node Settings, TCADCanvas& Canvas, const velm
 // style's values.
 void ReadDimensionOverrides(pugi::xml_node Settings, TCADCanvas& Canvas, const velmo::TVLMLContext& Ctx);
 
+// The attribute groups of `Settings` that are written and read as a whole.
+// The UCS and UCS icon groups also travel on `Layout` elements (of the
+// layout's paper drawing), so they take any element.
+//
+// The drafting group: every drafting field the drawing carries (snap, grid,
+// polar and 3-D snap settings), `osMode` before `os3DMode`, the snap angle
+// triple only when one of them is not 0. Reading starts from a fresh default
+// record, applies the format's corrections (snapIsoPair outside 0..2 is 0, a
+// polar angle outside (0, 360] is 90, a snap unit that is not positive takes
+// its default, the additional polar angles are normalised) and stores it;
+// `osMode`, when present, replaces the running object-snap kinds and switch.
+void WriteDraftingAttrs(pugi::xml_node Element, TCADCanvas& Canvas);
+void ReadDraftingAttrs(pugi::xml_node Element, TCADCanvas& Canvas);
+// The current UCS: origin, X and Y axis, name (when not empty) and ortho kind
+// (when not 0); nothing for an unnamed world UCS. Reading, only when `ucsXx`
+// is present, builds the frame from the axes (the world frame when they make
+// none) and makes it current without adding it to the UCS history.
+void WriteUcsAttrs(pugi::xml_node Element, TCADCanvas& Canvas);
+void ReadUcsAttrs(pugi::xml_node Element, TCADCanvas& Canvas);
+// The UCS icon: `ucsIcon` (bit 1 shown, bit 2 at the origin; read masked with
+// 3 only when present) and the style six from `ucsIconStyle` to
+// `ucsIconSingle` (written only when one differs from its default, read only
+// when `ucsIconStyle` is present).
+void WriteUcsIconAttrs(pugi::xml_node Element, TCADCanvas& Canvas);
+void ReadUcsIconAttrs(pugi::xml_node Element, TCADCanvas& Canvas);
+
 // Appends `Thumbnail`: the canvas's current view captured at 256 x 192,
 // encoded as PNG and Base64 (format "png", width, height).
 void WriteThumbnailSection(pugi::xml_node Root, TCADCanvas& Canvas);

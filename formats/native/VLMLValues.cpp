@@ -116,7 +116,7 @@ void TVLMLContext::RecordDocumentFolder(std::string_view FileName) {
   if (ec) p = std::filesystem::path(std::string(FileName));
   std::string folder = p.lexically_normal().parent_path().string();
   if (folder.empty() || folder.back() != '/') folder += '/';
-  DocumentFolder = folder;
+  NativeDocumentFolder = folder;
 }
 
 void TVLMLContext::SetLegacyLineWidthsFromRoot(pugi::xml_node Root) {

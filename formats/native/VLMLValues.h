@@ -60,11 +60,11 @@ class TVLMLContext {
   bool LegacyLineWidths = false;
   // The folder of the document being written or read, with a trailing "/";
   // empty when none (image and underlay paths are made relative to it).
-  std::string DocumentFolder;
+  std::string NativeDocumentFolder;
 
   // Resets the number format to the invariant one.
   void InitVLMLFormatSettings() { VLMLFormatSettings = TVLMLFormatSettings{}; }
-  // DocumentFolder := the folder of the absolute form of FileName plus "/".
+  // NativeDocumentFolder := the folder of the absolute form of FileName plus "/".
   void RecordDocumentFolder(std::string_view FileName);
   // LegacyLineWidths := the root's lineweightUnit is not exactly "100mm"
   // (an absent attribute counts as not "100mm").

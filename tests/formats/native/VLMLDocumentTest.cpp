@@ -156,7 +156,7 @@ TEST_F(NativeCodecTest, WriterLayoutRules) {
   for (int i = 0; i < 30000; ++i) Canvas.AddObject(new TCADPoint(&Canvas, TPoint3D{i * 1.0, 0, 0}));
   std::vector<std::int64_t> done;
   velmo::TVLMLDocumentOptions options;
-  options.Progress = [&](std::int64_t Done, std::int64_t Total) {
+  options.NativeProgressEvent = [&](std::int64_t Done, std::int64_t Total) {
     EXPECT_EQ(Total, 30000);
     done.push_back(Done);
   };
@@ -225,6 +225,39 @@ TEST_F(NativeCodecTest, LoaderLayoutRules) {
   } catch (const velmo::EVLMLError& e) {
     EXPECT_NE(std::string(e.what()).find("parse error"), std::string::npos) << e.what();
   }
+}
+
+// The save hook runs once, with the drawing, before anything is written
+// (the target does not exist yet); the load hook runs once after the head
+// sections were read and before the entities are streamed (the layer is
+// there, the line is not yet).
+TEST_F(NativeCodecTest, SaveAndLoadHooksRunOnceAtTheirPlace) {
+  TempDir dir;
+  const fs::path file = dir / "hooks.vlz";
+  Canvas.GetOrCreateLayer("Survey");
+  Canvas.AddObject(new TCADLine(&Canvas, TPoint3D{0, 0, 0}, TPoint3D{1, 1, 0}));
+  int saves = 0;
+  velmo::TVLMLDocumentOptions options;
+  options.BeforeNativeSaveProc = [&](TCADCanvas& C) {
+    ++saves;
+    EXPECT_EQ(&C, &Canvas);
+    EXPECT_FALSE(fs::exists(file));
+  };
+  SaveVLMLFile(Canvas, file.string(), options);
+  EXPECT_EQ(saves, 1);
+
+  TCADCanvas reopened;
+  int loads = 0;
+  options.AfterNativeLoadProc = [&](TCADCanvas& C) {
+    ++loads;
+    EXPECT_EQ(&C, &reopened);
+    EXPECT_NE(C.FindLayer("Survey"), nullptr);
+    EXPECT_EQ(C.EntityList.Count(), 0);
+  };
+  LoadVLMLFile(reopened, file.string(), options);
+  EXPECT_EQ(loads, 1);
+  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(reopened.EntityList.Count(), 1);
 }
 
 TEST_F(NativeCodecTest, HeaderReadingEmptiesEveryEntitiesElement) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "VLMLDrawingSupport.h"
@@ -260,6 +261,117 @@ TEST_F(NativeCodecTest, UcsFollowRoundTrips) {
   doc.first_child().attribute("ucsFollow").set_value("0");
   ReadSettingsSection(doc.first_child(), other, Ctx);
   EXPECT_EQ(other.UcsFollow, 0);
+}
+
+// The UCS group on an element other than `Settings` (as a layout carries
+// it): only the UCS attributes are written, and they read back into another
+// drawing as the same frame; an unnamed world UCS writes nothing, and a
+// reading without `ucsXx` or with parallel axes makes the world frame current.
+TEST_F(NativeCodecTest, UcsAttributesTravelOnAnyElement) {
+  pugi::xml_document doc;
+  pugi::xml_node layout = doc.append_child("Layout");
+  WriteUcsAttrs(layout, Canvas);
+  EXPECT_FALSE(layout.first_attribute()) << "world UCS without a name";
+
+  // X axis (1, 1, 0) and Y axis (-1, 1, 0), normalised: the plan rotated by
+  // 45 degrees about the origin (5, 6, 7).
+  TUcsFrame site;
+  ASSERT_TRUE(MakeUcsFrame(TPoint3D{5, 6, 7}, TPoint3D{1, 1, 0}, TPoint3D{-1, 1, 0}, site));
+  site.Name = "Site";
+  site.Ortho = 3;
+  Canvas.UcsState->SetCurrent(site, false);
+  WriteUcsAttrs(layout, Canvas);
+  int count = 0;
+  for (pugi::xml_attribute a = layout.first_attribute(); a; a = a.next_attribute()) {
+    ++count;
+    EXPECT_EQ(std::string_view(a.name()).substr(0, 3), "ucs") << a.name();
+  }
+  EXPECT_EQ(count, 11);  // origin, two axes, name, ortho
+
+  TCADCanvas other;
+  ReadUcsAttrs(layout, other);
+  TUcsFrame read;
+  other.GetUcsFrame(read);
+  const double h = std::sqrt(0.5);
+  EXPECT_EQ(read.Name, "Site");
+  EXPECT_EQ(read.Ortho, 3);
+  EXPECT_DOUBLE_EQ(read.Origin.Z, 7.0);
+  EXPECT_NEAR(read.XAxis.X, h, 1e-12);
+  EXPECT_NEAR(read.XAxis.Y, h, 1e-12);
+  EXPECT_NEAR(read.YAxis.X, -h, 1e-12);
+  EXPECT_NEAR(read.ZAxis.Z, 1.0, 1e-12);
+
+  // Parallel axes make no frame; no ucsXx means the world frame as well.
+  for (const char* xml : {"<Layout ucsXx=\"1\" ucsXy=\"0\" ucsYx=\"2\" ucsYy=\"0\" ucsName=\"Bad\"/>",
+                          "<Layout ucsName=\"NoAxes\" ucsOx=\"3\"/>"}) {
+    pugi::xml_document d;
+    ASSERT_TRUE(d.load_string(xml));
+    ReadUcsAttrs(d.first_child(), other);
+    other.GetUcsFrame(read);
+    EXPECT_TRUE(IsWorldUcsFrame(read)) << xml;
+    EXPECT_EQ(read.Name, "") << xml;
+  }
+}
+
+// The UCS icon group: the mode bits and, away from the default size, the
+// style six; read into another drawing. Absent attributes leave the icon as
+// it was.
+TEST_F(NativeCodecTest, UcsIconAttributesTravelOnAnyElement) {
+  Canvas.SetUCSIconVisible(false);
+  Canvas.SetUCSIconAtOrigin(true);
+  pugi::xml_document doc;
+  pugi::xml_node layout = doc.append_child("Layout");
+  WriteUcsIconAttrs(layout, Canvas);
+  EXPECT_STREQ(layout.attribute("ucsIcon").value(), "2");  // hidden (bit 1 clear), at the origin (bit 2)
+  EXPECT_FALSE(layout.attribute("ucsIconStyle")) << "all style values at their defaults";
+
+  Canvas.SetUCSIconSize(120);
+  pugi::xml_node second = doc.append_child("Layout");
+  WriteUcsIconAttrs(second, Canvas);
+  EXPECT_STREQ(second.attribute("ucsIconSize").value(), "120");
+  EXPECT_STREQ(second.attribute("ucsIconStyle").value(), "1");
+
+  TCADCanvas other;
+  ReadUcsIconAttrs(second, other);
+  EXPECT_FALSE(other.UCSIconVisible);
+  EXPECT_TRUE(other.UCSIconAtOrigin);
+  EXPECT_EQ(other.UCSIconSize, 120);
+
+  // A size without ucsIconStyle is not read; ucsIcon is masked with 3 (7 & 3
+  // = 3: shown, at the origin).
+  pugi::xml_document d;
+  ASSERT_TRUE(d.load_string("<Layout ucsIcon=\"7\" ucsIconSize=\"40\"/>"));
+  ReadUcsIconAttrs(d.first_child(), other);
+  EXPECT_TRUE(other.UCSIconVisible);
+  EXPECT_TRUE(other.UCSIconAtOrigin);
+  EXPECT_EQ(other.UCSIconSize, 120);
+}
+
+// The drafting group as a whole: the running snap mask and the 3-D mask are
+// written; reading applies the format's corrections and lets osMode replace
+// the running snap kinds and switch (16384 is the "off" bit, 1 Endpoint).
+TEST_F(NativeCodecTest, DraftingAttributesWriteBothSnapMasksAndReadWithCorrections) {
+  pugi::xml_document doc;
+  pugi::xml_node e = doc.append_child("Settings");
+  WriteDraftingAttrs(e, Canvas);
+  EXPECT_TRUE(e.attribute("osMode"));
+  EXPECT_TRUE(e.attribute("os3DMode"));
+  EXPECT_FALSE(e.attribute("snapAng")) << "the snap angle triple is 0, 0, 0";
+
+  pugi::xml_document d;
+  ASSERT_TRUE(d.load_string("<Settings snapIsoPair=\"5\" polarAng=\"400\" snapUnitX=\"-2\" "
+                            "gridUnitY=\"4\" osMode=\"16385\"/>"));
+  TCADCanvas other;
+  ReadDraftingAttrs(d.first_child(), other);
+  TDraftingSettings s;
+  other.DrawingVars->GetDraftingSettings(s);
+  EXPECT_EQ(s.snapIsoPair, 0);
+  EXPECT_EQ(s.polarAng, 90.0);
+  EXPECT_EQ(s.snapUnitX, 10.0);  // not positive: the default spacing
+  EXPECT_EQ(s.gridUnitY, 4.0);
+  EXPECT_EQ(s.os3DMode, 139);    // absent: the default 3-D mask
+  EXPECT_FALSE(other.OsnapEnabled);
+  EXPECT_EQ(other.OsnapTypes, (TOsnapTypes{ostEndpoint}));
 }
 
 }  // namespace

@@ -325,7 +325,7 @@ TEST(VLMLValues, ContextTakesTheLineWidthUnitAndTheDocumentFolder) {
   }
   velmo::TVLMLContext ctx;
   ctx.RecordDocumentFolder("/data/plans/./site.vlxml");
-  EXPECT_EQ(ctx.DocumentFolder, "/data/plans/");
+  EXPECT_EQ(ctx.NativeDocumentFolder, "/data/plans/");
   EXPECT_EQ(ctx.VLMLFormatSettings.DecimalSeparator, '.');
   EXPECT_EQ(ctx.VLMLFormatSettings.ThousandSeparator, '\0');
 }
