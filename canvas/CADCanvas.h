@@ -880,8 +880,16 @@ class TCADCanvas {
   void Regen();
   // A repaint now, or at the end of the open update block.
   void RequestRepaint();
-  // The drawing's point display given to every entity; invalidates.
+  // The inspector's apply handler: ApplyPointDisplay, then an invalidation.
   void ObjectInspectorApply();
+  // PDMODE and PDSIZE copied into every polyline, line, point, survey
+  // point, circle, arc and construction line of the document index; a
+  // repaint request (deferred inside an update block).
+  void ApplyPointDisplay();
+  // Field texts re-evaluated for Event (1 open, 2 save, 16 regeneration)
+  // when it shares a bit with FIELDEVAL of the host canvas's drawing (this
+  // canvas's without a host): the field-update hook's count, else 0.
+  std::int32_t EvaluateFields(std::int32_t Event);
   // OnViewportChanged after every change of the view window.
   void DoViewportChanged();
 
@@ -1326,6 +1334,14 @@ class TCADCanvas {
   void HighlightCycleCandidate(TDrawObject* Entity);
   // PreviewFilter leaves Entity out of rollover and window previews.
   bool IsPreviewFiltered(const TDrawObject* Entity);
+  // The paint pipeline's rollover pass: CycleHighlight while the cycling
+  // list is open, otherwise the rollover choice while the canvas is idle
+  // (no point asked for, no state, no tool) unless the preview filter
+  // refuses it.
+  void DrawRolloverHighlight(TCADRenderContext& RC);
+  // Outlines one entity through its tessellation: a solid light-blue pen 3
+  // pixels wide, no brush, one open polyline; the pen width is 1 afterwards.
+  void DrawObjectHighlight(TCADRenderContext& RC, TDrawObject* Entity);
   // Runs OnEditCulvert with EditingCulvert set to Entity (nullptr after, also
   // when the handler raises).
   void RequestEditCulvert(TDrawObject* Entity);
@@ -1365,6 +1381,10 @@ class TCADCanvas {
   void PreviewRectSelection(const TPoint& P1, const TPoint& P2, int Mode);
   void PreviewPolygonSelection(const std::vector<TPoint>& Points, int Mode);
   void ClearSelectionPreview();
+  // Outlines PreviewObjects while a window is dragged or a command's
+  // selection window is stored; a preview left over from neither is
+  // cleared and not drawn.
+  void DrawSelectionPreview(TCADRenderContext& RC);
   // The command framework shows and removes the area its object prompt
   // collects; the preview follows.
   void SetSelectionWindow(const std::vector<TPoint>& Points, int Mode, bool IsRect);

@@ -119,8 +119,10 @@ void TCADCanvas::Paint2D(TCanvasPaintDevice& Device, int Width, int Height) {
   RetainedPassActive = retainedUsed;
   DrawEntities(rc);
   RetainedPassActive = false;
-  // Grips and the table-cell range, the rollover highlight and the
-  // selection preview are drawn here once the canvas has them.
+  // Grips and the table-cell range come first here once the canvas has
+  // them.
+  DrawRolloverHighlight(rc);
+  DrawSelectionPreview(rc);
   if (State == cstDrawing) PaintToolPreview(rc);
   DrawGridLabels();
   Device.EndEntityFrame();

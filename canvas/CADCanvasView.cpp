@@ -165,10 +165,9 @@ void TCADCanvas::NearFarPlanes(double& Near, double& Far) const {
 // ===========================================================================
 
 void TCADCanvas::Regen() {
-  // Fields are evaluated for the regeneration event first once field texts
-  // exist; the glyph atlas of the OpenGL context and the retained-geometry
-  // cache, which a regeneration also rebuilds, arrive with the paint
-  // pipeline.
+  // The glyph atlas of the OpenGL context and the retained-geometry cache,
+  // which a regeneration also rebuilds, arrive with the paint pipeline.
+  EvaluateFields(16);
   DrawingVars->RegenQueued = false;
   RefreshAllObjects(EntityList, true);
   InvalidateSpatialIndex();
@@ -185,8 +184,25 @@ void TCADCanvas::RequestRepaint() {
 }
 
 void TCADCanvas::ObjectInspectorApply() {
-  for (TDrawObject* e : EntityList) e->SetPointDisplay(DrawingVars->PointStyle, DrawingVars->PointSize);
+  ApplyPointDisplay();
   Invalidate();
+}
+
+void TCADCanvas::ApplyPointDisplay() {
+  static constexpr TDocumentIndex::TTypedList kPointDisplayLists[] = {
+      TDocumentIndex::tlPolylines,    TDocumentIndex::tlLines, TDocumentIndex::tlPoints,
+      TDocumentIndex::tlSurveyPoints, TDocumentIndex::tlCircles, TDocumentIndex::tlArcs,
+      TDocumentIndex::tlXLines};
+  const TPointStyle style = DrawingVars->PointStyle;
+  const double size = DrawingVars->PointSize;
+  for (TDocumentIndex::TTypedList kind : kPointDisplayLists)
+    for (TDrawObject* e : DocumentIndex->GetList(kind)) e->SetPointDisplay(style, size);
+  RequestRepaint();
+}
+
+std::int32_t TCADCanvas::EvaluateFields(std::int32_t Event) {
+  TCADCanvas* canvas = HostCanvas != nullptr ? HostCanvas : this;
+  return EvaluateFieldsIfEnabled(canvas, canvas->DrawingVars.get(), Event);
 }
 
 void TCADCanvas::DoViewportChanged() {

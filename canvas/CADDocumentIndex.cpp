@@ -7,7 +7,10 @@
 #include <cmath>
 #include <limits>
 
+#include "core/CADArc.h"
+#include "core/CADCircle.h"
 #include "core/CADLine.h"
+#include "core/CADPolyline.h"
 #include "core/CADPoint.h"
 #include "core/ParallelFor.h"
 
@@ -401,11 +404,14 @@ std::uint32_t TDocumentIndex::TypedListMask(const TDrawObject* Entity) {
   //   feature lines, survey points, culverts, profile views, section views,
   //   section sheets, tunnel section lines, point-cloud sections
   //                                   - with the civil and point-cloud objects
-  //   construction lines, polylines (and 3-D polylines), inserts, circles,
-  //   arcs                            - with those basic entities
+  //   construction lines, 3-D polylines, inserts
+  //                                   - with those basic entities
   //   viewports, texts                - with the secondary and annotation entities
   if (dynamic_cast<const TCADPoint*>(Entity) != nullptr) mask |= 1u << tlPoints;
+  if (dynamic_cast<const TCADPolyline*>(Entity) != nullptr) mask |= 1u << tlPolylines;
   if (dynamic_cast<const TCADLine*>(Entity) != nullptr) mask |= 1u << tlLines;
+  if (dynamic_cast<const TCADCircle*>(Entity) != nullptr) mask |= 1u << tlCircles;
+  if (dynamic_cast<const TCADArc*>(Entity) != nullptr) mask |= 1u << tlArcs;
   return mask;
 }
 

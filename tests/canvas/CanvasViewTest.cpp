@@ -12,7 +12,12 @@
 #include "CanvasTestSupport.h"
 #include "canvas/CADCanvas.h"
 #include "canvas/CADDocumentIndex.h"
+#include "core/CADArc.h"
+#include "core/CADCircle.h"
 #include "core/CADDrawingVars.h"
+#include "core/CADLine.h"
+#include "core/CADPoint.h"
+#include "core/CADPolyline.h"
 #include "core/GeometryTestSupport.h"
 
 namespace {
@@ -392,15 +397,70 @@ TEST_F(CanvasViewTest, RegenRefreshesBoundsAndRepaints) {
   EXPECT_EQ(box.MaxY, 6.0);
 }
 
-TEST_F(CanvasViewTest, ObjectInspectorApplyGivesEveryEntityThePointDisplay) {
-  TCountedEntity* e = AddBox(TPoint3D{0, 0, 0}, TPoint3D{1, 1, 0});
+TEST_F(CanvasViewTest, ObjectInspectorApplyGivesThePointDisplayToThePointDrawingKinds) {
+  // Lines, points, polylines, circles and arcs draw point markers; an entity
+  // of another kind keeps what it had.
+  TCountedEntity* other = AddBox(TPoint3D{0, 0, 0}, TPoint3D{1, 1, 0});
+  std::vector<TDrawObject*> kinds = {new TCADLine(nullptr, TPoint3D{0, 0, 0}, TPoint3D{1, 0, 0}),
+                                     new TCADPoint(nullptr, TPoint3D{2, 2, 0}),
+                                     new TCADCircle(nullptr, TPoint3D{5, 5, 0}, 1.0), new TCADArc(nullptr),
+                                     new TCADPolyline(nullptr)};
+  for (TDrawObject* e : kinds) canvas.AddObject(e);
+  const TPointStyle otherStyle = other->PointStyle;
+  const double otherSize = other->PointSize;
   canvas.DrawingVars->PointStyle = psTickSquare;  // written without notification
   canvas.DrawingVars->PointSize = 7;
   const int before = host.Repaints;
   canvas.ObjectInspectorApply();
-  EXPECT_EQ(e->PointStyle, psTickSquare);
-  EXPECT_EQ(e->PointSize, 7.0);
-  EXPECT_EQ(host.Repaints, before + 1);
+  for (TDrawObject* e : kinds) {
+    EXPECT_EQ(e->PointStyle, psTickSquare);
+    EXPECT_EQ(e->PointSize, 7.0);
+  }
+  EXPECT_EQ(other->PointStyle, otherStyle);
+  EXPECT_EQ(other->PointSize, otherSize);
+  EXPECT_GE(host.Repaints, before + 1);
+
+  // Inside an update block the repaint of ApplyPointDisplay waits for the
+  // end of the block.
+  canvas.DrawingVars->PointSize = 3;
+  canvas.BeginUpdate();
+  const int inBlock = host.Repaints;
+  canvas.ApplyPointDisplay();
+  EXPECT_EQ(host.Repaints, inBlock);
+  EXPECT_EQ(kinds[0]->PointSize, 3.0);
+  canvas.EndUpdate();
+  EXPECT_EQ(host.Repaints, inBlock + 1);
+}
+
+TEST_F(CanvasViewTest, FieldsAreEvaluatedForEventsInFieldEvalOfTheDrawingOrItsHost) {
+  std::vector<TCADCanvas*> calls;
+  FieldUpdateHook = [&](TCADCanvas* C) {
+    calls.push_back(C);
+    return 4;
+  };
+  struct TResetHook {
+    ~TResetHook() { FieldUpdateHook = nullptr; }
+  } reset;
+  canvas.DrawingVars->FieldEval = 1 | 16;  // open and regeneration
+  EXPECT_EQ(canvas.EvaluateFields(2), 0);  // saving is not in the mask
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(canvas.EvaluateFields(1), 4);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0], &canvas);
+  canvas.Regen();  // the regeneration event
+  ASSERT_EQ(calls.size(), 2u);
+
+  // A layout canvas asks with its host's drawing and mask.
+  TFakeHost layoutHost(100, 100);
+  TCADCanvas layout(&layoutHost);
+  layout.SetHostCanvas(&canvas);
+  layout.DrawingVars->FieldEval = 0;
+  EXPECT_EQ(layout.EvaluateFields(16), 4);
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[2], &canvas);
+  canvas.DrawingVars->FieldEval = 0;
+  EXPECT_EQ(layout.EvaluateFields(16), 0);
+  layout.SetHostCanvas(nullptr);
 }
 
 // ---------------------------------------------------------------------------

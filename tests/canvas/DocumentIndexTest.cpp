@@ -12,7 +12,10 @@
 #include <vector>
 
 #include "CanvasTestSupport.h"
+#include "core/CADArc.h"
+#include "core/CADCircle.h"
 #include "core/CADLine.h"
+#include "core/CADPolyline.h"
 #include "core/CADPoint.h"
 #include "core/NumberText.h"
 
@@ -131,6 +134,24 @@ TEST_F(DocumentIndexTest, TypedListsFollowTheEntityClasses) {
   EXPECT_EQ(index.GetList(TDocumentIndex::tlLines).Count(), 0);
   index.Invalidate();
   EXPECT_EQ(index.GetList(TDocumentIndex::tlLines).Count(), 1);  // rebuilt from the list
+}
+
+TEST_F(DocumentIndexTest, PolylinesCirclesAndArcsHaveTheirOwnLists) {
+  auto* polyline = new TCADPolyline(nullptr);
+  auto* circle = new TCADCircle(nullptr, TPoint3D{0, 0, 0}, 2.0);
+  auto* arc = new TCADArc(nullptr);
+  auto* line = NewLine("5");
+  for (TDrawObject* e : std::vector<TDrawObject*>{polyline, circle, arc, line}) list.Add(e);
+  struct Case {
+    TDocumentIndex::TTypedList Kind;
+    std::vector<TDrawObject*> Expected;
+  };
+  const Case cases[] = {{TDocumentIndex::tlPolylines, {polyline}},
+                        {TDocumentIndex::tlCircles, {circle}},
+                        {TDocumentIndex::tlArcs, {arc}},
+                        {TDocumentIndex::tlLines, {line}}};
+  for (const Case& c : cases) EXPECT_EQ(index.GetList(c.Kind).Items(), c.Expected) << c.Kind;
+  EXPECT_EQ(TDocumentIndex::TypedListMask(circle), 1u << TDocumentIndex::tlCircles);
 }
 
 TEST_F(DocumentIndexTest, NamedLookupTakesTheFirstInFillOrder) {
