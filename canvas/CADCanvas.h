@@ -886,10 +886,6 @@ class TCADCanvas {
   // point, circle, arc and construction line of the document index; a
   // repaint request (deferred inside an update block).
   void ApplyPointDisplay();
-  // Field texts re-evaluated for Event (1 open, 2 save, 16 regeneration)
-  // when it shares a bit with FIELDEVAL of the host canvas's drawing (this
-  // canvas's without a host): the field-update hook's count, else 0.
-  std::int32_t EvaluateFields(std::int32_t Event);
   // OnViewportChanged after every change of the view window.
   void DoViewportChanged();
 

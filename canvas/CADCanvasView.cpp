@@ -200,11 +200,6 @@ void TCADCanvas::ApplyPointDisplay() {
   RequestRepaint();
 }
 
-std::int32_t TCADCanvas::EvaluateFields(std::int32_t Event) {
-  TCADCanvas* canvas = HostCanvas != nullptr ? HostCanvas : this;
-  return EvaluateFieldsIfEnabled(canvas, canvas->DrawingVars.get(), Event);
-}
-
 void TCADCanvas::DoViewportChanged() {
   if (OnViewportChanged) OnViewportChanged(this);
   // The map background follows the view once it exists.

@@ -442,9 +442,9 @@ TEST_F(CanvasViewTest, FieldsAreEvaluatedForEventsInFieldEvalOfTheDrawingOrItsHo
     ~TResetHook() { FieldUpdateHook = nullptr; }
   } reset;
   canvas.DrawingVars->FieldEval = 1 | 16;  // open and regeneration
-  EXPECT_EQ(canvas.EvaluateFields(2), 0);  // saving is not in the mask
+  canvas.EvaluateFields(2);  // saving is not in the mask
   EXPECT_TRUE(calls.empty());
-  EXPECT_EQ(canvas.EvaluateFields(1), 4);
+  canvas.EvaluateFields(1);
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0], &canvas);
   canvas.Regen();  // the regeneration event
@@ -455,11 +455,12 @@ TEST_F(CanvasViewTest, FieldsAreEvaluatedForEventsInFieldEvalOfTheDrawingOrItsHo
   TCADCanvas layout(&layoutHost);
   layout.SetHostCanvas(&canvas);
   layout.DrawingVars->FieldEval = 0;
-  EXPECT_EQ(layout.EvaluateFields(16), 4);
+  layout.EvaluateFields(16);
   ASSERT_EQ(calls.size(), 3u);
   EXPECT_EQ(calls[2], &canvas);
   canvas.DrawingVars->FieldEval = 0;
-  EXPECT_EQ(layout.EvaluateFields(16), 0);
+  layout.EvaluateFields(16);
+  EXPECT_EQ(calls.size(), 3u);
   layout.SetHostCanvas(nullptr);
 }
 
