@@ -241,6 +241,13 @@ bool IsUcsAxisAngle(double V) {
   return false;
 }
 
+// UCSAXISANG's check: one of the nine angles, within 1e-9.
+bool ValidateUcsAxisAngle(std::string& Msg, double V) {
+  if (IsUcsAxisAngle(V)) return true;
+  Msg = "Requires 5, 10, 15, 18, 22, 30, 45, 90 or 180.";
+  return false;
+}
+
 // The command-log folder as shown: without its trailing "/".
 std::string LogFolderShown() {
   std::string s = CommandLogDirectory();
@@ -534,11 +541,7 @@ void AddApplicationSystemVarCatalogue(TCADSystemVars& T) {
       [&T](double V) {
         if (IsUcsAxisAngle(V)) T.UcsAxisAng = RoundInt(V);
       });
-  T.Items.back().ValidateNumber = [](std::string& Msg, double V) {
-    if (IsUcsAxisAngle(V)) return true;
-    Msg = "Requires 5, 10, 15, 18, 22, 30, 45, 90 or 180.";
-    return false;
-  };
+  T.Items.back().ValidateNumber = ValidateUcsAxisAngle;
   AddUcsFollowVpBase<TCADCanvas>(T);
   CanvasInt(
       T, "UCSICON", 0, 3, "UCS icon (1=on, 2=at the UCS origin)", 3,
