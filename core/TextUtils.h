@@ -21,4 +21,10 @@ int CompareTextAscii(std::string_view A, std::string_view B);
 bool StartsWithText(std::string_view S, std::string_view Prefix);  // ignoring ASCII case
 bool ContainsText(std::string_view S, std::string_view Part);      // ignoring ASCII case
 
+// The file-name part of a path (after the last "/" or "\").
+inline std::string_view FileNamePart(std::string_view Path) {
+  const std::size_t p = Path.find_last_of("/\\");
+  return p == std::string_view::npos ? Path : Path.substr(p + 1);
+}
+
 }  // namespace velmo

@@ -18,25 +18,14 @@
 #include "core/TextUtils.h"
 
 using velmo::LowerAscii;
+using velmo::FileNamePart;
 using velmo::SameTextAscii;
+using velmo::TrimView;
 using velmo::UpperAscii;
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-// The file-name part of a path (after the last "/" or "\").
-std::string_view FileNamePart(std::string_view Path) {
-  const std::size_t p = Path.find_last_of("/\\");
-  return p == std::string_view::npos ? Path : Path.substr(p + 1);
-}
-
-std::string_view TrimControlView(std::string_view S) {
-  std::size_t b = 0, e = S.size();
-  while (b < e && static_cast<unsigned char>(S[b]) <= 32) ++b;
-  while (e > b && static_cast<unsigned char>(S[e - 1]) <= 32) --e;
-  return S.substr(b, e - b);
-}
 
 // Appends U+FFFD, the replacement for a byte a code page does not define.
 void AppendReplacement(std::string& Out) { Out += "\xEF\xBF\xBD"; }
@@ -137,7 +126,7 @@ THatchPatternDef* THatchPatternList::FindByName(std::string_view Name) const {
 // Pattern-file text
 // ===========================================================================
 
-std::string TrimControlChars(std::string_view S) { return std::string(TrimControlView(S)); }
+std::string TrimControlChars(std::string_view S) { return std::string(TrimView(S)); }
 
 std::vector<std::string> SplitPatternFields(std::string_view S) {
   std::vector<std::string> fields;
@@ -181,10 +170,10 @@ bool ParsePatternLine(std::string_view Line, THatchPatternLine& Family) {
     }
     const std::size_t comma = Line.find(',', start);
     if (comma == std::string_view::npos) {
-      fields.push_back(TrimControlView(Line.substr(start)));
+      fields.push_back(TrimView(Line.substr(start)));
       break;
     }
-    fields.push_back(TrimControlView(Line.substr(start, comma - start)));
+    fields.push_back(TrimView(Line.substr(start, comma - start)));
     start = comma + 1;
   }
   std::size_t count = fields.size();
@@ -233,7 +222,7 @@ std::unique_ptr<THatchPatternList> ParsePatternText(std::string_view Text) {
     // One line, ended by CR, LF or CR LF.
     std::size_t end = Text.find_first_of("\r\n", pos);
     if (end == std::string_view::npos) end = Text.size();
-    const std::string_view line = TrimControlView(Text.substr(pos, end - pos));
+    const std::string_view line = TrimView(Text.substr(pos, end - pos));
     if (end < Text.size() && Text[end] == '\r' && end + 1 < Text.size() && Text[end + 1] == '\n')
       pos = end + 2;
     else
@@ -255,7 +244,7 @@ std::unique_ptr<THatchPatternList> ParsePatternText(std::string_view Text) {
     if (current == nullptr || current->LineCount >= velmo::MaxPatternFamilies) continue;
     std::string_view body = line;
     const std::size_t semicolon = body.find(';');
-    if (semicolon != std::string_view::npos) body = TrimControlView(body.substr(0, semicolon));
+    if (semicolon != std::string_view::npos) body = TrimView(body.substr(0, semicolon));
     THatchPatternLine family;
     if (ParsePatternLine(body, family)) current->AddLine(family);
   }

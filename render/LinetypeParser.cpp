@@ -11,24 +11,12 @@
 #include "render/HatchPatterns.h"
 #include "core/TextUtils.h"
 
+using velmo::FileNamePart;
 using velmo::SameTextAscii;
+using velmo::TrimView;
 using velmo::UpperAscii;
 
 namespace {
-
-// The file-name part of a path (after the last "/" or "\").
-std::string_view FileNamePart(std::string_view Path) {
-  const std::size_t p = Path.find_last_of("/\\");
-  return p == std::string_view::npos ? Path : Path.substr(p + 1);
-}
-
-// S without the characters of code 32 and below at either end.
-std::string_view Trim32(std::string_view S) {
-  std::size_t b = 0, e = S.size();
-  while (b < e && static_cast<unsigned char>(S[b]) <= 32) ++b;
-  while (e > b && static_cast<unsigned char>(S[e - 1]) <= 32) --e;
-  return S.substr(b, e - b);
-}
 
 // The tokens of a pattern body: cut at the commas outside double quotes and
 // outside square brackets, trimmed, empty ones skipped. False (and Tokens
@@ -39,7 +27,7 @@ bool SplitPatternBody(std::string_view Body, std::vector<std::string_view>& Toke
   int depth = 0;
   std::size_t start = 0;
   const auto take = [&](std::size_t End) {
-    const std::string_view t = Trim32(Body.substr(start, End - start));
+    const std::string_view t = TrimView(Body.substr(start, End - start));
     if (!t.empty()) Tokens.push_back(t);
     return Tokens.size() <= Limit;
   };
@@ -113,18 +101,18 @@ TLinElemFieldArray SplitLinetypeFields(std::string_view S) {
 void ParseComplexLinetypeElement(TPatternElement& Element, std::string_view Token) {
   Element = TPatternElement{};
   Element.Scale = 1.0;
-  const std::string_view inner = Token.size() >= 2 ? Trim32(Token.substr(1, Token.size() - 2)) : std::string_view{};
+  const std::string_view inner = Token.size() >= 2 ? TrimView(Token.substr(1, Token.size() - 2)) : std::string_view{};
   if (inner.empty()) return;
   const TLinElemFieldArray fields = SplitLinetypeFields(inner);
   if (fields.size() < 2) return;
   if (fields[0].Quoted) {
     Element.Kind = pekText;
     Element.Text = fields[0].Text;
-    Element.TextStyle = std::string(Trim32(fields[1].Text));
+    Element.TextStyle = std::string(TrimView(fields[1].Text));
   } else {
     Element.Kind = pekShape;
-    Element.ShapeName = std::string(Trim32(fields[0].Text));
-    Element.ShapeFile = std::string(Trim32(fields[1].Text));
+    Element.ShapeName = std::string(TrimView(fields[0].Text));
+    Element.ShapeFile = std::string(TrimView(fields[1].Text));
     std::int64_t number = 0;
     // A number beyond the 32-bit range is no shape number.
     if (IsAllDigits(Element.ShapeName) && velmo::TryStrToInt(Element.ShapeName, number) &&
@@ -132,13 +120,13 @@ void ParseComplexLinetypeElement(TPatternElement& Element, std::string_view Toke
       Element.ShapeNumber = static_cast<std::int32_t>(number);
   }
   for (std::size_t i = 2; i < fields.size(); ++i) {
-    const std::string_view f = Trim32(fields[i].Text);
+    const std::string_view f = TrimView(fields[i].Text);
     const std::size_t eq = f.find('=');
     if (eq == std::string_view::npos) continue;
-    std::string key(Trim32(f.substr(0, eq)));
+    std::string key(TrimView(f.substr(0, eq)));
     for (char& c : key) c = UpperAscii(c);
     double value = 0.0;
-    if (!velmo::TryStrToFloat(Trim32(f.substr(eq + 1)), value)) continue;
+    if (!velmo::TryStrToFloat(TrimView(f.substr(eq + 1)), value)) continue;
     if (key == "S") {
       Element.Scale = value;
     } else if (key == "R") {
@@ -172,7 +160,7 @@ std::unique_ptr<TLinetypeList> ParseLinetypeText(std::string_view Raw) {
   while (pos < text.size()) {
     std::size_t end = text.find_first_of("\r\n", pos);
     if (end == std::string::npos) end = text.size();
-    const std::string_view line = Trim32(std::string_view(text).substr(pos, end - pos));
+    const std::string_view line = TrimView(std::string_view(text).substr(pos, end - pos));
     // CR LF counts as one break; an empty line in between changes nothing.
     pos = end + 1;
     if (line.empty() || line[0] == ';') continue;
@@ -180,17 +168,17 @@ std::unique_ptr<TLinetypeList> ParseLinetypeText(std::string_view Raw) {
       const std::string_view header = line.substr(1);
       const std::size_t comma = header.find(',');
       if (comma == std::string_view::npos) {
-        pendingName = std::string(Trim32(header));
+        pendingName = std::string(TrimView(header));
         pendingDescription.clear();
       } else {
-        pendingName = std::string(Trim32(header.substr(0, comma)));
-        pendingDescription = std::string(Trim32(header.substr(comma + 1)));
+        pendingName = std::string(TrimView(header.substr(0, comma)));
+        pendingDescription = std::string(TrimView(header.substr(comma + 1)));
       }
       continue;
     }
     if (pendingName.empty() || (line[0] != 'A' && line[0] != 'a')) continue;
-    std::string_view body = Trim32(line.substr(1));
-    if (!body.empty() && body[0] == ',') body = Trim32(body.substr(1));
+    std::string_view body = TrimView(line.substr(1));
+    if (!body.empty() && body[0] == ',') body = TrimView(body.substr(1));
     const bool fits = SplitPatternBody(body, tokens, static_cast<std::size_t>(velmo::MaxLinetypeElements));
     std::string name = std::move(pendingName);
     pendingName.clear();

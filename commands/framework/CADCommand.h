@@ -166,6 +166,17 @@ class TCommandContext {
   TCommandHostHandler OnPageSetup;
   TCommandHostHandler OnMapSettings;
   TImportPointCloudHandler OnImportPointCloud;
+  // Style-manager hooks that the style commands try before their own
+  // fallbacks (the dialog module's procedure, or the host actions
+  // "TextStyle" and "PointStyle"). The wiring offers no setter for them, so
+  // they stay nil unless a host assigns them directly.
+  TCommandHostHandler OnTextStyle;
+  TCommandHostHandler OnPointStyle;
+  TCommandHostHandler OnTableStyle;
+  TCommandHostHandler OnPlotStyle;
+  TCommandHostHandler OnAlignmentStyle;
+  TCommandHostHandler OnSurfaceStyle;
+  TCommandHostHandler OnSurveyPointStyle;
   TCommandHostHandler OnElevTrack;
   TCommandHostHandler OnPcElevTrack;
   TCommandHostHandler OnAddSampleEntities;

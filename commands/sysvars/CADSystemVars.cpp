@@ -172,6 +172,10 @@ bool TCADSystemVars::SetFromText(std::string_view Name, const std::string& Text,
   return true;
 }
 
+std::string TCADSystemVars::FormatCoordinate(double Value) const {
+  return Canvas != nullptr ? velmo::CanvasFormatLength(Canvas, Value) : velmo::FormatFloat("0.0000", Value);
+}
+
 std::string TCADSystemVars::FormatValue(const TSysVarDef* Entry) const {
   if (Entry == nullptr || !Entry->Waiting.empty()) return "?";
   switch (Entry->Kind) {
@@ -179,10 +183,7 @@ std::string TCADSystemVars::FormatValue(const TSysVarDef* Entry) const {
       if (!Entry->GetPoint) return "?";
       TPoint3D p;
       Entry->GetPoint(p);
-      auto coordinate = [&](double v) {
-        return Canvas != nullptr ? velmo::CanvasFormatLength(Canvas, v) : velmo::FormatFloat("0.0000", v);
-      };
-      return coordinate(p.X) + "," + coordinate(p.Y) + "," + coordinate(p.Z);
+      return FormatCoordinate(p.X) + "," + FormatCoordinate(p.Y) + "," + FormatCoordinate(p.Z);
     }
     case svkString: {
       std::string v;

@@ -136,6 +136,9 @@ class TCADSystemVars {
   bool SetFromText(std::string_view Name, const std::string& Text, std::string& Msg);
   // The current value as the variable lists show it ("?" when unknown).
   std::string FormatValue(const TSysVarDef* Entry) const;
+  // One coordinate of a point variable: a length in the drawing's LUNITS and
+  // LUPREC with a canvas attached, "0.0000" without one.
+  std::string FormatCoordinate(double Value) const;
   // "%s = %s (read only)".
   std::string FormatReadOnly(const TSysVarDef* Entry) const;
   // Binds the table to a drawing's canvas (nullptr detaches and leaves
@@ -161,6 +164,23 @@ class TCADSystemVars {
   // as JSON text by name: SaveToText writes them back, so a run without the
   // target does not lose them.
   std::map<std::string, std::string> WaitingValues;
+
+  // --- Accessors and checks shared by several entries ---------------------------------
+  // The integer drafting settings by index: GRIDSTYLE 0, GRIDDISPLAY 1,
+  // SNAPTYPE 2, SNAPSTYL 3, SNAPISOPAIR 4, AUTOSNAP 5, POLARMODE 6,
+  // 3DOSMODE 7, DYNMODE 8, DYNPROMPT 9, DYNINFOTIPS 10, DYNPICOORDS 11,
+  // DYNPIFORMAT 12, DYNPIVIS 13, DYNDIVIS 14, DYNDIGRIP 15, DYNTOOLTIPS 16,
+  // QPMODE 17, QPLOCATION 18. The getter gives 0 without a drawing or for
+  // another index; the setter stores the rounded value without clamping
+  // and does nothing then.
+  double GetDraftingSettingInt(int Index) const;
+  void SetDraftingSettingInt(int Index, double Value);
+  // CELTYPE's check: anything while no drawing is attached; else the
+  // trimmed text must be empty, ByLayer, ByBlock or a linetype of the
+  // drawing, otherwise Msg names it.
+  bool ValidateLinetypeName(const std::string& Value, std::string& Msg) const;
+  // UCSAXISANG's check: within 1e-9 of 5, 10, 15, 18, 22, 30, 45, 90 or 180.
+  static bool ValidateUcsAxisAngle(std::string& Msg, double Value);
 
   // The attached drawing's variables; nullptr without a canvas.
   TCADDrawingVars* DrawingVars() const;

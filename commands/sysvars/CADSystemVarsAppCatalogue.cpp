@@ -241,13 +241,6 @@ bool IsUcsAxisAngle(double V) {
   return false;
 }
 
-// UCSAXISANG's check: one of the nine angles, within 1e-9.
-bool ValidateUcsAxisAngle(std::string& Msg, double V) {
-  if (IsUcsAxisAngle(V)) return true;
-  Msg = "Requires 5, 10, 15, 18, 22, 30, 45, 90 or 180.";
-  return false;
-}
-
 // The command-log folder as shown: without its trailing "/".
 std::string LogFolderShown() {
   std::string s = CommandLogDirectory();
@@ -256,6 +249,12 @@ std::string LogFolderShown() {
 }
 
 }  // namespace
+
+bool TCADSystemVars::ValidateUcsAxisAngle(std::string& Msg, double Value) {
+  if (IsUcsAxisAngle(Value)) return true;
+  Msg = "Requires 5, 10, 15, 18, 22, 30, 45, 90 or 180.";
+  return false;
+}
 
 namespace velmo {
 
@@ -541,7 +540,7 @@ void AddApplicationSystemVarCatalogue(TCADSystemVars& T) {
       [&T](double V) {
         if (IsUcsAxisAngle(V)) T.UcsAxisAng = RoundInt(V);
       });
-  T.Items.back().ValidateNumber = ValidateUcsAxisAngle;
+  T.Items.back().ValidateNumber = TCADSystemVars::ValidateUcsAxisAngle;
   AddUcsFollowVpBase<TCADCanvas>(T);
   CanvasInt(
       T, "UCSICON", 0, 3, "UCS icon (1=on, 2=at the UCS origin)", 3,

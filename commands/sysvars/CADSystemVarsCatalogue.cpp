@@ -510,33 +510,34 @@ constexpr bool kDraftingBound = HasDraftingSettings<DV>();
 
 std::string DraftingWaiting() { return "drawing variable DraftingSettings (GetDraftingSettings/SetDraftingSettings)"; }
 
-// An integer field of the drafting settings: the rounded value stored
-// without clamping; 0 without a drawing.
-void DraftingInt(TCADSystemVars& T, const char* Name, double Min, double Max, const char* Desc,
-                 std::int32_t TDraftingSettings::*Field, void (*Before)(TCADSystemVars&, std::int32_t) = nullptr,
-                 TAfter After = nullptr) {
+// The integer fields of the drafting settings in the index order of
+// GetDraftingSettingInt and SetDraftingSettingInt.
+constexpr std::int32_t TDraftingSettings::*kDraftingIntFields[] = {
+    &TDraftingSettings::gridStyleBits, &TDraftingSettings::gridDisplay, &TDraftingSettings::snapType,
+    &TDraftingSettings::snapStyl,      &TDraftingSettings::snapIsoPair, &TDraftingSettings::autoSnap,
+    &TDraftingSettings::polarMode,     &TDraftingSettings::os3DMode,    &TDraftingSettings::dynMode,
+    &TDraftingSettings::dynPrompt,     &TDraftingSettings::dynInfoTips, &TDraftingSettings::dynPiCoords,
+    &TDraftingSettings::dynPiFormat,   &TDraftingSettings::dynPiVis,    &TDraftingSettings::dynDiVis,
+    &TDraftingSettings::dynDiGrip,     &TDraftingSettings::dynToolTips, &TDraftingSettings::qpMode,
+    &TDraftingSettings::qpLocation,
+};
+constexpr int kDraftingIntCount = static_cast<int>(std::size(kDraftingIntFields));
+
+// An integer field of the drafting settings, by its index: the rounded
+// value stored without clamping; 0 without a drawing. Before sees the
+// rounded value before it is stored, After runs once it is.
+void DraftingInt(TCADSystemVars& T, const char* Name, double Min, double Max, const char* Desc, int Index,
+                 void (*Before)(TCADSystemVars&, std::int32_t) = nullptr, TAfter After = nullptr) {
   if (!kDraftingBound) {
     T.AddWaiting(Name, Desc, svkInteger, Min, Max, DraftingWaiting());
     return;
   }
   T.AddNumeric(
-      Name, Desc, svkInteger, 0, Min, Max,
-      [&T, Field]() -> double {
-        DV* dv = T.DrawingVars();
-        if (dv == nullptr) return 0.0;
-        TDraftingSettings s;
-        GetDrafting(*dv, s);
-        return static_cast<double>(s.*Field);
-      },
-      [&T, Field, Before, After](double V) {
-        DV* dv = T.DrawingVars();
-        if (dv == nullptr) return;
-        const std::int32_t value = RoundInt(V);
-        if (Before != nullptr) Before(T, value);
-        TDraftingSettings s;
-        GetDrafting(*dv, s);
-        s.*Field = value;
-        SetDrafting(*dv, s);
+      Name, Desc, svkInteger, 0, Min, Max, [&T, Index]() -> double { return T.GetDraftingSettingInt(Index); },
+      [&T, Index, Before, After](double V) {
+        if (T.DrawingVars() == nullptr) return;
+        if (Before != nullptr) Before(T, RoundInt(V));
+        T.SetDraftingSettingInt(Index, V);
         if (After != nullptr) After(T);
       });
 }
@@ -611,6 +612,34 @@ std::string DimLayerStored(const std::string& S) {
 std::string CoordText(double V) { return velmo::FormatFloat("0.########", V); }
 
 }  // namespace
+
+double TCADSystemVars::GetDraftingSettingInt(int Index) const {
+  DV* dv = DrawingVars();
+  if (dv == nullptr || Index < 0 || Index >= kDraftingIntCount) return 0.0;
+  TDraftingSettings s;
+  GetDrafting(*dv, s);
+  return static_cast<double>(s.*kDraftingIntFields[Index]);
+}
+
+void TCADSystemVars::SetDraftingSettingInt(int Index, double Value) {
+  DV* dv = DrawingVars();
+  if (dv == nullptr || Index < 0 || Index >= kDraftingIntCount) return;
+  TDraftingSettings s;
+  GetDrafting(*dv, s);
+  s.*kDraftingIntFields[Index] = RoundInt(Value);
+  SetDrafting(*dv, s);
+}
+
+bool TCADSystemVars::ValidateLinetypeName(const std::string& Value, std::string& Msg) const {
+  DV* dv = DrawingVars();
+  if (dv == nullptr) return true;
+  const std::string name = velmo::Trim(Value);
+  if (name.empty() || velmo::SameTextAscii(name, "ByLayer") || velmo::SameTextAscii(name, "ByBlock") ||
+      dv->FindLinetype(name) != nullptr)
+    return true;
+  Msg = velmo::Format("Linetype %s not found. Use the LINETYPE command to load it.", {name});
+  return false;
+}
 
 // ===========================================================================
 // The catalogue
@@ -692,14 +721,7 @@ void AddSystemVarCatalogue(TCADSystemVars& T) {
           if (DV* dv = T.DrawingVars()) SetCurrentLinetype(*dv, V);
         });
     T.Items.back().ValidateText = [&T](const std::string& V, std::string& Msg) {
-      DV* dv = T.DrawingVars();
-      if (dv == nullptr) return true;
-      const std::string name = velmo::Trim(V);
-      if (name.empty() || velmo::SameTextAscii(name, "ByLayer") || velmo::SameTextAscii(name, "ByBlock") ||
-          dv->FindLinetype(name) != nullptr)
-        return true;
-      Msg = velmo::Format("Linetype %s not found. Use the LINETYPE command to load it.", {name});
-      return false;
+      return T.ValidateLinetypeName(V, Msg);
     };
   } else {
     T.AddWaiting("CELTYPE", "Linetype of new objects (ByLayer, ByBlock or a loaded linetype)", svkString, 0, 0,
@@ -741,7 +763,7 @@ void AddSystemVarCatalogue(TCADSystemVars& T) {
   }
 
   DraftingInt(
-      T, "GRIDSTYLE", 0, 7, "Dotted grid in (1=model, 2=block editor, 4=layouts)", &TDraftingSettings::gridStyleBits,
+      T, "GRIDSTYLE", 0, 7, "Dotted grid in (1=model, 2=block editor, 4=layouts)", 0,
       nullptr, [](TCADSystemVars& Table) {
         if (DV* dv = Table.DrawingVars()) {
           TDraftingSettings s;
@@ -750,7 +772,7 @@ void AddSystemVarCatalogue(TCADSystemVars& T) {
         }
       });
   DraftingInt(T, "GRIDDISPLAY", 0, 15, "Grid behaviour (1=beyond limits, 2=adaptive, 4=subdivide, 8=follow DUCS)",
-              &TDraftingSettings::gridDisplay);
+              1);
 
   // SNAPUNIT: the snap spacing as "x,y".
   if (kDraftingBound) {
@@ -781,13 +803,13 @@ void AddSystemVarCatalogue(TCADSystemVars& T) {
     T.AddWaiting("SNAPUNIT", "Snap spacing X,Y", svkString, 0, 0, DraftingWaiting());
   }
 
-  DraftingInt(T, "SNAPTYPE", 0, 1, "Snap type (0=grid, 1=PolarSnap)", &TDraftingSettings::snapType);
-  DraftingInt(T, "SNAPSTYL", 0, 1, "Snap style (0=rectangular, 1=isometric)", &TDraftingSettings::snapStyl);
-  DraftingInt(T, "SNAPISOPAIR", 0, 2, "Isometric plane (0=left, 1=top, 2=right)", &TDraftingSettings::snapIsoPair);
+  DraftingInt(T, "SNAPTYPE", 0, 1, "Snap type (0=grid, 1=PolarSnap)", 2);
+  DraftingInt(T, "SNAPSTYL", 0, 1, "Snap style (0=rectangular, 1=isometric)", 3);
+  DraftingInt(T, "SNAPISOPAIR", 0, 2, "Isometric plane (0=left, 1=top, 2=right)", 4);
   DraftingReal(T, "POLARDIST", 0, kBig, "PolarSnap distance (0=snap X spacing)", &TDraftingSettings::polarDist, 0.0);
   DraftingInt(
       T, "AUTOSNAP", 0, 63, "AutoSnap (1=marker, 2=tooltip, 4=magnet, 8=polar, 16=otrack, 32=track tips)",
-      &TDraftingSettings::autoSnap, [](TCADSystemVars& Table, std::int32_t Value) {
+      5, [](TCADSystemVars& Table, std::int32_t Value) {
         // Turning polar tracking on ends ortho mode.
         DV* dv = Table.DrawingVars();
         if (dv == nullptr || Table.Canvas == nullptr) return;
@@ -799,7 +821,7 @@ void AddSystemVarCatalogue(TCADSystemVars& T) {
                ValidPolarAngle);
   DraftingInt(T, "POLARMODE", 0, 15,
               "Polar and otrack mode (1=relative, 2=otrack all angles, 4=additional angles, 8=Shift to acquire)",
-              &TDraftingSettings::polarMode);
+              6);
 
   // POLARADDANG: the list of degrees, shown and typed in the angle units.
   if (kDraftingBound) {
@@ -847,28 +869,28 @@ void AddSystemVarCatalogue(TCADSystemVars& T) {
                  "canvas OsnapTypes/OsnapEnabled");
   }
 
-  DraftingInt(T, "3DOSMODE", 0, 32767, "Running 3D object snaps (bitcode; 1=suppressed)", &TDraftingSettings::os3DMode);
+  DraftingInt(T, "3DOSMODE", 0, 32767, "Running 3D object snaps (bitcode; 1=suppressed)", 7);
   DraftingInt(T, "DYNMODE", -3, 3, "Dynamic Input (1=pointer, 2=dimension, 3=both; negative=off)",
-              &TDraftingSettings::dynMode);
-  DraftingInt(T, "DYNPROMPT", 0, 1, "Prompts in Dynamic Input tooltips (0/1)", &TDraftingSettings::dynPrompt);
-  DraftingInt(T, "DYNINFOTIPS", 0, 1, "Tips under the Dynamic Input prompt (0/1)", &TDraftingSettings::dynInfoTips);
+              8);
+  DraftingInt(T, "DYNPROMPT", 0, 1, "Prompts in Dynamic Input tooltips (0/1)", 9);
+  DraftingInt(T, "DYNINFOTIPS", 0, 1, "Tips under the Dynamic Input prompt (0/1)", 10);
   DraftingInt(T, "DYNPICOORDS", 0, 1, "Pointer input coordinates (0=relative, 1=absolute)",
-              &TDraftingSettings::dynPiCoords);
-  DraftingInt(T, "DYNPIFORMAT", 0, 1, "Pointer input format (0=polar, 1=Cartesian)", &TDraftingSettings::dynPiFormat);
+              11);
+  DraftingInt(T, "DYNPIFORMAT", 0, 1, "Pointer input format (0=polar, 1=Cartesian)", 12);
   DraftingInt(T, "DYNPIVIS", 0, 2, "Pointer input shown (0=on typing, 1=at a point prompt, 2=always)",
-              &TDraftingSettings::dynPiVis);
+              13);
   DraftingInt(T, "DYNDIVIS", 0, 2,
               "Dimension fields while grip stretching (0=length change, 1=and the result, 2=DYNDIGRIP)",
-              &TDraftingSettings::dynDiVis);
+              14);
   DraftingInt(T, "DYNDIGRIP", 0, 31,
               "Fields for DYNDIVIS 2 (1 result, 2 length change, 4 angle, 8 angle change, 16 arc radius)",
-              &TDraftingSettings::dynDiGrip);
+              15);
   DraftingInt(T, "DYNTOOLTIPS", 0, 1,
               "Which tooltips take the appearance settings (0/1; stored: Velmo has no tooltip appearance settings)",
-              &TDraftingSettings::dynToolTips);
+              16);
   DraftingInt(T, "QPMODE", -2, 2, "Quick Properties (0=off, 1=all, 2=specified; negative=off)",
-              &TDraftingSettings::qpMode);
-  DraftingInt(T, "QPLOCATION", 0, 1, "Quick Properties location (0=cursor, 1=static)", &TDraftingSettings::qpLocation);
+              17);
+  DraftingInt(T, "QPLOCATION", 0, 1, "Quick Properties location (0=cursor, 1=static)", 18);
 
   DrawingNumber<F_SortEnts, Int>(T, "SORTENTS", 0, 127, "Draw-order sorting (bit 1: object selection)",
                                  {.NoDrawing = 127});

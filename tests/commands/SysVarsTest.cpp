@@ -633,6 +633,90 @@ TEST_F(SysVarsTest, DimensionSeparatorIsACharacterCode) {
   EXPECT_EQ(h.Canvas.DrawingVars->DimDSep, '.');
 }
 
+// The integer drafting settings by index: each index reaches the variable
+// of its place in the list, stores the rounded value (halves to even)
+// without clamping, and an index outside the list reads 0 and stores
+// nothing.
+TEST_F(SysVarsTest, DraftingIntegersByIndexFollowTheVariableList) {
+  const char* names[] = {"GRIDSTYLE",   "GRIDDISPLAY", "SNAPTYPE",    "SNAPSTYL", "SNAPISOPAIR",
+                         "AUTOSNAP",    "POLARMODE",   "3DOSMODE",    "DYNMODE",  "DYNPROMPT",
+                         "DYNINFOTIPS", "DYNPICOORDS", "DYNPIFORMAT", "DYNPIVIS", "DYNDIVIS",
+                         "DYNDIGRIP",   "DYNTOOLTIPS", "QPMODE",      "QPLOCATION"};
+  // Distinct values per index, so that two swapped indices show.
+  for (int i = 0; i < 19; ++i) {
+    vars.SetDraftingSettingInt(i, 100 + i);
+    EXPECT_EQ(vars.GetValue(names[i]), 100 + i) << names[i];
+  }
+  for (int i = 0; i < 19; ++i) {
+    vars.SetValue(names[i], 200 + i);
+    EXPECT_EQ(vars.GetDraftingSettingInt(i), 200 + i) << names[i];
+  }
+  // 2.5 rounds to 2 and 3.5 to 4; 500 lies beyond SNAPTYPE's range 0..1
+  // and is stored as it is.
+  vars.SetDraftingSettingInt(2, 2.5);
+  EXPECT_EQ(vars.GetDraftingSettingInt(2), 2);
+  vars.SetDraftingSettingInt(2, 3.5);
+  EXPECT_EQ(vars.GetDraftingSettingInt(2), 4);
+  vars.SetDraftingSettingInt(2, 500);
+  EXPECT_EQ(vars.GetValue("SNAPTYPE"), 500);
+  EXPECT_EQ(vars.GetDraftingSettingInt(-1), 0);
+  EXPECT_EQ(vars.GetDraftingSettingInt(19), 0);
+  TDraftingSettings before;
+  h.Canvas.DrawingVars->GetDraftingSettings(before);
+  vars.SetDraftingSettingInt(19, 7);
+  TDraftingSettings after;
+  h.Canvas.DrawingVars->GetDraftingSettings(after);
+  EXPECT_EQ(after.qpLocation, before.qpLocation);
+  // Without a drawing: 0, and a change goes nowhere.
+  vars.AttachCanvas(nullptr);
+  EXPECT_EQ(vars.GetDraftingSettingInt(1), 0);
+  vars.SetDraftingSettingInt(1, 9);
+  h.Canvas.DrawingVars->GetDraftingSettings(after);
+  EXPECT_EQ(after.gridDisplay, 201);
+}
+
+TEST_F(SysVarsTest, LinetypeNameCheckNeedsADrawingToRefuse) {
+  std::string msg;
+  EXPECT_FALSE(vars.ValidateLinetypeName(" Fence ", msg));
+  EXPECT_EQ(msg, "Linetype Fence not found. Use the LINETYPE command to load it.");
+  msg.clear();
+  for (const char* accepted : {"", "  ", "bylayer", "BYBLOCK"}) {
+    EXPECT_TRUE(vars.ValidateLinetypeName(accepted, msg)) << accepted;
+    EXPECT_EQ(msg, "") << accepted;
+  }
+  vars.AttachCanvas(nullptr);
+  EXPECT_TRUE(vars.ValidateLinetypeName("Fence", msg));
+  EXPECT_EQ(msg, "");
+}
+
+TEST(SysVarsChecks, UcsAxisAngleAllowsOnlyTheListedAnglesWithinATolerance) {
+  struct Case {
+    double Value;
+    bool Accepted;
+  };
+  const Case cases[] = {
+      {5, true},   {18, true}, {22, true},   {180, true},        {45 + 5e-10, true}, {45 - 5e-10, true},
+      {20, false}, {0, false}, {360, false}, {45 + 2e-9, false},
+  };
+  for (const Case& c : cases) {
+    std::string msg;
+    EXPECT_EQ(TCADSystemVars::ValidateUcsAxisAngle(msg, c.Value), c.Accepted) << c.Value;
+    EXPECT_EQ(msg, c.Accepted ? "" : "Requires 5, 10, 15, 18, 22, 30, 45, 90 or 180.") << c.Value;
+  }
+}
+
+// A coordinate of a point variable: "0.0000" without a drawing, the
+// drawing's length format with one (decimal units, two places here).
+TEST_F(SysVarsTest, CoordinatesFollowTheDrawingsLengthFormat) {
+  ASSERT_EQ(Set("LUNITS", "2"), "OK");
+  ASSERT_EQ(Set("LUPREC", "2"), "OK");
+  EXPECT_EQ(vars.FormatCoordinate(1.5), "1.50");
+  EXPECT_EQ(vars.FormatCoordinate(-0.25), "-0.25");
+  vars.AttachCanvas(nullptr);
+  EXPECT_EQ(vars.FormatCoordinate(1.5), "1.5000");
+  EXPECT_EQ(vars.FormatCoordinate(-3), "-3.0000");
+}
+
 TEST(SysVarsCurrent, AttachingMakesATableCurrentAndDestroyingForgetsIt) {
   TCADCanvas canvas;
   {

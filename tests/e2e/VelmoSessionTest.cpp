@@ -322,7 +322,16 @@ TEST(VelmoSession, DrawSaveQuitReopenShowsTheLine) {
       Sleep(100ms);
       view = FindBlackRegion(x.Grab(w));
     }
-    Sleep(500ms);
+    // On a busy machine the layout may still settle after the first paint:
+    // the view counts once three grabs in a row agree.
+    for (int same = 0, i = 0; same < 3 && i < 100; ++i) {
+      Sleep(200ms);
+      const Region again = FindBlackRegion(x.Grab(w));
+      const bool equal = again.X == view.X && again.Y == view.Y && again.Width == view.Width &&
+                         again.Height == view.Height;
+      same = equal ? same + 1 : 0;
+      view = again;
+    }
     ASSERT_GE(view.Width, 300);
     ASSERT_GE(view.Height, 200);
     x.Focus(w);
@@ -385,7 +394,10 @@ TEST(VelmoSession, DrawSaveQuitReopenShowsTheLine) {
       Sleep(100ms);
       // On a slow machine the drawing's tab may have come after the first
       // ZE: zooming again changes nothing once it is right.
-      if (i % 30 == 0) x.Type("ze\n");
+      if (i % 30 == 0) {
+        x.Focus(w);
+        x.Type("ze\n");
+      }
       shot = x.Grab(w);
     }
     int found = 0;
