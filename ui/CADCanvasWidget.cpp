@@ -141,8 +141,8 @@ TCADCanvasWidget::TCADCanvasWidget(TCADCanvas* Canvas, QWidget* Parent)
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
   Clock_.start();
-  RepaintTimer_.setSingleShot(true);
-  connect(&RepaintTimer_, &QTimer::timeout, this, [this] { RepaintTimerFired(); });
+  RepaintTimer.setSingleShot(true);
+  connect(&RepaintTimer, &QTimer::timeout, this, [this] { RepaintTimerFired(); });
   SetCanvas(Canvas);
 }
 
@@ -160,7 +160,7 @@ TCADCanvasWidget::~TCADCanvasWidget() {
 
 void TCADCanvasWidget::SetCanvas(TCADCanvas* Canvas) {
   if (Canvas_ == Canvas) return;
-  RepaintTimer_.stop();
+  RepaintTimer.stop();
   if (Canvas_ && Canvas_->GetHost() == this) Canvas_->SetHost(nullptr);
   Canvas_ = Canvas;
   if (Canvas_) {
@@ -257,8 +257,8 @@ void TCADCanvasWidget::paintGL() {
 // handler leaves for later (the idle repaint) runs on the repaint timer.
 
 void TCADCanvasWidget::SyncRepaintTimer() {
-  if (Canvas_ && Canvas_->RepaintTimerEnabled && !RepaintTimer_.isActive())
-    RepaintTimer_.start(std::max(1, static_cast<int>(Canvas_->RepaintTimerInterval)));
+  if (Canvas_ && Canvas_->RepaintTimerEnabled && !RepaintTimer.isActive())
+    RepaintTimer.start(std::max(1, static_cast<int>(Canvas_->RepaintTimerInterval)));
 }
 
 void TCADCanvasWidget::RepaintTimerFired() {

@@ -95,7 +95,7 @@ class TCADCanvasWidget : public QOpenGLWidget, public ICanvasHost {
   std::unique_ptr<TGLRC> GLRC_;
   std::unique_ptr<TGLPaintDevice> Device_;
   QElapsedTimer Clock_;
-  QTimer RepaintTimer_;
+  QTimer RepaintTimer;
   std::int64_t FramesPainted_ = 0;
   std::int64_t FramesFailed_ = 0;
 };

@@ -100,6 +100,23 @@ class THistoryModel : public QAbstractListModel {
   TCADCommandLineWidget& Owner_;
 };
 
+// The history rows are drawn by the command line itself.
+class THistoryDelegate : public QStyledItemDelegate {
+ public:
+  THistoryDelegate(TCADCommandLineWidget& Owner, QObject* Parent) : QStyledItemDelegate(Parent), Owner_(Owner) {}
+
+  void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
+    Owner_.HistoryDrawItem(*Painter, Index.row(), Option.rect, (Option.state & QStyle::State_Selected) != 0);
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& /*Option*/, const QModelIndex& /*Index*/) const override {
+    return QSize(-1, Owner_.HistoryItemHeight());
+  }
+
+ private:
+  TCADCommandLineWidget& Owner_;
+};
+
 // The input line: its keys go to the command line first.
 class TCommandInputEdit : public QLineEdit {
  public:
@@ -206,25 +223,37 @@ TCADCommandLineWidget::TCADCommandLineWidget(QWidget* Parent) : QWidget(Parent),
   resize(400, 150);
   setAttribute(Qt::WA_OpaquePaintEvent);
 
+  CreateControls();
+
+  connect(FInput, &QLineEdit::textEdited, this, [this](const QString& Text) { InputEdited(Text); });
+
+  ApplyColors();
+  PromptChanged();
+  HistoryChanged();
+  InputChanged();
+}
+
+void TCADCommandLineWidget::CreateControls() {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
 
   FHistoryModel = std::make_unique<velmo::THistoryModel>(*this);
-  FHistory = new QListView(this);
-  FHistory->setFrameShape(QFrame::NoFrame);
-  FHistory->setUniformItemSizes(true);
-  FHistory->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  FHistory->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  FHistory->setModel(FHistoryModel.get());
-  FHistory->setFont(FFont);
-  FHistory->installEventFilter(this);
-  layout->addWidget(FHistory, 1);
+  FHistoryList = new QListView(this);
+  FHistoryList->setFrameShape(QFrame::NoFrame);
+  FHistoryList->setUniformItemSizes(true);
+  FHistoryList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  FHistoryList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  FHistoryList->setModel(FHistoryModel.get());
+  FHistoryList->setItemDelegate(new velmo::THistoryDelegate(*this, FHistoryList));
+  FHistoryList->setFont(FFont);
+  FHistoryList->installEventFilter(this);
+  layout->addWidget(FHistoryList, 1);
 
-  FSeparator = new QWidget(this);
-  FSeparator->setFixedHeight(1);
-  FSeparator->setAutoFillBackground(true);
-  layout->addWidget(FSeparator);
+  FSeparatorPanel = new QWidget(this);
+  FSeparatorPanel->setFixedHeight(1);
+  FSeparatorPanel->setAutoFillBackground(true);
+  layout->addWidget(FSeparatorPanel);
 
   FInputPanel = new QWidget(this);
   FInputPanel->setFixedHeight(25);
@@ -242,20 +271,13 @@ TCADCommandLineWidget::TCADCommandLineWidget(QWidget* Parent) : QWidget(Parent),
   FInput->setTextMargins(0, 4, 0, 2);
   row->addWidget(FInput, 1);
   layout->addWidget(FInputPanel);
-
-  connect(FInput, &QLineEdit::textEdited, this, [this](const QString& Text) { InputEdited(Text); });
-
-  ApplyColors();
-  PromptChanged();
-  HistoryChanged();
-  InputChanged();
 }
 
 TCADCommandLineWidget::~TCADCommandLineWidget() {
   // The children go while the model still exists; their last events find it
   // being torn down and do nothing.
   Destroying = true;
-  FHistory->setModel(nullptr);
+  FHistoryList->setModel(nullptr);
   delete FPopup;
   FPopup = nullptr;
   delete FInputPanel;
@@ -271,15 +293,15 @@ QLineEdit* TCADCommandLineWidget::InputEdit() const { return FInput; }
 // ===========================================================================
 
 void TCADCommandLineWidget::ApplyColors() {
-  QPalette history = FHistory->palette();
+  QPalette history = FHistoryList->palette();
   history.setColor(QPalette::Base, ToQColor(BackgroundColor));
   history.setColor(QPalette::Window, ToQColor(BackgroundColor));
   history.setColor(QPalette::Text, ToQColor(TextColor));
-  FHistory->setPalette(history);
+  FHistoryList->setPalette(history);
 
-  QPalette separator = FSeparator->palette();
+  QPalette separator = FSeparatorPanel->palette();
   separator.setColor(QPalette::Window, ToQColor(0x808080));
-  FSeparator->setPalette(separator);
+  FSeparatorPanel->setPalette(separator);
 
   QPalette panel = FInputPanel->palette();
   panel.setColor(QPalette::Window, ToQColor(InputBackColor));
@@ -331,7 +353,7 @@ void TCADCommandLineWidget::SetFont(const QFont& Value) {
   FFont = Value;
   FontName = FromQString(Value.family());
   FontSize = Value.pointSize() > 0 ? Value.pointSize() : FontSize;
-  FHistory->setFont(FFont);
+  FHistoryList->setFont(FFont);
   FPromptLabel->setFont(FFont);
   FInput->setFont(FFont);
   FHistoryModel->Reset();
@@ -342,6 +364,22 @@ QColor TCADCommandLineWidget::HistoryLineColor(int Index) const {
   if (Index >= 0 && Index < static_cast<int>(colours.size()))
     return ToQColor(ContrastTextColor(colours[static_cast<std::size_t>(Index)], BackgroundColor, TextColor));
   return ToQColor(TextColor);
+}
+
+void TCADCommandLineWidget::HistoryDrawItem(QPainter& Painter, int Index, const QRect& Rect, bool Selected) const {
+  const QPalette& pal = FHistoryList != nullptr ? FHistoryList->palette() : palette();
+  const QColor back = Selected ? pal.color(QPalette::Active, QPalette::Highlight) : ToQColor(BackgroundColor);
+  const QColor ink = Selected ? pal.color(QPalette::Active, QPalette::HighlightedText) : HistoryLineColor(Index);
+  Painter.save();
+  Painter.fillRect(Rect, back);
+  if (Index >= 0 && Index < static_cast<int>(HistoryLines().size())) {
+    Painter.setFont(FFont);
+    Painter.setPen(ink);
+    const int inset = std::max(1, (2 * logicalDpiX() + 48) / 96);  // 2 pixels at 96 dpi
+    Painter.drawText(Rect.adjusted(inset, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                     ToQString(HistoryLines()[static_cast<std::size_t>(Index)]));
+  }
+  Painter.restore();
 }
 
 int TCADCommandLineWidget::HistoryItemHeight() const { return QFontMetrics(FFont).height() + 2; }
@@ -366,9 +404,9 @@ void TCADCommandLineWidget::PromptChanged() {
 }
 
 void TCADCommandLineWidget::HistoryChanged() {
-  if (FHistory == nullptr || Destroying) return;
+  if (FHistoryList == nullptr || Destroying) return;
   FHistoryModel->Reset();
-  FHistory->scrollToBottom();
+  FHistoryList->scrollToBottom();
 }
 
 void TCADCommandLineWidget::InputChanged() {
@@ -526,24 +564,26 @@ bool TCADCommandLineWidget::InputKey(QKeyEvent* Event) {
 }
 
 bool TCADCommandLineWidget::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched == FHistory && Event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(Event);
-    if ((key->modifiers() & Qt::ControlModifier) != 0) {
-      if (key->key() == Qt::Key_C) {
-        CopySelectedLines();
-        return true;
-      }
-      if (key->key() == Qt::Key_A) {
-        FHistory->selectAll();
-        return true;
-      }
-    }
-  }
+  if (Watched == FHistoryList && Event->type() == QEvent::KeyPress && HistoryKeyDown(static_cast<QKeyEvent*>(Event)))
+    return true;
   return QWidget::eventFilter(Watched, Event);
 }
 
+bool TCADCommandLineWidget::HistoryKeyDown(QKeyEvent* Event) {
+  if ((Event->modifiers() & Qt::ControlModifier) == 0) return false;
+  if (Event->key() == Qt::Key_C) {
+    CopySelectedLines();
+    return true;
+  }
+  if (Event->key() == Qt::Key_A) {
+    FHistoryList->selectAll();
+    return true;
+  }
+  return false;
+}
+
 void TCADCommandLineWidget::CopySelectedLines() {
-  QModelIndexList rows = FHistory->selectionModel()->selectedRows();
+  QModelIndexList rows = FHistoryList->selectionModel()->selectedRows();
   if (rows.isEmpty()) return;
   std::sort(rows.begin(), rows.end(), [](const QModelIndex& A, const QModelIndex& B) { return A.row() < B.row(); });
   QString text;

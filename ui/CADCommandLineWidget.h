@@ -22,7 +22,9 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QListWidget;
+class QPainter;
 class QPlainTextEdit;
+class QRect;
 class QKeyEvent;
 
 namespace velmo {
@@ -53,7 +55,10 @@ class TCADCommandLineWidget : public QWidget, public TCADCommandLine {
   const QFont& Font() const { return FFont; }
 
   // --- The children ----------------------------------------------------------------------
-  QListView* HistoryView() const { return FHistory; }
+  // The message history (one row per line, owner-drawn by HistoryDrawItem).
+  QListView* HistoryList() const { return FHistoryList; }
+  // The one-pixel grey line above the input strip.
+  QWidget* SeparatorPanel() const { return FSeparatorPanel; }
   QLabel* PromptLabel() const { return FPromptLabel; }
   QLineEdit* InputEdit() const;
   QWidget* InputPanel() const { return FInputPanel; }
@@ -61,6 +66,14 @@ class TCADCommandLineWidget : public QWidget, public TCADCommandLine {
   QListWidget* SuggestionPopup() const { return FPopup; }
   // The colour history line Index is drawn in when not selected.
   QColor HistoryLineColor(int Index) const;
+  // Draws history line Index into Rect: selected lines in the highlight
+  // colours, the others on BackgroundColor in HistoryLineColor(Index); the
+  // text starts 2 scaled pixels in from the left.
+  void HistoryDrawItem(QPainter& Painter, int Index, const QRect& Rect, bool Selected) const;
+  // The history list's keys: Ctrl+C copies the selected lines (joined with
+  // line feeds), Ctrl+A selects every line; true when the key was consumed.
+  bool HistoryKeyDown(QKeyEvent* Event);
+
   // The rows of the history and of the suggestion list, in pixels.
   int HistoryItemHeight() const;
   int SuggestionItemHeight() const;
@@ -84,6 +97,8 @@ class TCADCommandLineWidget : public QWidget, public TCADCommandLine {
 
  private:
   friend class velmo::TCommandInputEdit;
+  // The children: history list, separator, input panel with prompt and input.
+  void CreateControls();
   void ApplyColors();
   void PlaceSuggestions();
   // Ctrl+C: the selected history lines to the clipboard.
@@ -95,9 +110,9 @@ class TCADCommandLineWidget : public QWidget, public TCADCommandLine {
   void InputLostFocus();
 
   QFont FFont;
-  QListView* FHistory = nullptr;
+  QListView* FHistoryList = nullptr;
   std::unique_ptr<velmo::THistoryModel> FHistoryModel;
-  QWidget* FSeparator = nullptr;
+  QWidget* FSeparatorPanel = nullptr;
   QWidget* FInputPanel = nullptr;
   QLabel* FPromptLabel = nullptr;
   velmo::TCommandInputEdit* FInput = nullptr;

@@ -66,7 +66,7 @@ void TGLPaintDevice::EndFrame() {
   }
 }
 
-void TGLPaintDevice::EnsureTextures(QOpenGLFunctions_2_1* GL) {
+void TGLPaintDevice::EnsureGLTextures(QOpenGLFunctions_2_1* GL) {
   if (TexturesReady_) return;
   GLuint names[3] = {0, 0, 0};
   GL->glGenTextures(3, names);
@@ -95,7 +95,7 @@ void TGLPaintDevice::ReleaseGL() {
   BackTexture_ = RulerTexture_ = ImageTexture_ = 0;
 }
 
-void TGLPaintDevice::UploadImage(QOpenGLFunctions_2_1* GL, const QImage& Image) {
+void TGLPaintDevice::UploadBitmapTexture(QOpenGLFunctions_2_1* GL, const QImage& Image) {
   if (Image.isNull()) return;
   const QImage pixels = Image.format() == QImage::Format_ARGB32 ? Image : Image.convertToFormat(QImage::Format_ARGB32);
   GL->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -144,13 +144,13 @@ void TGLPaintDevice::PresentBackBuffer() {
   EndBackPainter();
   QOpenGLFunctions_2_1* gl = CurrentGLFunctions();
   if (!gl || BackBuffer_.isNull()) return;
-  EnsureTextures(gl);
+  EnsureGLTextures(gl);
   gl->glDisable(GL_BLEND);
   gl->glDisable(GL_DEPTH_TEST);
   gl->glDisable(GL_LIGHTING);
   gl->glEnable(GL_TEXTURE_2D);
   gl->glBindTexture(GL_TEXTURE_2D, BackTexture_);
-  UploadImage(gl, BackBuffer_);
+  UploadBitmapTexture(gl, BackBuffer_);
   TexturedQuad(gl, 0.0, 0.0, Width_, Height_, 255);
   gl->glBindTexture(GL_TEXTURE_2D, 0);
   gl->glDisable(GL_TEXTURE_2D);
@@ -173,10 +173,10 @@ TCADRenderContext* TGLPaintDevice::BeginRulerBuffer(int Width, int Height, TColo
     RulerPainter_->end();
     RulerPainter_.reset();
   }
-  if (RulerBuffer_.width() != Width || RulerBuffer_.height() != Height)
-    RulerBuffer_ = QImage(Width, Height, QImage::Format_ARGB32);
-  RulerBuffer_.fill(OpaqueColor(Color));
-  RulerPainter_ = std::make_unique<QPainter>(&RulerBuffer_);
+  if (FRulerBuffer.width() != Width || FRulerBuffer.height() != Height)
+    FRulerBuffer = QImage(Width, Height, QImage::Format_ARGB32);
+  FRulerBuffer.fill(OpaqueColor(Color));
+  RulerPainter_ = std::make_unique<QPainter>(&FRulerBuffer);
   RulerCanvas_.SetPainter(RulerPainter_.get());
   return &RulerRC_;
 }
@@ -186,9 +186,9 @@ void TGLPaintDevice::PresentRulerBuffer(int Band, std::uint8_t Opacity) {
   RulerPainter_->end();
   RulerCanvas_.SetPainter(nullptr);
   RulerPainter_.reset();
-  const int w = RulerBuffer_.width(), h = RulerBuffer_.height();
+  const int w = FRulerBuffer.width(), h = FRulerBuffer.height();
   for (int y = 0; y < h; ++y) {
-    auto* line = reinterpret_cast<QRgb*>(RulerBuffer_.scanLine(y));
+    auto* line = reinterpret_cast<QRgb*>(FRulerBuffer.scanLine(y));
     const bool bottomBand = y >= h - Band;
     for (int x = 0; x < w; ++x) {
       const int a = (bottomBand || x < Band) ? Opacity : 0;
@@ -197,12 +197,12 @@ void TGLPaintDevice::PresentRulerBuffer(int Band, std::uint8_t Opacity) {
   }
   QOpenGLFunctions_2_1* gl = BeginPrimitive();
   if (!gl) return;
-  EnsureTextures(gl);
+  EnsureGLTextures(gl);
   gl->glEnable(GL_BLEND);
   gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   gl->glEnable(GL_TEXTURE_2D);
   gl->glBindTexture(GL_TEXTURE_2D, RulerTexture_);
-  UploadImage(gl, RulerBuffer_);
+  UploadBitmapTexture(gl, FRulerBuffer);
   TexturedQuad(gl, 0.0, 0.0, w, h, 255);
   gl->glBindTexture(GL_TEXTURE_2D, 0);
   gl->glDisable(GL_TEXTURE_2D);
@@ -314,14 +314,14 @@ void TGLPaintDevice::DrawImage(const TRawImage& Image, const TRect& Dest, std::u
   if (image.isNull() || Alpha == 0) return;
   QOpenGLFunctions_2_1* gl = BeginPrimitive();
   if (!gl) return;
-  EnsureTextures(gl);
+  EnsureGLTextures(gl);
   gl->glEnable(GL_BLEND);
   gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   gl->glEnable(GL_TEXTURE_2D);
   gl->glBindTexture(GL_TEXTURE_2D, ImageTexture_);
   gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  UploadImage(gl, image);
+  UploadBitmapTexture(gl, image);
   TexturedQuad(gl, Dest.Left, Dest.Top, Dest.Right, Dest.Bottom, Alpha);
   gl->glBindTexture(GL_TEXTURE_2D, 0);
   gl->glDisable(GL_TEXTURE_2D);

@@ -60,15 +60,17 @@ class TGLPaintDevice : public TCanvasPaintDevice {
   void ReleaseGL();
   // The back buffer as last composed (for tests and image capture).
   const QImage& BackBuffer() const { return BackBuffer_; }
+  // The ruler picture as last drawn (the size of the view).
+  const QImage& RulerBuffer() const { return FRulerBuffer; }
 
  private:
   // Line work batched by the render context goes out before a primitive of
   // the device, so that the drawing order holds.
   QOpenGLFunctions_2_1* BeginPrimitive();
-  void EnsureTextures(QOpenGLFunctions_2_1* GL);
+  void EnsureGLTextures(QOpenGLFunctions_2_1* GL);
   void EndBackPainter();
   // The image in the bound texture, uploaded as BGRA bytes of Format_ARGB32.
-  static void UploadImage(QOpenGLFunctions_2_1* GL, const QImage& Image);
+  static void UploadBitmapTexture(QOpenGLFunctions_2_1* GL, const QImage& Image);
   // A white quad over Dest with the whole bound texture, tinted by Alpha.
   void TexturedQuad(QOpenGLFunctions_2_1* GL, double L, double T, double R, double B, std::uint8_t Alpha);
   void Stroke(std::span<const TPoint> Points, unsigned Mode, TOverlayColor Color, float Width, std::uint16_t Stipple,
@@ -81,7 +83,7 @@ class TGLPaintDevice : public TCanvasPaintDevice {
   std::unique_ptr<QPainter> BackPainter_;
   TCanvas BackCanvas_;
   TCanvasRC BackRC_{&BackCanvas_};
-  QImage RulerBuffer_;
+  QImage FRulerBuffer;
   std::unique_ptr<QPainter> RulerPainter_;
   TCanvas RulerCanvas_;
   TCanvasRC RulerRC_{&RulerCanvas_};

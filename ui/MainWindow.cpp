@@ -139,6 +139,11 @@ using namespace velmo;
 
 TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent) {
   MainForm = this;
+  FormCreate();
+  AfterConstruction();
+}
+
+void TMainForm::FormCreate() {
   setWindowTitle("Velmo");
   // Keys reach the window before its controls.
   qApp->installEventFilter(this);
@@ -153,14 +158,7 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent) {
   const TSettingsLoadReport report = LoadSettings(Settings);
   DraftingUserDefaults = Settings.drafting;
   ClampDraftingUserSettings(DraftingUserDefaults);
-  DraftingUserSettingsChanged = [this] {
-    Settings.drafting = DraftingUserDefaults;
-    try {
-      SaveSettings(Settings);
-    } catch (const std::exception& e) {
-      DebugLog("App", std::string("settings not saved: ") + e.what());
-    }
-  };
+  DraftingUserSettingsChanged = [this] { StoreDraftingPrefs(); };
 
   if (Settings.debugLog) {
     if (Ask(mkQuestion, "Debug Logging",
@@ -224,12 +222,23 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent) {
 
   StartMaximized = Settings.windowMaximized;
   SplashStep("Ready", 100);
+}
 
+void TMainForm::AfterConstruction() {
   // The window's bounds and panel sizes from the settings.
   setGeometry(Settings.windowLeft, Settings.windowTop, Settings.windowWidth, Settings.windowHeight);
   if (BottomSplitter_ != nullptr) {
     const int total = std::max(Settings.windowHeight, Settings.layoutCommandHeight + 100);
     BottomSplitter_->setSizes({total - Settings.layoutCommandHeight, Settings.layoutCommandHeight});
+  }
+}
+
+void TMainForm::StoreDraftingPrefs() {
+  Settings.drafting = DraftingUserDefaults;
+  try {
+    SaveSettings(Settings);
+  } catch (const std::exception& e) {
+    DebugLog("App", std::string("settings not saved: ") + e.what());
   }
 }
 
@@ -290,6 +299,10 @@ void TMainForm::BuildStatusBar() {
 
 void TMainForm::showEvent(QShowEvent* Event) {
   QMainWindow::showEvent(Event);
+  HandleShow();
+}
+
+void TMainForm::HandleShow() {
   if (FirstShowPending) {
     const bool maximize = StartMaximized;
     Post([this, maximize] { Guarded("First show", [this, maximize] { FirstShowDeferred(maximize); }); });
@@ -312,27 +325,41 @@ void TMainForm::FirstShowDeferred(bool Maximize) {
 void TMainForm::ScheduleRelayout() {
   if (RelayoutPending) return;
   RelayoutPending = true;
-  // The work runs two turns of the message loop later, when the layout has
-  // settled.
-  Post([this] {
-    Post([this] {
-      RelayoutPending = false;
-      for (int i = 0; i < DrawingCount(); ++i)
-        if (TDrawingFrame* f = DrawingFrame(i)) f->View()->update();
-      update();
-    });
-  });
+  Post([this] { RelayoutDeferred(0); });
+}
+
+void TMainForm::RelayoutDeferred(int Pass) {
+  // The work runs two turns of the message loop after the request, when the
+  // layout has settled.
+  if (Pass == 0) {
+    Post([this] { RelayoutDeferred(1); });
+    return;
+  }
+  RelayoutPending = false;
+  RefreshAllDrawingTabs();
+  update();
+}
+
+void TMainForm::RefreshAllDrawingTabs() {
+  for (int i = 0; i < DrawingCount(); ++i)
+    if (TDrawingFrame* f = DrawingFrame(i)) f->View()->update();
 }
 
 void TMainForm::resizeEvent(QResizeEvent* Event) {
   QMainWindow::resizeEvent(Event);
+  HandleResize();
+}
+
+void TMainForm::HandleResize() {
   if (!FirstShowPending) ScheduleRelayout();
 }
 
 void TMainForm::changeEvent(QEvent* Event) {
   QMainWindow::changeEvent(Event);
-  if (Event->type() == QEvent::WindowStateChange) ScheduleRelayout();
+  if (Event->type() == QEvent::WindowStateChange) HandleWindowStateChange();
 }
+
+void TMainForm::HandleWindowStateChange() { ScheduleRelayout(); }
 
 void TMainForm::OpenCommandLineFile() {
   if (CommandLineFileOpened || CommandLineFile.empty() || !FileExists(CommandLineFile)) return;
@@ -353,26 +380,31 @@ void TMainForm::OpenCommandLineFile() {
 // Close check and shutdown
 // ===========================================================================
 
-bool TMainForm::CloseQuery() {
+void TMainForm::FormCloseQuery(bool& CanClose) {
+  CanClose = true;
   for (int i = 0; i < DrawingCount(); ++i) {
     TDrawingFrame* frame = DrawingFrame(i);
     if (frame == nullptr || !frame->Modified) continue;
     Tabs_->setCurrentIndex(i);
-    if (!ConfirmSaveChanges(frame)) return false;
+    if (!ConfirmSaveChanges(frame)) {
+      CanClose = false;
+      return;
+    }
   }
-  return true;
 }
 
 void TMainForm::closeEvent(QCloseEvent* Event) {
   bool canClose = false;
-  Guarded("Close", [this, &canClose] { canClose = CloseQuery(); });
+  Guarded("Close", [this, &canClose] { FormCloseQuery(canClose); });
   if (canClose)
     Event->accept();
   else
     Event->ignore();
 }
 
-TMainForm::~TMainForm() {
+TMainForm::~TMainForm() { FormDestroy(); }
+
+void TMainForm::FormDestroy() {
   Destroying_ = true;
   qApp->removeEventFilter(this);
   DraftingUserSettingsChanged = nullptr;

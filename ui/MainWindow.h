@@ -73,10 +73,21 @@ class TMainForm : public QMainWindow {
   Q_OBJECT
 
  public:
-  // The start-up sequence (the splash, when it exists, reports the steps).
+  // FormCreate, then AfterConstruction.
   explicit TMainForm(QWidget* Parent = nullptr);
-  // The shutdown: settings and system variables saved, drawings detached.
+  // FormDestroy.
   ~TMainForm() override;
+
+  // --- Life cycle ----------------------------------------------------------------------------
+  // The start-up sequence (the splash, when it exists, reports the steps).
+  void FormCreate();
+  // Right after creation: the window bounds and panel sizes from Settings.
+  void AfterConstruction();
+  // The shutdown: settings and system variables saved, drawings detached.
+  void FormDestroy();
+  // The drafting preferences in force into Settings, which are saved; the
+  // hook run whenever those preferences change.
+  void StoreDraftingPrefs();
 
   // --- Fields -----------------------------------------------------------------------------
   TVelmoSettings Settings;
@@ -114,6 +125,8 @@ class TMainForm : public QMainWindow {
   // --- Files ---------------------------------------------------------------------------------
   void NewClick();
   void QNewClick();
+  // The host's QNEW handler: a new drawing from the default template.
+  void QNewHandler();
   void NewWithTemplatePicker();
   TDrawingFrame* NewFromDefaultTemplate();
   void OpenClick();
@@ -132,8 +145,10 @@ class TMainForm : public QMainWindow {
   void CloseDrawingClick();
   void CloseAllClick();
   void CloseAllOthersClick();
-  // True when every modified drawing was saved or discarded.
-  bool CloseQuery();
+  // The close check: CanClose is true when every modified drawing was saved
+  // or discarded; it stops at the first drawing whose question is cancelled
+  // or whose save fails.
+  void FormCloseQuery(bool& CanClose);
 
   // --- Commands' host ------------------------------------------------------------------------
   void WireCommandHost(TCADCanvas* Canvas);
@@ -153,8 +168,21 @@ class TMainForm : public QMainWindow {
   std::string StatusText(int Index) const;
   bool ProgressActive() const { return ProgressActive_; }
 
-  // --- First show ------------------------------------------------------------------------------
+  // --- First show and relayout -------------------------------------------------------------------
   void OpenCommandLineFile();
+  // Every show: the first one queues the deferred first-show work.
+  void HandleShow();
+  // A relayout after a resize once the window has been shown.
+  void HandleResize();
+  // A relayout after every window-state change.
+  void HandleWindowStateChange();
+  // Unless one is pending, queues RelayoutDeferred(0).
+  void ScheduleRelayout();
+  // Pass 0 queues pass 1; pass 1 clears RelayoutPending and refreshes every
+  // drawing tab and the window.
+  void RelayoutDeferred(int Pass);
+  // Every drawing tab's view is repainted.
+  void RefreshAllDrawingTabs();
 
  protected:
   void closeEvent(QCloseEvent* Event) override;
@@ -172,7 +200,6 @@ class TMainForm : public QMainWindow {
   void FirstShowDeferred(bool Maximize);
   // The size of a drawing page (estimated before the window is shown).
   QSize PageSize() const;
-  void ScheduleRelayout();
   void SplashStep(const std::string& Text, int Percent);
   void SetStatusText(int Index, const std::string& Text);
   void CanvasModified(TCADCanvas* Sender);

@@ -361,7 +361,7 @@ void TMainForm::WireCommandHost(TCADCanvas* Canvas) {
   TCADCommandLineHelper* helper = Canvas->CommandLineHelper;
   helper->SetSystemVars(SystemVariables.get());
   helper->SetNewHandler([this] { NewWithTemplatePicker(); });
-  helper->SetQNewHandler([this] { NewFromDefaultTemplate(); });
+  helper->SetQNewHandler([this] { QNewHandler(); });
   helper->SetCloseHandler([this] { RequestCloseDrawing(); });
   helper->SetSaveHandler([this] { SaveDrawing(); });
   helper->SetSaveAsHandler([this] { SaveDrawingAs(); });

@@ -61,8 +61,10 @@ void TMainForm::QNewClick() {
   if (ActiveDrawingFrame() != nullptr)
     RunCommandInActiveDrawing("QNEW");
   else
-    NewFromDefaultTemplate();
+    QNewHandler();
 }
+
+void TMainForm::QNewHandler() { NewFromDefaultTemplate(); }
 
 void TMainForm::NewWithTemplatePicker() {
   // The template picker with its previews is not built yet: a file dialog

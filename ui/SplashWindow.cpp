@@ -26,7 +26,8 @@ constexpr int kDesignHeight = 400;
 constexpr char kScenes[] = "ABCDEFGHIJ";
 constexpr char kTagline[] = "Drafting, civil design and survey";
 
-QColor Rgb(std::uint32_t C) { return QColor((C >> 16) & 0xFF, (C >> 8) & 0xFF, C & 0xFF); }
+// A $RRGGBB palette constant as a colour for pens, brushes and the window.
+QColor RgbToColor(std::uint32_t C) { return QColor((C >> 16) & 0xFF, (C >> 8) & 0xFF, C & 0xFF); }
 
 int RoundScaled(double V) { return static_cast<int>(RoundHalfEven(V)); }
 
@@ -39,7 +40,7 @@ const QImage& LogoPicture() {
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     // The sheet corner.
-    p.setPen(QPen(Rgb(SplashMid), 6, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.setPen(QPen(RgbToColor(SplashMid), 6, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     p.drawPolyline(QPolygonF({QPointF(12, 30), QPointF(12, 132), QPointF(114, 132)}));
     // The chevron.
     QPainterPath v;
@@ -51,13 +52,13 @@ const QImage& LogoPicture() {
     v.lineTo(78, 120);
     v.lineTo(54, 120);
     v.closeSubpath();
-    p.fillPath(v, Rgb(SplashAccent));
+    p.fillPath(v, RgbToColor(SplashAccent));
     // The name.
     QFont f("DejaVu Sans");
     f.setPixelSize(84);
     f.setBold(true);
     p.setFont(f);
-    p.setPen(Rgb(SplashInk));
+    p.setPen(RgbToColor(SplashInk));
     p.drawText(QRect(128, 0, 238, 144), Qt::AlignLeft | Qt::AlignVCenter, "Velmo");
     return img;
   }();
@@ -146,6 +147,10 @@ QImage CreateLogoBitmap(int Height, std::uint32_t BackColor) {
 }
 
 TSplashForm::TSplashForm(QWidget* Parent) : QWidget(Parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
+  FormCreate();
+}
+
+void TSplashForm::FormCreate() {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setWindowTitle("Velmo");
   resize(velmo::kDesignWidth, velmo::kDesignHeight);
@@ -155,7 +160,7 @@ TSplashForm::TSplashForm(QWidget* Parent) : QWidget(Parent, Qt::SplashScreen | Q
   FVersion = GetVersionText();
   FCreatedAt.start();
   QPalette pal = palette();
-  pal.setColor(QPalette::Window, velmo::Rgb(velmo::SplashBackground));
+  pal.setColor(QPalette::Window, velmo::RgbToColor(velmo::SplashBackground));
   setPalette(pal);
   const QStringList families = QFontDatabase::families();
   if (families.contains("JetBrains Mono"))
@@ -284,24 +289,26 @@ void TSplashForm::RenderFrame() {
   f.setPixelSize(std::max(1, velmo::RoundScaled(12 * s)));
   p.setFont(f);
   const QFontMetrics fm12(f);
-  p.setPen(velmo::Rgb(velmo::SplashMid));
+  p.setPen(velmo::RgbToColor(velmo::SplashMid));
   p.drawText(velmo::RoundScaled(47 * s), velmo::RoundScaled(236 * s) + fm12.ascent(), velmo::kTagline);
-  p.setPen(velmo::Rgb(velmo::SplashInk));
+  p.setPen(velmo::RgbToColor(velmo::SplashInk));
   p.drawText(velmo::RoundScaled(47 * s), velmo::RoundScaled(368 * s) + fm12.ascent(), QString::fromStdString(FVersion));
   f.setPixelSize(std::max(1, velmo::RoundScaled(11 * s)));
   p.setFont(f);
   const QFontMetrics fm11(f);
   const QString status = QString::fromStdString(ShownStatus());
-  p.setPen(velmo::Rgb(velmo::SplashDim));
+  p.setPen(velmo::RgbToColor(velmo::SplashDim));
   p.drawText(velmo::RoundScaled(576 * s) - fm11.horizontalAdvance(status), velmo::RoundScaled(369 * s) + fm11.ascent(),
              status);
   const int barTop = velmo::RoundScaled(397 * s);
-  p.fillRect(QRect(QPoint(0, barTop), QPoint(FWidth - 1, FHeight - 1)), velmo::Rgb(velmo::SplashTrack));
+  p.fillRect(QRect(QPoint(0, barTop), QPoint(FWidth - 1, FHeight - 1)), velmo::RgbToColor(velmo::SplashTrack));
   const int filled = velmo::RoundScaled(FWidth * FShown);
-  if (filled > 0) p.fillRect(QRect(0, barTop, filled, FHeight - barTop), velmo::Rgb(velmo::SplashAccent));
+  if (filled > 0) p.fillRect(QRect(0, barTop, filled, FHeight - barTop), velmo::RgbToColor(velmo::SplashAccent));
 }
 
-void TSplashForm::paintEvent(QPaintEvent*) {
+void TSplashForm::paintEvent(QPaintEvent*) { FormPaint(); }
+
+void TSplashForm::FormPaint() {
   if (FBitmap.isNull()) return;
   if (width() != FWidth || height() != FHeight) RenderFrame();
   QPainter p(this);

@@ -85,6 +85,10 @@ class TSplashForm : public QWidget {
   void paintEvent(QPaintEvent* Event) override;
 
  private:
+  // The window's set-up: palette, font, scene, timer, the first frame.
+  void FormCreate();
+  // The frame copied to the window (re-rendered first when the size changed).
+  void FormPaint();
   void BuildScene();
   void RenderFrame();
   void ResizeBuffers();

@@ -8,11 +8,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <string>
@@ -49,16 +51,16 @@ class CommandLineWidgetTest : public ::testing::Test {
   }
 
   QString Line(int Row) const {
-    return W.HistoryView()->model()->data(W.HistoryView()->model()->index(Row, 0), Qt::DisplayRole).toString();
+    return W.HistoryList()->model()->data(W.HistoryList()->model()->index(Row, 0), Qt::DisplayRole).toString();
   }
   QColor LineColor(int Row) const {
-    return W.HistoryView()
+    return W.HistoryList()
         ->model()
-        ->data(W.HistoryView()->model()->index(Row, 0), Qt::ForegroundRole)
+        ->data(W.HistoryList()->model()->index(Row, 0), Qt::ForegroundRole)
         .value<QBrush>()
         .color();
   }
-  int Rows() const { return W.HistoryView()->model()->rowCount(); }
+  int Rows() const { return W.HistoryList()->model()->rowCount(); }
 
   TCADCommandLineWidget W;
   std::vector<std::string> Commands;
@@ -79,8 +81,8 @@ TEST_F(CommandLineWidgetTest, HistoryLinesShowInTheirColours) {
   // The red line is drawn in red: some pixel of its row is clearly red.
   QApplication::processEvents();
   const QImage image = W.grab().toImage();
-  const QRect row = W.HistoryView()->visualRect(W.HistoryView()->model()->index(2, 0));
-  const QPoint origin = W.HistoryView()->viewport()->mapTo(&W, row.topLeft());
+  const QRect row = W.HistoryList()->visualRect(W.HistoryList()->model()->index(2, 0));
+  const QPoint origin = W.HistoryList()->viewport()->mapTo(&W, row.topLeft());
   bool red = false;
   for (int y = origin.y(); y < origin.y() + row.height() && !red; ++y)
     for (int x = origin.x(); x < origin.x() + row.width() && !red; ++x) {
@@ -96,6 +98,54 @@ TEST_F(CommandLineWidgetTest, HistoryLinesShowInTheirColours) {
   EXPECT_EQ(LineColor(4), QColor(127, 127, 191));
   EXPECT_EQ(LineColor(2), QColor(255, 127, 127));
   EXPECT_EQ(LineColor(1), QColor(0, 0, 0));  // still the text colour
+}
+
+TEST_F(CommandLineWidgetTest, HistoryRowsAreDrawnOnTheirBackgroundOrInHighlight) {
+  W.SetBackgroundColor(0x203040);  // $00BBGGRR: RGB (0x40, 0x30, 0x20)
+  W.AddMessage("one", 0);
+  W.AddMessage("two", 0);
+  W.HistoryList()->selectionModel()->select(W.HistoryList()->model()->index(2, 0), QItemSelectionModel::Select);
+  QApplication::processEvents();
+  const QImage image = W.grab().toImage();
+  // The pixel at the right end of a row: no text reaches it, so it shows the
+  // fill of the row.
+  auto rowFill = [&](int Row) {
+    const QRect r = W.HistoryList()->visualRect(W.HistoryList()->model()->index(Row, 0));
+    const QPoint p = W.HistoryList()->viewport()->mapTo(&W, QPoint(r.right() - 2, r.center().y()));
+    return image.pixelColor(p);
+  };
+  EXPECT_EQ(rowFill(1), QColor(0x40, 0x30, 0x20));
+  EXPECT_EQ(rowFill(2), W.HistoryList()->palette().color(QPalette::Active, QPalette::Highlight));
+  EXPECT_NE(rowFill(2), QColor(0x40, 0x30, 0x20));
+  // Every row is one text line plus 2 pixels high.
+  EXPECT_EQ(W.HistoryList()->visualRect(W.HistoryList()->model()->index(1, 0)).height(), W.HistoryItemHeight());
+  // Drawn directly: a red line on its background, its text starting 2
+  // pixels in; selected, the same row in the highlight colours.
+  W.AddMessage("WWW", 0x0000FF);  // row 3, red
+  const QRect cell(0, 0, 120, W.HistoryItemHeight());
+  QImage direct(cell.size(), QImage::Format_RGB32);
+  {
+    QPainter p(&direct);
+    W.HistoryDrawItem(p, 3, cell, false);
+  }
+  int firstInk = -1;
+  for (int x = 0; x < direct.width() && firstInk < 0; ++x)
+    for (int y = 0; y < direct.height(); ++y)
+      if (direct.pixelColor(x, y) != QColor(0x40, 0x30, 0x20)) {
+        firstInk = x;
+        EXPECT_GT(direct.pixelColor(x, y).red(), direct.pixelColor(x, y).green());  // red ink
+        break;
+      }
+  EXPECT_GE(firstInk, 2);
+  EXPECT_EQ(direct.pixelColor(cell.width() - 1, 0), QColor(0x40, 0x30, 0x20));
+  {
+    QPainter p(&direct);
+    W.HistoryDrawItem(p, 3, cell, true);
+  }
+  EXPECT_EQ(direct.pixelColor(cell.width() - 1, 0),
+            W.HistoryList()->palette().color(QPalette::Active, QPalette::Highlight));
+  EXPECT_EQ(W.SeparatorPanel()->height(), 1);
+  EXPECT_EQ(W.SeparatorPanel()->palette().color(QPalette::Window), QColor(0x80, 0x80, 0x80));
 }
 
 TEST_F(CommandLineWidgetTest, ThePromptShowsLeftOfTheInput) {
@@ -191,10 +241,10 @@ TEST_F(CommandLineWidgetTest, SuggestionsListAboveTheInputAndEnterRunsTheChosenO
 TEST_F(CommandLineWidgetTest, CtrlACtrlCCopyTheHistoryLines) {
   W.AddMessage("first", 0);
   W.AddMessage("second", 0x0000FF);
-  SendKey(W.HistoryView(), Qt::Key_A, QString(), Qt::ControlModifier);
-  EXPECT_EQ(W.HistoryView()->selectionModel()->selectedRows().size(), 3);
+  SendKey(W.HistoryList(), Qt::Key_A, QString(), Qt::ControlModifier);
+  EXPECT_EQ(W.HistoryList()->selectionModel()->selectedRows().size(), 3);
   QApplication::clipboard()->clear();
-  SendKey(W.HistoryView(), Qt::Key_C, QString(), Qt::ControlModifier);
+  SendKey(W.HistoryList(), Qt::Key_C, QString(), Qt::ControlModifier);
   EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("CAD Command Line Ready\nfirst\nsecond"));
 }
 

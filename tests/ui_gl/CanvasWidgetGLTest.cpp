@@ -169,6 +169,15 @@ TEST_F(CanvasWidgetGL, TheGridAndTheRulersShow) {
   // The left ruler band: grey (128) at opacity 200 over black is about 100.
   const Rgb band = PixelAt(image, 5, 100);
   EXPECT_NEAR(band.R, 100, 6);
+  // The ruler picture is the size of the view: the bands in the ruler colour
+  // at the ruler opacity, everything else fully transparent.
+  const QImage& rulers = Widget->PaintDevice().RulerBuffer();
+  EXPECT_EQ(rulers.width(), Widget->width());
+  EXPECT_EQ(rulers.height(), Widget->height());
+  const QRgb inBand = rulers.pixel(5, 100);
+  EXPECT_EQ(qRed(inBand), 128);
+  EXPECT_EQ(qAlpha(inBand), Canvas->RulerOpacity);
+  EXPECT_EQ(qAlpha(rulers.pixel(rulers.width() / 2, rulers.height() / 2)), 0);
 }
 
 TEST(CanvasEvents, QtEventsBecomeCanvasRecords) {

@@ -153,7 +153,9 @@ TEST_F(MainWindowTest, CloseCheckStopsAtTheFirstCancelledDrawing) {
   Edit();
   ASSERT_EQ(w->DrawingCount(), 2);
   Answers = {mrCancel};
-  EXPECT_FALSE(w->CloseQuery());
+  bool canClose = true;
+  w->FormCloseQuery(canClose);
+  EXPECT_FALSE(canClose);
   EXPECT_EQ(Asked.size(), 1u);  // the second drawing is not asked
   EXPECT_EQ(w->DrawingCount(), 2);
   EXPECT_EQ(w->DrawingTabs()->currentIndex(), 0);
@@ -209,7 +211,9 @@ TEST_F(MainWindowTest, FailingSaveWhileClosingIsReportedAndEveryDrawingStays) {
 
   // The program's close check reports the same and refuses to close.
   Answers = {mrYes};
-  EXPECT_FALSE(w->CloseQuery());
+  bool canClose = true;
+  w->FormCloseQuery(canClose);
+  EXPECT_FALSE(canClose);
   EXPECT_EQ(w->DrawingCount(), 2);
 }
 
@@ -364,6 +368,59 @@ TEST_F(MainWindowTest, MissingFilesForOpenAndNewAreReportedOnTheCommandLine) {
   EXPECT_TRUE(w->HostAction("New:" + File("missing-template")));
   EXPECT_TRUE(HasHistoryLine("Cannot find the template file: " + File("missing-template.vlt")));
   EXPECT_EQ(w->DrawingCount(), 1);
+}
+
+TEST_F(MainWindowTest, CloseCheckWithNothingModifiedAllowsClosingWithoutAsking) {
+  w->CreateDrawing("", false);
+  for (int i = 0; i < w->DrawingCount(); ++i) w->DrawingFrame(i)->Modified = false;
+  bool canClose = false;
+  w->FormCloseQuery(canClose);
+  EXPECT_TRUE(canClose);
+  EXPECT_TRUE(Asked.empty());
+}
+
+TEST_F(MainWindowTest, RelayoutRunsOnceAfterTheRequestsSettle) {
+  // Never shown: a resize does not relayout, a window-state change does.
+  ASSERT_TRUE(w->FirstShowPending);
+  w->HandleResize();
+  EXPECT_FALSE(w->RelayoutPending);
+  w->HandleWindowStateChange();
+  EXPECT_TRUE(w->RelayoutPending);
+  w->HandleWindowStateChange();  // folded into the pending one
+  for (int turn = 0; turn < 10 && w->RelayoutPending; ++turn) QCoreApplication::processEvents();
+  EXPECT_FALSE(w->RelayoutPending);
+  // Once shown, resizes relayout too.
+  w->FirstShowPending = false;
+  w->HandleResize();
+  EXPECT_TRUE(w->RelayoutPending);
+  // Pass 1 does the work at once.
+  w->RelayoutDeferred(1);
+  EXPECT_FALSE(w->RelayoutPending);
+}
+
+TEST_F(MainWindowTest, ChangedDraftingPreferencesAreWrittenToTheSettingsFile) {
+  TDraftingSettings s;
+  DefaultDraftingSettings(s);
+  s.selCycleDistance = DraftingUserDefaults.selCycleDistance + 7;
+  // Storing a changed preference runs the main window's hook, which saves.
+  StoreDraftingUserSettings(s);
+  EXPECT_EQ(w->Settings.drafting.selCycleDistance, s.selCycleDistance);
+  TVelmoSettings again;
+  LoadSettings(again);
+  EXPECT_EQ(again.drafting.selCycleDistance, s.selCycleDistance);
+}
+
+TEST_F(MainWindowTest, QNewFromTheMenuAndFromTheCommandOpensANewDrawing) {
+  // The QNEW command reaches the main window's handler through the host.
+  w->QNewClick();
+  ASSERT_EQ(w->DrawingCount(), 2);
+  EXPECT_EQ(Caption(1), "Drawing2");
+  EXPECT_FALSE(w->ActiveDrawingFrame()->Modified);
+  // The handler itself, as the host calls it.
+  w->QNewHandler();
+  ASSERT_EQ(w->DrawingCount(), 3);
+  EXPECT_EQ(Caption(2), "Drawing3");
+  EXPECT_TRUE(Asked.empty());
 }
 
 }  // namespace
