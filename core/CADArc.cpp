@@ -83,18 +83,6 @@ TPoint3D PointAtAngle(const TCADArc& A, const TArcGeometry& G, double T) {
   return OCSToWCS(ocs, A.Normal);
 }
 
-void WriteEntityHeader(TDrawObject& E, TDXFWriter& W, std::string_view Type) {
-  W.WriteString(0, Type);
-  W.WriteString(5, (E.Handle.empty() || E.Handle == "0") ? W.NextHandle() : E.Handle);
-  W.WriteString(330, E.GetOwnerHandle());
-  W.WriteString(100, "AcDbEntity");
-  W.WriteString(8, E.Layer ? E.Layer->Name : std::string("0"));
-  if (!E.CustomLinetype.empty()) W.WriteString(6, E.CustomLinetype);
-  if (E.LinetypeScale != 1.0) W.WriteReal(48, E.LinetypeScale);
-  WriteDxfColorCodes(&W, E.Color);
-  E.WriteDXFLineweight(W);
-}
-
 }  // namespace
 
 // --- Helpers ----------------------------------------------------------------------------
@@ -290,7 +278,7 @@ void TCADArc::WriteDXF(TDXFWriter& W) {
   const TArcGeometry g = ArcGeometry(*this);
   double s, e, sweep;
   SweptAngles(g, s, e, sweep);
-  WriteEntityHeader(*this, W, "ARC");
+  velmo::WriteDxfEntityHeader(*this, W, "ARC");
   W.WriteString(100, "AcDbCircle");
   if (Thickness != 0.0) W.WriteReal(39, Thickness);
   W.WriteReal(10, g.OCSCentre.X);

@@ -126,15 +126,7 @@ void TCADCircle::GetTypeName(std::string& S) const { S = "Circle"; }
 
 void TCADCircle::WriteDXF(TDXFWriter& W) {
   if (Points.empty()) return;
-  W.WriteString(0, "CIRCLE");
-  W.WriteString(5, (Handle.empty() || Handle == "0") ? W.NextHandle() : Handle);
-  W.WriteString(330, GetOwnerHandle());
-  W.WriteString(100, "AcDbEntity");
-  W.WriteString(8, Layer ? Layer->Name : std::string("0"));
-  if (!CustomLinetype.empty()) W.WriteString(6, CustomLinetype);
-  if (LinetypeScale != 1.0) W.WriteReal(48, LinetypeScale);
-  WriteDxfColorCodes(&W, Color);
-  WriteDXFLineweight(W);
+  velmo::WriteDxfEntityHeader(*this, W, "CIRCLE");
   W.WriteString(100, "AcDbCircle");
   if (Thickness != 0.0) W.WriteReal(39, Thickness);
   const TPoint3D c = WCSToOCS(Points[0], Normal);

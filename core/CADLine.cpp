@@ -53,15 +53,7 @@ TDrawObject* TCADLine::Clone() {
 void TCADLine::GetTypeName(std::string& S) const { S = "Line"; }
 
 void TCADLine::WriteDXF(TDXFWriter& W) {
-  W.WriteString(0, "LINE");
-  W.WriteString(5, (Handle.empty() || Handle == "0") ? W.NextHandle() : Handle);
-  W.WriteString(330, GetOwnerHandle());
-  W.WriteString(100, "AcDbEntity");
-  W.WriteString(8, Layer ? Layer->Name : std::string("0"));
-  if (!CustomLinetype.empty()) W.WriteString(6, CustomLinetype);
-  if (LinetypeScale != 1.0) W.WriteReal(48, LinetypeScale);
-  WriteDxfColorCodes(&W, Color);
-  WriteDXFLineweight(W);
+  velmo::WriteDxfEntityHeader(*this, W, "LINE");
   W.WriteString(100, "AcDbLine");
   if (Thickness != 0.0) W.WriteReal(39, Thickness);
   // A line read without its vertices writes the origin for the missing ones.

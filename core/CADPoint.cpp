@@ -115,17 +115,7 @@ TDrawObject* TCADPoint::Clone() {
 void TCADPoint::GetTypeName(std::string& S) const { S = "Point"; }
 
 void TCADPoint::WriteDXF(TDXFWriter& W) {
-  W.WriteString(0, "POINT");
-  // An empty group 5 leaves the entity without a handle for a reader, and a
-  // point without colour groups comes back ByLayer: write both as a line does.
-  W.WriteString(5, (Handle.empty() || Handle == "0") ? W.NextHandle() : Handle);
-  W.WriteString(330, GetOwnerHandle());
-  W.WriteString(100, "AcDbEntity");
-  W.WriteString(8, Layer ? Layer->Name : std::string("0"));
-  if (!CustomLinetype.empty()) W.WriteString(6, CustomLinetype);
-  if (LinetypeScale != 1.0) W.WriteReal(48, LinetypeScale);
-  WriteDxfColorCodes(&W, Color);
-  WriteDXFLineweight(W);
+  velmo::WriteDxfEntityHeader(*this, W, "POINT");
   W.WriteString(100, "AcDbPoint");
   const TPoint3D p = GetPoint(0);
   W.WriteReal(10, p.X);

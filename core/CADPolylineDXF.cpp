@@ -59,15 +59,7 @@ void TCADPolyline::WriteLwPolyline(TDXFWriter& W) {
   EnsureBulges();
   EnsureWidths();
   const bool plan = IsWorldZNormal(Normal);
-  W.WriteString(0, "LWPOLYLINE");
-  W.WriteString(5, (Handle.empty() || Handle == "0") ? W.NextHandle() : Handle);
-  W.WriteString(330, GetOwnerHandle());
-  W.WriteString(100, "AcDbEntity");
-  W.WriteString(8, Layer ? Layer->Name : std::string("0"));
-  if (!CustomLinetype.empty()) W.WriteString(6, CustomLinetype);
-  if (LinetypeScale != 1.0) W.WriteReal(48, LinetypeScale);
-  WriteDxfColorCodes(&W, Color);
-  WriteDXFLineweight(W);
+  velmo::WriteDxfEntityHeader(*this, W, "LWPOLYLINE");
   W.WriteString(100, "AcDbPolyline");
   const double elevation = CurrentElevation();
   if (!Tiny(elevation)) W.WriteReal(38, elevation);

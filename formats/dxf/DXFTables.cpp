@@ -2,6 +2,7 @@
 
 #include "core/Colors.h"
 #include "core/DrawObject.h"
+#include "core/Layer.h"
 #include "core/NumberText.h"
 #include "formats/dxf/DXFStream.h"
 
@@ -317,4 +318,16 @@ void WriteDxfUcsTable(TDXFWriter* Writer, const TUcsTable* Table, bool R12Subset
     }
   }
   w.WriteString(0, "ENDTAB");
+}
+
+void velmo::WriteDxfEntityHeader(TDrawObject& Entity, TDXFWriter& W, std::string_view Type) {
+  W.WriteString(0, Type);
+  W.WriteString(5, (Entity.Handle.empty() || Entity.Handle == "0") ? W.NextHandle() : Entity.Handle);
+  W.WriteString(330, Entity.GetOwnerHandle());
+  W.WriteString(100, "AcDbEntity");
+  W.WriteString(8, Entity.Layer ? Entity.Layer->Name : std::string("0"));
+  if (!Entity.CustomLinetype.empty()) W.WriteString(6, Entity.CustomLinetype);
+  if (Entity.LinetypeScale != 1.0) W.WriteReal(48, Entity.LinetypeScale);
+  WriteDxfColorCodes(&W, Entity.Color);
+  Entity.WriteDXFLineweight(W);
 }

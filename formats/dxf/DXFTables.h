@@ -18,6 +18,7 @@
 #include "entities/Ucs.h"
 
 class TDXFWriter;
+class TDrawObject;
 
 // Handle namespaces of DxfHandleForName.
 inline constexpr std::uint32_t DxfHandleNamespaceMLineStyle = 0x10000000;
@@ -35,6 +36,14 @@ std::int32_t DxfColorNumber(std::int32_t Colour);
 // otherwise 62 = DxfColorNumber(Colour) and 420 = the colour as 0xRRGGBB,
 // always both.
 void WriteDxfColorCodes(TDXFWriter* Writer, std::int32_t Colour);
+
+namespace velmo {
+// The groups every entity record starts with: 0 Type, 5 the handle (a new
+// one when the entity has none), 330 the owner, 100 "AcDbEntity", 8 the
+// layer ("0" without one), 6 a named linetype, 48 a linetype scale other
+// than 1, the colour codes and 370.
+void WriteDxfEntityHeader(TDrawObject& Entity, TDXFWriter& W, std::string_view Type);
+}  // namespace velmo
 
 // "ByLayer", "DASHED", "DOT", "DASHDOT", "DIVIDE", "CENTER", "PHANTOM",
 // "HIDDEN"; "Continuous" for ltSolid and anything else.
