@@ -83,8 +83,8 @@ struct TAttrCache {
   std::int32_t Count = 0;
   // The line is regular: every pair quoted, preceded by a blank and stored,
   // no value ending in "=", nothing after the pairs but ">" or "/>". A raw
-  // getter then finds a name made of letters and digits exactly where the
-  // record has it, and nowhere when the record lacks it.
+  // getter then finds a name of letters, digits and underscores exactly
+  // where the record has it, and nowhere when the record lacks it.
   bool Exact = false;
 };
 
