@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -76,12 +77,32 @@ struct TAttrPair {
 struct TAttrCache {
   static constexpr int MaxPairs = 128;
   std::array<TAttrPair, MaxPairs> Pairs;
+  // Keys[i] is velmo::AttrNameKey(Pairs[i].Name): a name is compared whole
+  // only where the keys agree.
+  std::array<std::uint64_t, MaxPairs> Keys;
   std::int32_t Count = 0;
+  // The line is regular: every pair quoted, preceded by a blank and stored,
+  // no value ending in "=", nothing after the pairs but ">" or "/>". A raw
+  // getter then finds a name of letters, digits and underscores exactly
+  // where the record has it, and nowhere when the record lacks it.
+  bool Exact = false;
 };
 
 // Fills Cache from the line: pairs in line order, at most 128 (later ones
 // are parsed and dropped). The pairs point into Line.
 void ParseAttrCache(std::string_view Line, TAttrCache& Cache);
+
+namespace velmo {
+// The length of Name (255 for any longer) and its first seven bytes in one
+// number: names of at most seven bytes have keys of their own.
+constexpr std::uint64_t AttrNameKey(std::string_view Name) {
+  const std::size_t length = Name.size() < 255 ? Name.size() : 255;
+  std::uint64_t key = static_cast<std::uint64_t>(length) << 56;
+  for (std::size_t i = 0; i < Name.size() && i < 7; ++i)
+    key |= static_cast<std::uint64_t>(static_cast<unsigned char>(Name[i])) << (8 * i);
+  return key;
+}
+}  // namespace velmo
 // The first pair named exactly Name, unescaped; Default when none.
 std::string AttrCacheValue(const TAttrCache& Cache, std::string_view Name, std::string_view Default);
 // Whether a pair named Name exists with a non-empty value.
@@ -112,7 +133,7 @@ class TStartTag {
   // The raw value and true, or false when the line has no such attribute.
   bool Raw(std::string_view Name, std::string_view& Value) const;
   std::string_view line_;
-  TAttrCache own_;
+  std::optional<TAttrCache> own_;  // only for a tag that parses its own line
   const TAttrCache* cache_ = nullptr;
 };
 
@@ -128,6 +149,12 @@ bool HasChildElement(TVLMLLines Lines, std::string_view ElementName);
 // with WithBulges each line's b (default 0) becomes the bulge of the segment
 // starting at that vertex on the classes that carry bulges.
 void ReadPointsList(TVLMLLines Lines, TDrawObject& Entity, bool WithBulges);
+
+namespace velmo {
+// x, y, z (default 0) of a child line, and with Bulge its b (default 0), as
+// GetRawFloat reads each of them.
+TPoint3D PointOfLine(std::string_view Line, double* Bulge = nullptr);
+}  // namespace velmo
 
 // ---------------------------------------------------------------------------
 // Common entity attributes
@@ -149,8 +176,12 @@ class TVLMLLayerLookup {
 
  private:
   void Add(const std::string& Name, TLayer* Layer);
+  TLayer* FindUncached(std::string_view Name, TCADCanvas& Canvas);
   std::unordered_map<std::string, TLayer*> exact_;
   std::unordered_map<std::string, TLayer*> folded_;  // ASCII lower case
+  // The last name found and its layer (entities come in runs of one layer).
+  std::string lastName_;
+  TLayer* lastLayer_ = nullptr;
 };
 
 }  // namespace velmo
