@@ -442,6 +442,9 @@ void TMainForm::FormDestroy() {
     delete page;
   }
   SystemVariables.reset();
+  // Command-line wiring whose freeing waited for its command to return is
+  // freed now (its drawings are gone and no command runs any more).
+  QCoreApplication::sendPostedEvents(&FreeQueue_, QEvent::MetaCall);
   if (MainForm == this) MainForm = nullptr;
 }
 
@@ -618,6 +621,10 @@ void TMainForm::HideProgress() {
 // ===========================================================================
 
 void TMainForm::Post(std::function<void()> Call) { QTimer::singleShot(0, this, std::move(Call)); }
+
+void TMainForm::PostFree(std::function<void()> Call) {
+  QMetaObject::invokeMethod(&FreeQueue_, std::move(Call), Qt::QueuedConnection);
+}
 
 void TMainForm::Guarded(const char* Where, const std::function<void()>& Action) {
   try {

@@ -227,6 +227,9 @@ class TMainForm : public QMainWindow {
   // Runs Action; an exception is reported as "<Where> failed: <message>".
   void Guarded(const char* Where, const std::function<void()>& Action);
   void Post(std::function<void()> Call);
+  // Post for freeing command-line wiring that is still in use: these calls
+  // also run when the window goes before the event loop reached them.
+  void PostFree(std::function<void()> Call);
 
   TCADCommandLineWidget* CommandLine_ = nullptr;
   QTabWidget* Tabs_ = nullptr;
@@ -238,6 +241,7 @@ class TMainForm : public QMainWindow {
   int ProgressMax_ = 0;
   int ProgressPercent_ = 0;
   bool Destroying_ = false;
+  QObject FreeQueue_;
   bool ClosingTab_ = false;
   bool ReadyNoteShown_ = false;
   bool NotesShown_ = false;

@@ -181,7 +181,7 @@ void TMainForm::DetachDrawing(TDrawingFrame* Frame) {
   canvas->OnModified = nullptr;
   canvas->OnProgress = nullptr;
   canvas->OnGLOverlay = nullptr;
-  SetCanvasCommandLine(canvas, nullptr, [this](std::function<void()> Call) { Post(std::move(Call)); });
+  SetCanvasCommandLine(canvas, nullptr, [this](std::function<void()> Call) { PostFree(std::move(Call)); });
   if (CommandLine_ != nullptr && CommandLine_->LinkedCanvas == canvas) CommandLine_->LinkedCanvas = nullptr;
   if (SystemVariables && SystemVariables->Canvas == canvas) SystemVariables->AttachCanvas(nullptr);
 }
@@ -317,7 +317,7 @@ TDrawingFrame* TMainForm::CreateDrawing(const std::string& FileName, bool IsTemp
 // ===========================================================================
 
 void TMainForm::ActivateDrawing(TDrawingFrame* Frame) {
-  const TPostAsyncCall post = [this](std::function<void()> Call) { Post(std::move(Call)); };
+  const TPostAsyncCall post = [this](std::function<void()> Call) { PostFree(std::move(Call)); };
   for (int i = 0; i < DrawingCount(); ++i) {
     TDrawingFrame* other = DrawingFrame(i);
     if (other == nullptr || other == Frame) continue;

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <type_traits>
 
@@ -71,7 +72,10 @@ void SetNonDefaults(TVelmoSettings& S) {
       if (K.Ranged)
         S.*K.Field = K.Default < K.Max ? K.Default + 1 : K.Default - 1;
       else
-        S.*K.Field = K.Default - 1000 - n;  // negative values are colours too
+        // Negative values are colours too; one near the bottom of the
+        // range moves up instead.
+        S.*K.Field = K.Default > std::numeric_limits<int>::min() + 1000 + n ? K.Default - 1000 - n
+                                                                             : K.Default + 1000 + n;
     } else if constexpr (std::is_same_v<K_, velmo::TBoolKey>) {
       S.*K.Field = !K.Default;
     } else if constexpr (std::is_same_v<K_, velmo::TDoubleKey>) {
