@@ -18,7 +18,6 @@
 #include "core/TextUtils.h"
 
 using velmo::LowerAscii;
-using velmo::FileNamePart;
 using velmo::SameTextAscii;
 using velmo::TrimView;
 using velmo::UpperAscii;
@@ -345,12 +344,7 @@ void THatchPatternRegistry::LoadFiles(std::span<const std::string> Paths) {
 }
 
 int THatchPatternRegistry::IndexOfFile(std::string_view Name) const {
-  for (std::size_t i = 0; i < Files.size(); ++i)
-    if (Files[i].Path == Name) return static_cast<int>(i);
-  const std::string_view namePart = FileNamePart(Name);
-  for (std::size_t i = 0; i < Files.size(); ++i)
-    if (SameTextAscii(FileNamePart(Files[i].Path), namePart)) return static_cast<int>(i);
-  return -1;
+  return velmo::IndexOfLoadedFile(Files, Name);
 }
 
 std::string THatchPatternRegistry::PatternFileForMeasurement(int M) { return M != 0 ? "acadiso.pat" : "acad.pat"; }

@@ -25,6 +25,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/TextUtils.h"
+
 // One line family of a hatch pattern. Lengths are in drawing units as the
 // file gives them; nothing is scaled at load.
 struct THatchPatternLine {
@@ -120,6 +122,21 @@ std::unique_ptr<THatchPatternList> LoadPatternFile(const std::string& Path);
 // --- The hatch pattern registry --------------------------------------------------
 
 // One loaded pattern file.
+namespace velmo {
+// The index of the loaded file (a record with a Path) whose path is Name,
+// else the first whose file name matches Name's without regard to ASCII
+// case; -1 when none. The pattern and linetype registries share the rule.
+template <class TFile>
+int IndexOfLoadedFile(const std::vector<TFile>& Files, std::string_view Name) {
+  for (std::size_t i = 0; i < Files.size(); ++i)
+    if (Files[i].Path == Name) return static_cast<int>(i);
+  const std::string_view namePart = FileNamePart(Name);
+  for (std::size_t i = 0; i < Files.size(); ++i)
+    if (SameTextAscii(FileNamePart(Files[i].Path), namePart)) return static_cast<int>(i);
+  return -1;
+}
+}  // namespace velmo
+
 struct THatchPatternFile {
   std::string Path;
   std::unique_ptr<THatchPatternList> List;

@@ -11,8 +11,6 @@
 #include "render/HatchPatterns.h"
 #include "core/TextUtils.h"
 
-using velmo::FileNamePart;
-using velmo::SameTextAscii;
 using velmo::TrimView;
 using velmo::UpperAscii;
 
@@ -300,12 +298,7 @@ void TLinetypeRegistry::LoadFiles(std::span<const std::string> Paths) {
 }
 
 int TLinetypeRegistry::IndexOfFile(std::string_view Name) const {
-  for (std::size_t i = 0; i < Files.size(); ++i)
-    if (Files[i].Path == Name) return static_cast<int>(i);
-  const std::string_view namePart = FileNamePart(Name);
-  for (std::size_t i = 0; i < Files.size(); ++i)
-    if (SameTextAscii(FileNamePart(Files[i].Path), namePart)) return static_cast<int>(i);
-  return -1;
+  return velmo::IndexOfLoadedFile(Files, Name);
 }
 
 int TLinetypeRegistry::IndexOfMeasurementFile(int M) const {
