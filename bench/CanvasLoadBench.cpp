@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "canvas/CADCanvas.h"
-#include "core/CADLine.h"
+#include "entities/CADLine.h"
 
 namespace {
 

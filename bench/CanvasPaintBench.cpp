@@ -8,7 +8,7 @@
 
 #include "canvas/CADCanvas.h"
 #include "canvas/CanvasPaintDevice.h"
-#include "core/CADLine.h"
+#include "entities/CADLine.h"
 #include "render/RecordingRenderContext.h"
 
 namespace {

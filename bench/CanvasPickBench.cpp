@@ -21,7 +21,7 @@
 
 #include "canvas/CADCanvas.h"
 #include "canvas/CanvasHost.h"
-#include "core/CADLine.h"
+#include "entities/CADLine.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // LINE entities, ASCII and binary, in memory.
 #include <benchmark/benchmark.h>
 
+#include "core/DXFStream.h"
 #include "core/Stream.h"
-#include "formats/dxf/DXFStream.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <new>
 #include <vector>
 
-#include "core/CADLine.h"
-#include "core/CADPoint.h"
-#include "core/Layer.h"
+#include "entities/CADLine.h"
+#include "entities/CADPoint.h"
+#include "entities/Layer.h"
 #include "render/RecordingRenderContext.h"
 
 namespace {

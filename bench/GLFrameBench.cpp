@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "canvas/CADCanvas.h"
-#include "core/CADLine.h"
+#include "entities/CADLine.h"
 #include "render/qt/CanvasRC.h"
 #include "render/qt/GLFunctions.h"
 #include "render/qt/GLRC.h"

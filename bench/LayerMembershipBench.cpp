@@ -9,8 +9,8 @@
 #include <random>
 #include <vector>
 
-#include "core/CADLine.h"
-#include "core/Layer.h"
+#include "entities/CADLine.h"
+#include "entities/Layer.h"
 
 namespace {
 

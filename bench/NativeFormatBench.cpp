@@ -19,13 +19,13 @@
 #include <string>
 
 #include "canvas/CADCanvas.h"
-#include "core/CADArc.h"
-#include "core/CADCircle.h"
-#include "core/CADHatch.h"
-#include "core/CADLine.h"
-#include "core/CADPoint.h"
-#include "core/CADPolyline.h"
-#include "core/DrawObjectClasses.h"
+#include "entities/CADArc.h"
+#include "entities/CADCircle.h"
+#include "entities/CADHatch.h"
+#include "entities/CADLine.h"
+#include "entities/CADPoint.h"
+#include "entities/CADPolyline.h"
+#include "entities/DrawObjectClasses.h"
 #include "formats/native/VLMLDocument.h"
 
 namespace {

@@ -21,8 +21,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/DrawObject.h"
-#include "core/ObjectSpatialIndex.h"
+#include "canvas/ObjectSpatialIndex.h"
+#include "entities/DrawObject.h"
 
 namespace {
 

@@ -10,15 +10,15 @@
 #include <limits>
 
 #include "canvas/CADDocumentIndex.h"
+#include "canvas/ObjectSpatialIndex.h"
 #include "canvas/SelectionManager.h"
 #include "canvas/UndoRedo.h"
-#include "core/CADDrawingVars.h"
 #include "core/DebugLog.h"
-#include "core/Layer.h"
 #include "core/NumberText.h"
-#include "core/ObjectSpatialIndex.h"
 #include "core/ParallelFor.h"
 #include "entities/CADDimStyle.h"
+#include "entities/CADDrawingVars.h"
+#include "entities/Layer.h"
 
 namespace velmo {
 

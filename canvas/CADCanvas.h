@@ -22,24 +22,26 @@
 #include <functional>
 #include <map>
 #include <span>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "canvas/CADCanvasSettings.h"
 #include "canvas/CADCanvasPick.h"
+#include "canvas/CADCanvasSettings.h"
+#include "canvas/CanvasCommandLink.h"
 #include "canvas/CanvasEvents.h"
 #include "canvas/CanvasHost.h"
 #include "canvas/CanvasPaintDevice.h"
-#include "core/CADBlock.h"
 #include "core/CADDraftingVars.h"
-#include "core/DrawObject.h"
 #include "core/Geometry.h"
-#include "core/GeometryStyle.h"
-#include "core/Layer.h"
+#include "entities/CADBlock.h"
+#include "entities/DrawObject.h"
+#include "entities/Layer.h"
 #include "entities/Ucs.h"
 #include "render/CADRenderContext.h"
+#include "render/GeometryStyle.h"
 
 class TCADDrawingVars;
 class TObjectSpatialIndex;
@@ -173,7 +175,7 @@ inline constexpr TColor clMsgCancelled = 0x808080;
 inline constexpr TColor clMsgError = 0x0000FF;
 inline constexpr TColor clMsgPrompt = 0x800000;
 
-class TCADCanvas {
+class TCADCanvas : public IEntityOwner {
  public:
   // Builds the document side: entity list, selection, spatial and document
   // indexes over the entity list, drawing variables with layer "0" current,
@@ -202,6 +204,8 @@ class TCADCanvas {
   std::unique_ptr<TObjectSpatialIndex> SpatialIndex;
   std::unique_ptr<TDocumentIndex> DocumentIndex;
   std::unique_ptr<TCADDrawingVars> DrawingVars;
+  // The drawing variables, as the entities of this drawing reach them.
+  const TCADDrawingVars* GetDrawingVars() const override { return DrawingVars.get(); }
   std::unique_ptr<TUndoManager> UndoManager;
 
   TDrawObjectList& Objects() { return EntityList; }
@@ -300,7 +304,9 @@ class TCADCanvas {
   void NewDrawing();
 
   // --- Native drawing files ---------------------------------------------------------------------
-  // (CADCanvasFiles.cpp)
+  // (CADCanvasFiles.cpp) The native format lives above the canvas and is
+  // reached through velmo::NativeFileSaveHook and velmo::NativeFileLoadHook;
+  // unset, both raise ENoDrawingFormat.
   // Writes the drawing as a native document (".vlxml", ".vlz", ".vlt")
   // between BeginExportHook and EndExportHook (the latter also when the
   // writer raises). The writer's exceptions pass on; the file the user had
@@ -794,6 +800,9 @@ class TCADCanvas {
   TCADObjectInspector* ObjectInspector = nullptr;   // attached inspector
   TCADCommandLine* CommandLine = nullptr;           // attached command line
   TCADCommandLineHelper* CommandLineHelper = nullptr;
+  // The same wiring as the canvas sees it: whether a command runs. Set and
+  // cleared together with CommandLineHelper (velmo::SetCanvasCommandLine).
+  ICanvasCommandLink* CommandLink = nullptr;
   // The inspector's change handler: invalidates the canvas.
   void RepaintFromInspector();
   // Block placed next by the insert tool.
@@ -1786,7 +1795,20 @@ namespace velmo {
 extern std::function<void(TCADCanvas* Canvas, const TPoint& ScreenPos)> OsnapMenuHook;
 extern std::function<bool(TCADCanvas* Canvas, TDrawObject* Insert)> InsertDoubleClickHook;
 extern std::function<bool(TCADCanvas* Canvas, TDrawObject* Legend)> LegendDoubleClickHook;
+
+// The native drawing format's writer and reader (set by
+// RegisterNativeDrawingFiles of the native format). TCADCanvas::SaveDrawingFile
+// and LoadDrawingFile call them; their exceptions pass on.
+extern std::function<void(TCADCanvas& Canvas, const std::string& FileName)> NativeFileSaveHook;
+extern std::function<void(TCADCanvas& Canvas, const std::string& FileName)> NativeFileLoadHook;
 }  // namespace velmo
+
+// Raised by SaveDrawingFile and LoadDrawingFile when no native format is
+// registered: "No drawing file format is registered".
+class ENoDrawingFormat : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // The export hook bracketing every export of a drawing (registered by the
 // block commands for reference editing; empty until then): called with

@@ -8,8 +8,8 @@
 
 #include "canvas/CADCanvas.h"
 #include "canvas/SelectionManager.h"
-#include "core/CADDrawingVars.h"
 #include "core/NumberText.h"
+#include "entities/CADDrawingVars.h"
 
 namespace {
 

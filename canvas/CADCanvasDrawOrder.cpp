@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "canvas/CADCanvas.h"
+#include "canvas/ObjectSpatialIndex.h"
 #include "canvas/SelectionManager.h"
-#include "core/ObjectSpatialIndex.h"
 
 // ===========================================================================
 // Draw order

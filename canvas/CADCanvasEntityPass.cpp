@@ -10,11 +10,11 @@
 
 #include "canvas/CADCanvas.h"
 #include "canvas/CADDocumentIndex.h"
-#include "core/CADDrawingVars.h"
+#include "canvas/ObjectSpatialIndex.h"
 #include "core/DebugLog.h"
-#include "core/DrawObject.h"
-#include "core/Layer.h"
-#include "core/ObjectSpatialIndex.h"
+#include "entities/CADDrawingVars.h"
+#include "entities/DrawObject.h"
+#include "entities/Layer.h"
 
 namespace velmo {
 

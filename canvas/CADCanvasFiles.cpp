@@ -1,9 +1,19 @@
 // TCADCanvas: native drawing files and the export hook.
 #include "canvas/CADCanvas.h"
-#include "core/CADDrawingVars.h"
-#include "formats/native/VLMLDocument.h"
+#include "entities/CADDrawingVars.h"
+
+#include <stdexcept>
 
 std::function<bool(TCADCanvas* Canvas, bool Begin)> CanvasExportHook;
+
+namespace velmo {
+std::function<void(TCADCanvas& Canvas, const std::string& FileName)> NativeFileSaveHook;
+std::function<void(TCADCanvas& Canvas, const std::string& FileName)> NativeFileLoadHook;
+}  // namespace velmo
+
+namespace {
+constexpr const char* kNoFormat = "No drawing file format is registered";
+}  // namespace
 
 bool TCADCanvas::BeginExportHook() {
   if (RefEditName.empty() || !CanvasExportHook) return false;
@@ -20,10 +30,11 @@ void TCADCanvas::EvaluateFields(std::int32_t Event) {
 }
 
 void TCADCanvas::SaveDrawingFile(const std::string& FileName) {
+  if (!velmo::NativeFileSaveHook) throw ENoDrawingFormat(kNoFormat);
   EvaluateFields(2);  // the save event
   const bool hooked = BeginExportHook();
   try {
-    SaveVLMLFile(*this, FileName);
+    velmo::NativeFileSaveHook(*this, FileName);
   } catch (...) {
     if (hooked) EndExportHook();
     throw;
@@ -32,6 +43,7 @@ void TCADCanvas::SaveDrawingFile(const std::string& FileName) {
 }
 
 void TCADCanvas::LoadDrawingFile(const std::string& FileName) {
-  LoadVLMLFile(*this, FileName);
+  if (!velmo::NativeFileLoadHook) throw ENoDrawingFormat(kNoFormat);
+  velmo::NativeFileLoadHook(*this, FileName);
   EvaluateFields(1);  // the open event
 }

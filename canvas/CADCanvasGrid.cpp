@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "canvas/CADCanvas.h"
-#include "core/CADDrawingVars.h"
 #include "core/NumberText.h"
+#include "entities/CADDrawingVars.h"
 #include "entities/Ucs.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // on), the outline of the entities a dragged selection area would select,
 // and the outline both draw for one entity.
 #include "canvas/CADCanvas.h"
-#include "core/DrawObject.h"
+#include "entities/DrawObject.h"
 
 namespace {
 

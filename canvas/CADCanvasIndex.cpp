@@ -2,7 +2,7 @@
 // document index and the spatial index.
 #include "canvas/CADCanvas.h"
 #include "canvas/CADDocumentIndex.h"
-#include "core/ObjectSpatialIndex.h"
+#include "canvas/ObjectSpatialIndex.h"
 
 #define VELMO_TYPED_ACCESSOR(Name, Kind) \
   const TDrawObjectList& TCADCanvas::Name() { return DocumentIndex->GetList(TDocumentIndex::Kind); }

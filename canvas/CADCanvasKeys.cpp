@@ -9,9 +9,7 @@
 
 #include "canvas/CADCanvas.h"
 #include "canvas/CADCommandLine.h"
-#include "commands/framework/CADCommandLineIntegration.h"
-#include "commands/framework/CADCommandRegistry.h"
-#include "core/CADDrawingVars.h"
+#include "entities/CADDrawingVars.h"
 
 using velmo::ssAlt;
 using velmo::ssCtrl;
@@ -238,7 +236,7 @@ void TCADCanvas::EnterFromView() {
 // ===========================================================================
 
 bool TCADCanvas::CommandRunning() const {
-  return CommandLineHelper != nullptr && CommandLineHelper->Registry && CommandLineHelper->Registry->IsCommandActive();
+  return CommandLink != nullptr && CommandLink->IsCommandActive();
 }
 
 void TCADCanvas::EndToolByEsc() {

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "canvas/CADCanvas.h"
-#include "core/CADDrawingVars.h"
 #include "core/Colors.h"
-#include "core/Layer.h"
 #include "entities/CADDimStyle.h"
+#include "entities/CADDrawingVars.h"
+#include "entities/Layer.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // style libraries with the host-canvas rule, and the current layer and
 // styles.
 #include "canvas/CADCanvas.h"
-#include "core/CADDrawingVars.h"
-#include "core/Layer.h"
 #include "entities/CADDimStyle.h"
+#include "entities/CADDrawingVars.h"
+#include "entities/Layer.h"
 
 // ===========================================================================
 // Drawing variables passed through

@@ -11,11 +11,11 @@
 #include "canvas/CADCanvas.h"
 #include "canvas/SelectionManager.h"
 #include "canvas/UndoRedo.h"
-#include "core/CADCircle.h"
-#include "core/CADDrawingVars.h"
-#include "core/CADLine.h"
 #include "core/DebugLog.h"
-#include "core/DrawObject.h"
+#include "entities/CADCircle.h"
+#include "entities/CADDrawingVars.h"
+#include "entities/CADLine.h"
+#include "entities/DrawObject.h"
 
 using velmo::mbLeft;
 using velmo::mbMiddle;

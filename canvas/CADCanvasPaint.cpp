@@ -9,9 +9,9 @@
 #include <cstdlib>
 
 #include "canvas/CADCanvas.h"
-#include "core/CADDrawingVars.h"
-#include "core/DrawObject.h"
 #include "core/NumberText.h"
+#include "entities/CADDrawingVars.h"
+#include "entities/DrawObject.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <unordered_set>
 
 #include "canvas/CADCanvas.h"
-#include "core/CADArc.h"
-#include "core/CADCircle.h"
-#include "core/CADDrawingVars.h"
-#include "core/CADPolyline.h"
-#include "core/Layer.h"
+#include "canvas/ObjectSpatialIndex.h"
 #include "core/NumberText.h"
-#include "core/ObjectSpatialIndex.h"
+#include "entities/CADArc.h"
+#include "entities/CADCircle.h"
+#include "entities/CADDrawingVars.h"
+#include "entities/CADPolyline.h"
+#include "entities/Layer.h"
 
 // ===========================================================================
 // Free routines

@@ -19,8 +19,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/DrawObject.h"
 #include "core/Geometry.h"
+#include "entities/DrawObject.h"
 
 // How one pick at one screen position judges an entity. The ordinal values
 // are part of the diagnostics.

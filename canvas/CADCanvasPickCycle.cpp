@@ -9,9 +9,9 @@
 
 #include "canvas/CADCanvas.h"
 #include "canvas/SelectionManager.h"
-#include "core/CADDrawingVars.h"
-#include "core/CADHatch.h"
-#include "core/Layer.h"
+#include "entities/CADDrawingVars.h"
+#include "entities/CADHatch.h"
+#include "entities/Layer.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "canvas/CADCanvas.h"
-#include "core/CADCircle.h"
-#include "core/CADDrawingVars.h"
-#include "core/DrawObject.h"
-#include "core/Layer.h"
 #include "core/NumberText.h"
+#include "entities/CADCircle.h"
+#include "entities/CADDrawingVars.h"
+#include "entities/DrawObject.h"
+#include "entities/Layer.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "canvas/CADCanvas.h"
-#include "core/CADDrawingVars.h"
 #include "core/CivilDatabase.h"
 #include "core/NumberText.h"
+#include "entities/CADDrawingVars.h"
 #include "entities/Ucs.h"
 
 double RulerStep(int TargetPixels, double Scale) {

@@ -6,10 +6,10 @@
 #include "canvas/CADCanvas.h"
 #include "canvas/SelectionManager.h"
 #include "canvas/UndoRedo.h"
-#include "core/CADPolyline.h"
 #include "core/DebugLog.h"
-#include "core/Layer.h"
 #include "core/ParallelFor.h"
+#include "entities/CADPolyline.h"
+#include "entities/Layer.h"
 
 const TDrawObjectList& TCADCanvas::GetSelection() const { return Selection->Items; }
 

@@ -11,9 +11,9 @@
 
 #include "canvas/CADCanvas.h"
 #include "core/CADDraftingVars.h"
-#include "core/CADDrawingVars.h"
-#include "core/Layer.h"
 #include "entities/CADDimStyle.h"
+#include "entities/CADDrawingVars.h"
+#include "entities/Layer.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "canvas/CADCanvas.h"
 #include "canvas/UndoRedo.h"
-#include "core/CADDrawingVars.h"
+#include "entities/CADDrawingVars.h"
 
 bool UcsSelectMode = true;
 

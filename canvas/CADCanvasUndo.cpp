@@ -4,9 +4,9 @@
 
 #include "canvas/CADCanvas.h"
 #include "canvas/CADDocumentIndex.h"
+#include "canvas/ObjectSpatialIndex.h"
 #include "canvas/SelectionManager.h"
 #include "canvas/UndoRedo.h"
-#include "core/ObjectSpatialIndex.h"
 
 void TCADCanvas::BeginUndoGroup(std::string_view Text) {
   if (OpenUndoGroup) return;  // groups do not nest: the changes join the open one

@@ -7,8 +7,8 @@
 
 #include "canvas/CADCanvas.h"
 #include "canvas/CADDocumentIndex.h"
-#include "core/CADDrawingVars.h"
 #include "core/CivilDatabase.h"
+#include "entities/CADDrawingVars.h"
 
 namespace {
 

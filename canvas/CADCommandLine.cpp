@@ -6,8 +6,8 @@
 #include <system_error>
 
 #include "canvas/CADCanvas.h"
-#include "commands/framework/CommandText.h"
 #include "core/NumberText.h"
+#include "core/TextUtils.h"
 
 std::int32_t LogFileMode = 0;
 std::string LogFileFolder;

@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "commands/framework/CommandInput.h"
+#include "canvas/CanvasEvents.h"
 #include "render/CADRenderContext.h"
 
 class TCADCanvas;

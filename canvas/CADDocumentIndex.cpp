@@ -7,12 +7,12 @@
 #include <cmath>
 #include <limits>
 
-#include "core/CADArc.h"
-#include "core/CADCircle.h"
-#include "core/CADLine.h"
-#include "core/CADPolyline.h"
-#include "core/CADPoint.h"
 #include "core/ParallelFor.h"
+#include "entities/CADArc.h"
+#include "entities/CADCircle.h"
+#include "entities/CADLine.h"
+#include "entities/CADPoint.h"
+#include "entities/CADPolyline.h"
 
 namespace velmo {
 

@@ -17,9 +17,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/DrawObject.h"
 #include "core/Geometry.h"
-#include "core/Layer.h"
+#include "entities/DrawObject.h"
+#include "entities/Layer.h"
 
 namespace velmo {
 

@@ -6,7 +6,7 @@
 // answers "is it selected?" without a list search.
 #pragma once
 
-#include "core/DrawObject.h"
+#include "entities/DrawObject.h"
 
 class TSelectionManager {
  public:

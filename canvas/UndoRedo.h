@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "core/DrawObject.h"
 #include "core/Geometry.h"
 #include "core/Stream.h"
+#include "entities/DrawObject.h"
 
 // The state of a user coordinate system; its content belongs to the UCS
 // module. Undo records hold it only through shared pointers.

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "core/Geometry.h"
-#include "core/GeometryStyle.h"
 #include "core/GeometryText.h"
+#include "core/OsnapTypes.h"
 
 // ===========================================================================
 // Settings records

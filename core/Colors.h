@@ -16,6 +16,12 @@
 #include <string>
 #include <string_view>
 
+// Colour markers of entity, layer and fill colours (red in the low byte).
+inline constexpr std::int32_t ColorByLayer = 0x1000000;
+inline constexpr std::int32_t ColorByBlock = 0x2000000;
+// A part or copy carrying this takes the colour of the entity containing it.
+inline constexpr std::int32_t ColorDefaultMarker = 0x20000000;
+
 // The colour of palette index `Index` (0..255) of the standard colour-index
 // palette of DXF: 0 black, 1 red, 2 yellow, 3 green, 4 cyan, 5 blue,
 // 6 magenta, 7 white, 8 and 9 greys, 10..249 the 24 hues in blocks of ten

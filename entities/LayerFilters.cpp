@@ -4,10 +4,10 @@
 #include <unordered_set>
 
 #include "core/Colors.h"
-#include "core/GeometryStyle.h"
+#include "core/DXFTables.h"
 #include "core/NumberText.h"
-#include "formats/dxf/DXFTables.h"
 #include "core/TextUtils.h"
+#include "render/GeometryStyle.h"
 
 using velmo::SameTextAscii;
 using velmo::UpperAscii;

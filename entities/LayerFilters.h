@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Layer.h"
 #include "core/ObjectList.h"
+#include "entities/Layer.h"
 
 // The criteria columns, in order.
 enum TLayerFilterField : std::int32_t {

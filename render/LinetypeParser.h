@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Layer.h"
+#include "render/Linetype.h"
 
 // One field of a bracketed element: its text and whether it held a
 // double-quoted part.

@@ -1,7 +1,7 @@
 #include "render/LinetypeWalk.h"
 
-#include "core/GeometryStyle.h"
-#include "core/Layer.h"
+#include "render/GeometryStyle.h"
+#include "render/Linetype.h"
 
 void DrawComplexLinetypeSegment(TCADRenderContext& RC, std::int32_t X1, std::int32_t Y1, std::int32_t X2,
                                 std::int32_t Y2, const TLinetypeEntry* Entry, double Scale,

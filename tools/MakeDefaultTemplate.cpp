@@ -11,7 +11,7 @@
 #include <exception>
 
 #include "canvas/CADCanvas.h"
-#include "core/DrawObjectClasses.h"
+#include "entities/DrawObjectClasses.h"
 #include "formats/native/DrawingTemplate.h"
 
 int main(int argc, char** argv) {

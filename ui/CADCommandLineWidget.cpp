@@ -25,8 +25,8 @@
 
 #include "canvas/CanvasEvents.h"
 #include "render/qt/QtCanvas.h"
+#include "render/qt/QtText.h"
 #include "ui/CADCanvasWidget.h"
-#include "ui/QtText.h"
 
 namespace velmo {
 

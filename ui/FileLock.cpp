@@ -12,8 +12,8 @@
 #include <ctime>
 #include <vector>
 
-#include "commands/framework/CommandText.h"
 #include "core/NumberText.h"
+#include "core/TextUtils.h"
 
 namespace velmo {
 namespace {

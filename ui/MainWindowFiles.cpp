@@ -4,9 +4,9 @@
 #include <QTabWidget>
 
 #include "canvas/CADCanvas.h"
-#include "commands/framework/CommandText.h"
 #include "core/DebugLog.h"
 #include "core/NumberText.h"
+#include "core/TextUtils.h"
 #include "formats/native/DrawingTemplate.h"
 #include "ui/CADCommandLineWidget.h"
 #include "ui/DrawingFrame.h"

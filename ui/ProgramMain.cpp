@@ -6,7 +6,8 @@
 #include <clocale>
 #include <cstdlib>
 
-#include "core/DrawObjectClasses.h"
+#include "entities/DrawObjectClasses.h"
+#include "formats/native/VLMLDocument.h"
 #include "render/ResourceManager.h"
 #include "render/qt/CanvasRC.h"
 #include "ui/CADCanvasWidget.h"
@@ -41,6 +42,7 @@ int ProgramMain(int argc, char** argv, const std::string& Version) {
   QLocale::setDefault(QLocale::c());
 
   RegisterCoreEntityClasses();
+  RegisterNativeDrawingFiles();
   RegisterQtRenderHooks();
   velmo::TResourceManagerScope resources;
 

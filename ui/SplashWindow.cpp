@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <random>
 
-#include "commands/framework/CommandText.h"
 #include "core/NumberText.h"
+#include "core/TextUtils.h"
 
 TSplashForm* SplashForm = nullptr;
 

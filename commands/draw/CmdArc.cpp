@@ -7,11 +7,11 @@
 #include "canvas/CADCanvas.h"
 #include "commands/draw/DrawCommands.h"
 #include "commands/framework/CADCommandRegistry.h"
-#include "commands/framework/CommandText.h"
-#include "core/CADArc.h"
-#include "core/CADLine.h"
-#include "core/CADPolyline.h"
 #include "core/NumberText.h"
+#include "core/TextUtils.h"
+#include "entities/CADArc.h"
+#include "entities/CADLine.h"
+#include "entities/CADPolyline.h"
 #include "render/TextPlacement.h"
 
 namespace {

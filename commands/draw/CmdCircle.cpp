@@ -6,11 +6,11 @@
 
 #include "canvas/CADCanvas.h"
 #include "commands/draw/DrawCommands.h"
-#include "core/CADArc.h"
-#include "core/CADCircle.h"
-#include "core/CADLine.h"
-#include "core/CADPolyline.h"
 #include "core/NumberText.h"
+#include "entities/CADArc.h"
+#include "entities/CADCircle.h"
+#include "entities/CADLine.h"
+#include "entities/CADPolyline.h"
 #include "entities/Ucs.h"
 
 double LastCircleRadius = 0.0;

@@ -2,8 +2,8 @@
 
 #include "canvas/CADCanvas.h"
 #include "commands/draw/DrawCommands.h"
-#include "core/CADLine.h"
 #include "core/NumberText.h"
+#include "entities/CADLine.h"
 
 TPoint3D LastLineEnd{};
 bool HasLastLineEnd = false;

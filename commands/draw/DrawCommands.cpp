@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "canvas/CADCanvas.h"
+#include "canvas/CanvasAccess.h"
 #include "canvas/UndoRedo.h"
 #include "commands/draw/CmdArc.h"
 #include "commands/draw/CmdCircle.h"
@@ -10,11 +11,10 @@
 #include "commands/draw/CmdPolyline.h"
 #include "commands/framework/CADCommand.h"
 #include "commands/framework/CADCommandRegistry.h"
-#include "commands/framework/CanvasAccess.h"
-#include "core/CADDrawingVars.h"
-#include "core/CADPolyline.h"
 #include "core/CivilDatabase.h"
 #include "core/NumberText.h"
+#include "entities/CADDrawingVars.h"
+#include "entities/CADPolyline.h"
 
 // ===========================================================================
 // Registration

@@ -6,8 +6,8 @@
 
 #include "canvas/CADCanvas.h"
 #include "commands/framework/CADCommandRegistry.h"
-#include "commands/framework/CommandText.h"
 #include "commands/sysvars/CADSystemVars.h"
+#include "core/TextUtils.h"
 
 namespace velmo {
 

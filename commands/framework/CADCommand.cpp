@@ -5,10 +5,10 @@
 
 #include "canvas/CADCanvas.h"
 #include "canvas/CADCommandLine.h"
-#include "commands/framework/CanvasAccess.h"
-#include "commands/framework/CommandText.h"
+#include "canvas/CanvasAccess.h"
 #include "core/CivilDatabase.h"
 #include "core/NumberText.h"
+#include "core/TextUtils.h"
 
 namespace {
 

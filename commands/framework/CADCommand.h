@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "commands/framework/CommandInput.h"
+#include "canvas/CanvasEvents.h"
 #include "core/Geometry.h"
 #include "render/CADRenderContext.h"
 

@@ -11,8 +11,8 @@
 #include <system_error>
 
 #include "commands/framework/CADCommandRegistry.h"
-#include "commands/framework/CommandText.h"
 #include "core/NumberText.h"
+#include "core/TextUtils.h"
 
 using velmo::AsciiUpper;
 using velmo::Trim;

@@ -6,10 +6,10 @@
 #include "canvas/CADCanvas.h"
 #include "canvas/CADCommandLine.h"
 #include "commands/framework/CADCommandRegistry.h"
-#include "commands/framework/CommandText.h"
-#include "core/DrawObject.h"
-#include "core/Layer.h"
 #include "core/NumberText.h"
+#include "core/TextUtils.h"
+#include "entities/DrawObject.h"
+#include "entities/Layer.h"
 
 using velmo::AsciiUpper;
 using velmo::Trim;

@@ -2,84 +2,8 @@
 
 #include "canvas/CADCanvas.h"
 #include "canvas/CADCommandLine.h"
-#include "commands/draw/DrawCommands.h"
-#include "commands/file/CmdFile.h"
-#include "commands/settings/SettingsCommands.h"
-#include "commands/view/ViewCommands.h"
 #include "core/DebugLog.h"
 #include "core/NumberText.h"
-
-namespace {
-
-using TRegisterProc = void (*)(TCADCommandRegistry& Registry);
-
-// One logged group of command families.
-struct TFamilyGroup {
-  const char* LogFormat;  // nullptr: not logged
-  std::vector<TRegisterProc> Procedures;
-};
-
-// The command families in the one order of the program. A family joins its
-// group (in the position given in the comment) when it is built:
-//   Query:        RegisterQueryCommands
-//   View:         RegisterViewCommands (which calls RegisterUcsCommands)
-//   Settings:     RegisterSettingsCommands
-//   (not logged)  RegisterAnnoScaleCommands
-//   Draw:         RegisterDrawCommands
-//   Edit:         RegisterEditCommands
-//   Modify2:      RegisterModify2Commands
-//   Dimension:    RegisterDimensionCommands
-//   Block:        RegisterBlockCommands, RegisterImageCorrelateCommands, RegisterPDFImportCommands
-//   Layout:       RegisterLayoutCommands
-//   Plot:         RegisterPlotCommands
-//   Civil:        RegisterCivilCommands, RegisterPointTableCommands
-//   TunnelSection: RegisterTunnelSectionCommands
-//   PCSection:    RegisterPCSectionCommands
-//   Transform:    RegisterTransformCommands
-//   Map:          RegisterMapCommands
-//   Convert:      RegisterConvertCommands
-//   PointCloud:   RegisterPointCloudCommands, RegisterDroneSurveyCommands
-//   (not logged)  RegisterFileCommands, RegisterClipboardCommands, RegisterFormatCommands,
-//                 RegisterScriptCommands, RegisterPythonCommands, RegisterPascalCommands,
-//                 RegisterQuillCommands
-//   SuperTools:   RegisterSuperToolsCommands, RegisterPropsCommands, RegisterStretchCommands,
-//                 RegisterOverkillCommands, RegisterDrawingUtilsCommands
-std::vector<TFamilyGroup> FamilyGroups() {
-  return {
-      {"Query: %d commands", {}},
-      {"View: %d commands", {RegisterViewCommands}},
-      {"Settings: %d commands", {RegisterSettingsCommands}},
-      {nullptr, {}},
-      {"Draw: %d commands", {RegisterDrawCommands}},
-      {"Edit: %d commands", {}},
-      {"Modify2: %d commands", {}},
-      {"Dimension: %d commands", {}},
-      {"Block: %d commands", {}},
-      {"Layout: %d commands", {}},
-      {"Plot: %d commands", {}},
-      {"Civil: %d commands", {}},
-      {"TunnelSection: %d commands", {}},
-      {"PCSection: %d commands", {}},
-      {"Transform: %d commands", {}},
-      {"Map: %d commands", {}},
-      {"Convert: %d commands", {}},
-      {"PointCloud: %d commands", {}},
-      {nullptr, {RegisterFileCommands}},
-      {"SuperTools: %d commands", {}},
-  };
-}
-
-}  // namespace
-
-void RegisterCommandFamilies(TCADCommandRegistry& Registry) {
-  for (const TFamilyGroup& group : FamilyGroups()) {
-    const int before = Registry.CommandCount();
-    for (TRegisterProc proc : group.Procedures) proc(Registry);
-    if (group.LogFormat != nullptr && !group.Procedures.empty())
-      DebugLogFmt("Commands", group.LogFormat, Registry.CommandCount() - before);
-  }
-  DebugLogFmt("Commands", "Total: %d commands registered", Registry.CommandCount());
-}
 
 TCADCommandLineHelper::TCADCommandLineHelper(TCADCommandLine* ACommandLine, TCADCanvas* ACanvas,
                                              std::unique_ptr<velmo::TCommandCanvasBridge> Bridge)
@@ -104,6 +28,8 @@ TCADCommandLineHelper::~TCADCommandLineHelper() {
   Registry.reset();
   Context.reset();
 }
+
+bool TCADCommandLineHelper::IsCommandActive() const { return Registry && Registry->IsCommandActive(); }
 
 void TCADCommandLineHelper::AddNote(const std::string& Text, TColor Colour) {
   StartupNotes.push_back(Text);
@@ -211,10 +137,14 @@ void SetCanvasCommandLine(TCADCanvas* Canvas, TCADCommandLine* Line, const TPost
   }
   if (TCADCommandLineHelper* old = Canvas->CommandLineHelper) {
     Canvas->CommandLineHelper = nullptr;
+    Canvas->CommandLink = nullptr;
     TCADCommandLineHelper::SafeFree(std::unique_ptr<TCADCommandLineHelper>(old), Post);
   }
   Canvas->CommandLine = Line;
-  if (Line != nullptr) Canvas->CommandLineHelper = new TCADCommandLineHelper(Line, Canvas);
+  if (Line != nullptr) {
+    Canvas->CommandLineHelper = new TCADCommandLineHelper(Line, Canvas);
+    Canvas->CommandLink = Canvas->CommandLineHelper;
+  }
 }
 
 }  // namespace velmo

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "canvas/CanvasCommandLink.h"
 #include "commands/framework/CADCommand.h"
 #include "commands/framework/CADCommandRegistry.h"
 #include "render/CADRenderContext.h"
@@ -21,7 +22,8 @@ class TCADSystemVars;
 
 // Registers every command family on a registry, in the one order of the
 // program, logging each group's count (category "Commands"). The start-up
-// wiring and the test set-up both call it, so the two never differ.
+// wiring and the test set-up both call it, so the two never differ. Defined
+// by commands/CommandFamilies.cpp, above the families it lists.
 void RegisterCommandFamilies(TCADCommandRegistry& Registry);
 
 namespace velmo {
@@ -41,7 +43,7 @@ namespace velmo {
 void SetCanvasCommandLine(TCADCanvas* Canvas, TCADCommandLine* Line, const TPostAsyncCall& Post);
 }  // namespace velmo
 
-class TCADCommandLineHelper {
+class TCADCommandLineHelper final : public ICanvasCommandLink {
  public:
   // Builds the context and the registry (Bridge: the canvas seam; a plain
   // bridge on Canvas when nullptr), registers the command families, loads
@@ -51,7 +53,9 @@ class TCADCommandLineHelper {
                         std::unique_ptr<velmo::TCommandCanvasBridge> Bridge = nullptr);
   // Disconnect, then the registry (ending any active command) and the
   // context.
-  ~TCADCommandLineHelper();
+  ~TCADCommandLineHelper() override;
+  // A command of the registry runs.
+  bool IsCommandActive() const override;
   TCADCommandLineHelper(const TCADCommandLineHelper&) = delete;
   TCADCommandLineHelper& operator=(const TCADCommandLineHelper&) = delete;
 

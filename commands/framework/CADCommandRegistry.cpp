@@ -7,9 +7,9 @@
 
 #include "canvas/CADCanvas.h"
 #include "canvas/CADCommandLine.h"
-#include "commands/framework/CommandText.h"
 #include "commands/sysvars/CADSystemVars.h"
 #include "core/NumberText.h"
+#include "core/TextUtils.h"
 
 using velmo::AsciiUpper;
 using velmo::Trim;

@@ -1,10 +1,10 @@
 #include "commands/framework/CommandCanvasBridge.h"
 
 #include "canvas/CADCanvas.h"
-#include "core/CADDrawingVars.h"
-#include "core/CADDrawingVarsTables.h"
-#include "core/DrawObject.h"
 #include "core/NumberText.h"
+#include "entities/CADDrawingVars.h"
+#include "entities/CADDrawingVarsTables.h"
+#include "entities/DrawObject.h"
 #include "entities/Ucs.h"
 
 namespace velmo {

@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "commands/framework/CommandInput.h"
+#include "canvas/CanvasEvents.h"
 #include "core/Geometry.h"
-#include "core/GeometryStyle.h"
+#include "render/GeometryStyle.h"
 
 class TCADCanvas;
 class TDrawObject;

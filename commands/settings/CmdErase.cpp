@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "canvas/UndoRedo.h"
-#include "commands/framework/CommandText.h"
-#include "core/Layer.h"
 #include "core/NumberText.h"
+#include "core/TextUtils.h"
+#include "entities/Layer.h"
 
 namespace velmo {
 

@@ -8,7 +8,7 @@
 
 #include "canvas/CADCanvas.h"
 #include "commands/framework/CADCommand.h"
-#include "core/DrawObject.h"
+#include "entities/DrawObject.h"
 
 // The copies of the last ERASE of one drawing, hung under its canvas (made
 // by the first ERASE, freed with the canvas). Entry i of the three lists

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "canvas/CADCanvas.h"
-#include "commands/framework/CanvasAccess.h"
-#include "commands/framework/CommandText.h"
-#include "core/CADDrawingVars.h"
+#include "canvas/CanvasAccess.h"
 #include "core/NumberText.h"
+#include "core/TextUtils.h"
+#include "entities/CADDrawingVars.h"
 
 TCADSystemVars* CurrentSystemVars = nullptr;
 

@@ -22,15 +22,15 @@
 
 #include "canvas/CADCanvas.h"
 #include "canvas/CADCommandLine.h"
-#include "commands/draw/HatchDefaults.h"
-#include "commands/framework/CommandText.h"
 #include "commands/sysvars/CADSystemVars.h"
-#include "core/CADDrawingVars.h"
-#include "core/GeometryStyle.h"
+#include "commands/sysvars/HatchDefaults.h"
 #include "core/NumberText.h"
+#include "core/TextUtils.h"
 #include "entities/CADDimStyle.h"
+#include "entities/CADDrawingVars.h"
 #include "entities/Ucs.h"
 #include "render/CADRenderContext.h"
+#include "render/GeometryStyle.h"
 
 std::int32_t FileDia = 1;
 std::int32_t DelObj = 3;

@@ -25,13 +25,13 @@
 #include <vector>
 
 #include "canvas/CADCanvas.h"
-#include "commands/framework/CanvasAccess.h"
-#include "commands/framework/CommandText.h"
+#include "canvas/CanvasAccess.h"
 #include "commands/sysvars/CADSystemVars.h"
 #include "core/CADDraftingVars.h"
-#include "core/CADDrawingVars.h"
-#include "core/GeometryStyle.h"
 #include "core/NumberText.h"
+#include "core/TextUtils.h"
+#include "entities/CADDrawingVars.h"
+#include "render/GeometryStyle.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include "canvas/CADCanvas.h"
 #include "commands/sysvars/CADSystemVars.h"
-#include "core/CADDrawingVars.h"
 #include "core/NumberText.h"
 #include "core/PrivateJsonFile.h"
 #include "core/UserSettings.h"
+#include "entities/CADDrawingVars.h"
 
 namespace {
 

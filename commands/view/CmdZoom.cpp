@@ -5,9 +5,9 @@
 #include <numbers>
 
 #include "commands/draw/DrawCommands.h"
-#include "commands/framework/CommandText.h"
-#include "core/CADDrawingVars.h"
 #include "core/NumberText.h"
+#include "core/TextUtils.h"
+#include "entities/CADDrawingVars.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "canvas/CADCanvas.h"
 #include "canvas/UndoRedo.h"
-#include "commands/framework/CommandText.h"
 #include "core/NumberText.h"
+#include "core/TextUtils.h"
 #include "formats/native/VLMLDocument.h"
 
 namespace fs = std::filesystem;

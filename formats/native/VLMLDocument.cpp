@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "canvas/CADCanvas.h"
-#include "core/DrawObject.h"
 #include "core/NumberText.h"
 #include "core/Stream.h"
+#include "entities/DrawObject.h"
 #include "formats/native/GzipFile.h"
 #include "formats/native/ReplacingFileStream.h"
 #include "formats/native/VLMLEntities.h"
@@ -484,4 +484,9 @@ std::unique_ptr<pugi::xml_document> ReadVLMLHeader(const std::string& FileName) 
   auto doc = std::make_unique<pugi::xml_document>();
   ParseHead(*doc, head);
   return doc;
+}
+
+void RegisterNativeDrawingFiles() {
+  velmo::NativeFileSaveHook = [](TCADCanvas& Canvas, const std::string& FileName) { SaveVLMLFile(Canvas, FileName); };
+  velmo::NativeFileLoadHook = [](TCADCanvas& Canvas, const std::string& FileName) { LoadVLMLFile(Canvas, FileName); };
 }

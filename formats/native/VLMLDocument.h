@@ -87,6 +87,12 @@ void SaveVLMLFile(TCADCanvas& Canvas, const std::string& FileName, const velmo::
 // unless the file restored a view window.
 void LoadVLMLFile(TCADCanvas& Canvas, const std::string& FileName, const velmo::TVLMLDocumentOptions& Options = {});
 
+// Makes the native format the canvas's drawing-file format: sets
+// velmo::NativeFileSaveHook to SaveVLMLFile and velmo::NativeFileLoadHook to
+// LoadVLMLFile, with default options. Called once at start-up and in test
+// set-up, beside RegisterCoreEntityClasses.
+void RegisterNativeDrawingFiles();
+
 // True when the file starts with the gzip magic bytes 1F 8B. Raises
 // EFOpenError when it cannot be opened.
 bool IsGzipFile(const std::string& FileName);

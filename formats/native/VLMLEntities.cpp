@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "canvas/CADCanvas.h"
-#include "core/CADBlock.h"
-#include "core/DrawObject.h"
-#include "core/DrawObjectClasses.h"
+#include "entities/CADBlock.h"
+#include "entities/DrawObject.h"
+#include "entities/DrawObjectClasses.h"
 #include "formats/native/VLMLEntityAttrs.h"
 #include "formats/native/VLMLGeometry.h"
 #include "formats/native/VLMLHatch.h"

@@ -1,11 +1,11 @@
 #include "formats/native/VLMLEntityAttrs.h"
 
 #include "canvas/CADCanvas.h"
-#include "core/CADAnnoScale.h"
-#include "core/CADDrawingVars.h"
-#include "core/DrawObject.h"
-#include "core/Layer.h"
 #include "core/NumberText.h"
+#include "entities/CADAnnoScale.h"
+#include "entities/CADDrawingVars.h"
+#include "entities/DrawObject.h"
+#include "entities/Layer.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "canvas/CADCanvas.h"
 #include "formats/native/VLMLEntityAttrs.h"
 
 namespace velmo {

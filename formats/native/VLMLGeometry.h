@@ -15,10 +15,10 @@
 #include <memory>
 #include <pugixml.hpp>
 
-#include "core/CADArc.h"
-#include "core/CADCircle.h"
-#include "core/CADLine.h"
-#include "core/CADPoint.h"
+#include "entities/CADArc.h"
+#include "entities/CADCircle.h"
+#include "entities/CADLine.h"
+#include "entities/CADPoint.h"
 #include "formats/native/VLMLValues.h"
 
 class TCADCanvas;

@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/CADHatch.h"
+#include "entities/CADHatch.h"
 #include "formats/native/VLMLValues.h"
 
 class TCADCanvas;

@@ -3,9 +3,9 @@
 #include <string_view>
 
 #include "canvas/CADCanvas.h"
-#include "core/CADDrawingVars.h"
-#include "core/Layer.h"
 #include "core/TextUtils.h"
+#include "entities/CADDrawingVars.h"
+#include "entities/Layer.h"
 
 using velmo::SameTextAscii;
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "canvas/CADCanvas.h"
 #include "core/NumberText.h"
 #include "formats/native/VLMLEntityAttrs.h"
 #include "formats/native/VLMLGeometry.h"

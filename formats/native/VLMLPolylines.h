@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/CADPolyline.h"
+#include "entities/CADPolyline.h"
 #include "formats/native/VLMLValues.h"
 
 class TCADCanvas;

@@ -9,9 +9,9 @@
 #include "canvas/CADCanvas.h"
 #include "canvas/CADCanvasSettings.h"
 #include "core/CADDraftingVars.h"
-#include "core/CADDrawingVars.h"
-#include "core/Layer.h"
 #include "core/NumberText.h"
+#include "entities/CADDrawingVars.h"
+#include "entities/Layer.h"
 #include "entities/Ucs.h"
 
 namespace {

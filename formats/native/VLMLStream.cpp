@@ -5,14 +5,14 @@
 #include <cstring>
 
 #include "canvas/CADCanvas.h"
-#include "core/CADAnnoScale.h"
-#include "core/CADDrawingVars.h"
-#include "core/CADHatch.h"
-#include "core/CADPolyline.h"
-#include "core/DrawObject.h"
-#include "core/Layer.h"
 #include "core/NumberText.h"
 #include "core/TextUtils.h"
+#include "entities/CADAnnoScale.h"
+#include "entities/CADDrawingVars.h"
+#include "entities/CADHatch.h"
+#include "entities/CADPolyline.h"
+#include "entities/DrawObject.h"
+#include "entities/Layer.h"
 
 using velmo::LowerAscii;
 using velmo::SameTextAscii;

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "core/DrawObject.h"
+#include "canvas/CADCanvas.h"
+#include "entities/DrawObject.h"
 #include "formats/native/VLMLHatch.h"
 #include "formats/native/VLMLPolylines.h"
 #include "render/HatchPatterns.h"

@@ -14,12 +14,12 @@
 #include <memory>
 #include <string_view>
 
-#include "core/CADArc.h"
-#include "core/CADCircle.h"
-#include "core/CADHatch.h"
-#include "core/CADLine.h"
-#include "core/CADPoint.h"
-#include "core/CADPolyline.h"
+#include "entities/CADArc.h"
+#include "entities/CADCircle.h"
+#include "entities/CADHatch.h"
+#include "entities/CADLine.h"
+#include "entities/CADPoint.h"
+#include "entities/CADPolyline.h"
 #include "formats/native/VLMLStream.h"
 
 class TCADCanvas;

@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <span>
 
-#include "core/CADPolyline.h"
-#include "core/DrawObject.h"
 #include "core/NumberText.h"
 #include "core/Stream.h"
 #include "core/TextUtils.h"
+#include "entities/CADPolyline.h"
+#include "entities/DrawObject.h"
 
 using velmo::LowerAscii;
 using velmo::SameTextAscii;

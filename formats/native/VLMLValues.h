@@ -32,7 +32,7 @@
 #include <string_view>
 
 #include "core/Geometry.h"
-#include "core/GeometryStyle.h"
+#include "render/GeometryStyle.h"
 
 class TDrawObject;
 class TStream;

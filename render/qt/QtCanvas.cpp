@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/NumberText.h"
-#include "ui/QtText.h"
+#include "render/qt/QtText.h"
 
 namespace {
 

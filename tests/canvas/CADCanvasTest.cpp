@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,10 +15,10 @@
 #include "canvas/CADDocumentIndex.h"
 #include "canvas/SelectionManager.h"
 #include "canvas/UndoRedo.h"
-#include "core/CADDrawingVars.h"
-#include "core/CADLine.h"
-#include "core/CADPoint.h"
-#include "core/Layer.h"
+#include "entities/CADDrawingVars.h"
+#include "entities/CADLine.h"
+#include "entities/CADPoint.h"
+#include "entities/Layer.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -957,9 +958,30 @@ struct FieldHookGuard {
   ~FieldHookGuard() { FieldUpdateHook = nullptr; }
 };
 
+// Stands in for the native format: a "file" keeps the FIELDEVAL it was saved
+// with, and loading one sets it again. The real format is tested with the
+// native documents.
+struct FakeDrawingFiles {
+  std::map<std::string, std::int32_t> Files;
+  FakeDrawingFiles() {
+    velmo::NativeFileSaveHook = [this](TCADCanvas& C, const std::string& Name) {
+      Files[Name] = C.DrawingVars->FieldEval;
+    };
+    velmo::NativeFileLoadHook = [this](TCADCanvas& C, const std::string& Name) {
+      auto it = Files.find(Name);
+      if (it == Files.end()) throw std::runtime_error("no such file");
+      C.DrawingVars->FieldEval = it->second;
+    };
+  }
+  ~FakeDrawingFiles() {
+    velmo::NativeFileSaveHook = nullptr;
+    velmo::NativeFileLoadHook = nullptr;
+  }
+};
+
 TEST_F(CanvasTest, FieldsAreEvaluatedWhenSavedAndOpenedAsFieldEvalAsks) {
   FieldHookGuard guard;
-  velmo::test::TempDir dir;
+  FakeDrawingFiles files;
   std::vector<TCADCanvas*> calls;
   FieldUpdateHook = [&](TCADCanvas* C) {
     calls.push_back(C);
@@ -970,19 +992,44 @@ TEST_F(CanvasTest, FieldsAreEvaluatedWhenSavedAndOpenedAsFieldEvalAsks) {
   // FIELDEVAL 2: the save event only. The file keeps FIELDEVAL, so the
   // drawing read from it does not evaluate on opening either.
   canvas.DrawingVars->FieldEval = 2;
-  canvas.SaveDrawingFile((dir / "save.vlxml").string());
+  canvas.SaveDrawingFile("save.vlxml");
   EXPECT_EQ(calls, std::vector<TCADCanvas*>{&canvas});
   calls.clear();
   TCADCanvas opened;
-  opened.LoadDrawingFile((dir / "save.vlxml").string());
+  opened.LoadDrawingFile("save.vlxml");
   EXPECT_TRUE(calls.empty());
 
   // FIELDEVAL 1: opening only.
   canvas.DrawingVars->FieldEval = 1;
-  canvas.SaveDrawingFile((dir / "open.vlxml").string());
+  canvas.SaveDrawingFile("open.vlxml");
   EXPECT_TRUE(calls.empty());
-  opened.LoadDrawingFile((dir / "open.vlxml").string());
+  opened.LoadDrawingFile("open.vlxml");
   EXPECT_EQ(calls, std::vector<TCADCanvas*>{&opened});
+
+  // A load that fails evaluates nothing.
+  calls.clear();
+  EXPECT_THROW(opened.LoadDrawingFile("missing.vlxml"), std::runtime_error);
+  EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(CanvasTest, WithoutARegisteredFormatSaveAndLoadRaiseAndTouchNothing) {
+  FieldHookGuard guard;
+  int evaluations = 0;
+  FieldUpdateHook = [&](TCADCanvas*) {
+    ++evaluations;
+    return 0;
+  };
+  canvas.DrawingVars->FieldEval = 3;
+  canvas.AddObject(NewLine(0, 0, 1, 1));
+  try {
+    canvas.SaveDrawingFile("a.vlz");
+    FAIL() << "saving without a format must raise";
+  } catch (const ENoDrawingFormat& e) {
+    EXPECT_STREQ(e.what(), "No drawing file format is registered");
+  }
+  EXPECT_THROW(canvas.LoadDrawingFile("a.vlz"), ENoDrawingFormat);
+  EXPECT_EQ(evaluations, 0);
+  EXPECT_EQ(canvas.EntityList.Count(), 1);
 }
 
 TEST_F(CanvasTest, FieldsOfAPaperCanvasAreEvaluatedThroughItsHostCanvas) {

@@ -15,11 +15,11 @@
 
 #include "canvas/CADCanvas.h"
 #include "canvas/SelectionManager.h"
-#include "core/CADCircle.h"
-#include "core/CADDrawingVars.h"
-#include "core/CADHatch.h"
-#include "core/CADLine.h"
-#include "core/Layer.h"
+#include "entities/CADCircle.h"
+#include "entities/CADDrawingVars.h"
+#include "entities/CADHatch.h"
+#include "entities/CADLine.h"
+#include "entities/Layer.h"
 #include "tests/canvas/PickTestSupport.h"
 
 namespace velmo::test {

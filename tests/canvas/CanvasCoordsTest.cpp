@@ -11,8 +11,8 @@
 
 #include "CanvasTestSupport.h"
 #include "canvas/CADCanvas.h"
-#include "core/CADDrawingVars.h"
 #include "core/GeometryTestSupport.h"
+#include "entities/CADDrawingVars.h"
 
 namespace {
 

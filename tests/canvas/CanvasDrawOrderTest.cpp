@@ -9,7 +9,7 @@
 #include "canvas/CADCanvas.h"
 #include "canvas/SelectionManager.h"
 #include "canvas/UndoRedo.h"
-#include "core/Layer.h"
+#include "entities/Layer.h"
 
 namespace {
 

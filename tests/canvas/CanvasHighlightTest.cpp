@@ -10,10 +10,10 @@
 
 #include "canvas/CADCanvas.h"
 #include "canvas/CanvasPaintDevice.h"
-#include "core/CADLine.h"
-#include "core/CADPoint.h"
-#include "core/Layer.h"
 #include "core/NumberText.h"
+#include "entities/CADLine.h"
+#include "entities/CADPoint.h"
+#include "entities/Layer.h"
 #include "render/RecordingRenderContext.h"
 #include "tests/canvas/PickTestSupport.h"
 

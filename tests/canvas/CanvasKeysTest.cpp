@@ -12,8 +12,8 @@
 #include "canvas/CADCommandLine.h"
 #include "canvas/SelectionManager.h"
 #include "core/CADDraftingVars.h"
-#include "core/CADDrawingVars.h"
-#include "core/CADLine.h"
+#include "entities/CADDrawingVars.h"
+#include "entities/CADLine.h"
 #include "tests/canvas/PickTestSupport.h"
 
 namespace velmo::test {

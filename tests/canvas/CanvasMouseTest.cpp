@@ -17,7 +17,7 @@
 #include "canvas/CADCanvas.h"
 #include "canvas/SelectionManager.h"
 #include "canvas/UndoRedo.h"
-#include "core/CADLine.h"
+#include "entities/CADLine.h"
 #include "tests/canvas/PickTestSupport.h"
 
 namespace velmo::test {

@@ -8,11 +8,11 @@
 #include <memory>
 
 #include "canvas/CADCanvas.h"
-#include "canvas/CanvasTestSupport.h"
 #include "canvas/CanvasPaintTestSupport.h"
-#include "core/CADDrawingVars.h"
+#include "canvas/CanvasTestSupport.h"
 #include "core/DebugLog.h"
-#include "core/Layer.h"
+#include "entities/CADDrawingVars.h"
+#include "entities/Layer.h"
 #include "support/TempDir.h"
 
 using namespace velmo::test;

@@ -10,7 +10,7 @@
 
 #include "canvas/CADCanvas.h"
 #include "canvas/CanvasPaintDevice.h"
-#include "core/DrawObject.h"
+#include "entities/DrawObject.h"
 #include "render/RecordingRenderContext.h"
 
 namespace velmo::test {

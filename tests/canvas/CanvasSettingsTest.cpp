@@ -15,8 +15,8 @@
 #include "CanvasTestSupport.h"
 #include "canvas/CADCanvas.h"
 #include "core/CADDraftingVars.h"
-#include "core/CADDrawingVars.h"
-#include "core/Layer.h"
+#include "entities/CADDrawingVars.h"
+#include "entities/Layer.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include "CanvasTestSupport.h"
 #include "canvas/CADCanvas.h"
-#include "core/CADBlock.h"
-#include "core/CADDrawingVars.h"
-#include "core/Layer.h"
+#include "entities/CADBlock.h"
 #include "entities/CADDimStyle.h"
+#include "entities/CADDrawingVars.h"
+#include "entities/Layer.h"
 
 namespace {
 

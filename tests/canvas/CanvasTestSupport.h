@@ -9,8 +9,8 @@
 
 #include "canvas/CADCanvas.h"
 #include "canvas/CanvasHost.h"
-#include "core/DrawObject.h"
 #include "core/Stream.h"
+#include "entities/DrawObject.h"
 
 namespace velmo::test {
 
@@ -34,7 +34,7 @@ class TFakeHost : public ICanvasHost {
 // counter of destructions that outlives it.
 class TCountedEntity : public TDrawObject {
  public:
-  explicit TCountedEntity(int* ADestroyed = nullptr, TCADCanvas* AOwner = nullptr)
+  explicit TCountedEntity(int* ADestroyed = nullptr, IEntityOwner* AOwner = nullptr)
       : TDrawObject(AOwner), Destroyed(ADestroyed) {}
   TCountedEntity(int* ADestroyed, const TPoint3D& A, const TPoint3D& B) : TDrawObject(nullptr), Destroyed(ADestroyed) {
     AddPoint(A);

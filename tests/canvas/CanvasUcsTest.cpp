@@ -10,8 +10,8 @@
 #include "CanvasTestSupport.h"
 #include "canvas/CADCanvas.h"
 #include "canvas/UndoRedo.h"
-#include "core/CADDrawingVars.h"
 #include "core/GeometryTestSupport.h"
+#include "entities/CADDrawingVars.h"
 
 namespace {
 

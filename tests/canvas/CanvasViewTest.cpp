@@ -12,13 +12,13 @@
 #include "CanvasTestSupport.h"
 #include "canvas/CADCanvas.h"
 #include "canvas/CADDocumentIndex.h"
-#include "core/CADArc.h"
-#include "core/CADCircle.h"
-#include "core/CADDrawingVars.h"
-#include "core/CADLine.h"
-#include "core/CADPoint.h"
-#include "core/CADPolyline.h"
 #include "core/GeometryTestSupport.h"
+#include "entities/CADArc.h"
+#include "entities/CADCircle.h"
+#include "entities/CADDrawingVars.h"
+#include "entities/CADLine.h"
+#include "entities/CADPoint.h"
+#include "entities/CADPolyline.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "CanvasTestSupport.h"
-#include "core/CADArc.h"
-#include "core/CADCircle.h"
-#include "core/CADLine.h"
-#include "core/CADPolyline.h"
-#include "core/CADPoint.h"
 #include "core/NumberText.h"
+#include "entities/CADArc.h"
+#include "entities/CADCircle.h"
+#include "entities/CADLine.h"
+#include "entities/CADPoint.h"
+#include "entities/CADPolyline.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "canvas/CADCanvas.h"
 #include "core/CADDraftingVars.h"
-#include "core/CADDrawingVars.h"
-#include "core/CADLine.h"
+#include "entities/CADDrawingVars.h"
+#include "entities/CADLine.h"
 #include "tests/canvas/CanvasTestSupport.h"
 
 namespace velmo::test {

@@ -11,11 +11,11 @@
 
 #include "CanvasTestSupport.h"
 #include "canvas/CADDocumentIndex.h"
-#include "core/CADLine.h"
-#include "core/CADPoint.h"
-#include "core/Layer.h"
+#include "canvas/ObjectSpatialIndex.h"
 #include "core/NumberText.h"
-#include "core/ObjectSpatialIndex.h"
+#include "entities/CADLine.h"
+#include "entities/CADPoint.h"
+#include "entities/Layer.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "CommandTestHarness.h"
 #include "SpineTestCommands.h"
 #include "canvas/SelectionManager.h"
-#include "core/CADLine.h"
+#include "entities/CADLine.h"
 
 namespace velmo::test {
 namespace {
@@ -33,12 +33,14 @@ class CanvasInputTest : public ::testing::Test {
     // SetCanvasCommandLine makes them.
     C.CommandLine = &h.CommandLine;
     C.CommandLineHelper = h.Helper.get();
+    C.CommandLink = h.Helper.get();
     h.Host.Now = 10000;
     h.MarkHistory();
   }
   void TearDown() override {
     C.CommandLine = nullptr;
     C.CommandLineHelper = nullptr;
+    C.CommandLink = nullptr;
   }
 
   // A left click of the user on the drawing view at drawing point (X, Y):

@@ -11,7 +11,7 @@
 
 #include "CommandTestHarness.h"
 #include "SpineTestCommands.h"
-#include "core/CADLine.h"
+#include "entities/CADLine.h"
 
 namespace velmo::test {
 namespace {

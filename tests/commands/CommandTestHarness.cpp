@@ -6,10 +6,10 @@
 #include <cmath>
 
 #include "canvas/UndoRedo.h"
-#include "commands/framework/CommandText.h"
-#include "core/CADLine.h"
-#include "core/DrawObject.h"
 #include "core/NumberText.h"
+#include "core/TextUtils.h"
+#include "entities/CADLine.h"
+#include "entities/DrawObject.h"
 
 namespace velmo::test {
 

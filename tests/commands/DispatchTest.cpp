@@ -10,7 +10,7 @@
 
 #include "CommandTestHarness.h"
 #include "SpineTestCommands.h"
-#include "core/CADDrawingVars.h"
+#include "entities/CADDrawingVars.h"
 
 namespace velmo::test {
 namespace {

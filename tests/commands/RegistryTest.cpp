@@ -9,7 +9,7 @@
 
 #include "CommandTestHarness.h"
 #include "SpineTestCommands.h"
-#include "core/CADLine.h"
+#include "entities/CADLine.h"
 
 namespace velmo::test {
 namespace {

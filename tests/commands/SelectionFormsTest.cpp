@@ -26,10 +26,10 @@
 #include "CommandTestHarness.h"
 #include "SpineTestCommands.h"
 #include "canvas/CADCanvas.h"
-#include "core/CADCircle.h"
-#include "core/CADDrawingVars.h"
-#include "core/CADDrawingVarsTables.h"
-#include "core/Layer.h"
+#include "entities/CADCircle.h"
+#include "entities/CADDrawingVars.h"
+#include "entities/CADDrawingVarsTables.h"
+#include "entities/Layer.h"
 
 namespace velmo::test {
 namespace {

@@ -12,10 +12,10 @@
 #include "canvas/CADCanvas.h"
 #include "commands/framework/CADCommand.h"
 #include "commands/framework/CADCommandRegistry.h"
-#include "commands/framework/CommandText.h"
 #include "commands/sysvars/CADSystemVars.h"
-#include "core/CADLine.h"
 #include "core/NumberText.h"
+#include "core/TextUtils.h"
+#include "entities/CADLine.h"
 
 namespace velmo::test {
 

@@ -10,9 +10,9 @@
 #include "CommandTestHarness.h"
 #include "SysVarsTestSupport.h"
 #include "canvas/CADCanvas.h"
-#include "commands/draw/HatchDefaults.h"
 #include "commands/sysvars/CADSystemVars.h"
-#include "core/CADDrawingVars.h"
+#include "commands/sysvars/HatchDefaults.h"
+#include "entities/CADDrawingVars.h"
 #include "entities/Ucs.h"
 #include "render/CADRenderContext.h"
 

@@ -13,11 +13,11 @@
 
 #include "SysVarsTestSupport.h"
 #include "canvas/CADCanvas.h"
-#include "commands/draw/HatchDefaults.h"
 #include "commands/sysvars/CADSystemVars.h"
-#include "core/CADDrawingVars.h"
-#include "render/CADRenderContext.h"
+#include "commands/sysvars/HatchDefaults.h"
 #include "core/NumberText.h"
+#include "entities/CADDrawingVars.h"
+#include "render/CADRenderContext.h"
 #include "support/TempDir.h"
 
 namespace velmo::test {

@@ -15,8 +15,8 @@
 #include "CommandTestHarness.h"
 #include "SysVarsTestSupport.h"
 #include "core/CADDraftingVars.h"
-#include "core/CADDrawingVars.h"
 #include "core/NumberText.h"
+#include "entities/CADDrawingVars.h"
 
 namespace velmo::test {
 namespace {

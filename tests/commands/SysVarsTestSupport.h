@@ -11,12 +11,12 @@
 
 #include "canvas/CADCanvas.h"
 #include "canvas/CADCommandLine.h"
-#include "commands/draw/HatchDefaults.h"
 #include "commands/sysvars/CADSystemVars.h"
+#include "commands/sysvars/HatchDefaults.h"
 #include "core/CADDraftingVars.h"
-#include "core/CADDrawingVars.h"
-#include "core/GeometryStyle.h"
+#include "entities/CADDrawingVars.h"
 #include "render/CADRenderContext.h"
+#include "render/GeometryStyle.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 

@@ -26,8 +26,8 @@
 
 #include "canvas/CADCanvas.h"
 #include "canvas/CanvasHost.h"
-#include "core/CADLine.h"
-#include "core/DrawObjectClasses.h"
+#include "entities/CADLine.h"
+#include "entities/DrawObjectClasses.h"
 #include "formats/native/VLMLDocument.h"
 #include "support/TempDir.h"
 
@@ -310,6 +310,7 @@ TEST(VelmoSession, DrawSaveQuitReopenShowsTheLine) {
   XDisplay x;
   ASSERT_TRUE(x.Open()) << "no X display";
   RegisterCoreEntityClasses();
+  RegisterNativeDrawingFiles();
   TempDir home;
   const fs::path config = home / ".config" / "Velmo";
   WriteText(config / "settings.json",

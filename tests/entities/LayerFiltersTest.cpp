@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/CADPoint.h"
 #include "core/NumberText.h"
+#include "entities/CADPoint.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/GeometryStyle.h"
 #include "core/NumberText.h"
+#include "render/GeometryStyle.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -370,8 +370,7 @@ TEST(LinetypeRegistryNames, DefaultFileNames) {
 // --- The project's standard files ---------------------------------------------------
 
 std::filesystem::path ResourceFolder() {
-  const char* source = std::getenv("VELMO_SOURCE_DIR");
-  return std::filesystem::path(source != nullptr ? source : ".") / "resources" / "linetypes";
+  return velmo::test::SourceDir() / "resources" / "linetypes";
 }
 
 TEST(StandardLinetypeFiles, HoldTheBuiltinPatternsInBothSystems) {

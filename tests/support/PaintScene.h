@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "canvas/CADCanvas.h"
-#include "core/CADArc.h"
-#include "core/CADCircle.h"
-#include "core/CADHatch.h"
-#include "core/CADLine.h"
-#include "core/CADPolyline.h"
+#include "entities/CADArc.h"
+#include "entities/CADCircle.h"
+#include "entities/CADHatch.h"
+#include "entities/CADLine.h"
+#include "entities/CADPolyline.h"
 
 namespace velmo::test {
 

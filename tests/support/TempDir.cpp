@@ -46,4 +46,6 @@ void WriteFileText(const std::filesystem::path& path, const std::string& text) {
   if (!out.flush()) throw std::runtime_error("cannot write " + path.string());
 }
 
+std::filesystem::path SourceDir() { return std::filesystem::path(VELMO_SOURCE_DIR); }
+
 }  // namespace velmo::test

@@ -22,6 +22,10 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// The source tree this test program was built from (tests find golden
+// texts and resources there whatever folder they run in).
+std::filesystem::path SourceDir();
+
 // Reads a whole file as bytes; empty when it cannot be read.
 std::string ReadFileText(const std::filesystem::path& path);
 // Writes a whole file; raises std::runtime_error on failure.

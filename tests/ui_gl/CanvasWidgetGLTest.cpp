@@ -10,7 +10,7 @@
 #include <stdexcept>
 
 #include "canvas/CADCanvas.h"
-#include "core/CADDrawingVars.h"
+#include "entities/CADDrawingVars.h"
 #include "support/PaintScene.h"
 #include "ui/CADCanvasWidget.h"
 #include "ui/GLPaintDevice.h"

@@ -22,8 +22,8 @@
 #include "canvas/CADCanvas.h"
 #include "commands/framework/CADCommandRegistry.h"
 #include "commands/sysvars/CADSystemVars.h"
-#include "core/CADLine.h"
-#include "core/DrawObjectClasses.h"
+#include "entities/CADLine.h"
+#include "entities/DrawObjectClasses.h"
 #include "formats/native/VLMLDocument.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
@@ -49,11 +49,10 @@ class MainWindowTest : public ::testing::Test {
 
   void SetUp() override {
     RegisterCoreEntityClasses();
+    RegisterNativeDrawingFiles();
     homeEnv.emplace("HOME", home.Path().string());
     savedProgramFolder = ProgramFolderOverride;
-    const char* root = std::getenv("VELMO_SOURCE_DIR");
-    ASSERT_NE(root, nullptr);
-    ProgramFolderOverride = root;
+    ProgramFolderOverride = velmo::test::SourceDir().string();
     w = std::make_unique<TMainForm>();
     w->AskUser = [this](const TMessageRequest& R) {
       Asked.push_back(R);

@@ -9,7 +9,7 @@
 
 #include "commands/CommandTestHarness.h"
 #include "commands/draw/CmdArc.h"
-#include "core/CADArc.h"
+#include "entities/CADArc.h"
 
 namespace velmo::test {
 namespace {

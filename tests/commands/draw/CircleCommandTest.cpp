@@ -9,9 +9,9 @@
 
 #include "commands/CommandTestHarness.h"
 #include "commands/draw/CmdCircle.h"
-#include "core/CADCircle.h"
-#include "core/CADLine.h"
-#include "core/CADPolyline.h"
+#include "entities/CADCircle.h"
+#include "entities/CADLine.h"
+#include "entities/CADPolyline.h"
 #include "entities/Ucs.h"
 
 namespace velmo::test {

@@ -11,8 +11,8 @@
 #include "canvas/UndoRedo.h"
 #include "commands/CommandTestHarness.h"
 #include "commands/draw/CmdLine.h"
-#include "core/CADDrawingVars.h"
-#include "core/CADLine.h"
+#include "entities/CADDrawingVars.h"
+#include "entities/CADLine.h"
 
 namespace velmo::test {
 namespace {

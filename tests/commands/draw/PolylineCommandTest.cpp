@@ -12,8 +12,8 @@
 #include "commands/CommandTestHarness.h"
 #include "commands/draw/CmdPolyline.h"
 #include "commands/draw/DrawCommands.h"
-#include "core/CADDrawingVars.h"
-#include "core/CADPolyline.h"
+#include "entities/CADDrawingVars.h"
+#include "entities/CADPolyline.h"
 
 namespace velmo::test {
 namespace {

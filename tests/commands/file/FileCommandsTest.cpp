@@ -12,8 +12,9 @@
 
 #include "commands/CommandTestHarness.h"
 #include "commands/file/CmdFile.h"
-#include "core/CADLine.h"
-#include "core/DrawObjectClasses.h"
+#include "entities/CADLine.h"
+#include "entities/DrawObjectClasses.h"
+#include "formats/native/VLMLDocument.h"
 #include "support/TempDir.h"
 
 namespace velmo::test {
@@ -35,6 +36,7 @@ class FileCommandsTest : public ::testing::Test {
 
   void SetUp() override {
     RegisterCoreEntityClasses();
+    RegisterNativeDrawingFiles();
     FileDia = 1;
     h.MarkHistory();
   }

@@ -10,8 +10,8 @@
 #include "canvas/UndoRedo.h"
 #include "commands/CommandTestHarness.h"
 #include "commands/settings/CmdErase.h"
-#include "core/CADLine.h"
-#include "core/Layer.h"
+#include "entities/CADLine.h"
+#include "entities/Layer.h"
 
 namespace velmo::test {
 namespace {

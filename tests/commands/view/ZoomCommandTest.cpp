@@ -10,7 +10,7 @@
 
 #include "commands/CommandTestHarness.h"
 #include "commands/view/CmdZoom.h"
-#include "core/CADDrawingVars.h"
+#include "entities/CADDrawingVars.h"
 
 namespace velmo::test {
 namespace {

@@ -11,8 +11,8 @@
 
 #include "canvas/CADCanvas.h"
 #include "canvas/UndoRedo.h"
-#include "core/CADLine.h"
-#include "core/DrawObjectClasses.h"
+#include "entities/CADLine.h"
+#include "entities/DrawObjectClasses.h"
 #include "formats/native/DrawingTemplate.h"
 #include "formats/native/VLMLDocument.h"
 #include "support/TempDir.h"
@@ -24,7 +24,10 @@ namespace fs = std::filesystem;
 
 class DrawingTemplateTest : public ::testing::Test {
  protected:
-  void SetUp() override { RegisterCoreEntityClasses(); }
+  void SetUp() override {
+    RegisterCoreEntityClasses();
+    RegisterNativeDrawingFiles();
+  }
   TempDir dir;
 
   // A template (or drawing) file written by the program's writer.
@@ -187,9 +190,7 @@ TEST_F(DrawingTemplateTest, DefaultTemplatePrefersTheConfiguredFileThenTheBuiltI
 }
 
 TEST_F(DrawingTemplateTest, TheCommittedDefaultTemplateLoads) {
-  const char* root = std::getenv("VELMO_SOURCE_DIR");
-  ASSERT_NE(root, nullptr);
-  const std::string folder = std::string(root) + "/resources/templates";
+  const std::string folder = (velmo::test::SourceDir() / "resources" / "templates").string();
   const std::string file = DefaultTemplateFile("", folder, "");
   ASSERT_EQ(file, folder + "/Velmo_Metric_GGRS87.vlt");
   TDrawingTemplateInfo info;

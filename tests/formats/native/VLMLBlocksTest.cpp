@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "VLMLTestSupport.h"
-#include "core/CADArc.h"
-#include "core/CADBlock.h"
-#include "core/CADCircle.h"
-#include "core/CADHatch.h"
-#include "core/CADLine.h"
-#include "core/CADPoint.h"
-#include "core/CADPolyline.h"
+#include "entities/CADArc.h"
+#include "entities/CADBlock.h"
+#include "entities/CADCircle.h"
+#include "entities/CADHatch.h"
+#include "entities/CADLine.h"
+#include "entities/CADPoint.h"
+#include "entities/CADPolyline.h"
 #include "formats/native/VLMLEntities.h"
 
 namespace {

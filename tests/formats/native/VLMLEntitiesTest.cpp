@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "VLMLTestSupport.h"
-#include "core/CADLine.h"
-#include "core/CADPoint.h"
+#include "entities/CADLine.h"
+#include "entities/CADPoint.h"
 #include "formats/native/VLMLEntities.h"
 #include "formats/native/VLMLEntityAttrs.h"
 #include "formats/native/VLMLGeometry.h"

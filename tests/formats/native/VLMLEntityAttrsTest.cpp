@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "VLMLTestSupport.h"
-#include "core/CADDrawingVars.h"
-#include "core/CADLine.h"
+#include "entities/CADDrawingVars.h"
+#include "entities/CADLine.h"
 #include "formats/native/VLMLEntityAttrs.h"
 
 namespace {

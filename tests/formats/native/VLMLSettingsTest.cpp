@@ -9,8 +9,8 @@
 #include <filesystem>
 
 #include "VLMLDrawingSupport.h"
-#include "core/CADDrawingVars.h"
 #include "core/NumberText.h"
+#include "entities/CADDrawingVars.h"
 #include "formats/native/VLMLSettings.h"
 
 namespace {

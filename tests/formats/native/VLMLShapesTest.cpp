@@ -6,10 +6,10 @@
 #include <cmath>
 
 #include "VLMLTestSupport.h"
-#include "core/CADArc.h"
-#include "core/CADCircle.h"
-#include "core/CADHatch.h"
-#include "core/CADPolyline.h"
+#include "entities/CADArc.h"
+#include "entities/CADCircle.h"
+#include "entities/CADHatch.h"
+#include "entities/CADPolyline.h"
 #include "formats/native/VLMLGeometry.h"
 #include "formats/native/VLMLHatch.h"
 #include "formats/native/VLMLPolylines.h"

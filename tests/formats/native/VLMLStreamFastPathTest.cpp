@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "VLMLTestSupport.h"
-#include "core/CADHatch.h"
-#include "core/CADPolyline.h"
-#include "core/Layer.h"
 #include "core/NumberText.h"
+#include "entities/CADHatch.h"
+#include "entities/CADPolyline.h"
+#include "entities/Layer.h"
 #include "formats/native/VLMLStream.h"
 #include "formats/native/VLMLStreamReaders.h"
 

@@ -14,12 +14,13 @@
 #include <vector>
 
 #include "canvas/CADCanvas.h"
-#include "core/CADAnnoScale.h"
-#include "core/CADDrawingVars.h"
-#include "core/DrawObject.h"
-#include "core/DrawObjectClasses.h"
-#include "core/Layer.h"
 #include "core/Stream.h"
+#include "entities/CADAnnoScale.h"
+#include "entities/CADDrawingVars.h"
+#include "entities/DrawObject.h"
+#include "entities/DrawObjectClasses.h"
+#include "entities/Layer.h"
+#include "formats/native/VLMLDocument.h"
 #include "formats/native/VLMLEntities.h"
 #include "formats/native/VLMLEntityAttrs.h"
 #include "formats/native/VLMLValues.h"
@@ -29,9 +30,7 @@ namespace vlmltest {
 
 // The hand-written golden text tests/formats/native/golden/<Name>.
 inline std::string Golden(const std::string& Name) {
-  const char* root = std::getenv("VELMO_SOURCE_DIR");
-  const std::filesystem::path dir = root ? std::filesystem::path(root) : std::filesystem::path(".");
-  const std::filesystem::path file = dir / "tests" / "formats" / "native" / "golden" / Name;
+  const std::filesystem::path file = velmo::test::SourceDir() / "tests" / "formats" / "native" / "golden" / Name;
   const std::string text = velmo::test::ReadFileText(file);
   EXPECT_FALSE(text.empty()) << "golden text missing: " << file;
   return text;
@@ -121,7 +120,10 @@ inline std::unique_ptr<TDrawObject> DomRoundTrip(TDrawObject& E, TCADCanvas& Can
 // Every test program registers the entity classes it reads.
 class NativeCodecTest : public ::testing::Test {
  protected:
-  void SetUp() override { RegisterCoreEntityClasses(); }
+  void SetUp() override {
+    RegisterCoreEntityClasses();
+    RegisterNativeDrawingFiles();
+  }
   TCADCanvas Canvas;
   velmo::TVLMLContext Ctx;
 };

@@ -8,7 +8,7 @@
 
 #include "VLMLTestSupport.h"
 #include "core/NumberText.h"
-#include "core/CADLine.h"
+#include "entities/CADLine.h"
 #include "formats/native/VLMLValues.h"
 
 namespace {

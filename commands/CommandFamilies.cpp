@@ -1,0 +1,87 @@
+// RegisterCommandFamilies: the one place that knows every command family.
+// The command framework declares it (commands/framework/
+// CADCommandLineIntegration.h) and calls it for each new command-line wiring;
+// the families sit beside the framework and include it, so the list lives
+// here, above both.
+#include <vector>
+
+#include "commands/draw/DrawCommands.h"
+#include "commands/file/CmdFile.h"
+#include "commands/framework/CADCommandLineIntegration.h"
+#include "commands/framework/CADCommandRegistry.h"
+#include "commands/settings/SettingsCommands.h"
+#include "commands/view/ViewCommands.h"
+#include "core/DebugLog.h"
+
+namespace {
+
+using TRegisterProc = void (*)(TCADCommandRegistry& Registry);
+
+// One logged group of command families.
+struct TFamilyGroup {
+  const char* LogFormat;  // nullptr: not logged
+  std::vector<TRegisterProc> Procedures;
+};
+
+// The command families in the one order of the program. A family joins its
+// group (in the position given in the comment) when it is built:
+//   Query:        RegisterQueryCommands
+//   View:         RegisterViewCommands (which calls RegisterUcsCommands)
+//   Settings:     RegisterSettingsCommands
+//   (not logged)  RegisterAnnoScaleCommands
+//   Draw:         RegisterDrawCommands
+//   Edit:         RegisterEditCommands
+//   Modify2:      RegisterModify2Commands
+//   Dimension:    RegisterDimensionCommands
+//   Block:        RegisterBlockCommands, RegisterImageCorrelateCommands, RegisterPDFImportCommands
+//   Layout:       RegisterLayoutCommands
+//   Plot:         RegisterPlotCommands
+//   Civil:        RegisterCivilCommands, RegisterPointTableCommands
+//   TunnelSection: RegisterTunnelSectionCommands
+//   PCSection:    RegisterPCSectionCommands
+//   Transform:    RegisterTransformCommands
+//   Map:          RegisterMapCommands
+//   Convert:      RegisterConvertCommands
+//   PointCloud:   RegisterPointCloudCommands, RegisterDroneSurveyCommands
+//   (not logged)  RegisterFileCommands, RegisterClipboardCommands, RegisterFormatCommands,
+//                 RegisterScriptCommands, RegisterPythonCommands, RegisterPascalCommands,
+//                 RegisterQuillCommands
+//   SuperTools:   RegisterSuperToolsCommands, RegisterPropsCommands, RegisterStretchCommands,
+//                 RegisterOverkillCommands, RegisterDrawingUtilsCommands
+std::vector<TFamilyGroup> FamilyGroups() {
+  return {
+      {"Query: %d commands", {}},
+      {"View: %d commands", {RegisterViewCommands}},
+      {"Settings: %d commands", {RegisterSettingsCommands}},
+      {nullptr, {}},
+      {"Draw: %d commands", {RegisterDrawCommands}},
+      {"Edit: %d commands", {}},
+      {"Modify2: %d commands", {}},
+      {"Dimension: %d commands", {}},
+      {"Block: %d commands", {}},
+      {"Layout: %d commands", {}},
+      {"Plot: %d commands", {}},
+      {"Civil: %d commands", {}},
+      {"TunnelSection: %d commands", {}},
+      {"PCSection: %d commands", {}},
+      {"Transform: %d commands", {}},
+      {"Map: %d commands", {}},
+      {"Convert: %d commands", {}},
+      {"PointCloud: %d commands", {}},
+      {nullptr, {RegisterFileCommands}},
+      {"SuperTools: %d commands", {}},
+  };
+}
+
+}  // namespace
+
+void RegisterCommandFamilies(TCADCommandRegistry& Registry) {
+  for (const TFamilyGroup& group : FamilyGroups()) {
+    const int before = Registry.CommandCount();
+    for (TRegisterProc proc : group.Procedures) proc(Registry);
+    if (group.LogFormat != nullptr && !group.Procedures.empty())
+      DebugLogFmt("Commands", group.LogFormat, Registry.CommandCount() - before);
+  }
+  DebugLogFmt("Commands", "Total: %d commands registered", Registry.CommandCount());
+}
+

@@ -1,3 +1,0 @@
-#include "commands/draw/HatchDefaults.h"
-
-THatchDefaults HatchDefaults;

@@ -1,0 +1,3 @@
+#include "commands/sysvars/HatchDefaults.h"
+
+THatchDefaults HatchDefaults;

@@ -1,0 +1,371 @@
+// TDrawObject: the base class of every drawing entity.
+//
+// An entity owns its vertex array and bounding box and the attributes every
+// entity shares (layer, colour, linetype, linetype scale, lineweight,
+// thickness, handle, name, description, XData, inline fill, annotative
+// representations, dependency links). The canvas, the commands, the readers and
+// writers and the renderers treat all entities alike through its virtual
+// operations. An entity belongs to one drawing (TCADCanvas), which owns it.
+//
+// Implementation files: DrawObject.cpp (attributes, vertices, XData,
+// dependencies, transforms), DrawObjectDisplay.cpp (painting, effective
+// styles, pick cache, fill), DrawObjectAnno.cpp (annotative representations)
+// and DrawObjectStream.cpp (the binary snapshot); the fill cache is declared
+// in the private header DrawObjectFillCache.h.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Colors.h"
+#include "core/Geometry.h"
+#include "core/ObjectList.h"
+#include "entities/EntityOwner.h"
+#include "render/CADRenderContext.h"
+
+class TLayer;
+class TLinetypeList;
+class TLinetypeEntry;
+class TDXFWriter;
+class TStream;
+class TAnnoReps;
+struct TAnnoRep;
+class THatchPatternDef;
+class TDrawObject;
+class TDrawPickCache;
+
+
+// Ordered entity references, owning or not as created.
+using TDrawObjectList = TFPGObjectList<TDrawObject>;
+// Entities handed to the caller, who owns them (the result of Explode).
+using TDrawObjectArray = std::vector<std::unique_ptr<TDrawObject>>;
+
+// The canvas's pick visitor: answers whether the segment A-B (drawing units)
+// is hit.
+using TPickVisitor = bool (*)(void* Ctx, const TPoint3D& A, const TPoint3D& B);
+// A point mapping of TransformPoints (coordinate transformations pass their
+// projection through it).
+using TPointMapProc = TPoint3D (*)(void* Ctx, const TPoint3D& P);
+
+// --- Interfaces; a reference through them never owns the entity ------------
+
+class IEntityDrawing {
+ public:
+  virtual void Paint(TCADRenderContext& RC, const TViewportParams& View) = 0;
+  virtual void DrawOverlay(TCADRenderContext& RC, const TViewportParams& View) = 0;
+
+ protected:
+  ~IEntityDrawing() = default;
+};
+
+class IEntitySelection {
+ public:
+  virtual bool IsSelected() const = 0;
+  virtual void SetSelected(bool Value) = 0;
+  // False while the entity is hidden for the view's annotation scale.
+  virtual bool HitTestInside(const TPoint& ScreenPt) = 0;
+  virtual void DrawGrips(TCADRenderContext& RC) = 0;
+
+ protected:
+  ~IEntitySelection() = default;
+};
+
+class IEntityTransform {
+ public:
+  virtual void Move(const TPoint3D& Delta) = 0;
+  virtual void Rotate(const TPoint3D& Base, double Angle) = 0;
+  virtual void Scale(const TPoint3D& Base, double Factor) = 0;
+  virtual void Transform(const TMatrix& M) = 0;
+
+ protected:
+  ~IEntityTransform() = default;
+};
+
+class TDrawObject : public IEntityDrawing, public IEntitySelection, public IEntityTransform {
+ public:
+  // The virtual constructor: the defaults of every entity.
+  explicit TDrawObject(IEntityOwner* AOwner);
+  virtual ~TDrawObject();
+  TDrawObject(const TDrawObject&) = delete;
+  TDrawObject& operator=(const TDrawObject&) = delete;
+
+  // --- Fields ---------------------------------------------------------------
+  // The fields that passes over every entity of a large drawing read (the
+  // spatial index's build and queries, area selection, bulk removal, layer
+  // membership) come first, together, so that such a pass touches one or
+  // two cache lines of each entity instead of one line per field scattered
+  // over the whole object; the selection flags sit next to the virtual table
+  // pointers that SetSelected reads. The others follow in their usual order.
+  bool Selected = false;
+  bool Hidden = false;                   // hidden by object isolation
+  bool AnnoHidden = false;
+  bool InExtents = true;
+  std::int32_t Color = ColorByLayer;     // red + green*256 + blue*65536, or a marker
+  TBoundingBox Bounds;                   // empty after construction
+  std::int32_t QueryStamp = 0;           // last spatial-index query that reported it
+  std::int32_t MemberIndex = -1;         // position in MemberLayer's member list, -1 when none
+  TLayer* Layer = nullptr;               // not owned; the layer lists the entity
+  // Kept by TLayer::AddMember and RemoveMember: the layer whose member list
+  // holds this entity (nullptr when none) and the position there
+  // (MemberIndex, above).
+  TLayer* MemberLayer = nullptr;
+  std::int64_t ScratchMark = 0;          // bulk operations mark entities here, then reset it
+  IEntityOwner* Owner = nullptr;         // the drawing (not owned)
+  std::string Handle;                    // hexadecimal, unique in the drawing
+  TLineType LineType = ltByLayer;
+  double LinetypeScale = 1.0;            // kept within [0.0001, 1e9]
+  double Thickness = 0.0;
+  std::int32_t Lineweight = -1;          // 1/100 mm; -1 ByLayer, -2 ByBlock, -3 Default
+  TDrawObject* ParentInsert = nullptr;   // the block reference drawing this entity
+  std::string Name;
+  std::string Description;
+  std::intptr_t Tag = 0;
+  std::unique_ptr<TDrawPickCache> PickCache;
+  std::string Provider;
+  std::string ProviderArgs;
+  std::string CustomLinetype;            // overrides LineType when set
+  std::string OwnerHandle;               // DXF group 330 recorded on import
+  std::vector<std::string> XData;        // "%d|%s" lines
+  std::unique_ptr<std::vector<TDrawObject*>> References;  // entities this one depends on
+  std::unique_ptr<std::vector<TDrawObject*>> Reactors;    // entities depending on this one
+  std::int32_t ChangeStamp = 0;
+  std::unique_ptr<TAnnoReps> AnnoReps;
+  std::int32_t ModCount = 0;
+  TPoint3DArray Points;
+  TPointStyle PointStyle = psCrossCircle;
+  double PointSize = 0.15;
+  bool FillVisible = false;
+  double FillAngle = 0.0;                // degrees
+  std::int32_t FillColor = ColorByLayer;
+  std::string FillPatternName = "SOLID";
+  double FillScale = 1.0;
+  std::int32_t FillBgColor = -1;
+  std::uint8_t FillAlpha = 255;
+  bool FillTranspByLayer = true;
+
+  // --- Vertex access ----------------------------------------------------------
+  int PointCount() const { return static_cast<int>(Points.size()); }
+  // The vertex, or the origin when Index is out of range.
+  TPoint3D GetPoint(int Index) const;
+  // Out of range: nothing. Otherwise stores, ModCount + 1, UpdateBounds,
+  // NotifyReactors.
+  void SetPoint(int Index, const TPoint3D& P);
+  // Appends and extends Bounds (no notification).
+  void AddPoint(const TPoint3D& P);
+  void ClearPoints();
+
+  // --- Attributes --------------------------------------------------------------
+  IEntityOwner* GetOwner() const { return Owner; }
+  void SetOwner(IEntityOwner* AOwner) { Owner = AOwner; }
+  void SetHandle(std::string_view S) { Handle = std::string(S); }
+  void SetLayer(TLayer* L);
+  void SetLinetypeScale(double V);
+  void SetFillTransparency(std::uint8_t Alpha);
+  void SetPointDisplay(TPointStyle Style, double Size);
+  // A 4x4 matrix carried with the entity (identity by default); the base
+  // class never reads it. Stored only when it differs from the identity.
+  const TMatrix& ObjectMatrix() const { return ObjectMatrix_ ? *ObjectMatrix_ : IdentityMatrix; }
+  void SetObjectMatrix(const TMatrix& M);
+  // OwnerHandle, or "1F" when it is empty.
+  std::string GetOwnerHandle() const;
+  void WriteDXFLineweight(TDXFWriter& W) const;
+  void CopyAttributes(TDrawObject& Target) const;
+
+  // --- XData and hyperlink --------------------------------------------------------
+  void AddXData(int Code, std::string_view Value);
+  bool GetHyperlink(std::string& URL, std::string& Description, std::string& SubLocation) const;
+  void SetHyperlink(std::string_view URL, std::string_view Description, std::string_view SubLocation);
+  bool ClearHyperlink();
+
+  // --- Dependencies ---------------------------------------------------------------
+  void AddReference(TDrawObject* Source);
+  void RemoveReference(TDrawObject* Source);
+  void ClearReferences();
+  int ReferenceCount() const;
+  TDrawObject* GetReference(int Index) const;
+  int ReferencedByCount() const;
+  void NotifyReactors();
+
+  // --- Display ------------------------------------------------------------------------
+  void Paint(TCADRenderContext& RC, const TViewportParams& View) final;
+  void DrawStyled(TCADRenderContext& RC, const TViewportParams& View);
+  std::int32_t GetEffectiveColor() const;
+  std::int32_t GetEffectiveFillColor() const;
+  std::uint8_t GetFillAlpha() const;
+  TLineType GetEffectiveLineType() const;
+  // The effective linetype name: CustomLinetype, or the layer's when ByLayer.
+  std::string GetEffectiveLinetypeName() const;
+  TDashPattern GetDashPattern(const TLinetypeList* Linetypes) const;
+  TLinetypeEntry* ResolveLinetypeEntry(const TLinetypeList* Linetypes) const;
+  double GetEffectiveLinetypeScale(const TViewportParams& View) const;
+  std::int32_t GetEffectiveLineweight() const;
+  std::int32_t GetPenWidthPixels(const TCADRenderContext& RC) const;
+  void ProjectPoints(TPointArray& Pts, const TViewportParams& View) const;
+  // The fill pattern (owned by the registry or the entity, never the caller).
+  const THatchPatternDef* GetFillPattern(int MeasurementSystem, double& Scale, double& Angle);
+  bool SupportsThickness();
+  void DrawThickness(TCADRenderContext& RC, const TViewportParams& View);
+  void DrawGrips(TCADRenderContext& RC) final;
+  bool IsSelected() const final { return Selected; }
+  void BeginPickRecording(TCADRenderContext& RC, const TViewportParams& View);
+  void EndPickRecording(TCADRenderContext& RC);
+  TDrawPickCache* GetValidPickCache() const;
+  void AddPickQuad(const TPoint3D& P0, const TPoint3D& P1, const TPoint3D& P2, const TPoint3D& P3);
+  // Never hit while hidden for the view's annotation scale; otherwise the
+  // entity's own test (DoHitTestInside).
+  bool HitTestInside(const TPoint& ScreenPt) final;
+  // The pattern key and segment count of the fill cache; false while the
+  // cache is not valid (for diagnostics and tests).
+  bool GetFillCacheState(std::string& Key, int& SegmentCount) const;
+
+  // --- Annotative representations --------------------------------------------------
+  bool HasAnnoReps() const;
+  void MakeAnnotative(std::string_view ScaleName, double Factor);
+  void StoreCurrentAnnoRep();
+  void ApplyCurrentAnnoRep();
+  void SetAnnoRepIndex(int Index);
+  int AddAnnoScale(std::string_view Name, double Factor);
+  bool RemoveAnnoScale(std::string_view Name);
+  // Takes ownership of Reps (nullptr clears).
+  void SetAnnoReps(std::unique_ptr<TAnnoReps> Reps);
+  void AttachAnnoReps(std::unique_ptr<TAnnoReps> Reps);
+  void ClearAnnoReps();
+  bool ApplyViewAnnoScale(double& OldFactor);
+  void RestoreViewAnnoScale(double OldFactor);
+
+  // --- Virtual operations, in slot order ----------------------------------------------
+  void SetSelected(bool Value) override;                                        // 1
+  virtual void GetName(std::string& S) const;                                   // 2
+  virtual void SetName(std::string_view S);                                     // 3
+  virtual void Draw(TCADRenderContext& RC, const TViewportParams& View) = 0;    // 4
+  virtual bool GetExtrusionProfile(TPoint3D& Normal, TPoint3DArray& Pts);       // 5
+  virtual void DrawAtAnnoRep(int RepIndex, TCADRenderContext& RC, const TViewportParams& View);  // 6
+  virtual double GetAnnoSize();                                                 // 7
+  virtual void SetAnnoSize(double Value);                                       // 8
+  virtual void SaveAnnoState(TAnnoRep& Rep);                                    // 9
+  virtual void RestoreAnnoState(const TAnnoRep& Rep);                           // 10
+  void DrawOverlay(TCADRenderContext& RC, const TViewportParams& View) override;  // 11
+  virtual bool DoHitTestInside(const TPoint& ScreenPt);                         // 12
+  // 13 is the constructor.
+  virtual TDrawObject* Clone() = 0;                                             // 14
+  void Move(const TPoint3D& Delta) override;                                    // 15
+  void Rotate(const TPoint3D& Base, double Angle) override;                     // 16
+  void Scale(const TPoint3D& Base, double Factor) override;                     // 17
+  void Transform(const TMatrix& M) override;                                    // 18
+  virtual void GetTypeName(std::string& S) const = 0;                           // 19
+  virtual void WriteDXF(TDXFWriter& W);                                         // 20
+  virtual void GetGripPoints(TPoint3DArray& Pts);                               // 21
+  virtual void MoveGrip(int Index, const TPoint3D& P);                          // 22
+  virtual void BeginUpdate() {}                                                 // 23
+  virtual void EndUpdate() {}                                                   // 24
+  virtual void GetTessellation(TPoint3DArray& Pts);                             // 25
+  virtual void GetHoverText(std::string& S, const TPoint3D& P, double Tolerance);  // 26
+  virtual void GetViewTessellation(TPoint3DArray& Pts, const TViewportParams& View,
+                                   double Tolerance);                           // 27
+  virtual bool CustomPick(const TBoundingBox& Box, TPickVisitor Visitor, void* Ctx);  // 28
+  virtual bool GetPickBoundary(TPoint3DArray& Pts);                             // 29
+  virtual void GetDisplayName(std::string& S) const;                            // 30
+  virtual bool IsLocked() const { return false; }                               // 31
+  virtual bool UsesDrawPickCache() const { return false; }                      // 32
+  virtual void Explode(TDrawObjectArray& Parts);                                // 33
+  virtual void GetBoundaryLoops(TPoint3DArrayOfArray& Loops);                   // 34
+  virtual int GetIslandMode() { return -1; }                                    // 35
+  virtual const THatchPatternDef* GetPatternDef() { return nullptr; }           // 36
+  virtual void WriteXData(TDXFWriter& W);                                       // 37
+  virtual bool StoresNameNatively() const { return false; }                     // 38
+  virtual void UpdateBounds();                                                  // 39
+  virtual void InvalidateCaches() {}                                            // 40
+  virtual void SaveToStream(TStream& S);                                        // 41
+  virtual void TransformPoints(TPointMapProc Map, void* Ctx, double ScaleFactor,
+                               double Rotation);                                // 42
+  virtual bool CanTransform() const { return true; }                            // 43
+  virtual bool NeedsFullUndoState() { return FillVisible; }                     // 44
+  virtual void SyncFromPoints() {}                                              // 45
+  virtual void LoadFromStream(TStream& S);                                      // 46
+  virtual void OnReferenceChanged(TDrawObject* Source);                         // 47
+
+  // The type name as a value (GetTypeName).
+  std::string TypeName() const {
+    std::string s;
+    GetTypeName(s);
+    return s;
+  }
+
+ private:
+  std::unique_ptr<TMatrix> ObjectMatrix_;
+  struct TFillCache;
+  // Computed fill segments with the key they were computed for; created on
+  // the first fill.
+  std::unique_ptr<TFillCache> FillCache;
+  friend class TDrawPickCache;
+  void DrawFill(TCADRenderContext& RC, const TViewportParams& View);
+};
+
+// The entity class registry: readers create entities by type name.
+using TDrawObjectClass = TDrawObject* (*)(IEntityOwner* AOwner);
+template <class T>
+TDrawObject* CreateDrawObjectOf(IEntityOwner* AOwner) {
+  return new T(AOwner);
+}
+
+// --- Display state --------------------------------------------------------------
+
+// Per painting thread: the view's background is light; the fade percentage.
+extern thread_local bool LightBackground;
+extern thread_local std::int32_t FadePercent;
+// Incremented by the canvas at the start of every repaint.
+extern std::int32_t DrawStamp;
+// The largest distance by which a recorded pick point lay outside its
+// entity's bounds since the canvas last reset it.
+extern double PickOvershoot;
+// The built-in solid fill pattern (named "SOLID", no line families).
+const THatchPatternDef* SolidFillPattern();
+
+std::int32_t FadeColor(std::int32_t C);
+std::int32_t LineweightToPixels(const TCADRenderContext& RC, std::int32_t Lineweight);
+bool PickSegments(const TPoint3DArray& Pts, bool Closed, const TBoundingBox& Box, TPickVisitor Visitor,
+                  void* Ctx);
+
+// Recorded pick geometry of one entity, in drawing units.
+class TDrawPickCache : public TPickRecorder {
+ public:
+  explicit TDrawPickCache(TDrawObject* AOwner) : Owner(AOwner) {}
+  TDrawObject* Owner;
+  TViewportParams View;
+  std::int32_t Stamp = 0;
+  std::int32_t SegmentCount = 0;  // points in use, two per segment
+  std::int32_t BoxCount = 0;      // points in use, four per text box
+  TPoint3DArray Segments;
+  TPoint3DArray Boxes;
+
+  void AddSegment(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2) override;
+  void AddTextBox(std::int32_t X, std::int32_t Y, std::int32_t Width, std::int32_t Height,
+                  std::int32_t Orientation) override;
+  // Starts afresh when recorded under an older DrawStamp.
+  void Refresh();
+  void AddQuad(const TPoint3D& P0, const TPoint3D& P1, const TPoint3D& P2, const TPoint3D& P3);
+
+ private:
+  void TrackOvershoot(const TPoint3D& P);
+};
+
+// --- XData helpers ---------------------------------------------------------------
+
+// Splits "code|value"; false when the bar is missing or first. Code is -1 for
+// text that is no integer. True only for codes of 1000 and above.
+bool ParseXDataLine(std::string_view Line, int& Code, std::string& Value);
+// The block of application AppName: its 1001 line (First) and the index of
+// the next 1001 line or the line count (Last). False when absent.
+bool FindXDataApp(const std::vector<std::string>& List, std::string_view AppName, int& First, int& Last);
+// Pieces of at most 250 bytes, never cutting a UTF-8 character.
+std::vector<std::string> SplitXDataString(std::string_view S);
+
+// --- Snapshot helpers --------------------------------------------------------------
+
+void StreamWriteString(TStream& S, std::string_view Str);
+std::string StreamReadString(TStream& S);
+void StreamWritePoints(TStream& S, const TPoint3DArray& Pts);
+TPoint3DArray StreamReadPoints(TStream& S);

@@ -1,2 +1,0 @@
-// The conversions are inline; this file gives the library its first unit.
-#include "ui/QtText.h"
