@@ -236,56 +236,85 @@ class TDrawObject : public IEntityDrawing, public IEntitySelection, public IEnti
   bool ApplyViewAnnoScale(double& OldFactor);
   void RestoreViewAnnoScale(double OldFactor);
 
-  // --- Virtual operations, in slot order ----------------------------------------------
-  void SetSelected(bool Value) override;                                        // 1
-  virtual void GetName(std::string& S) const;                                   // 2
-  virtual void SetName(std::string_view S);                                     // 3
-  virtual void Draw(TCADRenderContext& RC, const TViewportParams& View) = 0;    // 4
-  virtual bool GetExtrusionProfile(TPoint3D& Normal, TPoint3DArray& Pts);       // 5
-  virtual void DrawAtAnnoRep(int RepIndex, TCADRenderContext& RC, const TViewportParams& View);  // 6
-  virtual double GetAnnoSize();                                                 // 7
-  virtual void SetAnnoSize(double Value);                                       // 8
-  virtual void SaveAnnoState(TAnnoRep& Rep);                                    // 9
-  virtual void RestoreAnnoState(const TAnnoRep& Rep);                           // 10
-  void DrawOverlay(TCADRenderContext& RC, const TViewportParams& View) override;  // 11
-  virtual bool DoHitTestInside(const TPoint& ScreenPt);                         // 12
-  // 13 is the constructor.
-  virtual TDrawObject* Clone() = 0;                                             // 14
-  void Move(const TPoint3D& Delta) override;                                    // 15
-  void Rotate(const TPoint3D& Base, double Angle) override;                     // 16
-  void Scale(const TPoint3D& Base, double Factor) override;                     // 17
-  void Transform(const TMatrix& M) override;                                    // 18
-  virtual void GetTypeName(std::string& S) const = 0;                           // 19
-  virtual void WriteDXF(TDXFWriter& W);                                         // 20
-  virtual void GetGripPoints(TPoint3DArray& Pts);                               // 21
-  virtual void MoveGrip(int Index, const TPoint3D& P);                          // 22
-  virtual void BeginUpdate() {}                                                 // 23
-  virtual void EndUpdate() {}                                                   // 24
-  virtual void GetTessellation(TPoint3DArray& Pts);                             // 25
-  virtual void GetHoverText(std::string& S, const TPoint3D& P, double Tolerance);  // 26
-  virtual void GetViewTessellation(TPoint3DArray& Pts, const TViewportParams& View,
-                                   double Tolerance);                           // 27
-  virtual bool CustomPick(const TBoundingBox& Box, TPickVisitor Visitor, void* Ctx);  // 28
-  virtual bool GetPickBoundary(TPoint3DArray& Pts);                             // 29
-  virtual void GetDisplayName(std::string& S) const;                            // 30
-  virtual bool IsLocked() const { return false; }                               // 31
-  virtual bool UsesDrawPickCache() const { return false; }                      // 32
-  virtual void Explode(TDrawObjectArray& Parts);                                // 33
-  virtual void GetBoundaryLoops(TPoint3DArrayOfArray& Loops);                   // 34
-  virtual int GetIslandMode() { return -1; }                                    // 35
-  virtual const THatchPatternDef* GetPatternDef() { return nullptr; }           // 36
-  virtual void WriteXData(TDXFWriter& W);                                       // 37
-  virtual bool StoresNameNatively() const { return false; }                     // 38
-  virtual void UpdateBounds();                                                  // 39
-  virtual void InvalidateCaches() {}                                            // 40
-  virtual void SaveToStream(TStream& S);                                        // 41
-  virtual void TransformPoints(TPointMapProc Map, void* Ctx, double ScaleFactor,
-                               double Rotation);                                // 42
-  virtual bool CanTransform() const { return true; }                            // 43
-  virtual bool NeedsFullUndoState() { return FillVisible; }                     // 44
-  virtual void SyncFromPoints() {}                                              // 45
-  virtual void LoadFromStream(TStream& S);                                      // 46
-  virtual void OnReferenceChanged(TDrawObject* Source);                         // 47
+  // --- Virtual operations ---------------------------------------------------------------
+  // What a kind of entity overrides. Draw paints the entity's own geometry;
+  // Paint (above) wraps it with styling, fills, thickness and grips.
+  void SetSelected(bool Value) override;
+  // The entity's name (Name, unless the kind keeps it elsewhere).
+  virtual void GetName(std::string& S) const;
+  virtual void SetName(std::string_view S);
+  virtual void Draw(TCADRenderContext& RC, const TViewportParams& View) = 0;
+  // The outline and normal that thickness extrudes; false when the kind has none.
+  virtual bool GetExtrusionProfile(TPoint3D& Normal, TPoint3DArray& Pts);
+  // Draws the entity as its annotative representation RepIndex shows it.
+  virtual void DrawAtAnnoRep(int RepIndex, TCADRenderContext& RC, const TViewportParams& View);
+  // The size an annotative representation scales (text height and the like).
+  virtual double GetAnnoSize();
+  virtual void SetAnnoSize(double Value);
+  // Copies the kind's own state into an annotative representation and back.
+  virtual void SaveAnnoState(TAnnoRep& Rep);
+  virtual void RestoreAnnoState(const TAnnoRep& Rep);
+  void DrawOverlay(TCADRenderContext& RC, const TViewportParams& View) override;
+  // The kind's own hit test at a screen point (HitTestInside asks it).
+  virtual bool DoHitTestInside(const TPoint& ScreenPt);
+  virtual TDrawObject* Clone() = 0;
+  void Move(const TPoint3D& Delta) override;
+  void Rotate(const TPoint3D& Base, double Angle) override;
+  void Scale(const TPoint3D& Base, double Factor) override;
+  void Transform(const TMatrix& M) override;
+  virtual void GetTypeName(std::string& S) const = 0;
+  virtual void WriteDXF(TDXFWriter& W);
+  virtual void GetGripPoints(TPoint3DArray& Pts);
+  virtual void MoveGrip(int Index, const TPoint3D& P);
+  // Bracket a series of changes; the kind recomputes what it caches once, at
+  // EndUpdate.
+  virtual void BeginUpdate() {}
+  virtual void EndUpdate() {}
+  // The entity as points for measuring and snapping (curves flattened).
+  virtual void GetTessellation(TPoint3DArray& Pts);
+  // The text of the hover tip at P.
+  virtual void GetHoverText(std::string& S, const TPoint3D& P, double Tolerance);
+  // GetTessellation fine enough for View: chords within Tolerance pixels.
+  virtual void GetViewTessellation(TPoint3DArray& Pts, const TViewportParams& View, double Tolerance);
+  // A pick of the kind's own: Visitor is called for each segment inside Box;
+  // false when the kind picks by its tessellation instead.
+  virtual bool CustomPick(const TBoundingBox& Box, TPickVisitor Visitor, void* Ctx);
+  // The closed outline that window selection and hatching treat as the entity.
+  virtual bool GetPickBoundary(TPoint3DArray& Pts);
+  // The name shown to the user (lists, the properties palette).
+  virtual void GetDisplayName(std::string& S) const;
+  virtual bool IsLocked() const { return false; }
+  // The entity records what it drew for picking (BeginPickRecording).
+  virtual bool UsesDrawPickCache() const { return false; }
+  // The simpler entities the entity breaks into, in place of what Parts held.
+  virtual void Explode(TDrawObjectArray& Parts);
+  // The closed loops the entity bounds (hatch and fill boundaries).
+  virtual void GetBoundaryLoops(TPoint3DArrayOfArray& Loops);
+  // The island detection of a filled kind; -1 for none.
+  virtual int GetIslandMode() { return -1; }
+  virtual const THatchPatternDef* GetPatternDef() { return nullptr; }
+  // The entity's extended data as DXF groups, then its name under
+  // "VELMO_NAME" unless StoresNameNatively.
+  virtual void WriteXData(TDXFWriter& W);
+  // The kind's own records carry the name, so WriteXData leaves it out.
+  virtual bool StoresNameNatively() const { return false; }
+  virtual void UpdateBounds();
+  // Drops what the kind derived from its geometry (tessellations, layouts).
+  virtual void InvalidateCaches() {}
+  // The binary snapshot undo records keep of the entity (LoadFromStream reads
+  // it back).
+  virtual void SaveToStream(TStream& S);
+  // Maps every point through Map; ScaleFactor and Rotation tell sizes and
+  // angles how the map changed them.
+  virtual void TransformPoints(TPointMapProc Map, void* Ctx, double ScaleFactor, double Rotation);
+  virtual bool CanTransform() const { return true; }
+  // An undo record keeps the whole entity, not only its points.
+  virtual bool NeedsFullUndoState() { return FillVisible; }
+  // Rebuilds fields derived from Points after the points were set directly.
+  virtual void SyncFromPoints() {}
+  virtual void LoadFromStream(TStream& S);
+  // An entity this one depends on changed (AddReference).
+  virtual void OnReferenceChanged(TDrawObject* Source);
 
   // The type name as a value (GetTypeName).
   std::string TypeName() const {
