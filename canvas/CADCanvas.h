@@ -259,6 +259,7 @@ class TCADCanvas : public IEntityOwner {
   // manager), or nullptr when it made none. Give that pointer to
   // TakeBackRecord to claim exactly this record.
   TCommand* AddObject(TDrawObject* Entity);
+  TCommand* AddObject(std::unique_ptr<TDrawObject> Entity) { return AddObject(Entity.release()); }
   // AddObject without an undo record outside an undo group (a group still
   // gets one).
   TCommand* AddObjectNoUndo(TDrawObject* Entity);
