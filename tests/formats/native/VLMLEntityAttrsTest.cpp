@@ -10,15 +10,7 @@
 namespace {
 
 using vlmltest::NativeCodecTest;
-
-// Reads the attributes of an element given as text onto a new line entity.
-std::unique_ptr<TCADLine> ReadAttrs(const std::string& Xml, TCADCanvas& Canvas, const velmo::TVLMLContext& Ctx) {
-  pugi::xml_document doc;
-  vlmltest::Parse(doc, Xml);
-  auto line = std::make_unique<TCADLine>(&Canvas);
-  DomReadEntityAttrs(doc.first_child(), *line, &Canvas, Ctx);
-  return line;
-}
+using vlmltest::ReadAttrs;
 
 TEST_F(NativeCodecTest, DefaultEntityWritesNoScaleThicknessOrCustomLinetypeInTheDomForm) {
   TCADLine line(nullptr);
@@ -64,52 +56,71 @@ TEST_F(NativeCodecTest, ReaderDefaultsOfAnElementWithoutAttributes) {
   EXPECT_EQ(ReadAttrs("<Entity/>", Canvas, Ctx)->Lineweight, 9);  // 1 -> 10 -> 9
 }
 
-TEST_F(NativeCodecTest, FillFallbacksOfOlderFiles) {
+// The rules for missing, older and odd attribute values, in one table that
+// both readers walk: the DOM reader (ReadAttrs) and the streamed reader
+// (StreamRead) must make the same entity of every case.
+TEST_F(NativeCodecTest, BothReadersFollowTheSameFallbackRules) {
+  Canvas.GetOrCreateLayer("Walls");
   struct TCase {
-    const char* Xml;
+    const char* Attrs;
     const char* Pattern;
     double Scale;
-  };
-  const TCase cases[] = {
-      {R"(<Entity hatchStyle="Lines"/>)", "ANSI31", 1},
-      {R"(<Entity hatchStyle="cross"/>)", "ANSI37", 1},
-      {R"(<Entity hatchStyle="DOTS"/>)", "DOTS", 1},
-      {R"(<Entity hatchStyle="Solid"/>)", "SOLID", 1},
-      {R"(<Entity hatchStyle="Wavy"/>)", "", 1},
-      {R"(<Entity hatchPattern="BRICK" hatchStyle="Lines"/>)", "BRICK", 1},
-      {R"(<Entity hatchPatternName="" hatchPattern="BRICK"/>)", "BRICK", 1},
-      {R"(<Entity hatchPatternName="NET" hatchPattern="BRICK" hatchSpacing="2"/>)", "NET", 2},
-      {R"(<Entity hatchScale="3" hatchSpacing="2"/>)", "", 3},
-      {R"(<Entity hatchScale="" hatchSpacing="x"/>)", "", 1},
-  };
-  for (const TCase& c : cases) {
-    auto e = ReadAttrs(c.Xml, Canvas, Ctx);
-    EXPECT_EQ(e->FillPatternName, c.Pattern) << c.Xml;
-    EXPECT_EQ(e->FillScale, c.Scale) << c.Xml;
-  }
-}
-
-TEST_F(NativeCodecTest, FillTransparencyAndItsByLayerFlag) {
-  struct TCase {
-    const char* Xml;
     int Alpha;
     bool ByLayer;
+    const char* Layer;
+    std::int32_t Color;
   };
   const TCase cases[] = {
-      {R"(<Entity hatchTransparency="128"/>)", 128, false},
-      {R"(<Entity/>)", 255, true},
-      {R"(<Entity hatchTransparency="128" hatchTranspByLayer="true"/>)", 128, true},
-      {R"(<Entity hatchTranspByLayer="FALSE"/>)", 255, false},
-      {R"(<Entity hatchTranspByLayer="0"/>)", 255, false},
-      {R"(<Entity hatchTranspByLayer="7"/>)", 255, true},
-      {R"(<Entity hatchTranspByLayer="maybe"/>)", 255, true},
-      {R"(<Entity hatchTransparency="300"/>)", 44, false},  // low 8 bits of 300
-      {R"(<Entity hatchTransparency="x"/>)", 255, false},   // present: the flag follows it
+      // Fill pattern: the name, then the older pattern attribute, then the
+      // older style words.
+      {"", "", 1, 255, true, "0", ColorByLayer},
+      {R"(hatchStyle="Lines")", "ANSI31", 1, 255, true, "0", ColorByLayer},
+      {R"(hatchStyle="cross")", "ANSI37", 1, 255, true, "0", ColorByLayer},
+      {R"(hatchStyle="DOTS")", "DOTS", 1, 255, true, "0", ColorByLayer},
+      {R"(hatchStyle="Solid")", "SOLID", 1, 255, true, "0", ColorByLayer},
+      {R"(hatchStyle="None")", "", 1, 255, true, "0", ColorByLayer},
+      {R"(hatchStyle="Wavy")", "", 1, 255, true, "0", ColorByLayer},
+      {R"(hatchPattern="BRICK" hatchStyle="Lines")", "BRICK", 1, 255, true, "0", ColorByLayer},
+      {R"(hatchPatternName="" hatchPattern="BRICK")", "BRICK", 1, 255, true, "0", ColorByLayer},
+      {R"(hatchPatternName="" hatchPattern="DOTS" hatchStyle="Solid")", "DOTS", 1, 255, true, "0", ColorByLayer},
+      {R"(hatchPatternName="NET" hatchPattern="BRICK" hatchSpacing="2")", "NET", 2, 255, true, "0", ColorByLayer},
+      // Fill scale: the scale, else the older spacing.
+      {R"(hatchSpacing="2")", "", 2, 255, true, "0", ColorByLayer},
+      {R"(hatchScale="3" hatchSpacing="2")", "", 3, 255, true, "0", ColorByLayer},
+      {R"(hatchScale="" hatchSpacing="x")", "", 1, 255, true, "0", ColorByLayer},
+      // Fill transparency: present, the ByLayer flag follows it unless given.
+      {R"(hatchTransparency="128")", "", 1, 128, false, "0", ColorByLayer},
+      {R"(hatchTransparency="128" hatchTranspByLayer="true")", "", 1, 128, true, "0", ColorByLayer},
+      {R"(hatchTranspByLayer="FALSE")", "", 1, 255, false, "0", ColorByLayer},
+      {R"(hatchTranspByLayer="0")", "", 1, 255, false, "0", ColorByLayer},
+      {R"(hatchTranspByLayer="7")", "", 1, 255, true, "0", ColorByLayer},
+      {R"(hatchTranspByLayer="maybe")", "", 1, 255, true, "0", ColorByLayer},
+      {R"(hatchTransparency="300")", "", 1, 44, false, "0", ColorByLayer},  // the low 8 bits of 300
+      {R"(hatchTransparency="300" hatchTranspByLayer="1")", "", 1, 44, true, "0", ColorByLayer},
+      {R"(hatchTransparency="x")", "", 1, 255, false, "0", ColorByLayer},
+      // Layer: looked up ignoring case, a missing one is layer "0".
+      {R"(layer="Missing")", "", 1, 255, true, "0", ColorByLayer},
+      {R"(layer="walls")", "", 1, 255, true, "Walls", ColorByLayer},
+      // Colour: "rrggbb" text, red in the low byte; a word is black.
+      {R"(color="ff0000")", "", 1, 255, true, "0", 0x0000FF},
+      {R"(color="red")", "", 1, 255, true, "0", 0},
   };
   for (const TCase& c : cases) {
-    auto e = ReadAttrs(c.Xml, Canvas, Ctx);
-    EXPECT_EQ(e->FillAlpha, c.Alpha) << c.Xml;
-    EXPECT_EQ(e->FillTranspByLayer, c.ByLayer) << c.Xml;
+    SCOPED_TRACE(c.Attrs);
+    const std::string attrs = *c.Attrs ? std::string(" ") + c.Attrs : std::string();
+    std::unique_ptr<TDrawObject> read[] = {vlmltest::ReadAttrs("<Entity" + attrs + "/>", Canvas, Ctx),
+                                           vlmltest::StreamRead("<Entity type=\"Line\"" + attrs + "/>", Canvas, Ctx)};
+    for (const std::unique_ptr<TDrawObject>& e : read) {
+      SCOPED_TRACE(&e == &read[0] ? "DOM reader" : "streamed reader");
+      ASSERT_NE(e, nullptr);
+      EXPECT_EQ(e->FillPatternName, c.Pattern);
+      EXPECT_EQ(e->FillScale, c.Scale);
+      EXPECT_EQ(e->FillAlpha, c.Alpha);
+      EXPECT_EQ(e->FillTranspByLayer, c.ByLayer);
+      ASSERT_NE(e->Layer, nullptr);
+      EXPECT_EQ(e->Layer->Name, c.Layer);
+      EXPECT_EQ(e->Color, c.Color);
+    }
   }
 }
 

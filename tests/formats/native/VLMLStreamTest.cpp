@@ -12,31 +12,9 @@
 
 namespace {
 
+using vlmltest::LinesOf;
 using vlmltest::NativeCodecTest;
-
-// The element's lines split at line feeds (views into Text).
-std::vector<std::string_view> LinesOf(const std::string& Text) {
-  std::vector<std::string_view> lines;
-  std::size_t pos = 0;
-  while (pos < Text.size()) {
-    std::size_t nl = Text.find('\n', pos);
-    if (nl == std::string::npos) nl = Text.size();
-    lines.push_back(std::string_view(Text).substr(pos, nl - pos));
-    pos = nl + 1;
-  }
-  return lines;
-}
-
-// Reads a streamed element as the loader does: the kind's reader, then the
-// common attributes.
-std::unique_ptr<TDrawObject> StreamRead(const std::string& Text, TCADCanvas& Canvas, const velmo::TVLMLContext& Ctx) {
-  const std::vector<std::string_view> lines = LinesOf(Text);
-  TAttrCache cache;
-  ParseAttrCache(lines[0], cache);
-  std::unique_ptr<TDrawObject> e = velmo::StreamReadEntity(AttrCacheValue(cache, "type", ""), lines, &Canvas);
-  if (e) ReadStreamEntityAttrs(cache, *e, Canvas, Ctx, nullptr);
-  return e;
-}
+using vlmltest::StreamRead;
 
 TEST(VLMLStream, RawGettersFindAttributesByTheirExactName) {
   const std::string line =
@@ -90,46 +68,17 @@ TEST_F(NativeCodecTest, PointsListsAreReadOnlyInsideTheFirstList) {
   EXPECT_EQ(p->GetBulge(0), 0.5);
 }
 
-TEST_F(NativeCodecTest, CommonAttributesFollowTheirOlderForms) {
-  Canvas.GetOrCreateLayer("Walls");
-  struct TCase {
-    const char* Attrs;
-    const char* Pattern;
-    double Scale;
-    int Alpha;
-    bool ByLayer;
-    const char* Layer;
-  };
-  const TCase cases[] = {
-      {"hatchStyle=\"cross\"", "ANSI37", 1, 255, true, "0"},
-      {"hatchStyle=\"None\"", "", 1, 255, true, "0"},
-      {"hatchPatternName=\"\" hatchPattern=\"DOTS\" hatchStyle=\"Solid\"", "DOTS", 1, 255, true, "0"},
-      {"hatchSpacing=\"2\"", "", 2, 255, true, "0"},
-      {"hatchSpacing=\"2\" hatchScale=\"3\"", "", 3, 255, true, "0"},
-      {"hatchTransparency=\"128\"", "", 1, 128, false, "0"},
-      {"hatchTransparency=\"300\" hatchTranspByLayer=\"1\"", "", 1, 44, true, "0"},  // 300 & 255 = 44
-      {"layer=\"Missing\"", "", 1, 255, true, "0"},
-      {"layer=\"walls\"", "", 1, 255, true, "Walls"},
-  };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Attrs);
-    auto e = StreamRead(std::string("<Entity type=\"Point\" ") + c.Attrs + "/>", Canvas, Ctx);
-    ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->FillPatternName, c.Pattern);
-    EXPECT_EQ(e->FillScale, c.Scale);
-    EXPECT_EQ(e->FillAlpha, c.Alpha);
-    EXPECT_EQ(e->FillTranspByLayer, c.ByLayer);
-    EXPECT_EQ(e->Layer->Name, c.Layer);
-  }
+// The fallback rules both readers share are walked by
+// BothReadersFollowTheSameFallbackRules; here the streamed reader's extension
+// data and line widths.
+TEST_F(NativeCodecTest, StreamedCommonAttributesKeepApplicationDataAndLineWidths) {
   auto e = StreamRead("<Entity type=\"Line\" color=\"ff0000\" xdata=\"1001|APP&#xA;1000|v&#xA;5|drop&#xA;nobar\"/>",
                       Canvas, Ctx);
-  EXPECT_EQ(e->Color, 0x0000FF);  // red + 256 green + 65536 blue: "ff0000" is pure red
   EXPECT_EQ(e->XData, (std::vector<std::string>{"1001|APP", "1000|v"}));
   EXPECT_EQ(e->Lineweight, 0);  // absent: 1 snapped to the standard 0
   velmo::TVLMLContext legacy;
   legacy.LegacyLineWidths = true;
   EXPECT_EQ(StreamRead("<Entity type=\"Line\"/>", Canvas, legacy)->Lineweight, 9);  // 10 snapped to 9
-  EXPECT_EQ(StreamRead("<Entity type=\"Line\" color=\"red\"/>", Canvas, Ctx)->Color, 0);
 }
 
 TEST_F(NativeCodecTest, LayerNamesDifferingInCaseKeepTheirEntities) {

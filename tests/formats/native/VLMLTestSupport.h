@@ -17,12 +17,15 @@
 #include "core/Stream.h"
 #include "entities/CADAnnoScale.h"
 #include "entities/CADDrawingVars.h"
+#include "entities/CADLine.h"
 #include "entities/DrawObject.h"
 #include "entities/DrawObjectClasses.h"
 #include "entities/Layer.h"
 #include "formats/native/VLMLDocument.h"
 #include "formats/native/VLMLEntities.h"
 #include "formats/native/VLMLEntityAttrs.h"
+#include "formats/native/VLMLStream.h"
+#include "formats/native/VLMLStreamReaders.h"
 #include "formats/native/VLMLValues.h"
 #include "support/TempDir.h"
 
@@ -127,5 +130,40 @@ class NativeCodecTest : public ::testing::Test {
   TCADCanvas Canvas;
   velmo::TVLMLContext Ctx;
 };
+
+// --- Reading one element as the loader does ---------------------------------------------
+
+// Reads the attributes of an element given as text onto a new line entity.
+inline std::unique_ptr<TCADLine> ReadAttrs(const std::string& Xml, TCADCanvas& Canvas, const velmo::TVLMLContext& Ctx) {
+  pugi::xml_document doc;
+  vlmltest::Parse(doc, Xml);
+  auto line = std::make_unique<TCADLine>(&Canvas);
+  DomReadEntityAttrs(doc.first_child(), *line, &Canvas, Ctx);
+  return line;
+}
+
+// The element's lines split at line feeds (views into Text).
+inline std::vector<std::string_view> LinesOf(const std::string& Text) {
+  std::vector<std::string_view> lines;
+  std::size_t pos = 0;
+  while (pos < Text.size()) {
+    std::size_t nl = Text.find('\n', pos);
+    if (nl == std::string::npos) nl = Text.size();
+    lines.push_back(std::string_view(Text).substr(pos, nl - pos));
+    pos = nl + 1;
+  }
+  return lines;
+}
+
+// Reads a streamed element as the loader does: the kind's reader, then the
+// common attributes.
+inline std::unique_ptr<TDrawObject> StreamRead(const std::string& Text, TCADCanvas& Canvas, const velmo::TVLMLContext& Ctx) {
+  const std::vector<std::string_view> lines = LinesOf(Text);
+  TAttrCache cache;
+  ParseAttrCache(lines[0], cache);
+  std::unique_ptr<TDrawObject> e = velmo::StreamReadEntity(AttrCacheValue(cache, "type", ""), lines, &Canvas);
+  if (e) ReadStreamEntityAttrs(cache, *e, Canvas, Ctx, nullptr);
+  return e;
+}
 
 }  // namespace vlmltest
