@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "VLMLDrawingSupport.h"
 #include "core/NumberText.h"
+#include "entities/CADCircle.h"
+#include "entities/CADPoint.h"
+#include "entities/CADPolyline.h"
 #include "formats/native/VLMLStream.h"
 #include "formats/native/VLMLStreamReaders.h"
 
@@ -94,37 +98,71 @@ TEST_F(NativeCodecTest, LayerNamesDifferingInCaseKeepTheirEntities) {
   EXPECT_EQ(lookup.Find("Missing", Canvas), nullptr);
 }
 
+// Each kind's reader takes its defaults and the older forms of its elements
+// alike in both reading paths: one table, read by the DOM reader and the
+// streamed reader.
 TEST_F(NativeCodecTest, ReadersOfEachKindTakeTheirDefaultsAndOlderForms) {
-  auto lines = [](const std::string& T) { return LinesOf(T); };
-  std::string t =
-      "<Entity type=\"Point\" pointStyle=\"triangle\">\n<Pt x=\"1\" y=\"1\" z=\"1\"/>\n"
-      "<Position x=\"2\" y=\"3\" z=\"4\"/>\n</Entity>";
-  auto point = StreamLoadPoint(lines(t)[0], lines(t), &Canvas);
+  struct TCase {
+    const char* Xml;
+    std::function<void(TDrawObject&)> Check;
+  };
+  const TCase cases[] = {
+      // The DOM form's point child; the streamed form writes a Position
+      // child, which its reader prefers (below).
+      {"<Entity type=\"Point\" pointStyle=\"triangle\">\n<Pt x=\"1\" y=\"2\" z=\"3\"/>\n</Entity>",
+       [](TDrawObject& e) {
+         auto& point = dynamic_cast<TCADPoint&>(e);
+         EXPECT_EQ(point.GetPoint(0), (TPoint3D{1, 2, 3}));
+         EXPECT_EQ(point.MarkerStyle, psDotTriangle);
+       }},
+      {"<Entity type=\"Point\" pointStyle=\"Star\"/>",
+       [](TDrawObject& e) {
+         auto& point = dynamic_cast<TCADPoint&>(e);
+         EXPECT_EQ(point.GetPoint(0), (TPoint3D{0, 0, 0}));
+         EXPECT_EQ(point.MarkerStyle, psDot);
+       }},
+      {"<Entity type=\"Circle\">\n<Center x=\"1\" y=\"2\" z=\"0\"/>\n</Entity>",
+       [](TDrawObject& e) { EXPECT_EQ(dynamic_cast<TCADCircle&>(e).Radius, 1); }},
+      // Elevation replaces every z; without normalZ the normal stays.
+      {"<Entity type=\"Polyline\" elevation=\"2.5\" normalX=\"1\" normalY=\"0\" "
+       "tangents=\"0:0.5;1;2:abc;3:-1\">\n<Points>\n<P x=\"0\" y=\"0\" z=\"7\"/>\n<P x=\"1\" y=\"0\" z=\"7\"/>\n"
+       "<P x=\"2\" y=\"0\" z=\"7\"/>\n<P x=\"3\" y=\"0\" z=\"7\"/>\n</Points>\n</Entity>",
+       [](TDrawObject& e) {
+         auto& p = dynamic_cast<TCADPolyline&>(e);
+         ASSERT_EQ(p.PointCount(), 4);
+         for (int i = 0; i < 4; ++i) EXPECT_EQ(p.GetPoint(i).Z, 2.5);
+         EXPECT_EQ(p.Normal, (TPoint3D{0, 0, 1}));
+         EXPECT_TRUE(p.HasTangent(0));
+         EXPECT_FALSE(p.HasTangent(1));
+         EXPECT_FALSE(p.HasTangent(2));
+         EXPECT_EQ(p.GetTangent(3), -1);
+       }},
+      // Without elevation the z values stay; a hostile step count reads as
+      // the default.
+      {"<Entity type=\"Polyline\" splineSteps=\"2000000000\">\n<Points>\n<P x=\"0\" y=\"0\" z=\"7\"/>\n"
+       "</Points>\n</Entity>",
+       [](TDrawObject& e) {
+         auto& p = dynamic_cast<TCADPolyline&>(e);
+         ASSERT_EQ(p.PointCount(), 1);
+         EXPECT_EQ(p.GetPoint(0).Z, 7);
+         EXPECT_EQ(p.SplineSteps, 20);
+       }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Xml);
+    std::unique_ptr<TDrawObject> read[] = {vlmltest::DomRead(c.Xml, Canvas, Ctx), StreamRead(c.Xml, Canvas, Ctx)};
+    for (const std::unique_ptr<TDrawObject>& e : read) {
+      SCOPED_TRACE(&e == &read[0] ? "DOM reader" : "streamed reader");
+      ASSERT_NE(e, nullptr);
+      c.Check(*e);
+    }
+  }
+  // The streamed reader takes the Position child before a Pt child.
+  auto point = StreamRead("<Entity type=\"Point\">\n<Pt x=\"1\" y=\"1\" z=\"1\"/>\n<Position x=\"2\" y=\"3\" z=\"4\"/>\n"
+                          "</Entity>",
+                          Canvas, Ctx);
+  ASSERT_NE(point, nullptr);
   EXPECT_EQ(point->GetPoint(0), (TPoint3D{2, 3, 4}));
-  EXPECT_EQ(point->MarkerStyle, psDotTriangle);
-  t = "<Entity type=\"Point\" pointStyle=\"Star\"/>";
-  point = StreamLoadPoint(t, lines(t), &Canvas);
-  EXPECT_EQ(point->GetPoint(0), (TPoint3D{0, 0, 0}));
-  EXPECT_EQ(point->MarkerStyle, psDot);
-  t = "<Entity type=\"Circle\">\n<Center x=\"1\" y=\"2\" z=\"0\"/>\n</Entity>";
-  EXPECT_EQ(StreamLoadCircle(lines(t)[0], lines(t), &Canvas)->Radius, 1);
-
-  // Elevation replaces every z; without it the z values stay.
-  t = "<Entity type=\"Polyline\" elevation=\"2.5\" normalX=\"1\" normalY=\"0\" "
-      "tangents=\"0:0.5;1;2:abc;3:-1\">\n<Points>\n<P x=\"0\" y=\"0\" z=\"7\"/>\n<P x=\"1\" y=\"0\" z=\"7\"/>\n"
-      "<P x=\"2\" y=\"0\" z=\"7\"/>\n<P x=\"3\" y=\"0\" z=\"7\"/>\n</Points>\n</Entity>";
-  auto p = StreamLoadPolyline(lines(t)[0], lines(t), &Canvas);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(p->GetPoint(i).Z, 2.5);
-  EXPECT_EQ(p->Normal, (TPoint3D{0, 0, 1}));  // no normalZ: the normal stays
-  EXPECT_TRUE(p->HasTangent(0));
-  EXPECT_FALSE(p->HasTangent(1));
-  EXPECT_FALSE(p->HasTangent(2));
-  EXPECT_EQ(p->GetTangent(3), -1);
-  t = "<Entity type=\"Polyline\" splineSteps=\"2000000000\">\n<Points>\n<P x=\"0\" y=\"0\" z=\"7\"/>\n</Points>\n"
-      "</Entity>";
-  p = StreamLoadPolyline(lines(t)[0], lines(t), &Canvas);
-  EXPECT_EQ(p->GetPoint(0).Z, 7);
-  EXPECT_EQ(p->SplineSteps, 20);  // a hostile step count reads as the default
 }
 
 TEST_F(NativeCodecTest, HatchChildrenFollowTheirLineRules) {

@@ -166,4 +166,14 @@ inline std::unique_ptr<TDrawObject> StreamRead(const std::string& Text, TCADCanv
   return e;
 }
 
+// Reads an element given as text as the DOM loader does: the kind's reader,
+// then the common attributes.
+inline std::unique_ptr<TDrawObject> DomRead(const std::string& Xml, TCADCanvas& Canvas, const velmo::TVLMLContext& Ctx) {
+  pugi::xml_document doc;
+  Parse(doc, Xml);
+  std::unique_ptr<TDrawObject> e = ReadEntityElement(doc.first_child(), &Canvas, Ctx);
+  if (e) DomReadEntityAttrs(doc.first_child(), *e, &Canvas, Ctx);
+  return e;
+}
+
 }  // namespace vlmltest
