@@ -139,16 +139,20 @@ void TPolylineCmd::AppendSegment(TPoint3D End, double Bulge) {
   ReturnToDrawing();
 }
 
-void TPolylineCmd::RefreshPreview() {
-  auto shown = std::make_unique<TCADPolyline>(Canvas());
+std::unique_ptr<TCADPolyline> TPolylineCmd::PolylineOfVertices() const {
+  auto pl = std::make_unique<TCADPolyline>(Canvas());
   for (std::size_t i = 0; i < Vertices.size(); ++i) {
-    shown->AddVertex(Vertices[i].Point);
+    pl->AddVertex(Vertices[i].Point);
     const int k = static_cast<int>(i);
-    shown->SetBulge(k, Vertices[i].Bulge);
-    shown->SetSegmentWidths(k, Vertices[i].SegStartWidth, Vertices[i].SegEndWidth);
+    pl->SetBulge(k, Vertices[i].Bulge);
+    pl->SetSegmentWidths(k, Vertices[i].SegStartWidth, Vertices[i].SegEndWidth);
   }
-  if (const TCADCanvas* canvas = Canvas()) canvas->ApplyUcsNormal(shown.get());
-  velmo::CommandSetTempObject(*this, std::move(shown));
+  if (const TCADCanvas* canvas = Canvas()) canvas->ApplyUcsNormal(pl.get());
+  return pl;
+}
+
+void TPolylineCmd::RefreshPreview() {
+  velmo::CommandSetTempObject(*this, PolylineOfVertices());
   if (TCADCanvas* canvas = Canvas()) canvas->Invalidate();
 }
 
@@ -579,15 +583,8 @@ void TPolylineCmd::FinishPolyline(bool Closed) {
 void TPolylineCmd::Ending() {
   TCADCanvas* canvas = Canvas();
   if (Vertices.size() > 1 && canvas != nullptr) {
-    auto pl = std::make_unique<TCADPolyline>(canvas);
-    for (std::size_t i = 0; i < Vertices.size(); ++i) {
-      pl->AddVertex(Vertices[i].Point);
-      const int k = static_cast<int>(i);
-      pl->SetBulge(k, Vertices[i].Bulge);
-      pl->SetSegmentWidths(k, Vertices[i].SegStartWidth, Vertices[i].SegEndWidth);
-    }
+    std::unique_ptr<TCADPolyline> pl = PolylineOfVertices();
     pl->Closed = CloseAtEnd;
-    canvas->ApplyUcsNormal(pl.get());
     pl->LinetypeGeneration = velmo::DrawingPlineGen(canvas);
     std::string typeName;
     pl->GetTypeName(typeName);

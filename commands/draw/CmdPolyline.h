@@ -6,12 +6,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "commands/draw/PointDrawCommand.h"
 #include "core/Geometry.h"
 
+class TCADPolyline;
 class TDrawObject;
 
 class TPolylineCmd : public velmo::TPointDrawCommand {
@@ -51,6 +53,9 @@ class TPolylineCmd : public velmo::TPointDrawCommand {
   void ReturnToDrawing();
   void AddVertex(const TPoint3D& P);
   void AppendSegment(TPoint3D End, double Bulge);
+  // The vertices so far as a polyline in the current UCS.
+  std::unique_ptr<TCADPolyline> PolylineOfVertices() const;
+  // Shows the vertices so far as the canvas's temporary entity.
   void RefreshPreview();
   // The next segment from a point, by state; False when none results.
   bool ComputeSegment(const TPoint3D& P, bool Reverse, TPoint3D& End, double& Bulge);
