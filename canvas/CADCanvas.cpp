@@ -16,6 +16,7 @@
 #include "core/DebugLog.h"
 #include "core/NumberText.h"
 #include "core/ParallelFor.h"
+#include "core/ScopeExit.h"
 #include "entities/CADDimStyle.h"
 #include "entities/CADDrawingVars.h"
 #include "entities/Layer.h"
@@ -186,12 +187,7 @@ TCommand* TCADCanvas::AddObject(TDrawObject* Entity) {
 }
 
 TCommand* TCADCanvas::AddObjectNoUndo(TDrawObject* Entity) {
-  struct Restore {
-    bool& flag;
-    bool old;
-    ~Restore() { flag = old; }
-  } restore{SuppressUndo, SuppressUndo};
-  SuppressUndo = true;
+  velmo::TRestoreValue keepSuppressUndo(SuppressUndo, true);
   return AddObject(Entity);
 }
 

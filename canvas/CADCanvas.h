@@ -34,6 +34,7 @@
 #include "canvas/CanvasEvents.h"
 #include "canvas/CanvasHost.h"
 #include "canvas/CanvasPaintDevice.h"
+#include "canvas/CommandMemory.h"
 #include "core/CADDraftingVars.h"
 #include "core/Geometry.h"
 #include "entities/CADBlock.h"
@@ -804,6 +805,9 @@ class TCADCanvas : public IEntityOwner {
   // The same wiring as the canvas sees it: whether a command runs. Set and
   // cleared together with CommandLineHelper (velmo::SetCanvasCommandLine).
   ICanvasCommandLink* CommandLink = nullptr;
+  // What the command families remember from run to run in this drawing; it
+  // outlives the command wiring, which is rebuilt as drawings take turns.
+  velmo::TCommandMemories CommandMemory;
   // The inspector's change handler: invalidates the canvas.
   void RepaintFromInspector();
   // Block placed next by the insert tool.

@@ -7,6 +7,7 @@
 #include "canvas/CADCanvas.h"
 #include "core/CivilDatabase.h"
 #include "core/NumberText.h"
+#include "core/ScopeExit.h"
 
 namespace {
 
@@ -221,10 +222,7 @@ bool TCADCanvas::EnterTypedPoint(std::string_view Text) {
 void TCADCanvas::FeedTypedPoint(const TPoint3D& P) {
   CursorPoint = P;
   InjectingPoint = true;
-  struct Reset {
-    bool& flag;
-    ~Reset() { flag = false; }
-  } reset{InjectingPoint};
+  velmo::TScopeExit injected([this] { InjectingPoint = false; });
   InjectToolPress(false);
   MouseIsDown = false;
   LastPoint = P;

@@ -12,6 +12,7 @@
 #include "canvas/CADDocumentIndex.h"
 #include "canvas/ObjectSpatialIndex.h"
 #include "core/DebugLog.h"
+#include "core/ScopeExit.h"
 #include "entities/CADDrawingVars.h"
 #include "entities/DrawObject.h"
 #include "entities/Layer.h"
@@ -176,16 +177,11 @@ void TCADCanvas::DrawEntities(TCADRenderContext& RC) {
 
   const bool savedLight = LightBackground;
   TCADRenderContext* const savedRC = FPassRC;
-  struct TRestore {
-    TCADCanvas& C;
-    bool Light;
-    TCADRenderContext* RC;
-    ~TRestore() {
-      LightBackground = Light;
-      ::FadePercent = 0;
-      C.FPassRC = RC;
-    }
-  } restore{*this, savedLight, savedRC};
+  velmo::TScopeExit restore([this, savedLight, savedRC] {
+    LightBackground = savedLight;
+    ::FadePercent = 0;
+    FPassRC = savedRC;
+  });
   const bool light = velmo::IsLightBackground(BackgroundColor);
   LightBackground = light;
 

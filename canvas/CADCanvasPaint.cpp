@@ -10,27 +10,9 @@
 
 #include "canvas/CADCanvas.h"
 #include "core/NumberText.h"
+#include "core/ScopeExit.h"
 #include "entities/CADDrawingVars.h"
 #include "entities/DrawObject.h"
-
-namespace {
-
-// Clears the frame's flags on every exit of the frame.
-class TFrameGuard {
- public:
-  explicit TFrameGuard(TCADCanvas& Canvas) : Canvas_(Canvas) {}
-  ~TFrameGuard() {
-    Canvas_.Painting = false;
-    Canvas_.RetainedPassActive = false;
-  }
-  TFrameGuard(const TFrameGuard&) = delete;
-  TFrameGuard& operator=(const TFrameGuard&) = delete;
-
- private:
-  TCADCanvas& Canvas_;
-};
-
-}  // namespace
 
 void TCADCanvas::Paint(TCanvasPaintDevice& Device) {
   // A paint requested from inside a frame (a handler that repaints) waits
@@ -47,14 +29,12 @@ void TCADCanvas::Paint(TCanvasPaintDevice& Device) {
   // exists.
 
   Painting = true;
-  TCanvasPaintDevice* const previousDevice = FPaintDevice;
-  FPaintDevice = &Device;
-  struct TDeviceReset {
-    TCADCanvas& C;
-    TCanvasPaintDevice* Previous;
-    ~TDeviceReset() { C.FPaintDevice = Previous; }
-  } deviceReset{*this, previousDevice};
-  TFrameGuard guard(*this);
+  velmo::TRestoreValue keepDevice(FPaintDevice, &Device);
+  // The frame's flags are cleared on every exit of the frame.
+  velmo::TScopeExit endFrame([this] {
+    Painting = false;
+    RetainedPassActive = false;
+  });
 
   // First pass.
   CollectVisibleObjects(DrawList);

@@ -9,6 +9,7 @@
 
 #include "canvas/CADCanvas.h"
 #include "canvas/SelectionManager.h"
+#include "core/ScopeExit.h"
 #include "entities/CADDrawingVars.h"
 #include "entities/CADHatch.h"
 #include "entities/Layer.h"
@@ -341,10 +342,7 @@ bool TCADCanvas::IsPreviewFiltered(const TDrawObject* Entity) {
 
 void TCADCanvas::RequestEditCulvert(TDrawObject* Entity) {
   if (Entity == nullptr || !OnEditCulvert) return;
-  struct TReset {
-    TDrawObject*& Field;
-    ~TReset() { Field = nullptr; }
-  } reset{EditingCulvert};
   EditingCulvert = Entity;
+  velmo::TScopeExit edited([this] { EditingCulvert = nullptr; });
   OnEditCulvert(this);
 }

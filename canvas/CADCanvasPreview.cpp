@@ -10,6 +10,7 @@
 
 #include "canvas/CADCanvas.h"
 #include "core/NumberText.h"
+#include "core/ScopeExit.h"
 #include "entities/CADCircle.h"
 #include "entities/CADDrawingVars.h"
 #include "entities/DrawObject.h"
@@ -262,10 +263,7 @@ void TCADCanvas::PaintToolPreview(TCADRenderContext& RC) {
     pen->Mode = TPenMode::pmCopy;
   }
   RC.GetBrush()->Style = TBrushStyle::bsClear;
-  struct TReset {
-    TCADRenderContext& RC;
-    ~TReset() { ResetPreviewStyle(RC); }
-  } reset{RC};
+  velmo::TScopeExit resetStyle([&RC] { ResetPreviewStyle(RC); });
 
   const bool commandPreview = RubberBandActive() && RubberBandCallback != nullptr;
   if (commandPreview && !ToolIgnoresRubberBand(CurrentTool)) {
@@ -282,15 +280,8 @@ void TCADCanvas::PaintToolPreview(TCADRenderContext& RC) {
   const auto screen = [&](int i) { return ::WorldToScreen(t->GetPoint(i), view); };
   // The tool's entity painted in the preview colour.
   const auto tempPaint = [&]() {
-    const std::int32_t saved = t->Color;
-    t->Color = colour;
-    try {
-      t->Paint(RC, view);
-    } catch (...) {
-      t->Color = saved;
-      throw;
-    }
-    t->Color = saved;
+    velmo::TRestoreValue keepColour(t->Color, colour);
+    t->Paint(RC, view);
   };
 
   switch (CurrentTool) {

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "core/ParallelFor.h"
+#include "core/ScopeExit.h"
 #include "entities/CADArc.h"
 #include "entities/CADCircle.h"
 #include "entities/CADLine.h"
@@ -478,11 +479,8 @@ class TMaskMemo {
 }  // namespace
 
 void TDocumentIndex::Rebuild() {
-  struct Guard {
-    bool& flag;
-    ~Guard() { flag = false; }
-  } guard{Rebuilding};
   Rebuilding = true;
+  velmo::TScopeExit rebuilt([this] { Rebuilding = false; });
   for (auto& l : TypedLists) l.Clear();
   if (Source != nullptr && !Source->Empty()) {
     // The same as AddObject for every entity in list order while

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/NumberText.h"
+#include "core/ScopeExit.h"
 
 bool FieldDisplayEnabled = true;
 thread_local bool PlottingInProgress = false;
@@ -35,13 +36,9 @@ void TCADRenderContext::TextOutTransformed(std::string_view Text, const TAffineM
   TFont* font = GetFont();
   const std::int32_t saved = font ? font->Orientation : 0;
   if (font) font->Orientation = RoundToInt(AffineAngle2D(M) * 10.0);
-  struct Restore {
-    TFont* f;
-    std::int32_t o;
-    ~Restore() {
-      if (f) f->Orientation = o;
-    }
-  } restore{font, saved};
+  velmo::TScopeExit restore([font, saved] {
+    if (font) font->Orientation = saved;
+  });
   TextOut(RoundToInt(x0), RoundToInt(y0), Text);
 }
 
@@ -90,23 +87,10 @@ void DrawFieldBackground(TCADRenderContext& RC, std::span<const TPoint> Points) 
   TPen* pen = RC.GetPen();
   TBrush* brush = RC.GetBrush();
   if (!pen || !brush) return;
-  const TColor penColor = pen->Color;
-  const TColor brushColor = brush->Color;
-  const TBrushStyle brushStyle = brush->Style;
-  pen->Color = 0x808080;
-  brush->Color = 0x808080;
-  brush->Style = TBrushStyle::bsSolid;
-  struct Restore {
-    TPen* p;
-    TBrush* b;
-    TColor pc, bc;
-    TBrushStyle bs;
-    ~Restore() {
-      b->Style = bs;
-      b->Color = bc;
-      p->Color = pc;
-    }
-  } restore{pen, brush, penColor, brushColor, brushStyle};
+  // Put back in reverse order: the brush's style and colour, then the pen's colour.
+  velmo::TRestoreValue keepPenColor(pen->Color, 0x808080);
+  velmo::TRestoreValue keepBrushColor(brush->Color, 0x808080);
+  velmo::TRestoreValue keepBrushStyle(brush->Style, TBrushStyle::bsSolid);
   RC.Polygon(Points);
 }
 

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <memory>
 #include <numbers>
+#include <utility>
 
 #include "canvas/CADCanvas.h"
 #include "commands/draw/DrawCommands.h"
@@ -18,7 +21,7 @@ namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
-enum class TAsk { Point, PointDirectDistance, PointOrNumber };
+using TAsk = velmo::TPointDrawCommand::TAsk;
 
 struct TArcStateRow {
   const char* Prompt;
@@ -26,7 +29,8 @@ struct TArcStateRow {
   TAsk Ask;
 };
 
-constexpr TArcStateRow kArcStates[15] = {
+// One row per TArcState, in the enumeration's order.
+constexpr TArcStateRow kArcStates[] = {
     {"Specify start point of arc or [Center]:", "Center", TAsk::Point},
     {"Specify second point of arc or [Center/End]:", "Center/End", TAsk::PointDirectDistance},
     {"Specify end point of arc:", "", TAsk::PointDirectDistance},
@@ -44,9 +48,9 @@ constexpr TArcStateRow kArcStates[15] = {
     {"Specify start point of arc:", "", TAsk::Point},
     {"Specify end point of arc (hold Ctrl to switch direction):", "", TAsk::PointDirectDistance},
 };
+static_assert(std::size(kArcStates) == static_cast<std::size_t>(TArcState::ContinuedEnd) + 1);
 
-// The rest of the same circle, run the other way.
-double Complement(double Bulge) { return std::fabs(Bulge) > 1e-12 ? -1.0 / Bulge : Bulge; }
+const TArcStateRow& RowOf(TArcState S) { return kArcStates[static_cast<std::size_t>(S)]; }
 
 }  // namespace
 
@@ -55,17 +59,18 @@ double Complement(double Bulge) { return std::fabs(Bulge) > 1e-12 ? -1.0 / Bulge
 // ===========================================================================
 
 std::vector<TArcPreset> ArcMethodPresets(const std::string& Name) {
+  using enum TArcState;
   const std::string n = velmo::AsciiUpper(Name);
-  if (n == "ARC_SCE") return {{1, "Center"}};
-  if (n == "ARC_SCA") return {{1, "Center"}, {4, "Angle"}};
-  if (n == "ARC_SCL") return {{1, "Center"}, {4, "Length"}};
-  if (n == "ARC_SEA") return {{1, "End"}, {8, "Angle"}};
-  if (n == "ARC_SED") return {{1, "End"}, {8, "Direction"}};
-  if (n == "ARC_SER") return {{1, "End"}, {8, "Radius"}};
-  if (n == "ARC_CSE") return {{0, "Center"}};
-  if (n == "ARC_CSA") return {{0, "Center"}, {4, "Angle"}};
-  if (n == "ARC_CSL") return {{0, "Center"}, {4, "Length"}};
-  if (n == "ARC_CONT") return {{0, ""}};
+  if (n == "ARC_SCE") return {{Second, "Center"}};
+  if (n == "ARC_SCA") return {{Second, "Center"}, {EndAroundCenter, "Angle"}};
+  if (n == "ARC_SCL") return {{Second, "Center"}, {EndAroundCenter, "Length"}};
+  if (n == "ARC_SEA") return {{Second, "End"}, {CenterAfterEnd, "Angle"}};
+  if (n == "ARC_SED") return {{Second, "End"}, {CenterAfterEnd, "Direction"}};
+  if (n == "ARC_SER") return {{Second, "End"}, {CenterAfterEnd, "Radius"}};
+  if (n == "ARC_CSE") return {{Start, "Center"}};
+  if (n == "ARC_CSA") return {{Start, "Center"}, {EndAroundCenter, "Angle"}};
+  if (n == "ARC_CSL") return {{Start, "Center"}, {EndAroundCenter, "Length"}};
+  if (n == "ARC_CONT") return {{Start, ""}};
   return {};
 }
 
@@ -73,8 +78,8 @@ TPoint3D ArcMidFromBulge(const TPoint3D& A, const TPoint3D& B, double Bulge) {
   return TPoint3D{(A.X + B.X) / 2.0 + (B.Y - A.Y) * Bulge / 2.0, (A.Y + B.Y) / 2.0 - (B.X - A.X) * Bulge / 2.0, A.Z};
 }
 
-TCADArc* MakeArcFromBulge(TCADCanvas* Canvas, const TPoint3D& A, const TPoint3D& B, double Bulge) {
-  auto* arc = new TCADArc(Canvas);
+std::unique_ptr<TCADArc> MakeArcFromBulge(TCADCanvas* Canvas, const TPoint3D& A, const TPoint3D& B, double Bulge) {
+  auto arc = std::make_unique<TCADArc>(Canvas);
   arc->AddPoint(A);
   arc->AddPoint(ArcMidFromBulge(A, B, Bulge));
   arc->AddPoint(TPoint3D{B.X, B.Y, A.Z});
@@ -124,70 +129,47 @@ bool FindArcContinuation(TCADCanvas* Canvas, TPoint3D& P, double& Direction) {
 // TArcCmd
 // ===========================================================================
 
-TArcCmd::TArcCmd(TCommandContext* AContext) : TCADCommand(AContext) {}
-
-TArcCmd::~TArcCmd() {
-  velmo::StopCommandRubberBand(*this);
-  Preview.reset();
-}
-
-std::string TArcCmd::GetOptions() const { return kArcStates[State].Options; }
-
-bool TArcCmd::IsOwnKeyword(const std::string& Text) {
-  const std::string options = GetOptions();
-  if (options.empty()) return false;
-  std::string match;
-  MatchOption(match, Text, options);
-  return !match.empty();
-}
+std::string TArcCmd::GetOptions() const { return RowOf(State).Options; }
 
 void TArcCmd::UpdateAnchor() {
+  using enum TArcState;
   const TPoint3D* anchor = nullptr;
   switch (State) {
-    case 1:
-    case 3:
-    case 6:
-    case 7:
-    case 9:
-    case 10:
-    case 14:
+    case Second:
+    case CenterAfterStart:
+    case ChordAroundCenter:
+    case EndAfterStart:
+    case AngleToEnd:
+    case DirectionToEnd:
+    case ContinuedEnd:
       anchor = &StartPoint;
       break;
-    case 2:
+    case ThirdPointEnd:
       anchor = &SecondPoint;
       break;
-    case 4:
-    case 5:
-    case 13:
+    case EndAroundCenter:
+    case AngleAroundCenter:
+    case StartAfterCenter:
       anchor = &CenterPoint;
       break;
-    case 8:
-    case 11:
+    case CenterAfterEnd:
+    case RadiusToEnd:
       anchor = &EndPoint;
       break;
-    default:
+    case Start:
+    case CenterFirst:
       break;
   }
   if (anchor != nullptr) velmo::CommandSetLastPoint(*this, *anchor);
   velmo::ShowCommandAnchor(*this, anchor);
 }
 
-void TArcCmd::SetState(std::int32_t S) {
+void TArcCmd::SetState(TArcState S) {
+  using enum TArcState;
   State = S;
   UpdateAnchor();
-  velmo::SetCommandPolarBase(*this, S == 1 || S == 2 || S == 7 || S == 14);
-  const TArcStateRow& row = kArcStates[S];
-  switch (row.Ask) {
-    case TAsk::Point:
-      SetPointPrompt(row.Prompt, false);
-      break;
-    case TAsk::PointDirectDistance:
-      SetPointPrompt(row.Prompt, true);
-      break;
-    case TAsk::PointOrNumber:
-      SetPointOrNumberPrompt(row.Prompt);
-      break;
-  }
+  velmo::SetCommandPolarBase(*this, S == Second || S == ThirdPointEnd || S == EndAfterStart || S == ContinuedEnd);
+  Ask(RowOf(S).Prompt, RowOf(S).Ask);
   if (PresetIndex < static_cast<std::int32_t>(Presets.size()) &&
       Presets[static_cast<std::size_t>(PresetIndex)].PresetState == S) {
     const std::string keyword = Presets[static_cast<std::size_t>(PresetIndex)].Keyword;
@@ -199,26 +181,9 @@ void TArcCmd::SetState(std::int32_t S) {
   }
 }
 
-void TArcCmd::Reprompt(const std::string& Msg) {
-  Message(Msg, clCmdError);
-  SetState(State);
-}
-
-void TArcCmd::EndCommand() {
-  velmo::StopCommandRubberBand(*this);
-  if (TCADCanvas* canvas = Canvas()) canvas->Invalidate();
-  Finish();
-}
-
-bool TArcCmd::CheckPreviewLost() {
-  if (velmo::CommandRubberBandActive(*this)) return false;
-  EndCommand();
-  return true;
-}
-
 void TArcCmd::Execute(const std::string& /*Args*/) {
-  velmo::StartCommandRubberBand(*this, dtPolyline, [this](const TPoint3D& C) { return BuildPreview(C); });
-  SetState(0);
+  StartRubberBand(dtPolyline);
+  SetState(TArcState::Start);
 }
 
 void TArcMethodCmd::Execute(const std::string& Args) {
@@ -235,30 +200,28 @@ void TArcMethodCmd::Execute(const std::string& Args) {
   TArcCmd::Execute(Args);
 }
 
-void TArcCmd::PointInput(const TPoint3D& P, bool Typed, velmo::TShiftState Shift, int /*X*/, int /*Y*/) {
-  if (CheckPreviewLost()) return;
-  PointValue(P, !Typed && (Shift & velmo::ssCtrl) != 0);
+void TArcCmd::PointGiven(const TPoint3D& P, bool Typed, velmo::TShiftState Shift, int /*X*/, int /*Y*/) {
+  PointValue(P, PickedReversed(Typed, Shift));
 }
 
-void TArcCmd::MouseMove(const TPoint3D& /*P*/, velmo::TShiftState Shift) { FCtrlHeld = (Shift & velmo::ssCtrl) != 0; }
-
 void TArcCmd::PointValue(const TPoint3D& P, bool Reverse) {
+  using enum TArcState;
   switch (State) {
-    case 0:
+    case Start:
       StartPoint = P;
-      SetState(1);
+      SetState(Second);
       return;
-    case 1:
+    case Second:
       if (Distance2D(P, StartPoint) <= 1e-9) {
         Reprompt("Invalid point.");
         return;
       }
       SecondPoint = P;
-      SetState(2);
+      SetState(ThirdPointEnd);
       return;
-    case 3:
-    case 13:
-      if (State == 3)
+    case CenterAfterStart:
+    case StartAfterCenter:
+      if (State == CenterAfterStart)
         CenterPoint = P;
       else
         StartPoint = P;
@@ -266,19 +229,19 @@ void TArcCmd::PointValue(const TPoint3D& P, bool Reverse) {
         Reprompt("Invalid point.");
         return;
       }
-      SetState(4);
+      SetState(EndAroundCenter);
       return;
-    case 7:
+    case EndAfterStart:
       if (Distance2D(P, StartPoint) <= 1e-9) {
         Reprompt("Invalid point.");
         return;
       }
       EndPoint = P;
-      SetState(8);
+      SetState(CenterAfterEnd);
       return;
-    case 12:
+    case CenterFirst:
       CenterPoint = P;
-      SetState(13);
+      SetState(StartAfterCenter);
       return;
     default: {
       TPoint3D end;
@@ -293,25 +256,26 @@ void TArcCmd::PointValue(const TPoint3D& P, bool Reverse) {
 }
 
 bool TArcCmd::ComputeArc(const TPoint3D& P, bool Reverse, TPoint3D& End, double& Bulge) {
+  using enum TArcState;
   End = P;
   Bulge = 0.0;
   bool ok = false;
   switch (State) {
-    case 2:
+    case ThirdPointEnd:
       ok = BulgeFromThreePoints(StartPoint, SecondPoint, P, Bulge);
       break;
-    case 4:
+    case EndAroundCenter:
       ok = ArcEndFromDirectionPoint(StartPoint, CenterPoint, P, End, Bulge);
-      if (ok && Reverse) Bulge = Complement(Bulge);
+      if (ok && Reverse) Bulge = velmo::ComplementBulge(Bulge);
       break;
-    case 5:
+    case AngleAroundCenter:
       if (Distance2D(P, CenterPoint) > 1e-9) {
         double angle = Angle2D(CenterPoint, P);
         if (Reverse) angle = -angle;
         ok = ArcEndFromIncludedAngle(StartPoint, CenterPoint, End, Bulge, angle);
       }
       break;
-    case 6: {
+    case ChordAroundCenter: {
       const double chord = Distance2D(StartPoint, P);
       const double r = Distance2D(CenterPoint, StartPoint);
       if (r > 1e-9 && chord / (2.0 * r) <= 1.0) {
@@ -321,32 +285,32 @@ bool TArcCmd::ComputeArc(const TPoint3D& P, bool Reverse, TPoint3D& End, double&
       }
       break;
     }
-    case 8:
+    case CenterAfterEnd:
       ok = ArcEndFromDirectionPoint(StartPoint, P, EndPoint, End, Bulge);
-      if (ok && Reverse) Bulge = Complement(Bulge);
+      if (ok && Reverse) Bulge = velmo::ComplementBulge(Bulge);
       break;
-    case 9:
+    case AngleToEnd:
       End = EndPoint;
       if (Distance2D(P, StartPoint) > 1e-9) {
         ok = BulgeFromIncludedAngle(Bulge, Angle2D(StartPoint, P));
         if (ok && Reverse) Bulge = -Bulge;
       }
       break;
-    case 10:
+    case DirectionToEnd:
       End = EndPoint;
       if (Distance2D(P, StartPoint) > 1e-9) {
         ok = BulgeFromStartTangent(StartPoint, EndPoint, Bulge, Angle2D(StartPoint, P));
-        if (ok && Reverse) Bulge = Complement(Bulge);
+        if (ok && Reverse) Bulge = velmo::ComplementBulge(Bulge);
       }
       break;
-    case 11:
+    case RadiusToEnd:
       End = EndPoint;
       ok = BulgeFromRadius(StartPoint, EndPoint, Bulge, Distance2D(EndPoint, P));
       if (ok && Reverse) Bulge = -Bulge;
       break;
-    case 14:
+    case ContinuedEnd:
       ok = BulgeFromStartTangent(StartPoint, P, Bulge, ContinueDirection);
-      if (ok && Reverse) Bulge = Complement(Bulge);
+      if (ok && Reverse) Bulge = velmo::ComplementBulge(Bulge);
       break;
     default:
       break;
@@ -355,41 +319,27 @@ bool TArcCmd::ComputeArc(const TPoint3D& P, bool Reverse, TPoint3D& End, double&
   return ok && std::fabs(Bulge) > 1e-12;
 }
 
-void TArcCmd::TextInput(const std::string& Text) {
-  if (CheckPreviewLost()) return;
-  const std::string t = velmo::Trim(Text);
-  if (t.empty()) {
-    EnterInput();
-    return;
-  }
-  std::string option;
-  const std::string options = GetOptions();
-  if (!options.empty()) MatchOption(option, t, options);
-  if (!option.empty())
-    KeywordInput(option);
-  else
-    ValueInput(t);
-}
-
 void TArcCmd::KeywordInput(const std::string& Option) {
+  using enum TArcState;
   if (Option == "Center")
-    SetState(State == 0 ? 12 : 3);
+    SetState(State == Start ? CenterFirst : CenterAfterStart);
   else if (Option == "End")
-    SetState(7);
+    SetState(EndAfterStart);
   else if (Option == "Angle")
-    SetState(State == 4 ? 5 : 9);
+    SetState(State == EndAroundCenter ? AngleAroundCenter : AngleToEnd);
   else if (Option == "Length")
-    SetState(6);
+    SetState(ChordAroundCenter);
   else if (Option == "Direction")
-    SetState(10);
+    SetState(DirectionToEnd);
   else if (Option == "Radius")
-    SetState(11);
+    SetState(RadiusToEnd);
 }
 
 void TArcCmd::ValueInput(const std::string& Text) {
+  using enum TArcState;
   switch (State) {
-    case 5:
-    case 9: {
+    case AngleAroundCenter:
+    case AngleToEnd: {
       double angle = 0.0;
       if (!velmo::ParsePlainAngle(Canvas(), Text, angle)) {
         Reprompt("Requires valid numeric angle or second point.");
@@ -397,15 +347,15 @@ void TArcCmd::ValueInput(const std::string& Text) {
       }
       TPoint3D end = EndPoint;
       double bulge = 0.0;
-      const bool ok = State == 5 ? ArcEndFromIncludedAngle(StartPoint, CenterPoint, end, bulge, angle)
-                                 : BulgeFromIncludedAngle(bulge, angle);
+      const bool ok = State == AngleAroundCenter ? ArcEndFromIncludedAngle(StartPoint, CenterPoint, end, bulge, angle)
+                                                 : BulgeFromIncludedAngle(bulge, angle);
       if (ok)
         MakeArc(end, bulge);
       else
         Reprompt("Invalid angle.");
       return;
     }
-    case 6: {
+    case ChordAroundCenter: {
       double v = 0.0;
       if (!TryParseNumber(Text, v)) {
         Reprompt("Requires numeric distance or second point.");
@@ -426,7 +376,7 @@ void TArcCmd::ValueInput(const std::string& Text) {
         Reprompt("Invalid chord length.");
       return;
     }
-    case 10: {
+    case DirectionToEnd: {
       double direction = 0.0;
       if (!TryParseAngle(Canvas(), Text, direction)) {
         Reprompt("Requires valid numeric angle or second point.");
@@ -439,7 +389,7 @@ void TArcCmd::ValueInput(const std::string& Text) {
         Reprompt("Invalid direction.");
       return;
     }
-    case 11: {
+    case RadiusToEnd: {
       double v = 0.0;
       if (!TryParseNumber(Text, v)) {
         Reprompt("Requires numeric distance or second point.");
@@ -461,7 +411,7 @@ void TArcCmd::ValueInput(const std::string& Text) {
 }
 
 void TArcCmd::EnterInput() {
-  if (State == 0)
+  if (State == TArcState::Start)
     ContinueArc();
   else
     EndCommand();
@@ -477,7 +427,7 @@ void TArcCmd::ContinueArc() {
   }
   StartPoint = p;
   ContinueDirection = direction;
-  SetState(14);
+  SetState(TArcState::ContinuedEnd);
 }
 
 void TArcCmd::MakeArc(const TPoint3D& End, double Bulge) {
@@ -489,22 +439,6 @@ void TArcCmd::MakeArc(const TPoint3D& End, double Bulge) {
 TDrawObject* TArcCmd::BuildPreview(const TPoint3D& Cursor) {
   TPoint3D end;
   double bulge = 0.0;
-  if (!ComputeArc(Cursor, FCtrlHeld, end, bulge)) return nullptr;
-  Preview.reset(MakeArcFromBulge(Canvas(), StartPoint, end, bulge));
-  return Preview.get();
-}
-
-void TArcCmd::MouseClick(const TPoint3D& /*P*/, velmo::TMouseButton Button, velmo::TShiftState /*Shift*/, int /*X*/,
-                         int /*Y*/) {
-  if (Button != velmo::mbRight) return;
-  velmo::CommandSuppressContextMenu(*this);
-  if (State == 0)
-    Cancel();
-  else
-    TextInput("");
-}
-
-void TArcCmd::Cancel() {
-  Message("*Cancel*", clCmdError);
-  EndCommand();
+  if (!ComputeArc(Cursor, CtrlHeld(), end, bulge)) return nullptr;
+  return ShowPreview(MakeArcFromBulge(Canvas(), StartPoint, end, bulge));
 }

@@ -6,30 +6,49 @@
 // point and a bulge.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "commands/framework/CADCommand.h"
+#include "commands/draw/PointDrawCommand.h"
 #include "core/Geometry.h"
 
 class TCADArc;
 class TCADCanvas;
 class TDrawObject;
 
+// What the arc command asks for next; the comment gives the prompt's words.
+enum class TArcState : std::uint8_t {
+  Start,              // start point of arc or [Center]
+  Second,             // second point of arc or [Center/End]
+  ThirdPointEnd,      // end point of arc (through the second point)
+  CenterAfterStart,   // center point of arc
+  EndAroundCenter,    // end point of arc or [Angle/chord Length]
+  AngleAroundCenter,  // included angle
+  ChordAroundCenter,  // length of chord
+  EndAfterStart,      // end point of arc
+  CenterAfterEnd,     // center point of arc or [Angle/Direction/Radius]
+  AngleToEnd,         // included angle
+  DirectionToEnd,     // tangent direction for the start point of arc
+  RadiusToEnd,        // radius of arc
+  CenterFirst,        // center point of arc
+  StartAfterCenter,   // start point of arc
+  ContinuedEnd,       // end point of arc, tangent to the last line or arc
+};
+
 // An answer a method command feeds in when the state is reached; an empty
 // keyword is Enter.
 struct TArcPreset {
-  std::int32_t PresetState = 0;
+  TArcState PresetState = TArcState::Start;
   std::string Keyword;
 };
 
-class TArcCmd : public TCADCommand {
+class TArcCmd : public velmo::TPointDrawCommand {
  public:
-  explicit TArcCmd(TCommandContext* AContext);
-  ~TArcCmd() override;
+  using TPointDrawCommand::TPointDrawCommand;
 
-  std::int32_t State = 0;  // 0..14
+  TArcState State = TArcState::Start;
   TPoint3D StartPoint;
   TPoint3D SecondPoint;
   TPoint3D CenterPoint;
@@ -37,35 +56,28 @@ class TArcCmd : public TCADCommand {
   double ContinueDirection = 0.0;  // radians
   std::vector<TArcPreset> Presets;
   std::int32_t PresetIndex = 0;
-  std::unique_ptr<TCADArc> Preview;
 
-  void PointInput(const TPoint3D& P, bool Typed, velmo::TShiftState Shift, int X, int Y) override;
   void Execute(const std::string& Args) override;
-  void TextInput(const std::string& Text) override;
-  void MouseClick(const TPoint3D& P, velmo::TMouseButton Button, velmo::TShiftState Shift, int X, int Y) override;
-  // Remembers the Ctrl key for the preview.
-  void MouseMove(const TPoint3D& P, velmo::TShiftState Shift) override;
-  void Cancel() override;
-  bool AcceptsTokenStream() override { return true; }
-  bool IsOwnKeyword(const std::string& Text) override;
+  std::string GetOptions() const override;
+  // At the start point: continuing from the last line or arc; otherwise the
+  // end of the command.
+  void EnterInput() override;
+  void KeywordInput(const std::string& Option) override;
+  void ValueInput(const std::string& Text) override;
+  TDrawObject* BuildPreview(const TPoint3D& Cursor) override;
 
-  std::string GetOptions() const;
-  void SetState(std::int32_t S);
+  void SetState(TArcState S);
   void UpdateAnchor();
-  void Reprompt(const std::string& Msg);
   bool ComputeArc(const TPoint3D& P, bool Reverse, TPoint3D& End, double& Bulge);
   void PointValue(const TPoint3D& P, bool Reverse);
-  void ValueInput(const std::string& Text);
-  void KeywordInput(const std::string& Option);
-  void EnterInput();
   void ContinueArc();
   void MakeArc(const TPoint3D& End, double Bulge);
-  void EndCommand();
-  bool CheckPreviewLost();
-  TDrawObject* BuildPreview(const TPoint3D& Cursor);
 
- private:
-  bool FCtrlHeld = false;
+ protected:
+  void PointGiven(const TPoint3D& P, bool Typed, velmo::TShiftState Shift, int X, int Y) override;
+  void AskAgain() override { SetState(State); }
+  // At the start point: Esc.
+  bool RightClickCancels() const override { return State == TArcState::Start; }
 };
 
 // ARC_SCE ... ARC_CONT: the presets of the name the command was started
@@ -81,8 +93,8 @@ std::vector<TArcPreset> ArcMethodPresets(const std::string& Name);
 // The arc's midpoint for a bulge (right of the chord for a positive bulge),
 // Z of A.
 TPoint3D ArcMidFromBulge(const TPoint3D& A, const TPoint3D& B, double Bulge);
-// A new arc through A, the midpoint and B (Z of A); the caller owns it.
-TCADArc* MakeArcFromBulge(TCADCanvas* Canvas, const TPoint3D& A, const TPoint3D& B, double Bulge);
+// A new arc through A, the midpoint and B (Z of A).
+std::unique_ptr<TCADArc> MakeArcFromBulge(TCADCanvas* Canvas, const TPoint3D& A, const TPoint3D& B, double Bulge);
 // The start point and direction for continuing from the newest line, arc or
 // polyline of the drawing.
 bool FindArcContinuation(TCADCanvas* Canvas, TPoint3D& P, double& Direction);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
+#include <utility>
 
 #include "canvas/CADCanvas.h"
 #include "commands/draw/DrawCommands.h"
@@ -13,8 +15,6 @@
 #include "entities/CADPolyline.h"
 #include "entities/Ucs.h"
 
-double LastCircleRadius = 0.0;
-
 namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
@@ -22,13 +22,6 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 double Dot2(double Ax, double Ay, double Bx, double By) { return Ax * Bx + Ay * By; }
 
 }  // namespace
-
-TCircleCmd::TCircleCmd(TCommandContext* AContext) : TCADCommand(AContext) {}
-
-TCircleCmd::~TCircleCmd() {
-  velmo::StopCommandRubberBand(*this);
-  Preview.reset();
-}
 
 // ===========================================================================
 // States
@@ -41,18 +34,14 @@ std::string TCircleCmd::GetOptions() const {
 }
 
 std::string TCircleCmd::MatchCircleOption(const std::string& Text) const {
-  const std::string options = GetOptions();
-  if (options.empty()) return {};
-  std::string match;
-  MatchOption(match, Text, options);
+  std::string match = TPointDrawCommand::MatchOwnOption(Text);
   if ((match == "3P" || match == "2P") && velmo::Trim(Text).size() < 2) return {};
   return match;
 }
 
-bool TCircleCmd::IsOwnKeyword(const std::string& Text) { return !MatchCircleOption(Text).empty(); }
-
 void TCircleCmd::SetState(std::int32_t S) {
   State = S;
+  const double lastRadius = Remembered().LastCircleRadius;
   const auto withDefault = [this](const std::string& Text, double Value) {
     return Value > 0.0 ? Text + " <" + FormatLength(Value) + ">:" : Text + ":";
   };
@@ -78,10 +67,10 @@ void TCircleCmd::SetState(std::int32_t S) {
       SetPointPrompt("Specify center point for circle or [3P/2P/Ttr (tan tan radius)]:", false);
       break;
     case 1:
-      SetPointOrNumberPrompt(withDefault("Specify radius of circle or [Diameter]", LastCircleRadius));
+      SetPointOrNumberPrompt(withDefault("Specify radius of circle or [Diameter]", lastRadius));
       break;
     case 2:
-      SetPointOrNumberPrompt(withDefault("Specify diameter of circle", 2.0 * LastCircleRadius));
+      SetPointOrNumberPrompt(withDefault("Specify diameter of circle", 2.0 * lastRadius));
       break;
     case 3:
       SetPointPrompt("Specify first end point of circle's diameter:", false);
@@ -105,7 +94,7 @@ void TCircleCmd::SetState(std::int32_t S) {
       SetPointPrompt("Specify point on object for second tangent of circle:", false);
       break;
     case 10:
-      SetPointOrNumberPrompt(withDefault("Specify radius of circle", LastCircleRadius));
+      SetPointOrNumberPrompt(withDefault("Specify radius of circle", lastRadius));
       break;
     default:
       SetPointPrompt("Specify second point:", false);
@@ -113,29 +102,12 @@ void TCircleCmd::SetState(std::int32_t S) {
   }
 }
 
-void TCircleCmd::Reprompt(const std::string& Msg) {
-  Message(Msg, clCmdError);
-  SetState(State);
-}
-
-void TCircleCmd::EndCommand() {
-  velmo::StopCommandRubberBand(*this);
-  if (TCADCanvas* canvas = Canvas()) canvas->Invalidate();
-  Finish();
-}
-
-bool TCircleCmd::CheckPreviewLost() {
-  if (velmo::CommandRubberBandActive(*this)) return false;
-  EndCommand();
-  return true;
-}
-
 // ===========================================================================
 // Input
 // ===========================================================================
 
 void TCircleCmd::Execute(const std::string& /*Args*/) {
-  velmo::StartCommandRubberBand(*this, dtPolyline, [this](const TPoint3D& C) { return BuildPreview(C); });
+  StartRubberBand(dtPolyline);
   SetState(0);
 }
 
@@ -154,8 +126,7 @@ void TCircle3PCmd::Execute(const std::string& Args) {
   KeywordInput("3P");
 }
 
-void TCircleCmd::PointInput(const TPoint3D& P, bool /*Typed*/, velmo::TShiftState /*Shift*/, int X, int Y) {
-  if (CheckPreviewLost()) return;
+void TCircleCmd::PointGiven(const TPoint3D& P, bool /*Typed*/, velmo::TShiftState /*Shift*/, int X, int Y) {
   PointValue(P, X, Y);
 }
 
@@ -204,20 +175,6 @@ void TCircleCmd::PointValue(const TPoint3D& P, int X, int Y) {
   }
 }
 
-void TCircleCmd::TextInput(const std::string& Text) {
-  if (CheckPreviewLost()) return;
-  const std::string t = velmo::Trim(Text);
-  if (t.empty()) {
-    EnterInput();
-    return;
-  }
-  const std::string option = MatchCircleOption(t);
-  if (!option.empty())
-    KeywordInput(option);
-  else
-    ValueInput(t);
-}
-
 void TCircleCmd::KeywordInput(const std::string& Option) {
   if (Option == "3P")
     SetState(5);
@@ -242,8 +199,9 @@ void TCircleCmd::ValueInput(const std::string& Text) {
 }
 
 void TCircleCmd::EnterInput() {
-  if ((State == 1 || State == 2 || State == 10) && LastCircleRadius > 0.0)
-    SetRadius(LastCircleRadius);
+  const double lastRadius = Remembered().LastCircleRadius;
+  if ((State == 1 || State == 2 || State == 10) && lastRadius > 0.0)
+    SetRadius(lastRadius);
   else
     EndCommand();
 }
@@ -264,18 +222,6 @@ void TCircleCmd::SetRadius(double R) {
     return;
   }
   Message("Circle does not exist.", clCmdError);
-  EndCommand();
-}
-
-void TCircleCmd::MouseClick(const TPoint3D& /*P*/, velmo::TMouseButton Button, velmo::TShiftState /*Shift*/, int /*X*/,
-                            int /*Y*/) {
-  if (Button != velmo::mbRight) return;
-  velmo::CommandSuppressContextMenu(*this);
-  TextInput("");
-}
-
-void TCircleCmd::Cancel() {
-  Message("*Cancel*", clCmdError);
   EndCommand();
 }
 
@@ -324,10 +270,10 @@ bool TCircleCmd::ComputeCircle(const TPoint3D& P, TPoint3D& Center, double& R) {
 
 void TCircleCmd::MakeCircle(const TPoint3D& Center, double R) {
   TCADCanvas* canvas = Canvas();
-  auto* circle = new TCADCircle(canvas, Center, R);
-  if (canvas != nullptr) canvas->ApplyUcsNormal(circle);
-  AddNewEntity(canvas, circle);
-  LastCircleRadius = R;
+  auto circle = std::make_unique<TCADCircle>(canvas, Center, R);
+  if (canvas != nullptr) canvas->ApplyUcsNormal(circle.get());
+  AddNewEntity(canvas, std::move(circle));
+  Remembered().LastCircleRadius = R;
   EndCommand();
 }
 
@@ -335,9 +281,9 @@ TDrawObject* TCircleCmd::BuildPreview(const TPoint3D& Cursor) {
   TPoint3D center;
   double r = 0.0;
   if (!ComputeCircle(Cursor, center, r)) return nullptr;
-  Preview = std::make_unique<TCADCircle>(Canvas(), center, r);
-  if (const TCADCanvas* canvas = Canvas()) canvas->ApplyUcsNormal(Preview.get());
-  return Preview.get();
+  auto circle = std::make_unique<TCADCircle>(Canvas(), center, r);
+  if (const TCADCanvas* canvas = Canvas()) canvas->ApplyUcsNormal(circle.get());
+  return ShowPreview(std::move(circle));
 }
 
 // ===========================================================================

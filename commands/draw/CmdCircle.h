@@ -4,20 +4,15 @@
 // one of its methods. The geometry is planar in the current UCS.
 #pragma once
 
-#include <memory>
+#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "commands/framework/CADCommand.h"
+#include "commands/draw/PointDrawCommand.h"
 #include "core/Geometry.h"
 
-class TCADCircle;
 class TCADPolyline;
 class TDrawObject;
-
-// The radius of the last circle CIRCLE added, in any drawing (0 at program
-// start): the default of the radius prompts.
-extern double LastCircleRadius;
 
 // An object a Ttr circle touches: a straight one (IsLine, LineStart,
 // LineEnd) or a circular one (Center, Radius); PickPoint is where it was
@@ -31,10 +26,9 @@ struct TTangentTarget {
   TPoint3D PickPoint;
 };
 
-class TCircleCmd : public TCADCommand {
+class TCircleCmd : public velmo::TPointDrawCommand {
  public:
-  explicit TCircleCmd(TCommandContext* AContext);
-  ~TCircleCmd() override;
+  using TPointDrawCommand::TPointDrawCommand;
 
   std::int32_t State = 0;  // 0..11
   TPoint3D Point1;
@@ -42,34 +36,31 @@ class TCircleCmd : public TCADCommand {
   TTangentTarget Tangent1;
   TTangentTarget Tangent2;
   bool DiameterMode = false;
-  std::unique_ptr<TCADCircle> Preview;
 
-  void PointInput(const TPoint3D& P, bool Typed, velmo::TShiftState Shift, int X, int Y) override;
   void Execute(const std::string& Args) override;
-  void TextInput(const std::string& Text) override;
-  void MouseClick(const TPoint3D& P, velmo::TMouseButton Button, velmo::TShiftState Shift, int X, int Y) override;
-  void Cancel() override;
-  bool AcceptsTokenStream() override { return true; }
-  bool IsOwnKeyword(const std::string& Text) override;
-
   // "3P/2P/Ttr" in state 0, "Diameter" in state 1, otherwise ''.
-  std::string GetOptions() const;
+  std::string GetOptions() const override;
+  std::string MatchOwnOption(const std::string& Text) const override { return MatchCircleOption(Text); }
+  // At a radius prompt: the drawing's last circle radius, when there is one;
+  // otherwise the end of the command.
+  void EnterInput() override;
+  void KeywordInput(const std::string& Option) override;
+  void ValueInput(const std::string& Text) override;
+  TDrawObject* BuildPreview(const TPoint3D& Cursor) override;
+
   // MatchOption against GetOptions; "3P" and "2P" only for a text of at
   // least two characters.
   std::string MatchCircleOption(const std::string& Text) const;
   void SetState(std::int32_t S);
-  void Reprompt(const std::string& Msg);
   bool ComputeCircle(const TPoint3D& P, TPoint3D& Center, double& R);
   void PointValue(const TPoint3D& P, int X, int Y);
   void PickTangent(const TPoint3D& P, int X, int Y);
   void SetRadius(double R);
-  void ValueInput(const std::string& Text);
-  void KeywordInput(const std::string& Option);
-  void EnterInput();
   void MakeCircle(const TPoint3D& Center, double R);
-  void EndCommand();
-  bool CheckPreviewLost();
-  TDrawObject* BuildPreview(const TPoint3D& Cursor);
+
+ protected:
+  void PointGiven(const TPoint3D& P, bool Typed, velmo::TShiftState Shift, int X, int Y) override;
+  void AskAgain() override { SetState(State); }
 };
 
 // CIRCLE with the diameter prompt after the centre.

@@ -1,37 +1,20 @@
 #include "commands/draw/CmdLine.h"
 
+#include <memory>
+#include <utility>
+
 #include "canvas/CADCanvas.h"
 #include "commands/draw/DrawCommands.h"
-#include "core/NumberText.h"
 #include "entities/CADLine.h"
 
-TPoint3D LastLineEnd{};
-bool HasLastLineEnd = false;
-
-TLineCmd::TLineCmd(TCommandContext* AContext) : TCADCommand(AContext) {}
-
-TLineCmd::~TLineCmd() {
-  // The bridge holds the preview's callback on this command.
-  velmo::StopCommandRubberBand(*this);
-  Preview.reset();
+void TLineCmd::Execute(const std::string& /*Args*/) {
+  StartRubberBand(dtLine);
+  UpdatePrompt();
 }
 
 std::string TLineCmd::GetOptions() const {
   if (Points.empty()) return {};
   return Points.size() >= 3 ? "Close/Undo" : "Undo";
-}
-
-bool TLineCmd::IsOwnKeyword(const std::string& Text) {
-  const std::string options = GetOptions();
-  if (options.empty()) return false;
-  std::string match;
-  MatchOption(match, Text, options);
-  return !match.empty();
-}
-
-void TLineCmd::Execute(const std::string& /*Args*/) {
-  velmo::StartCommandRubberBand(*this, dtLine, [this](const TPoint3D& C) { return BuildPreview(C); });
-  UpdatePrompt();
 }
 
 void TLineCmd::UpdatePrompt() {
@@ -50,44 +33,20 @@ void TLineCmd::UpdatePrompt() {
   SetPointPrompt("Specify next point or [" + GetOptions() + "]:", true);
 }
 
-bool TLineCmd::CheckPreviewLost() {
-  if (velmo::CommandRubberBandActive(*this)) return false;
-  EndCommand();
-  return true;
-}
-
-void TLineCmd::EndCommand() {
-  velmo::StopCommandRubberBand(*this);
-  Points.clear();
-  Segments.clear();
-  if (TCADCanvas* canvas = Canvas()) canvas->Invalidate();
-  Finish();
-}
-
-void TLineCmd::PointInput(const TPoint3D& P, bool Typed, velmo::TShiftState /*Shift*/, int /*X*/, int /*Y*/) {
-  if (CheckPreviewLost()) return;
+void TLineCmd::PointGiven(const TPoint3D& P, bool Typed, velmo::TShiftState /*Shift*/, int /*X*/, int /*Y*/) {
   if (Points.empty() && !Typed) velmo::CommandAcquireTracking(*this);
   AddPoint(P);
 }
 
 void TLineCmd::AddPoint(const TPoint3D& P) {
-  if (Points.size() == 1 && velmo::CommandTrackingInUse(*this)) {
-    TPoint3D first;
-    if (!velmo::CommandApplyTracking(*this, P, first)) {
-      Message("No Perpendicular or Tangent found for specified point.", clCmdError);
-      UpdatePrompt();
-      return;
-    }
-    Points[0] = first;
-    velmo::CommandClearTracking(*this);
-  }
+  if (Points.size() == 1 && velmo::CommandTrackingInUse(*this) && !SolveDeferredFirstPoint(P, Points[0])) return;
   if (!Points.empty()) {
     TCADCanvas* canvas = Canvas();
-    auto* segment = new TCADLine(canvas, Points.back(), P);
-    const TCommand* record = AddNewEntity(canvas, segment);
-    Segments.push_back({record, canvas != nullptr ? segment->Handle : std::string()});
-    LastLineEnd = P;
-    HasLastLineEnd = true;
+    auto segment = std::make_unique<TCADLine>(canvas, Points.back(), P);
+    const TCADLine& added = *segment;  // the drawing's once added; freed without a canvas
+    const TCommand* record = AddNewEntity(canvas, std::move(segment));
+    Segments.push_back({record, canvas != nullptr ? added.Handle : std::string()});
+    RememberLineEnd(P);
   }
   Points.push_back(P);
   UpdatePrompt();
@@ -103,46 +62,40 @@ void TLineCmd::UndoLastPoint() {
     velmo::CommandClearTracking(*this);
   }
   Points.pop_back();
-  if (!Points.empty()) {
-    LastLineEnd = Points.back();
-    HasLastLineEnd = true;
-  }
+  if (!Points.empty()) RememberLineEnd(Points.back());
   UpdatePrompt();
 }
 
-void TLineCmd::TextInput(const std::string& Text) {
-  if (CheckPreviewLost()) return;
-  const std::string t = velmo::Trim(Text);
-  if (t.empty()) {
-    if (Points.empty() && HasLastLineEnd)
-      AddPoint(LastLineEnd);
-    else
-      EndCommand();
-    return;
-  }
-  std::string option;
-  MatchOption(option, t, GetOptions());
-  if (option == "Close") {
+void TLineCmd::RememberLineEnd(const TPoint3D& P) {
+  velmo::TDrawCommandMemory& memory = Remembered();
+  memory.LastLineEnd = P;
+  memory.HasLastLineEnd = true;
+}
+
+void TLineCmd::EnterInput() {
+  const velmo::TDrawCommandMemory& memory = Remembered();
+  if (Points.empty() && memory.HasLastLineEnd)
+    AddPoint(memory.LastLineEnd);
+  else
+    EndCommand();
+}
+
+void TLineCmd::KeywordInput(const std::string& Option) {
+  if (Option == "Close") {
     AddPoint(Points.front());
     EndCommand();
-  } else if (option == "Undo") {
+  } else if (Option == "Undo") {
     UndoLastPoint();
-  } else {
-    Message(Points.empty() ? "Invalid point." : "Point or option keyword required.", clCmdError);
-    UpdatePrompt();
   }
 }
 
-void TLineCmd::MouseClick(const TPoint3D& /*P*/, velmo::TMouseButton Button, velmo::TShiftState /*Shift*/, int /*X*/,
-                          int /*Y*/) {
-  if (Button != velmo::mbRight) return;
-  velmo::CommandSuppressContextMenu(*this);
-  TextInput("");
+void TLineCmd::ValueInput(const std::string& /*Text*/) {
+  Reprompt(Points.empty() ? "Invalid point." : "Point or option keyword required.");
 }
 
-void TLineCmd::Cancel() {
-  Message("*Cancel*", clCmdError);
-  EndCommand();
+void TLineCmd::Ending() {
+  Points.clear();
+  Segments.clear();
 }
 
 TDrawObject* TLineCmd::BuildPreview(const TPoint3D& Cursor) {
@@ -150,6 +103,5 @@ TDrawObject* TLineCmd::BuildPreview(const TPoint3D& Cursor) {
   TPoint3D start = Points.back();
   if (Points.size() == 1 && velmo::CommandTrackingInUse(*this) && !velmo::CommandApplyTracking(*this, Cursor, start))
     return nullptr;
-  Preview = std::make_unique<TCADLine>(Canvas(), start, Cursor);
-  return Preview.get();
+  return ShowPreview(std::make_unique<TCADLine>(Canvas(), start, Cursor));
 }

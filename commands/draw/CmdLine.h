@@ -2,48 +2,40 @@
 // the drawing (one undo record) the moment its end point is given.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "commands/framework/CADCommand.h"
+#include "commands/draw/PointDrawCommand.h"
 #include "core/Geometry.h"
 
-class TCADLine;
 class TDrawObject;
 class TCommand;
 
-// The end point of the most recent segment LINE created (or the point its
-// Undo option went back to), in any drawing; HasLastLineEnd is False until
-// the first one and never cleared.
-extern TPoint3D LastLineEnd;
-extern bool HasLastLineEnd;
-
-class TLineCmd : public TCADCommand {
+class TLineCmd : public velmo::TPointDrawCommand {
  public:
-  explicit TLineCmd(TCommandContext* AContext);
-  ~TLineCmd() override;
+  using TPointDrawCommand::TPointDrawCommand;
 
-  TPoint3DArray Points;               // the points given in this run, world coordinates
-  std::unique_ptr<TCADLine> Preview;  // the rubber band's line, rebuilt for every repaint
+  TPoint3DArray Points;  // the points given in this run, world coordinates
 
-  void PointInput(const TPoint3D& P, bool Typed, velmo::TShiftState Shift, int X, int Y) override;
   void Execute(const std::string& Args) override;
-  void TextInput(const std::string& Text) override;
-  void MouseClick(const TPoint3D& P, velmo::TMouseButton Button, velmo::TShiftState Shift, int X, int Y) override;
-  void Cancel() override;
-  bool AcceptsTokenStream() override { return true; }
-  bool IsOwnKeyword(const std::string& Text) override;
-
   // '' with no point, "Undo" with one or two, "Close/Undo" from three on.
-  std::string GetOptions() const;
+  std::string GetOptions() const override;
+  // With no point yet: the last line's end, when LINE drew one in this
+  // drawing; otherwise the end of the command.
+  void EnterInput() override;
+  void KeywordInput(const std::string& Option) override;
+  void ValueInput(const std::string& Text) override;
+  // The line from the last point to the cursor.
+  TDrawObject* BuildPreview(const TPoint3D& Cursor) override;
+
   void UpdatePrompt();
   void AddPoint(const TPoint3D& P);
   void UndoLastPoint();
-  void EndCommand();
-  bool CheckPreviewLost();
-  // The rubber band's callback: the line from the last point to the cursor.
-  TDrawObject* BuildPreview(const TPoint3D& Cursor);
+
+ protected:
+  void PointGiven(const TPoint3D& P, bool Typed, velmo::TShiftState Shift, int X, int Y) override;
+  void AskAgain() override { UpdatePrompt(); }
+  void Ending() override;
 
  private:
   // The add record and handle of every segment of this run, so that Undo
@@ -53,4 +45,6 @@ class TLineCmd : public TCADCommand {
     std::string Handle;
   };
   std::vector<TSegmentRecord> Segments;
+
+  void RememberLineEnd(const TPoint3D& P);
 };

@@ -1,7 +1,9 @@
 #include "commands/draw/CmdPolyline.h"
 
 #include <cmath>
+#include <memory>
 #include <numbers>
+#include <utility>
 
 #include "canvas/CADCanvas.h"
 #include "commands/draw/DrawCommands.h"
@@ -12,14 +14,11 @@
 #include "entities/CADPolyline.h"
 #include "render/TextPlacement.h"
 
-double PlineLastTangent = 0.0;
-
 namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
-// How a state asks.
-enum class TAsk { Point, PointDirectDistance, PointOrNumber };
+using TAsk = velmo::TPointDrawCommand::TAsk;
 
 struct TStateRow {
   const char* Prompt;
@@ -55,17 +54,7 @@ constexpr TStateRow kStates[22] = {
 
 bool IsPolarBaseState(std::int32_t S) { return S == 1 || S == 2 || S == 7 || S == 16 || S == 18 || S == 21; }
 
-// The complementary arc: the rest of the same circle, run the other way.
-double Complement(double Bulge) { return std::fabs(Bulge) > 1e-12 ? -1.0 / Bulge : Bulge; }
-
 }  // namespace
-
-TPolylineCmd::TPolylineCmd(TCommandContext* AContext) : TCADCommand(AContext) {}
-
-TPolylineCmd::~TPolylineCmd() {
-  velmo::StopCommandRubberBand(*this);
-  Preview.reset();
-}
 
 // ===========================================================================
 // States and prompts
@@ -88,14 +77,6 @@ std::string TPolylineCmd::GetOptions() const {
     default:
       return {};
   }
-}
-
-bool TPolylineCmd::IsOwnKeyword(const std::string& Text) {
-  const std::string options = GetOptions();
-  if (options.empty()) return false;
-  std::string match;
-  MatchOption(match, Text, options);
-  return !match.empty();
 }
 
 void TPolylineCmd::SetState(std::int32_t S) {
@@ -121,22 +102,7 @@ void TPolylineCmd::SetState(std::int32_t S) {
     const std::string options = GetOptions();
     if (!options.empty()) prompt += " [" + options + "]:";
   }
-  switch (kStates[S].Ask) {
-    case TAsk::Point:
-      SetPointPrompt(prompt, false);
-      break;
-    case TAsk::PointDirectDistance:
-      SetPointPrompt(prompt, true);
-      break;
-    case TAsk::PointOrNumber:
-      SetPointOrNumberPrompt(prompt);
-      break;
-  }
-}
-
-void TPolylineCmd::Reprompt(const std::string& Msg) {
-  Message(Msg, clCmdError);
-  SetState(State);
+  Ask(prompt, kStates[S].Ask);
 }
 
 void TPolylineCmd::ReturnToDrawing() {
@@ -151,7 +117,7 @@ double TPolylineCmd::LastTangentDirection() const {
     double angle = 0.0;
     if (EndTangentFromBulge(a.Point, Vertices[i].Point, angle, a.Bulge)) return angle;
   }
-  return PlineLastTangent;
+  return LastTangent();
 }
 
 // ===========================================================================
@@ -167,22 +133,26 @@ void TPolylineCmd::AppendSegment(TPoint3D End, double Bulge) {
   last.SegEndWidth = EndWidth;
   if (Bulge != 0.0) End.Z = last.Point.Z;
   AddVertex(End);
-  PlineLastTangent = LastTangentDirection();
+  LastTangent() = LastTangentDirection();
   StartWidth = EndWidth;
   RefreshPreview();
   ReturnToDrawing();
 }
 
-void TPolylineCmd::RefreshPreview() {
-  auto* shown = new TCADPolyline(Canvas());
+std::unique_ptr<TCADPolyline> TPolylineCmd::PolylineOfVertices() const {
+  auto pl = std::make_unique<TCADPolyline>(Canvas());
   for (std::size_t i = 0; i < Vertices.size(); ++i) {
-    shown->AddVertex(Vertices[i].Point);
+    pl->AddVertex(Vertices[i].Point);
     const int k = static_cast<int>(i);
-    shown->SetBulge(k, Vertices[i].Bulge);
-    shown->SetSegmentWidths(k, Vertices[i].SegStartWidth, Vertices[i].SegEndWidth);
+    pl->SetBulge(k, Vertices[i].Bulge);
+    pl->SetSegmentWidths(k, Vertices[i].SegStartWidth, Vertices[i].SegEndWidth);
   }
-  if (const TCADCanvas* canvas = Canvas()) canvas->ApplyUcsNormal(shown);
-  velmo::CommandSetTempObject(*this, shown);
+  if (const TCADCanvas* canvas = Canvas()) canvas->ApplyUcsNormal(pl.get());
+  return pl;
+}
+
+void TPolylineCmd::RefreshPreview() {
+  velmo::CommandSetTempObject(*this, PolylineOfVertices());
   if (TCADCanvas* canvas = Canvas()) canvas->Invalidate();
 }
 
@@ -194,17 +164,17 @@ TDrawObject* TPolylineCmd::BuildPreview(const TPoint3D& Cursor) {
   if (State == 1 && Vertices.size() == 1 && velmo::CommandTrackingInUse(*this)) {
     if (!velmo::CommandApplyTracking(*this, Cursor, start)) start = Cursor;
   } else {
-    if (!ComputeSegment(Cursor, FCtrlHeld, end, bulge)) return nullptr;
+    if (!ComputeSegment(Cursor, CtrlHeld(), end, bulge)) return nullptr;
     // A plain straight segment is the canvas's own rubber line.
     if (bulge == 0.0 && State != 5 && StartWidth == 0.0 && EndWidth == 0.0) return nullptr;
     if (bulge != 0.0) end.Z = start.Z;
   }
-  Preview = std::make_unique<TCADPolyline>(Canvas());
-  Preview->AddVertex(start);
-  Preview->AddVertex(end);
-  Preview->SetBulge(0, bulge);
-  Preview->SetSegmentWidths(0, StartWidth, EndWidth);
-  return Preview.get();
+  auto segment = std::make_unique<TCADPolyline>(Canvas());
+  segment->AddVertex(start);
+  segment->AddVertex(end);
+  segment->SetBulge(0, bulge);
+  segment->SetSegmentWidths(0, StartWidth, EndWidth);
+  return ShowPreview(std::move(segment));
 }
 
 // ===========================================================================
@@ -223,7 +193,7 @@ bool TPolylineCmd::ComputeSegment(const TPoint3D& P, bool Reverse, TPoint3D& End
     case 16: {
       const double direction = State == 2 ? LastTangentDirection() : DirectionAngle;
       if (!BulgeFromStartTangent(L, P, Bulge, direction)) return false;
-      if (Reverse) Bulge = Complement(Bulge);
+      if (Reverse) Bulge = velmo::ComplementBulge(Bulge);
       return true;
     }
     case 5: {
@@ -248,7 +218,7 @@ bool TPolylineCmd::ComputeSegment(const TPoint3D& P, bool Reverse, TPoint3D& End
     }
     case 12:
       if (!ArcEndFromDirectionPoint(L, CenterPoint, P, End, Bulge)) return false;
-      if (Reverse) Bulge = Complement(Bulge);
+      if (Reverse) Bulge = velmo::ComplementBulge(Bulge);
       return true;
     case 13: {
       double angle = Angle2D(CenterPoint, P);
@@ -281,18 +251,13 @@ bool TPolylineCmd::ComputeSegment(const TPoint3D& P, bool Reverse, TPoint3D& End
 void TPolylineCmd::Execute(const std::string& /*Args*/) {
   StartWidth = EndWidth = velmo::DrawingPlineWid(Canvas());
   Message("PLINE", clCmdSuccess);
-  velmo::StartCommandRubberBand(*this, dtPolyline, [this](const TPoint3D& C) { return BuildPreview(C); });
+  StartRubberBand(dtPolyline);
   SetState(0);
 }
 
-void TPolylineCmd::PointInput(const TPoint3D& P, bool Typed, velmo::TShiftState Shift, int /*X*/, int /*Y*/) {
-  if (CheckPreviewLost()) return;
+void TPolylineCmd::PointGiven(const TPoint3D& P, bool Typed, velmo::TShiftState Shift, int /*X*/, int /*Y*/) {
   if (State == 0 && !Typed) velmo::CommandAcquireTracking(*this);
-  PointValue(P, !Typed && (Shift & velmo::ssCtrl) != 0);
-}
-
-void TPolylineCmd::MouseMove(const TPoint3D& /*P*/, velmo::TShiftState Shift) {
-  FCtrlHeld = (Shift & velmo::ssCtrl) != 0;
+  PointValue(P, PickedReversed(Typed, Shift));
 }
 
 void TPolylineCmd::PointValue(const TPoint3D& P, bool Reverse) {
@@ -347,36 +312,15 @@ void TPolylineCmd::PointValue(const TPoint3D& P, bool Reverse) {
     default:
       break;
   }
-  if (State == 1 && Vertices.size() == 1 && velmo::CommandTrackingInUse(*this)) {
-    TPoint3D start;
-    if (!velmo::CommandApplyTracking(*this, P, start)) {
-      Reprompt("No Perpendicular or Tangent found for specified point.");
-      return;
-    }
-    Vertices[0].Point = start;
-    velmo::CommandClearTracking(*this);
-  }
+  if (State == 1 && Vertices.size() == 1 && velmo::CommandTrackingInUse(*this) &&
+      !SolveDeferredFirstPoint(P, Vertices[0].Point))
+    return;
   TPoint3D end;
   double bulge = 0.0;
   if (ComputeSegment(P, Reverse, end, bulge))
     AppendSegment(end, bulge);
   else
     Reprompt("No such arc: give another point or option.");
-}
-
-void TPolylineCmd::TextInput(const std::string& Text) {
-  if (CheckPreviewLost()) return;
-  const std::string t = velmo::Trim(Text);
-  if (t.empty()) {
-    EnterInput();
-    return;
-  }
-  std::string option;
-  MatchOption(option, t, GetOptions());
-  if (!option.empty())
-    KeywordInput(option);
-  else
-    ValueInput(t);
 }
 
 void TPolylineCmd::KeywordInput(const std::string& Option) {
@@ -589,7 +533,7 @@ void TPolylineCmd::ContinueFromLast() {
       if (pts.size() <= 1) continue;
       const TPoint3D& a = pts[pts.size() - 2];
       const TPoint3D& b = pts.back();
-      if (Distance2D(a, b) > 1e-9) PlineLastTangent = Angle2D(a, b);
+      if (Distance2D(a, b) > 1e-9) LastTangent() = Angle2D(a, b);
       velmo::CommandSetLastPoint(*this, b);
       PointValue(b, false);
       return;
@@ -611,7 +555,7 @@ void TPolylineCmd::CloseCmd() {
   last.SegStartWidth = StartWidth;
   last.SegEndWidth = EndWidth;
   double tangent = 0.0;
-  if (EndTangentFromBulge(last.Point, first, tangent, bulge)) PlineLastTangent = tangent;
+  if (EndTangentFromBulge(last.Point, first, tangent, bulge)) LastTangent() = tangent;
   FinishPolyline(true);
 }
 
@@ -632,47 +576,21 @@ void TPolylineCmd::UndoSegment() {
 }
 
 void TPolylineCmd::FinishPolyline(bool Closed) {
-  velmo::StopCommandRubberBand(*this);
+  CloseAtEnd = Closed;
+  EndCommand();
+}
+
+void TPolylineCmd::Ending() {
   TCADCanvas* canvas = Canvas();
   if (Vertices.size() > 1 && canvas != nullptr) {
-    auto* pl = new TCADPolyline(canvas);
-    for (std::size_t i = 0; i < Vertices.size(); ++i) {
-      pl->AddVertex(Vertices[i].Point);
-      const int k = static_cast<int>(i);
-      pl->SetBulge(k, Vertices[i].Bulge);
-      pl->SetSegmentWidths(k, Vertices[i].SegStartWidth, Vertices[i].SegEndWidth);
-    }
-    pl->Closed = Closed;
-    canvas->ApplyUcsNormal(pl);
+    std::unique_ptr<TCADPolyline> pl = PolylineOfVertices();
+    pl->Closed = CloseAtEnd;
     pl->LinetypeGeneration = velmo::DrawingPlineGen(canvas);
     std::string typeName;
     pl->GetTypeName(typeName);
     const int count = pl->PointCount();
-    AddNewEntity(canvas, pl);
+    AddNewEntity(canvas, std::move(pl));
     Message(velmo::Format("%s completed (%d points)", {velmo::AsciiUpper(typeName), count}), clCmdSuccess);
   }
   Vertices.clear();
-  if (canvas != nullptr) canvas->Invalidate();
-  Finish();
-}
-
-bool TPolylineCmd::CheckPreviewLost() {
-  if (velmo::CommandRubberBandActive(*this)) return false;
-  FinishPolyline(false);
-  return true;
-}
-
-void TPolylineCmd::MouseClick(const TPoint3D& /*P*/, velmo::TMouseButton Button, velmo::TShiftState /*Shift*/,
-                              int /*X*/, int /*Y*/) {
-  if (Button != velmo::mbRight) return;
-  velmo::CommandSuppressContextMenu(*this);
-  if (State == 0)
-    Cancel();
-  else
-    TextInput("");
-}
-
-void TPolylineCmd::Cancel() {
-  Message("*Cancel*", clCmdError);
-  FinishPolyline(false);
 }

@@ -5,22 +5,18 @@
 // loss of the canvas preview).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "commands/framework/CADCommand.h"
+#include "commands/draw/PointDrawCommand.h"
 #include "core/Geometry.h"
 
 class TCADPolyline;
 class TDrawObject;
 
-// The direction at the end of the last segment that PLINE drew or continued
-// from (radians, 0 at program start), in any drawing: the tangent of the
-// first arc when the polyline has no segment of its own yet.
-extern double PlineLastTangent;
-
-class TPolylineCmd : public TCADCommand {
+class TPolylineCmd : public velmo::TPointDrawCommand {
  public:
   // One vertex; the bulge and widths belong to the segment that starts here.
   struct TVertex {
@@ -30,8 +26,7 @@ class TPolylineCmd : public TCADCommand {
     double SegEndWidth = 0.0;
   };
 
-  explicit TPolylineCmd(TCommandContext* AContext);
-  ~TPolylineCmd() override;
+  using TPointDrawCommand::TPointDrawCommand;
 
   std::int32_t State = 0;  // 0..21, what the command waits for
   bool ArcMode = false;
@@ -44,43 +39,46 @@ class TPolylineCmd : public TCADCommand {
   double DirectionAngle = 0.0;  // radians
   TPoint3D CenterPoint;
   TPoint3D SecondPoint;
-  std::unique_ptr<TCADPolyline> Preview;  // the next segment's rubber band
+  bool CloseAtEnd = false;  // the polyline is closed when it enters the drawing
 
-  void PointInput(const TPoint3D& P, bool Typed, velmo::TShiftState Shift, int X, int Y) override;
   void Execute(const std::string& Args) override;
-  void TextInput(const std::string& Text) override;
-  void MouseClick(const TPoint3D& P, velmo::TMouseButton Button, velmo::TShiftState Shift, int X, int Y) override;
-  // Remembers the Ctrl key for the preview.
-  void MouseMove(const TPoint3D& P, velmo::TShiftState Shift) override;
-  void Cancel() override;
-  bool AcceptsTokenStream() override { return true; }
-  bool IsOwnKeyword(const std::string& Text) override;
+  std::string GetOptions() const override;
+  void EnterInput() override;
+  void KeywordInput(const std::string& Option) override;
+  void ValueInput(const std::string& Text) override;
+  // The next segment to the cursor, or nothing.
+  TDrawObject* BuildPreview(const TPoint3D& Cursor) override;
 
   void SetState(std::int32_t S);
-  std::string GetOptions() const;
   void ReturnToDrawing();
-  void Reprompt(const std::string& Msg);
   void AddVertex(const TPoint3D& P);
   void AppendSegment(TPoint3D End, double Bulge);
+  // The vertices so far as a polyline in the current UCS.
+  std::unique_ptr<TCADPolyline> PolylineOfVertices() const;
+  // Shows the vertices so far as the canvas's temporary entity.
   void RefreshPreview();
   // The next segment from a point, by state; False when none results.
   bool ComputeSegment(const TPoint3D& P, bool Reverse, TPoint3D& End, double& Bulge);
   void PointValue(const TPoint3D& P, bool Reverse);
-  void ValueInput(const std::string& Text);
-  void KeywordInput(const std::string& Option);
-  void EnterInput();
   void SetWidthValue(double W);
   void SetAngleValue(double A);
   void ContinueFromLast();
   void CloseCmd();
   void UndoSegment();
+  // Ends the command; the polyline enters the drawing when it has a segment.
   void FinishPolyline(bool Closed);
-  bool CheckPreviewLost();
   double LastTangentDirection() const;
-  // The rubber band's callback: the next segment to the cursor, or nothing.
-  TDrawObject* BuildPreview(const TPoint3D& Cursor);
+
+ protected:
+  void PointGiven(const TPoint3D& P, bool Typed, velmo::TShiftState Shift, int X, int Y) override;
+  void AskAgain() override { SetState(State); }
+  // At the start point: Esc.
+  bool RightClickCancels() const override { return State == 0; }
+  // The polyline of the vertices given enters the drawing.
+  void Ending() override;
 
  private:
-  bool FCtrlHeld = false;  // at the last pointer move
   const TPoint3D& LastVertex() const { return Vertices.back().Point; }
+  // The drawing's PlineLastTangent.
+  double& LastTangent() const { return Remembered().PlineLastTangent; }
 };

@@ -1,6 +1,8 @@
 #include "commands/draw/DrawCommands.h"
 
 #include <cmath>
+#include <memory>
+#include <utility>
 
 #include "canvas/CADCanvas.h"
 #include "canvas/CanvasAccess.h"
@@ -62,20 +64,20 @@ double DistanceToSegment2D(const TPoint3D& P, const TPoint3D& A, const TPoint3D&
   return Distance2D(P, TPoint3D{A.X + t * dx, A.Y + t * dy, A.Z});
 }
 
-TCommand* AddNewEntity(TCADCanvas* Canvas, TDrawObject* Entity) {
-  if (Entity == nullptr) return nullptr;
-  if (Canvas == nullptr) {
-    delete Entity;
-    return nullptr;
-  }
+TCommand* AddNewEntity(TCADCanvas* Canvas, std::unique_ptr<TDrawObject> Entity) {
+  if (Entity == nullptr || Canvas == nullptr) return nullptr;
   Entity->Color = Canvas->DrawingVars->CurrentColor;
   Entity->Lineweight = Canvas->GetCurrentLineWidth();
-  velmo::ApplyCurrentToEntity(Canvas, Entity);
+  velmo::ApplyCurrentToEntity(Canvas, Entity.get());
   if (TLayer* layer = Canvas->DrawingVars->CurrentLayer) Entity->SetLayer(layer);
-  return Canvas->AddObject(Entity);
+  return Canvas->AddObject(std::move(Entity));
 }
 
 namespace velmo {
+
+TDrawCommandMemory& DrawCommandMemory(TCADCanvas& Canvas) { return Canvas.CommandMemory.Get<TDrawCommandMemory>(); }
+
+double ComplementBulge(double Bulge) { return std::fabs(Bulge) > 1e-12 ? -1.0 / Bulge : Bulge; }
 
 // ===========================================================================
 // The command's canvas seam
@@ -143,9 +145,8 @@ void CommandSuppressContextMenu(const TCADCommand& C) {
   if (TCommandCanvasBridge* b = CommandBridge(C)) b->SuppressContextMenu();
 }
 
-void CommandSetTempObject(const TCADCommand& C, TDrawObject* Entity) {
-  std::unique_ptr<TDrawObject> owned(Entity);
-  if (TCommandCanvasBridge* b = CommandBridge(C)) b->SetTempObject(std::move(owned));
+void CommandSetTempObject(const TCADCommand& C, std::unique_ptr<TDrawObject> Entity) {
+  if (TCommandCanvasBridge* b = CommandBridge(C)) b->SetTempObject(std::move(Entity));
 }
 
 void ShowCommandAnchor(const TCADCommand& C, const TPoint3D* P) {
@@ -153,10 +154,10 @@ void ShowCommandAnchor(const TCADCommand& C, const TPoint3D* P) {
     CommandSetTempObject(C, nullptr);
     return;
   }
-  auto* mark = new TCADPolyline(C.Canvas());
+  auto mark = std::make_unique<TCADPolyline>(C.Canvas());
   mark->AddVertex(*P);
-  if (const TCADCanvas* canvas = C.Canvas()) canvas->ApplyUcsNormal(mark);
-  CommandSetTempObject(C, mark);
+  if (const TCADCanvas* canvas = C.Canvas()) canvas->ApplyUcsNormal(mark.get());
+  CommandSetTempObject(C, std::move(mark));
 }
 
 // ===========================================================================

@@ -1,15 +1,17 @@
 // The drawing commands' unit: its registration procedure, the small shared
 // procedures of the drawing commands (planar point arithmetic and the adding
-// of a new entity with the drawing's current properties) and what they use
-// of their canvas's preview state.
+// of a new entity with the drawing's current properties), what they use of
+// their canvas's preview state, and what they remember per drawing.
 //
 // The commands themselves: CmdLine.h (LINE), CmdPolyline.h (PLINE),
 // CmdCircle.h (CIRCLE and its method commands), CmdArc.h (ARC and its method
-// commands).
+// commands), all on the base in PointDrawCommand.h.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "canvas/CommandMemory.h"
 #include "commands/framework/CommandCanvasBridge.h"
 #include "core/Geometry.h"
 
@@ -35,9 +37,34 @@ double DistanceToSegment2D(const TPoint3D& P, const TPoint3D& A, const TPoint3D&
 // adds it with TCADCanvas::AddObject; the entity belongs to the drawing
 // afterwards. Answers the undo record AddObject made (nullptr when none, or
 // without a canvas, when the entity is freed).
-TCommand* AddNewEntity(TCADCanvas* Canvas, TDrawObject* Entity);
+TCommand* AddNewEntity(TCADCanvas* Canvas, std::unique_ptr<TDrawObject> Entity);
 
 namespace velmo {
+
+// What the drawing commands remember from one run to the next in one
+// drawing, kept by the drawing's canvas (canvas/CommandMemory.h says why
+// there).
+struct TDrawCommandMemory : TCommandMemory {
+  // The end point of the most recent segment LINE created (or the point its
+  // Undo option went back to); HasLastLineEnd is False until the first one
+  // and never cleared.
+  TPoint3D LastLineEnd{};
+  bool HasLastLineEnd = false;
+  // The direction at the end of the last segment that PLINE drew or
+  // continued from (radians, 0 in a new drawing): the tangent of the first
+  // arc when the polyline has no segment of its own yet.
+  double PlineLastTangent = 0.0;
+  // The radius of the last circle CIRCLE added (0 in a new drawing): the
+  // default of the radius prompts.
+  double LastCircleRadius = 0.0;
+};
+
+// The drawing commands' memory of a canvas's drawing.
+TDrawCommandMemory& DrawCommandMemory(TCADCanvas& Canvas);
+
+// The complementary arc of a bulge: the rest of the same circle, run the
+// other way.
+double ComplementBulge(double Bulge);
 
 // The canvas seam of a command: its registry's bridge, nullptr when the
 // command runs without a registry.
@@ -63,8 +90,9 @@ void CommandClearTracking(const TCADCommand& C);
 void CommandSetLastPoint(const TCADCommand& C, const TPoint3D& P);
 void CommandSetLastSegmentAngle(const TCADCommand& C, bool Known, double Angle);
 void CommandSuppressContextMenu(const TCADCommand& C);
-// The canvas's temporary entity (owned by the canvas from then on).
-void CommandSetTempObject(const TCADCommand& C, TDrawObject* Entity);
+// The canvas's temporary entity (owned by the canvas from then on; nullptr
+// clears it).
+void CommandSetTempObject(const TCADCommand& C, std::unique_ptr<TDrawObject> Entity);
 // The anchor mark of a prompt: a one-vertex polyline at P as the temporary
 // entity (with the UCS normal); nullptr clears the temporary entity.
 void ShowCommandAnchor(const TCADCommand& C, const TPoint3D* P);

@@ -2,6 +2,7 @@
 
 #include "canvas/CADCanvas.h"
 #include "core/NumberText.h"
+#include "core/ScopeExit.h"
 #include "entities/CADDrawingVars.h"
 #include "entities/CADDrawingVarsTables.h"
 #include "entities/DrawObject.h"
@@ -318,11 +319,7 @@ void TCommandCanvasBridge::SelectInRect(const TPoint& TopLeft, const TPoint& Bot
   // The canvas's rectangle removes with Shift under PICKADD 1 or 2 only;
   // under PICKADD 0 or 3 Shift adds. The prompt's remove mode always
   // removes, so the rectangle runs under PICKADD 2 for the call.
-  struct TPickAddGuard {
-    TCADCanvas* Canvas;
-    std::int32_t Saved;
-    ~TPickAddGuard() { Canvas->PickAdd = Saved; }
-  } guard{FCanvas, FCanvas->PickAdd};
+  velmo::TRestoreValue keepPickAdd(FCanvas->PickAdd);
   if (FCanvas->PickAdd != 1 && FCanvas->PickAdd != 2) FCanvas->PickAdd = 2;
   FCanvas->SelectInRect(TopLeft, BottomRight, Crossing, true);
 }

@@ -15,6 +15,7 @@
 #include "canvas/CADDocumentIndex.h"
 #include "canvas/SelectionManager.h"
 #include "canvas/UndoRedo.h"
+#include "core/ScopeExit.h"
 #include "entities/CADDrawingVars.h"
 #include "entities/CADLine.h"
 #include "entities/CADPoint.h"
@@ -953,11 +954,6 @@ TEST_F(CanvasTest, DestroyingTheCanvasFreesEveryEntityOnceAndRequestsNoRepaint) 
 
 // --- Fields, retained geometry ----------------------------------------------------------
 
-// Restores the field hook, which is global, whatever a test does.
-struct FieldHookGuard {
-  ~FieldHookGuard() { FieldUpdateHook = nullptr; }
-};
-
 // Stands in for the native format: a "file" keeps the FIELDEVAL it was saved
 // with, and loading one sets it again. The real format is tested with the
 // native documents.
@@ -980,7 +976,7 @@ struct FakeDrawingFiles {
 };
 
 TEST_F(CanvasTest, FieldsAreEvaluatedWhenSavedAndOpenedAsFieldEvalAsks) {
-  FieldHookGuard guard;
+  velmo::TRestoreValue keepHook(FieldUpdateHook);  // the hook is global
   FakeDrawingFiles files;
   std::vector<TCADCanvas*> calls;
   FieldUpdateHook = [&](TCADCanvas* C) {
@@ -1013,7 +1009,7 @@ TEST_F(CanvasTest, FieldsAreEvaluatedWhenSavedAndOpenedAsFieldEvalAsks) {
 }
 
 TEST_F(CanvasTest, WithoutARegisteredFormatSaveAndLoadRaiseAndTouchNothing) {
-  FieldHookGuard guard;
+  velmo::TRestoreValue keepHook(FieldUpdateHook);  // the hook is global
   int evaluations = 0;
   FieldUpdateHook = [&](TCADCanvas*) {
     ++evaluations;
@@ -1033,7 +1029,7 @@ TEST_F(CanvasTest, WithoutARegisteredFormatSaveAndLoadRaiseAndTouchNothing) {
 }
 
 TEST_F(CanvasTest, FieldsOfAPaperCanvasAreEvaluatedThroughItsHostCanvas) {
-  FieldHookGuard guard;
+  velmo::TRestoreValue keepHook(FieldUpdateHook);  // the hook is global
   TCADCanvas paper;
   paper.SetHostCanvas(&canvas);
   TCADCanvas* seen = nullptr;

@@ -13,6 +13,7 @@
 #include "canvas/CADCanvas.h"
 #include "canvas/CADDocumentIndex.h"
 #include "core/GeometryTestSupport.h"
+#include "core/ScopeExit.h"
 #include "entities/CADArc.h"
 #include "entities/CADCircle.h"
 #include "entities/CADDrawingVars.h"
@@ -434,13 +435,10 @@ TEST_F(CanvasViewTest, ObjectInspectorApplyGivesThePointDisplayToThePointDrawing
 
 TEST_F(CanvasViewTest, FieldsAreEvaluatedForEventsInFieldEvalOfTheDrawingOrItsHost) {
   std::vector<TCADCanvas*> calls;
-  FieldUpdateHook = [&](TCADCanvas* C) {
+  velmo::TRestoreValue keepHook(FieldUpdateHook, [&](TCADCanvas* C) {
     calls.push_back(C);
     return 4;
-  };
-  struct TResetHook {
-    ~TResetHook() { FieldUpdateHook = nullptr; }
-  } reset;
+  });
   canvas.DrawingVars->FieldEval = 1 | 16;  // open and regeneration
   canvas.EvaluateFields(2);  // saving is not in the mask
   EXPECT_TRUE(calls.empty());

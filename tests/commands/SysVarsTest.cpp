@@ -16,6 +16,7 @@
 #include "SysVarsTestSupport.h"
 #include "core/CADDraftingVars.h"
 #include "core/NumberText.h"
+#include "core/ScopeExit.h"
 #include "entities/CADDrawingVars.h"
 
 namespace velmo::test {
@@ -530,10 +531,7 @@ TEST_F(SysVarsTest, CurrentLinetypeMustBeLoaded) {
 // FILLMODE is the drawing's fill mode, the table's copy and the fill mode
 // that new drawings get.
 TEST_F(SysVarsTest, FillModeAlsoSetsTheFillModeOfNewDrawings) {
-  struct TRestore {
-    std::int32_t Saved = FILLMODE;
-    ~TRestore() { FILLMODE = Saved; }
-  } restore;
+  velmo::TRestoreValue keepFillMode(FILLMODE);
   EXPECT_EQ(Set("FILLMODE", "0"), "OK");
   EXPECT_EQ(h.Canvas.DrawingVars->FillMode, 0);
   EXPECT_EQ(vars.AppFillMode, 0);

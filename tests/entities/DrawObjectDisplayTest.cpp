@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "DrawObjectTestSupport.h"
+#include "core/ScopeExit.h"
 #include "entities/CADAnnoScale.h"
 #include "entities/CADLine.h"
 #include "entities/Layer.h"
@@ -21,14 +22,9 @@ namespace {
 
 // Sets the per-thread display settings for one test and puts them back.
 struct TDisplayScope {
-  TDisplayScope(bool Light, int Fade) {
-    LightBackground = Light;
-    FadePercent = Fade;
-  }
-  ~TDisplayScope() {
-    LightBackground = false;
-    FadePercent = 0;
-  }
+  TDisplayScope(bool Light, int Fade) : KeepLight(LightBackground, Light), KeepFade(FadePercent, Fade) {}
+  velmo::TRestoreValue<decltype(LightBackground)> KeepLight;
+  velmo::TRestoreValue<decltype(FadePercent)> KeepFade;
 };
 
 int CallsWithPenColour(const TRecordingRC& RC, TColor Colour) {

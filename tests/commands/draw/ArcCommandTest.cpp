@@ -190,7 +190,7 @@ TEST(ArcGeometry, MidpointsAndPresets) {
   EXPECT_DOUBLE_EQ(m.Y, -1.0);
   EXPECT_TRUE(ArcMethodPresets("ARC").empty());
   ASSERT_EQ(ArcMethodPresets("arc_csa").size(), 2u);
-  EXPECT_EQ(ArcMethodPresets("ARC_CSA")[1].PresetState, 4);
+  EXPECT_EQ(ArcMethodPresets("ARC_CSA")[1].PresetState, TArcState::EndAroundCenter);
   EXPECT_EQ(ArcMethodPresets("ARC_CSA")[1].Keyword, "Angle");
   ASSERT_EQ(ArcMethodPresets("ARC_CONT").size(), 1u);
   EXPECT_EQ(ArcMethodPresets("ARC_CONT")[0].Keyword, "");

@@ -9,6 +9,7 @@
 
 #include "commands/CommandTestHarness.h"
 #include "commands/draw/CmdCircle.h"
+#include "commands/draw/DrawCommands.h"
 #include "entities/CADCircle.h"
 #include "entities/CADLine.h"
 #include "entities/CADPolyline.h"
@@ -20,10 +21,7 @@ namespace {
 class CircleCommandTest : public ::testing::Test {
  protected:
   TCommandTestHarness h;
-  void SetUp() override {
-    LastCircleRadius = 0.0;
-    h.MarkHistory();
-  }
+  void SetUp() override { h.MarkHistory(); }
   TCADCircle* CircleAt(int I) { return dynamic_cast<TCADCircle*>(h.Entity(I)); }
   // The canvas's picking looks at its own view: make it the command seam's
   // (1 pixel per unit, the origin at pixel (0, 1000)), so that a typed pick
@@ -52,7 +50,7 @@ TEST_F(CircleCommandTest, DiameterGivesHalfTheRadiusAndTheRadiusIsOfferedNextTim
   ASSERT_EQ(h.EntityCount(), 1);
   ExpectCircle(0, 0, 0, 5);
   EXPECT_EQ(h.UndoCount(), 1);
-  EXPECT_DOUBLE_EQ(LastCircleRadius, 5.0);
+  EXPECT_DOUBLE_EQ(DrawCommandMemory(h.Canvas).LastCircleRadius, 5.0);
   h.Script({
       {"C", "Specify center point for circle or [3P/2P/Ttr (tan tan radius)]:"},
       {"1,1", "Specify radius of circle or [Diameter] <5.0000>:"},

@@ -11,6 +11,7 @@
 #include "canvas/UndoRedo.h"
 #include "commands/CommandTestHarness.h"
 #include "commands/draw/CmdLine.h"
+#include "commands/draw/DrawCommands.h"
 #include "entities/CADDrawingVars.h"
 #include "entities/CADLine.h"
 
@@ -20,11 +21,9 @@ namespace {
 class LineCommandTest : public ::testing::Test {
  protected:
   TCommandTestHarness h;
-  void SetUp() override {
-    LastLineEnd = TPoint3D{};
-    HasLastLineEnd = false;
-    h.MarkHistory();
-  }
+  void SetUp() override { h.MarkHistory(); }
+  // What LINE remembers in this drawing.
+  const TDrawCommandMemory& Memory() { return DrawCommandMemory(h.Canvas); }
   TCADLine* LineAt(int I) { return dynamic_cast<TCADLine*>(h.Entity(I)); }
   void ExpectLine(int I, const TPoint3D& A, const TPoint3D& B) {
     TCADLine* line = LineAt(I);
@@ -57,8 +56,8 @@ TEST_F(LineCommandTest, CloseDrawsTheClosingSegmentAndEnds) {
   ExpectLine(1, {10, 0, 0}, {10, 10, 0});
   ExpectLine(2, {10, 10, 0}, {0, 0, 0});
   EXPECT_EQ(h.UndoCount(), 3);
-  EXPECT_TRUE(HasLastLineEnd);
-  EXPECT_EQ(LastLineEnd, (TPoint3D{0, 0, 0}));
+  EXPECT_TRUE(Memory().HasLastLineEnd);
+  EXPECT_EQ(Memory().LastLineEnd, (TPoint3D{0, 0, 0}));
   // The alias runs the same command.
   h.Type("L 0,0 5,5");
   EXPECT_EQ(h.Prompt(), "Specify next point or [Undo]:");
@@ -73,7 +72,7 @@ TEST_F(LineCommandTest, UndoTakesBackTheLastSegmentAndItsRecord) {
   EXPECT_EQ(h.Prompt(), "Specify next point or [Undo]:");  // the first point stays
   EXPECT_EQ(h.EntityCount(), 0);
   EXPECT_EQ(h.UndoCount(), 0);  // the history lost exactly that record
-  EXPECT_EQ(LastLineEnd, (TPoint3D{0, 0, 0}));
+  EXPECT_EQ(Memory().LastLineEnd, (TPoint3D{0, 0, 0}));
   h.Keyword("U");
   EXPECT_EQ(h.Prompt(), "Specify first point:");
   // A new chain starts from scratch.

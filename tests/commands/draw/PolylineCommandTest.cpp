@@ -24,10 +24,7 @@ const double kQuarterBulge = std::tan(kPi / 8.0);  // a 90 degree arc: tan(22.5 
 class PolylineCommandTest : public ::testing::Test {
  protected:
   TCommandTestHarness h;
-  void SetUp() override {
-    PlineLastTangent = 0.0;
-    h.MarkHistory();
-  }
+  void SetUp() override { h.MarkHistory(); }
   TCADPolyline* Pline(int I) { return dynamic_cast<TCADPolyline*>(h.Entity(I)); }
 };
 
@@ -80,7 +77,7 @@ TEST_F(PolylineCommandTest, ArcTangentToTheFirstSegmentAndItsContinuation) {
   EXPECT_NEAR(pl->GetBulge(2), kQuarterBulge, 1e-12);
   EXPECT_EQ(pl->GetPoint(3), (TPoint3D{10, 20, 0}));
   EXPECT_TRUE(h.HasMessage("POLYLINE completed (4 points)", clCmdSuccess));
-  EXPECT_NEAR(PlineLastTangent, kPi, 1e-12);  // 135 + 45 deg
+  EXPECT_NEAR(DrawCommandMemory(h.Canvas).PlineLastTangent, kPi, 1e-12);  // 135 + 45 deg
 }
 
 TEST_F(PolylineCommandTest, CtrlAtThePickGivesTheComplementaryArc) {

@@ -10,6 +10,7 @@
 
 #include "VLMLDrawingSupport.h"
 #include "core/NumberText.h"
+#include "core/ScopeExit.h"
 #include "entities/CADDrawingVars.h"
 #include "formats/native/VLMLSettings.h"
 
@@ -21,12 +22,6 @@ using velmo::TSettingsForm;
 using velmo::test::TempDir;
 using vlmltest::NativeCodecTest;
 using V = TCanvasPropValue;
-
-// The program-wide fill mode back to its start value however a test ends.
-struct TFillModeGuard {
-  std::int32_t Saved = FILLMODE;
-  ~TFillModeGuard() { FILLMODE = Saved; }
-};
 
 std::int64_t IntOf(const std::string& Text) {
   int n = 0;
@@ -206,8 +201,7 @@ TEST_F(NativeCodecTest, ReaderCorrectionsOfTheSingleAttributes) {
 // new drawing's values: imageFrame reads 0 where a new drawing has 1,
 // dimZin 0 where it has 8; fillMode follows the program's fill mode.
 TEST_F(NativeCodecTest, AbsentSingleAttributesTakeTheReadersDefaults) {
-  TFillModeGuard guard;
-  FILLMODE = 0;
+  velmo::TRestoreValue keepFillMode(FILLMODE, 0);  // program-wide: back however the test ends
   pugi::xml_document doc;
   vlmltest::Parse(doc, "<Settings/>");
   TCADCanvas canvas;
