@@ -49,6 +49,9 @@ class TObjectSpatialIndex;
 class TDocumentIndex;
 class TSelectionManager;
 class TUndoManager;
+namespace velmo {
+enum class TUndoDirection : std::uint8_t;  // UndoRedo.h
+}  // namespace velmo
 class TCommand;
 class TCompositeCommand;
 class TEntityStateCommand;
@@ -1641,6 +1644,9 @@ class TCADCanvas : public IEntityOwner {
   // Snapshots taken in the open group, in recording order, at most one per
   // entity; they join the group when it ends.
   std::vector<std::unique_ptr<TEntityStateCommand>> GroupSnapshots;
+  // The body of Undo and Redo: the undo manager steps that way, the
+  // selection is cleared and every index rebuilt on demand.
+  void StepHistory(velmo::TUndoDirection Direction);
   std::string CachedDimStyleName;
   TPointStyle CachedPointStyle = psCrossCircle;
   double CachedPointSize = 0.15;
