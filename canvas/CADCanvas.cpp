@@ -100,6 +100,9 @@ TCADCanvas::~TCADCanvas() {
   // Block definitions and their entities, also while their layers exist.
   ClearBlocks();
   DrawingVars.reset();
+  // The own libraries and objects last, in their record's order: the
+  // entities, blocks and drawing variables that refer to them are gone.
+  OwnedObjects.Clear();
 }
 
 // ===========================================================================

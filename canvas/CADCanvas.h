@@ -33,6 +33,7 @@
 #include "canvas/CanvasCommandLink.h"
 #include "canvas/CanvasEvents.h"
 #include "canvas/CanvasHost.h"
+#include "canvas/CanvasOwnedObjects.h"
 #include "canvas/CanvasPaintDevice.h"
 #include "canvas/CommandMemory.h"
 #include "core/CADDraftingVars.h"
@@ -49,6 +50,9 @@ class TObjectSpatialIndex;
 class TDocumentIndex;
 class TSelectionManager;
 class TUndoManager;
+namespace velmo {
+enum class TUndoDirection : std::uint8_t;  // UndoRedo.h
+}  // namespace velmo
 class TCommand;
 class TCompositeCommand;
 class TEntityStateCommand;
@@ -56,38 +60,11 @@ class TAddObjectCommand;
 class TDeleteObjectCommand;
 class TLayer;
 // ==== Settings helper: classes of the settings, libraries and links ========
-// Libraries, civil data, editors and linked controls the canvas publishes.
-// Those whose subsystems do not exist yet are typed pointer slots that stay
-// nullptr until their classes arrive.
-class TCADTextStyleLibrary;
-class TCADDimStyleLibrary;
-class TLegendStyleLibrary;
-class TMLeaderStyleLibrary;
-class TMultilineStyleLibrary;
-class TTableStyleLibrary;
-class TSurfaceStyleLibrary;
-class TAECPointStyleLibrary;
-class TAlignmentStyleLibrary;
-class TProfileStyleLibrary;
-class TCivilLabelStyleLibrary;
-class TTunnelSectionLineStyleLibrary;
-class TAECCPCSectionSheetStyleLibrary;
-class TCorridorSectionStyleLibrary;
-class TParcelStyleLibrary;
-class TDescriptionKeySetLibrary;
-class TAssemblyLibrary;
-class TGradingCriteriaLibrary;
-class TGradingGroupLibrary;
-class TSurveyDatabase;
-class TDroneSurveyLibrary;
-class TCivilSiteList;
-class TCivilSettings;
-class TCADScaleList;
+// Editors and linked controls the canvas publishes. The classes of its own
+// libraries and civil objects are declared with their record in
+// CanvasOwnedObjects.h.
 class TMTextInPlaceEditor;
 class TCADMText;
-class TViewCube;
-class TCADMaterialList;
-class TMapBackgroundLayer;
 class TCADObjectInspector;
 class TCADCommandLine;
 class TCADCommandLineHelper;
@@ -649,13 +626,13 @@ class TCADCanvas : public IEntityOwner {
   TGLOverlayEvent OnGLOverlay;
 
   // --- Owned objects that are not libraries ----------------------------------------------
-  TViewCube* GetViewCube() const { return FViewCube; }
-  TCADMaterialList* GetMaterials() const { return FMaterials; }
-  TMapBackgroundLayer* GetMapLayer() const { return FMapLayer; }
-  TSurveyDatabase* GetSurveyDatabase() const { return FSurveyDatabase; }
-  TDroneSurveyLibrary* GetDroneSurvey() const { return FDroneSurvey; }
-  TCivilSiteList* GetSiteList() const { return FSiteList; }
-  TCivilSettings* GetCivilSettings() const { return FCivilSettings; }
+  TViewCube* GetViewCube() const { return OwnedObjects.ViewCube.get(); }
+  TCADMaterialList* GetMaterials() const { return OwnedObjects.Materials.get(); }
+  TMapBackgroundLayer* GetMapLayer() const { return OwnedObjects.MapLayer.get(); }
+  TSurveyDatabase* GetSurveyDatabase() const { return OwnedObjects.SurveyDatabase.get(); }
+  TDroneSurveyLibrary* GetDroneSurvey() const { return OwnedObjects.DroneSurvey.get(); }
+  TCivilSiteList* GetSiteList() const { return OwnedObjects.SiteList.get(); }
+  TCivilSettings* GetCivilSettings() const { return OwnedObjects.CivilSettings.get(); }
 
   // --- Drawing variables passed through ------------------------------------------------------
   // The getters read the drawing variable of the same meaning. "Notifies":
@@ -714,26 +691,42 @@ class TCADCanvas : public IEntityOwner {
   TLegendStyleLibrary* GetLegendStyleLibrary() const;
   TMLeaderStyleLibrary* GetMLeaderStyleLibrary() const;
   // Always this canvas's own.
-  TMultilineStyleLibrary* GetMultilineStyleLibrary() const { return FMultilineStyleLibrary; }
-  TTableStyleLibrary* GetTableStyleLibrary() const { return FTableStyleLibrary; }
-  TSurfaceStyleLibrary* GetSurfaceStyleLibrary() const { return FSurfaceStyleLibrary; }
-  TAECPointStyleLibrary* GetPointStyleLibrary() const { return FPointStyleLibrary; }
-  TAlignmentStyleLibrary* GetAlignmentStyleLibrary() const { return FAlignmentStyleLibrary; }
+  TMultilineStyleLibrary* GetMultilineStyleLibrary() const { return OwnedObjects.MultilineStyleLibrary.get(); }
+  TTableStyleLibrary* GetTableStyleLibrary() const { return OwnedObjects.TableStyleLibrary.get(); }
+  TSurfaceStyleLibrary* GetSurfaceStyleLibrary() const { return OwnedObjects.SurfaceStyleLibrary.get(); }
+  TAECPointStyleLibrary* GetPointStyleLibrary() const { return OwnedObjects.PointStyleLibrary.get(); }
+  TAlignmentStyleLibrary* GetAlignmentStyleLibrary() const { return OwnedObjects.AlignmentStyleLibrary.get(); }
   // The same object as the alignment style library.
-  TAlignmentStyleLibrary* GetAlignmentLabelStyleLibrary() const { return FAlignmentStyleLibrary; }
-  TProfileStyleLibrary* GetProfileStyleLibrary() const { return FProfileStyleLibrary; }
-  TCivilLabelStyleLibrary* GetCivilLabelStyleLibrary() const { return FCivilLabelStyleLibrary; }
-  TTunnelSectionLineStyleLibrary* GetTunnelSectionLineStyleLibrary() const {
-    return FTunnelSectionLineStyleLibrary;
+  TAlignmentStyleLibrary* GetAlignmentLabelStyleLibrary() const {
+    return OwnedObjects.AlignmentStyleLibrary.get();
   }
-  TAECCPCSectionSheetStyleLibrary* GetPCSectionSheetStyleLibrary() const { return FPCSectionSheetStyleLibrary; }
-  TCorridorSectionStyleLibrary* GetCorridorSectionStyleLibrary() const { return FCorridorSectionStyleLibrary; }
-  TParcelStyleLibrary* GetParcelStyleLibrary() const { return FParcelStyleLibrary; }
-  TDescriptionKeySetLibrary* GetDescriptionKeySets() const { return FDescriptionKeySets; }
-  TAssemblyLibrary* GetAssemblyLibrary() const { return FAssemblyLibrary; }
-  TGradingCriteriaLibrary* GetGradingCriteriaLibrary() const { return FGradingCriteriaLibrary; }
-  TGradingGroupLibrary* GetGradingGroupLibrary() const { return FGradingGroupLibrary; }
-  TCADScaleList* GetScaleList() const { return FScaleList; }
+  TProfileStyleLibrary* GetProfileStyleLibrary() const { return OwnedObjects.ProfileStyleLibrary.get(); }
+  TCivilLabelStyleLibrary* GetCivilLabelStyleLibrary() const { return OwnedObjects.CivilLabelStyleLibrary.get(); }
+  TTunnelSectionLineStyleLibrary* GetTunnelSectionLineStyleLibrary() const {
+    return OwnedObjects.TunnelSectionLineStyleLibrary.get();
+  }
+  TAECCPCSectionSheetStyleLibrary* GetPCSectionSheetStyleLibrary() const {
+    return OwnedObjects.PCSectionSheetStyleLibrary.get();
+  }
+  TCorridorSectionStyleLibrary* GetCorridorSectionStyleLibrary() const {
+    return OwnedObjects.CorridorSectionStyleLibrary.get();
+  }
+  TParcelStyleLibrary* GetParcelStyleLibrary() const { return OwnedObjects.ParcelStyleLibrary.get(); }
+  TDescriptionKeySetLibrary* GetDescriptionKeySets() const { return OwnedObjects.DescriptionKeySets.get(); }
+  TAssemblyLibrary* GetAssemblyLibrary() const { return OwnedObjects.AssemblyLibrary.get(); }
+  TGradingCriteriaLibrary* GetGradingCriteriaLibrary() const { return OwnedObjects.GradingCriteriaLibrary.get(); }
+  TGradingGroupLibrary* GetGradingGroupLibrary() const { return OwnedObjects.GradingGroupLibrary.get(); }
+  TCADScaleList* GetScaleList() const { return OwnedObjects.ScaleList.get(); }
+  // One slot of the canvas's own libraries and objects takes Object (of the
+  // slot's class or one derived from it; an empty pointer empties the slot),
+  // for example SetOwnedObject<&velmo::TCanvasOwnedObjects::TableStyleLibrary>(
+  // std::move(Library)). The drawing variables refer to the new object before
+  // the previous one is freed.
+  template <auto Slot, class U>
+  void SetOwnedObject(std::unique_ptr<U> Object) {
+    auto previous = velmo::ReplaceSlot(OwnedObjects.*Slot, std::move(Object));
+    LinkOwnedObjects();
+  }
   // The host's drawing variable CurrentMLeaderStyleName when HostCanvas is
   // set, else this canvas's own.
   void CurrentMLeaderStyleName(std::string& Name) const;
@@ -748,7 +741,8 @@ class TCADCanvas : public IEntityOwner {
   // Makes sure a current dimension style exists in this canvas's own
   // library: the named one; else a new "ISO-25" when ForceIso and the name is
   // "ISO-25", or when the library is empty; else "Standard"; else the first
-  // style. Then SyncCurrentDimStyle.
+  // style. Then SyncCurrentDimStyle. Nothing while the canvas has no
+  // library of its own.
   void EnsureCurrentDimStyle(bool ForceIso);
 
   // --- Layers -----------------------------------------------------------------------------------
@@ -1654,6 +1648,9 @@ class TCADCanvas : public IEntityOwner {
   // Snapshots taken in the open group, in recording order, at most one per
   // entity; they join the group when it ends.
   std::vector<std::unique_ptr<TEntityStateCommand>> GroupSnapshots;
+  // The body of Undo and Redo: the undo manager steps that way, the
+  // selection is cleared and every index rebuilt on demand.
+  void StepHistory(velmo::TUndoDirection Direction);
   std::string CachedDimStyleName;
   TPointStyle CachedPointStyle = psCrossCircle;
   double CachedPointSize = 0.15;
@@ -1668,35 +1665,12 @@ class TCADCanvas : public IEntityOwner {
   void FreeEntitiesAndHistory();
   // ==== Settings helper: private state =========================================
   bool FIsEditingTableCell = false;
-  // Own libraries and civil objects; the raw slots stay nullptr until their
-  // classes exist.
-  TCADTextStyleLibrary* FTextStyleLibrary = nullptr;
-  std::unique_ptr<TCADDimStyleLibrary> FDimStyleLibrary;  // with its built-in styles
-  TLegendStyleLibrary* FLegendStyleLibrary = nullptr;
-  TMLeaderStyleLibrary* FMLeaderStyleLibrary = nullptr;
-  TMultilineStyleLibrary* FMultilineStyleLibrary = nullptr;
-  TTableStyleLibrary* FTableStyleLibrary = nullptr;
-  TSurfaceStyleLibrary* FSurfaceStyleLibrary = nullptr;
-  TAECPointStyleLibrary* FPointStyleLibrary = nullptr;
-  TAlignmentStyleLibrary* FAlignmentStyleLibrary = nullptr;
-  TProfileStyleLibrary* FProfileStyleLibrary = nullptr;
-  TCivilLabelStyleLibrary* FCivilLabelStyleLibrary = nullptr;
-  TTunnelSectionLineStyleLibrary* FTunnelSectionLineStyleLibrary = nullptr;
-  TAECCPCSectionSheetStyleLibrary* FPCSectionSheetStyleLibrary = nullptr;
-  TCorridorSectionStyleLibrary* FCorridorSectionStyleLibrary = nullptr;
-  TParcelStyleLibrary* FParcelStyleLibrary = nullptr;
-  TDescriptionKeySetLibrary* FDescriptionKeySets = nullptr;
-  TAssemblyLibrary* FAssemblyLibrary = nullptr;
-  TGradingCriteriaLibrary* FGradingCriteriaLibrary = nullptr;
-  TGradingGroupLibrary* FGradingGroupLibrary = nullptr;
-  TCADScaleList* FScaleList = nullptr;
-  TSurveyDatabase* FSurveyDatabase = nullptr;
-  TDroneSurveyLibrary* FDroneSurvey = nullptr;
-  TCivilSiteList* FSiteList = nullptr;
-  TCivilSettings* FCivilSettings = nullptr;
-  TViewCube* FViewCube = nullptr;
-  TCADMaterialList* FMaterials = nullptr;
-  TMapBackgroundLayer* FMapLayer = nullptr;
+  // Own libraries and civil objects (CanvasOwnedObjects.h); freed by the
+  // destructor after the drawing variables, which refer to some of them.
+  velmo::TCanvasOwnedObjects OwnedObjects;
+  // The drawing variables' references to the multiline, table and
+  // multileader style libraries and the scale list follow OwnedObjects.
+  void LinkOwnedObjects();
   // Block name -> definition (ASCII case-insensitive, the first of equal
   // names kept).
   std::map<std::string, TCADBlock*, velmo::NameLessIgnoreCase> BlockIndex;

@@ -71,21 +71,32 @@ TLinetypeList& TCADCanvas::GetLinetypeList() { return DrawingVars->GetLinetypes(
 // Style libraries and the host-canvas rule
 // ===========================================================================
 
+void TCADCanvas::LinkOwnedObjects() {
+  DrawingVars->MultilineStyleLibrary = OwnedObjects.MultilineStyleLibrary.get();
+  DrawingVars->TableStyleLibrary = OwnedObjects.TableStyleLibrary.get();
+  DrawingVars->MLeaderStyleLibrary = OwnedObjects.MLeaderStyleLibrary.get();
+  DrawingVars->ScaleListRef = OwnedObjects.ScaleList.get();
+}
+
 // The host is consulted one level only: its own library, not its host's.
 TCADTextStyleLibrary* TCADCanvas::GetTextStyleLibrary() const {
-  return HostCanvas != nullptr ? HostCanvas->FTextStyleLibrary : FTextStyleLibrary;
+  const TCADCanvas* source = HostCanvas != nullptr ? HostCanvas : this;
+  return source->OwnedObjects.TextStyleLibrary.get();
 }
 
 TCADDimStyleLibrary* TCADCanvas::GetDimStyleLibrary() const {
-  return HostCanvas != nullptr ? HostCanvas->FDimStyleLibrary.get() : FDimStyleLibrary.get();
+  const TCADCanvas* source = HostCanvas != nullptr ? HostCanvas : this;
+  return source->OwnedObjects.DimStyleLibrary.get();
 }
 
 TLegendStyleLibrary* TCADCanvas::GetLegendStyleLibrary() const {
-  return HostCanvas != nullptr ? HostCanvas->FLegendStyleLibrary : FLegendStyleLibrary;
+  const TCADCanvas* source = HostCanvas != nullptr ? HostCanvas : this;
+  return source->OwnedObjects.LegendStyleLibrary.get();
 }
 
 TMLeaderStyleLibrary* TCADCanvas::GetMLeaderStyleLibrary() const {
-  return HostCanvas != nullptr ? HostCanvas->FMLeaderStyleLibrary : FMLeaderStyleLibrary;
+  const TCADCanvas* source = HostCanvas != nullptr ? HostCanvas : this;
+  return source->OwnedObjects.MLeaderStyleLibrary.get();
 }
 
 void TCADCanvas::CurrentMLeaderStyleName(std::string& Name) const {
@@ -109,7 +120,8 @@ void TCADCanvas::SyncCurrentDimStyle() {
 }
 
 void TCADCanvas::EnsureCurrentDimStyle(bool ForceIso) {
-  TCADDimStyleLibrary& library = *FDimStyleLibrary;
+  if (!OwnedObjects.DimStyleLibrary) return;
+  TCADDimStyleLibrary& library = *OwnedObjects.DimStyleLibrary;
   const std::string& current = DrawingVars->CurrentDimStyleName;
   if (library.FindByName(current) == nullptr) {
     const velmo::NameLessIgnoreCase less;

@@ -37,15 +37,13 @@ TLight MakeLight(double X, double Y, double Z, double R, double G, double B, flo
 // ===========================================================================
 
 void TCADCanvas::InitSettings() {
-  // The drawing variables refer to the canvas's libraries and scale list
-  // (nullptr while those do not exist).
-  DrawingVars->MultilineStyleLibrary = FMultilineStyleLibrary;
-  DrawingVars->TableStyleLibrary = FTableStyleLibrary;
-  DrawingVars->MLeaderStyleLibrary = FMLeaderStyleLibrary;
-  DrawingVars->ScaleListRef = FScaleList;
+  // The dimension style library with its built-in styles; the drawing
+  // variables refer to the canvas's libraries and scale list (nullptr while
+  // those do not exist).
+  auto dimStyles = std::make_unique<TCADDimStyleLibrary>();
+  dimStyles->ResetToDefaults();
+  SetOwnedObject<&velmo::TCanvasOwnedObjects::DimStyleLibrary>(std::move(dimStyles));
   DrawingVars->CurrentMultilineStyleName = "Standard";
-  FDimStyleLibrary = std::make_unique<TCADDimStyleLibrary>();
-  FDimStyleLibrary->ResetToDefaults();
   SyncCurrentDimStyle();
   CachedDimStyleName = DrawingVars->CurrentDimStyleName;
   // The canvas's drafting switches start as the drawing's.

@@ -43,26 +43,22 @@ void TCADCanvas::EndUndoGroup() {
   Modified();
 }
 
-void TCADCanvas::Undo() {
-  if (!RefEditName.empty() && UndoManager->UndoCount() <= RefEditUndoFloor) return;
-  if (!UndoManager->CanUndo()) return;
-  ClearSelection();
-  SectionLineTarget = nullptr;
-  UndoManager->Undo();
-  SpatialIndexPending = false;
-  SpatialIndex->Invalidate();
-  DocumentIndex->Invalidate();
-  DocumentIndex->InvalidateExtents();
-  InvalidateBatchCache();
-  Invalidate();
-  Modified();
-}
+void TCADCanvas::Undo() { StepHistory(velmo::TUndoDirection::Undo); }
 
-void TCADCanvas::Redo() {
-  if (!UndoManager->CanRedo()) return;
+void TCADCanvas::Redo() { StepHistory(velmo::TUndoDirection::Redo); }
+
+void TCADCanvas::StepHistory(velmo::TUndoDirection Direction) {
+  // While a reference is edited in place, undo stops at the history it
+  // began with; redo has no floor.
+  if (Direction == velmo::TUndoDirection::Undo && !RefEditName.empty() &&
+      UndoManager->UndoCount() <= RefEditUndoFloor)
+    return;
+  if (!UndoManager->CanStep(Direction)) return;
   ClearSelection();
   SectionLineTarget = nullptr;
-  UndoManager->Redo();
+  UndoManager->Step(Direction);
+  // Any entity may have changed, come or gone: every index and cache is
+  // rebuilt on demand.
   SpatialIndexPending = false;
   SpatialIndex->Invalidate();
   DocumentIndex->Invalidate();

@@ -114,53 +114,47 @@ void TDeleteObjectCommand::Description(std::string& Text) const {
 // Transform records
 // ---------------------------------------------------------------------------
 
+TTransformCommand::TTransformCommand(const std::vector<TDrawObject*>& AEntities, const char* AVerb)
+    : Entities(AEntities), Verb(AVerb) {}
+
+void TTransformCommand::Apply(velmo::TUndoDirection Direction) {
+  if (!HasEffect()) return;
+  for (TDrawObject* e : Entities)
+    if (e != nullptr) TransformEntity(*e, Direction);
+}
+
+void TTransformCommand::Execute() { Apply(velmo::TUndoDirection::Redo); }
+void TTransformCommand::Undo() { Apply(velmo::TUndoDirection::Undo); }
+
+void TTransformCommand::Description(std::string& Text) const { Text = CountText(Verb, Entities.size()); }
+
 TMoveCommand::TMoveCommand(const std::vector<TDrawObject*>& AEntities, const TPoint3D& ADelta)
-    : Entities(AEntities), Delta(ADelta) {}
+    : TTransformCommand(AEntities, "Move"), Delta(ADelta) {}
 
-void TMoveCommand::Execute() {
-  for (TDrawObject* e : Entities)
-    if (e != nullptr) e->Move(Delta);
+void TMoveCommand::TransformEntity(TDrawObject& Entity, velmo::TUndoDirection Direction) const {
+  if (Direction == velmo::TUndoDirection::Redo)
+    Entity.Move(Delta);
+  else
+    Entity.Move(TPoint3D{-Delta.X, -Delta.Y, -Delta.Z});
 }
-
-void TMoveCommand::Undo() {
-  const TPoint3D back{-Delta.X, -Delta.Y, -Delta.Z};
-  for (TDrawObject* e : Entities)
-    if (e != nullptr) e->Move(back);
-}
-
-void TMoveCommand::Description(std::string& Text) const { Text = CountText("Move", Entities.size()); }
 
 TRotateCommand::TRotateCommand(const std::vector<TDrawObject*>& AEntities, const TPoint3D& ABase, double AAngle)
-    : Entities(AEntities), Base(ABase), Angle(AAngle) {}
+    : TTransformCommand(AEntities, "Rotate"), Base(ABase), Angle(AAngle) {}
 
-void TRotateCommand::Execute() {
-  for (TDrawObject* e : Entities)
-    if (e != nullptr) e->Rotate(Base, Angle);
+void TRotateCommand::TransformEntity(TDrawObject& Entity, velmo::TUndoDirection Direction) const {
+  Entity.Rotate(Base, Direction == velmo::TUndoDirection::Redo ? Angle : -Angle);
 }
-
-void TRotateCommand::Undo() {
-  for (TDrawObject* e : Entities)
-    if (e != nullptr) e->Rotate(Base, -Angle);
-}
-
-void TRotateCommand::Description(std::string& Text) const { Text = CountText("Rotate", Entities.size()); }
 
 TScaleCommand::TScaleCommand(const std::vector<TDrawObject*>& AEntities, const TPoint3D& ABase, double AFactor)
-    : Entities(AEntities), Base(ABase), Factor(AFactor) {}
+    : TTransformCommand(AEntities, "Scale"), Base(ABase), Factor(AFactor) {}
 
-void TScaleCommand::Execute() {
-  if (std::abs(Factor) < 1e-12) return;
-  for (TDrawObject* e : Entities)
-    if (e != nullptr) e->Scale(Base, Factor);
+// Written as a negated comparison so that a NaN factor, like any factor that
+// is not near zero, still reaches the entities.
+bool TScaleCommand::HasEffect() const { return !(std::abs(Factor) < 1e-12); }
+
+void TScaleCommand::TransformEntity(TDrawObject& Entity, velmo::TUndoDirection Direction) const {
+  Entity.Scale(Base, Direction == velmo::TUndoDirection::Redo ? Factor : 1.0 / Factor);
 }
-
-void TScaleCommand::Undo() {
-  if (std::abs(Factor) < 1e-12) return;
-  for (TDrawObject* e : Entities)
-    if (e != nullptr) e->Scale(Base, 1.0 / Factor);
-}
-
-void TScaleCommand::Description(std::string& Text) const { Text = CountText("Scale", Entities.size()); }
 
 TGripMoveCommand::TGripMoveCommand(TDrawObject* AEntity, std::int32_t AGripIndex, const TPoint3D& AOldPoint,
                                    const TPoint3D& ANewPoint)
@@ -288,13 +282,16 @@ std::unique_ptr<TCommand> TCompositeCommand::Extract(const TCommand* Cmd) {
   return nullptr;
 }
 
-void TCompositeCommand::Execute() {
-  for (auto& r : Records) r->Execute();
+void TCompositeCommand::RunAll(velmo::TUndoDirection Direction) {
+  if (Direction == velmo::TUndoDirection::Redo) {
+    for (auto& r : Records) r->Run(Direction);
+  } else {
+    for (std::size_t i = Records.size(); i-- > 0;) Records[i]->Run(Direction);
+  }
 }
 
-void TCompositeCommand::Undo() {
-  for (std::size_t i = Records.size(); i-- > 0;) Records[i]->Undo();
-}
+void TCompositeCommand::Execute() { RunAll(velmo::TUndoDirection::Redo); }
+void TCompositeCommand::Undo() { RunAll(velmo::TUndoDirection::Undo); }
 
 void TCompositeCommand::Description(std::string& AText) const { AText = Text; }
 
@@ -325,11 +322,21 @@ TUndoManager::~TUndoManager() {
   UndoList.clear();
 }
 
+namespace {
+
+// Runs the record one way with the history stamp moved before and after, so
+// that the stamp differs both while the record runs and once it has run.
+void RunStamped(TCommand& Cmd, velmo::TUndoDirection Direction) {
+  ++UndoHistoryStamp;
+  Cmd.Run(Direction);
+  ++UndoHistoryStamp;
+}
+
+}  // namespace
+
 void TUndoManager::Execute(std::unique_ptr<TCommand> Cmd) {
   if (!Cmd) return;
-  ++UndoHistoryStamp;
-  Cmd->Execute();
-  ++UndoHistoryStamp;
+  RunStamped(*Cmd, velmo::TUndoDirection::Redo);
   UndoList.push_back(std::move(Cmd));
   RedoList.clear();
   TrimToLimit();
@@ -343,24 +350,16 @@ void TUndoManager::AddExecuted(std::unique_ptr<TCommand> Cmd) {
   TrimToLimit();
 }
 
-void TUndoManager::Undo() {
-  if (UndoList.empty()) return;
-  std::unique_ptr<TCommand> cmd = std::move(UndoList.back());
-  UndoList.pop_back();
-  ++UndoHistoryStamp;
-  cmd->Undo();
-  ++UndoHistoryStamp;
-  RedoList.push_back(std::move(cmd));
-}
-
-void TUndoManager::Redo() {
-  if (RedoList.empty()) return;
-  std::unique_ptr<TCommand> cmd = std::move(RedoList.back());
-  RedoList.pop_back();
-  ++UndoHistoryStamp;
-  cmd->Execute();
-  ++UndoHistoryStamp;
-  UndoList.push_back(std::move(cmd));
+void TUndoManager::Step(velmo::TUndoDirection Direction) {
+  const bool undo = Direction == velmo::TUndoDirection::Undo;
+  auto& from = undo ? UndoList : RedoList;
+  auto& to = undo ? RedoList : UndoList;
+  if (from.empty()) return;
+  // Out of its list before it runs; a record that raises is freed.
+  std::unique_ptr<TCommand> cmd = std::move(from.back());
+  from.pop_back();
+  RunStamped(*cmd, Direction);
+  to.push_back(std::move(cmd));
 }
 
 std::string TUndoManager::UndoDescription() const {
@@ -424,8 +423,7 @@ using TMatch = std::function<bool(const TDrawObject*)>;
 
 bool Matches(const TMatch& Match, const TDrawObject* E) { return E != nullptr && Match(E); }
 
-template <class TRecord>
-bool ForgetInEntityList(TRecord& R, const TMatch& Match, bool& Removed) {
+bool ForgetInEntityList(TTransformCommand& R, const TMatch& Match, bool& Removed) {
   auto& list = R.Entities;
   const auto n = std::erase_if(list, [&](const TDrawObject* e) { return Matches(Match, e); });
   Removed = n > 0;
@@ -488,9 +486,7 @@ bool RecordRefersTo(TCommand& Cmd, const TMatch& Match, bool& Removed) {
     Removed = ForgetObjectIn(c->Records, Match);
     return Removed && c->Records.empty();
   }
-  if (auto* m = dynamic_cast<TMoveCommand*>(&Cmd)) return ForgetInEntityList(*m, Match, Removed);
-  if (auto* r = dynamic_cast<TRotateCommand*>(&Cmd)) return ForgetInEntityList(*r, Match, Removed);
-  if (auto* sc = dynamic_cast<TScaleCommand*>(&Cmd)) return ForgetInEntityList(*sc, Match, Removed);
+  if (auto* t = dynamic_cast<TTransformCommand*>(&Cmd)) return ForgetInEntityList(*t, Match, Removed);
   if (auto* p = dynamic_cast<TSetPositionsCommand*>(&Cmd)) return ForgetInPositions(*p, Match, Removed);
   if (auto* g = dynamic_cast<TGripMoveCommand*>(&Cmd)) return Removed = Matches(Match, g->Entity);
   return false;

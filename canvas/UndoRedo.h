@@ -37,6 +37,12 @@ extern std::int64_t UndoHistoryStamp;
 // (OnDetach) the drawing's entity list.
 using TEntityCallback = std::function<void(TDrawObject*)>;
 
+namespace velmo {
+// The way a record runs: Undo takes its change back, Redo makes it (a
+// record's first run, too, is its redo).
+enum class TUndoDirection : std::uint8_t { Undo, Redo };
+}  // namespace velmo
+
 class TCommand {
  public:
   TCommand() = default;
@@ -47,6 +53,14 @@ class TCommand {
   virtual void Execute() = 0;                                // 1
   virtual void Undo() = 0;                                   // 2
   virtual void Description(std::string& Text) const = 0;     // 3
+
+  // Undo or Execute, as Direction says.
+  void Run(velmo::TUndoDirection Direction) {
+    if (Direction == velmo::TUndoDirection::Undo)
+      Undo();
+    else
+      Execute();
+  }
 
   // The description as a value.
   std::string GetDescription() const {
@@ -105,43 +119,65 @@ class TDeleteObjectCommand : public TCommand {
   void Description(std::string& Text) const override;
 };
 
-// Entities moved by a vector.
-class TMoveCommand : public TCommand {
+// Entities moved, rotated or scaled together: Execute applies the transform
+// to each entity, Undo its inverse. The kinds differ only in the transform
+// and the verb of their description.
+class TTransformCommand : public TCommand {
  public:
-  TMoveCommand(const std::vector<TDrawObject*>& AEntities, const TPoint3D& ADelta);
   std::vector<TDrawObject*> Entities;  // own copy, not owning the entities
-  TPoint3D Delta;
   void Execute() override;
   void Undo() override;
-  // "Move %d object(s)".
+  // Verb + " %d object(s)".
   void Description(std::string& Text) const override;
+
+ protected:
+  // Verb: a string literal ("Move", "Rotate", "Scale").
+  TTransformCommand(const std::vector<TDrawObject*>& AEntities, const char* AVerb);
+  // False when the record changes nothing either way.
+  virtual bool HasEffect() const { return true; }
+  // The transform (Redo) or its inverse (Undo), applied to one entity.
+  virtual void TransformEntity(TDrawObject& Entity, velmo::TUndoDirection Direction) const = 0;
+
+ private:
+  const char* Verb;
+  void Apply(velmo::TUndoDirection Direction);
+};
+
+// Entities moved by a vector.
+class TMoveCommand : public TTransformCommand {
+ public:
+  TMoveCommand(const std::vector<TDrawObject*>& AEntities, const TPoint3D& ADelta);
+  TPoint3D Delta;
+
+ protected:
+  // Moved by Delta; back by -Delta.
+  void TransformEntity(TDrawObject& Entity, velmo::TUndoDirection Direction) const override;
 };
 
 // Entities rotated about a base point (radians, counter-clockwise).
-class TRotateCommand : public TCommand {
+class TRotateCommand : public TTransformCommand {
  public:
   TRotateCommand(const std::vector<TDrawObject*>& AEntities, const TPoint3D& ABase, double AAngle);
-  std::vector<TDrawObject*> Entities;
   TPoint3D Base;
   double Angle;
-  void Execute() override;
-  void Undo() override;
-  // "Rotate %d object(s)".
-  void Description(std::string& Text) const override;
+
+ protected:
+  // Rotated by Angle; back by -Angle.
+  void TransformEntity(TDrawObject& Entity, velmo::TUndoDirection Direction) const override;
 };
 
 // Entities scaled about a base point. A factor below 1e-12 in magnitude
 // changes nothing either way.
-class TScaleCommand : public TCommand {
+class TScaleCommand : public TTransformCommand {
  public:
   TScaleCommand(const std::vector<TDrawObject*>& AEntities, const TPoint3D& ABase, double AFactor);
-  std::vector<TDrawObject*> Entities;
   TPoint3D Base;
   double Factor;
-  void Execute() override;
-  void Undo() override;
-  // "Scale %d object(s)".
-  void Description(std::string& Text) const override;
+
+ protected:
+  bool HasEffect() const override;
+  // Scaled by Factor; back by 1 / Factor.
+  void TransformEntity(TDrawObject& Entity, velmo::TUndoDirection Direction) const override;
 };
 
 // One grip of one entity moved.
@@ -219,6 +255,10 @@ class TCompositeCommand : public TCommand {
   void Execute() override;
   void Undo() override;
   void Description(std::string& Text) const override;  // Text
+
+ private:
+  // Redo: every record first to last; Undo: last to first.
+  void RunAll(velmo::TUndoDirection Direction);
 };
 
 // A change of the current user coordinate system. Both states are the
@@ -252,11 +292,18 @@ class TUndoManager {
   void Execute(std::unique_ptr<TCommand> Cmd);
   // Files a record whose change is already made; clears the redo list; trims.
   void AddExecuted(std::unique_ptr<TCommand> Cmd);
-  void Undo();
+  void Undo() { Step(velmo::TUndoDirection::Undo); }
   // Does not trim.
-  void Redo();
+  void Redo() { Step(velmo::TUndoDirection::Redo); }
+  // Undo or Redo: the newest record of the list the direction takes from
+  // (the undo list for Undo, the redo list for Redo) runs that way and
+  // becomes the newest of the other list. Nothing when that list is empty.
+  void Step(velmo::TUndoDirection Direction);
   bool CanUndo() const { return !UndoList.empty(); }
   bool CanRedo() const { return !RedoList.empty(); }
+  bool CanStep(velmo::TUndoDirection Direction) const {
+    return Direction == velmo::TUndoDirection::Undo ? CanUndo() : CanRedo();
+  }
   int UndoCount() const { return static_cast<int>(UndoList.size()); }
   int RedoCount() const { return static_cast<int>(RedoList.size()); }
   // The record Undo (Redo) would act on, described; empty when none.

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -291,6 +293,117 @@ TEST(TransformRecords, MoveAndUndoNegateTheDelta) {
   EXPECT_EQ(e.Points, (TPoint3DArray{{10, -4, 0.5}, {11, -2, 3.5}}));
   mv.Undo();
   EXPECT_EQ(e.Points, (TPoint3DArray{{0, 0, 0}, {1, 2, 3}}));
+}
+
+// Every kind of record, filed in a manager after its change: undone, the
+// entity is as before the change (its snapshot byte for byte, its place in
+// the list); redone, as after it; twice over. Whoever holds the entity at the
+// end frees it exactly once.
+TEST(UndoManager, UndoAndRedoOfEveryRecordKindRestoreTheEntity) {
+  using TChange = std::function<void(TCountedEntity& E, TDrawObjectList& List, TUndoManager& M)>;
+  struct Case {
+    const char* name;
+    bool listed;       // the entity is in the list before the change
+    double tolerance;  // 0: snapshots compared exactly; else the vertices within it
+    TChange change;
+  } cases[] = {
+      {"move", true, 0.0,
+       [](TCountedEntity& E, TDrawObjectList&, TUndoManager& M) {
+         M.Execute(std::make_unique<TMoveCommand>(std::vector<TDrawObject*>{&E}, TPoint3D{10, -4, 0.5}));
+       }},
+      {"rotate", true, 1e-12,
+       [](TCountedEntity& E, TDrawObjectList&, TUndoManager& M) {
+         M.Execute(std::make_unique<TRotateCommand>(std::vector<TDrawObject*>{&E}, TPoint3D{1, 1, 0}, 0.7));
+       }},
+      {"scale", true, 0.0,
+       [](TCountedEntity& E, TDrawObjectList&, TUndoManager& M) {
+         M.Execute(std::make_unique<TScaleCommand>(std::vector<TDrawObject*>{&E}, TPoint3D{1, 1, 0}, 2.0));
+       }},
+      {"grip", true, 0.0,
+       [](TCountedEntity& E, TDrawObjectList&, TUndoManager& M) {
+         M.Execute(std::make_unique<TGripMoveCommand>(&E, 1, E.GetPoint(1), TPoint3D{7, 7, 0}));
+       }},
+      {"positions", true, 0.0,
+       [](TCountedEntity& E, TDrawObjectList&, TUndoManager& M) {
+         auto rec = std::make_unique<TSetPositionsCommand>(std::vector<TDrawObject*>{&E});
+         rec->CaptureOld();
+         E.SetPoint(0, TPoint3D{-1, -1, 0});
+         rec->CaptureNew();
+         M.AddExecuted(std::move(rec));
+       }},
+      {"snapshot", true, 0.0,
+       [](TCountedEntity& E, TDrawObjectList&, TUndoManager& M) {
+         auto rec = BeginEntityChange(&E);
+         E.SetPoint(1, TPoint3D{0, 9, 0});
+         E.Color = 0x00FF00;
+         E.Name = "changed";
+         CommitEntityChange(&M, std::move(rec));
+       }},
+      // Move, then scale about the origin: undone in the other order, the
+      // entity would end elsewhere.
+      {"group", true, 0.0,
+       [](TCountedEntity& E, TDrawObjectList&, TUndoManager& M) {
+         auto group = std::make_unique<TCompositeCommand>("Group");
+         group->Add(std::make_unique<TMoveCommand>(std::vector<TDrawObject*>{&E}, TPoint3D{1, 0, 0}));
+         group->Add(std::make_unique<TScaleCommand>(std::vector<TDrawObject*>{&E}, TPoint3D{}, 2.0));
+         M.Execute(std::move(group));
+       }},
+      {"add", false, 0.0,
+       [](TCountedEntity& E, TDrawObjectList& List, TUndoManager& M) {
+         M.Execute(std::make_unique<TAddObjectCommand>(&E, &List, nullptr, nullptr));
+       }},
+      {"delete", true, 0.0,
+       [](TCountedEntity& E, TDrawObjectList& List, TUndoManager& M) {
+         M.Execute(std::make_unique<TDeleteObjectCommand>(&E, &List, nullptr, nullptr));
+       }},
+  };
+  struct TState {
+    std::vector<std::uint8_t> bytes;
+    TPoint3DArray points;
+    int index;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int destroyed = 0;
+    {
+      TDrawObjectList list(true);
+      TUndoManager m;  // freed before the list: an undone addition frees the entity
+      auto* e = new TCountedEntity(&destroyed, TPoint3D{1, 2, 0}, TPoint3D{3, 5, 0});
+      if (c.listed) list.Add(e);
+      const auto state = [&] { return TState{SnapshotBytes(*e), e->Points, list.IndexOf(e)}; };
+      const auto expectState = [&](const TState& Want, const char* When) {
+        const TState now = state();
+        EXPECT_EQ(now.index, Want.index) << When;
+        if (c.tolerance == 0.0) {
+          EXPECT_EQ(now.bytes, Want.bytes) << When;
+          return;
+        }
+        ASSERT_EQ(now.points.size(), Want.points.size()) << When;
+        for (std::size_t i = 0; i < now.points.size(); ++i) {
+          EXPECT_NEAR(now.points[i].X, Want.points[i].X, c.tolerance) << When << " vertex " << i;
+          EXPECT_NEAR(now.points[i].Y, Want.points[i].Y, c.tolerance) << When << " vertex " << i;
+          EXPECT_NEAR(now.points[i].Z, Want.points[i].Z, c.tolerance) << When << " vertex " << i;
+        }
+      };
+
+      const TState before = state();
+      c.change(*e, list, m);
+      const TState after = state();
+      ASSERT_TRUE(after.bytes != before.bytes || after.index != before.index);
+      ASSERT_EQ(m.UndoCount(), 1);
+      for (int round = 0; round < 2; ++round) {
+        m.Undo();
+        EXPECT_EQ(m.RedoCount(), 1);
+        expectState(before, "undone");
+        m.Redo();
+        EXPECT_EQ(m.UndoCount(), 1);
+        expectState(after, "redone");
+      }
+      m.Undo();
+      EXPECT_EQ(destroyed, 0);
+    }
+    EXPECT_EQ(destroyed, 1);
+  }
 }
 
 TEST(SetPositionsCommand, ChangedComparesExactlyAndApplyRestoresVertices) {
