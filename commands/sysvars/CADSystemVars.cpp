@@ -1,9 +1,12 @@
 #include "commands/sysvars/CADSystemVars.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "canvas/CADCanvas.h"
 #include "canvas/CanvasAccess.h"
+#include "commands/sysvars/SysVarBinding.h"
 #include "core/NumberText.h"
 #include "core/TextUtils.h"
 #include "entities/CADDrawingVars.h"
@@ -13,6 +16,59 @@ TCADSystemVars* CurrentSystemVars = nullptr;
 namespace velmo {
 
 std::string FormatG4(double Value) { return Format("%.4g", {Value}); }
+
+std::int32_t RoundSysVarInt(double V) {
+  const std::int64_t r = RoundHalfEven(V);
+  return static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(r, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+void AddSysVarRows(TCADSystemVars& T, const std::vector<TSysVarRow>& Rows) {
+  T.Items.reserve(T.Items.size() + Rows.size());
+  for (const TSysVarRow& r : Rows) {
+    const TSysVarBinding& b = r.Binding;
+    if (!b.Waiting.empty()) {
+      T.AddWaiting(r.Name, r.Description, r.Kind, r.MinValue, r.MaxValue, b.Waiting);
+      T.Items.back().Saved = r.Saved;
+      if (b.WaitingReadOnly) T.Items.back().ReadOnly = true;
+      continue;
+    }
+    switch (r.Kind) {
+      case svkString: {
+        TSysVarTextGetter get;
+        TSysVarTextSetter set;
+        if (b.GetText) get = [&T, &b](std::string& V) { V = b.GetText(T); };
+        if (b.SetText) set = [&T, &b](const std::string& V) { b.SetText(T, V); };
+        T.AddString(r.Name, r.Description, std::move(get), std::move(set));
+        if (b.ValidateText)
+          T.Items.back().ValidateText = [&T, &b](const std::string& V, std::string& Msg) {
+            return b.ValidateText(T, V, Msg);
+          };
+        break;
+      }
+      case svkPoint:
+        T.AddPoint(r.Name, r.Description,
+                   b.GetPoint ? TSysVarPointGetter([&T, &b](TPoint3D& P) { P = b.GetPoint(T); }) : nullptr);
+        break;
+      default: {
+        TSysVarNumberSetter set;
+        if (b.SetNumber && b.ClampToRange) {
+          const std::int32_t lo = RoundSysVarInt(r.MinValue);
+          const std::int32_t hi = RoundSysVarInt(r.MaxValue);
+          set = [&T, &b, lo, hi](double V) { b.SetNumber(T, std::clamp(RoundSysVarInt(V), lo, hi)); };
+        } else if (b.SetNumber) {
+          set = [&T, &b](double V) { b.SetNumber(T, V); };
+        }
+        TSysVarNumberGetter get;
+        if (b.GetNumber) get = [&T, &b]() -> double { return b.GetNumber(T); };
+        T.AddNumeric(r.Name, r.Description, r.Kind, r.Saved, r.MinValue, r.MaxValue, std::move(get), std::move(set));
+        T.Items.back().ValidateNumber = b.ValidateNumber;
+        break;
+      }
+    }
+    T.Items.back().Saved = r.Saved;
+  }
+}
 
 }  // namespace velmo
 

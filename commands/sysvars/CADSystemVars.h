@@ -8,12 +8,13 @@
 // the Drawing Variables dialog and the registry's fallback for a typed word
 // that is no command all go through it.
 //
-// The entries come from the catalogue (CADSystemVarsCatalogue.cpp), one
-// descriptor row per variable in catalogue order. An entry whose value lives
-// in a field the drawing does not have yet is in the table with its kind,
-// range and description but no accessor, and names that field in Waiting:
-// it reads as "?" and refuses every change with "%s is not available yet."
-// WaitingEntries() lists them.
+// The entries come from the catalogue (CADSystemVarsCatalogue.cpp and
+// CADSystemVarsAppCatalogue.cpp), one row per variable that binds it directly
+// to where its value lives (SysVarBinding.h), so a misspelt field does not
+// compile. A row whose value has no home yet is marked by hand with what it
+// waits for: the entry is in the table with its kind, range and description
+// but no accessor, and names that in Waiting; it reads as "?" and refuses
+// every change with "%s is not available yet." WaitingEntries() lists them.
 #pragma once
 
 #include <cstdint>
@@ -55,8 +56,8 @@ struct TSysVarDef {
   TSysVarNumberValidator ValidateNumber;  // after the range check
   TSysVarTextValidator ValidateText;      // before the text setter
   bool ReadOnly = false;
-  // The field the value waits for ("" when the entry is bound): no accessor
-  // is set, every change is refused.
+  // What the value waits for, as its catalogue row says ("" when the entry
+  // is bound): no accessor is set, every change is refused.
   std::string Waiting;
 };
 
@@ -116,8 +117,8 @@ class TCADSystemVars {
                  TSysVarTextSetter SetText);
   // Read-only, Saved 0.
   void AddPoint(const std::string& Name, const std::string& Description, TSysVarPointGetter GetPoint);
-  // An entry whose field does not exist yet: kind, range and description,
-  // no accessor, Waiting := Field.
+  // An entry whose value has no home yet: kind, range and description, no
+  // accessor, Waiting := Field (what it waits for).
   void AddWaiting(const std::string& Name, const std::string& Description, TSysVarKind Kind, double MinValue,
                   double MaxValue, const std::string& Field);
 
@@ -165,14 +166,14 @@ class TCADSystemVars {
   // target does not lose them.
   std::map<std::string, std::string> WaitingValues;
 
-  // --- Accessors and checks shared by several entries ---------------------------------
-  // The integer drafting settings by index: GRIDSTYLE 0, GRIDDISPLAY 1,
-  // SNAPTYPE 2, SNAPSTYL 3, SNAPISOPAIR 4, AUTOSNAP 5, POLARMODE 6,
-  // 3DOSMODE 7, DYNMODE 8, DYNPROMPT 9, DYNINFOTIPS 10, DYNPICOORDS 11,
-  // DYNPIFORMAT 12, DYNPIVIS 13, DYNDIVIS 14, DYNDIGRIP 15, DYNTOOLTIPS 16,
-  // QPMODE 17, QPLOCATION 18. The getter gives 0 without a drawing or for
-  // another index; the setter stores the rounded value without clamping
-  // and does nothing then.
+  // --- Accessors and checks ----------------------------------------------------------------
+  // The integer drafting settings by index, the fields that the entries of
+  // these names bind: GRIDSTYLE 0, GRIDDISPLAY 1, SNAPTYPE 2, SNAPSTYL 3,
+  // SNAPISOPAIR 4, AUTOSNAP 5, POLARMODE 6, 3DOSMODE 7, DYNMODE 8,
+  // DYNPROMPT 9, DYNINFOTIPS 10, DYNPICOORDS 11, DYNPIFORMAT 12, DYNPIVIS 13,
+  // DYNDIVIS 14, DYNDIGRIP 15, DYNTOOLTIPS 16, QPMODE 17, QPLOCATION 18. The
+  // getter gives 0 without a drawing or for another index; the setter stores
+  // the rounded value without clamping and does nothing then.
   double GetDraftingSettingInt(int Index) const;
   void SetDraftingSettingInt(int Index, double Value);
   // CELTYPE's check: anything while no drawing is attached; else the
@@ -187,7 +188,7 @@ class TCADSystemVars {
   // Repaints the attached canvas.
   void Repaint() const;
 
-  // The entries whose field does not exist yet, as "NAME: field".
+  // The entries marked as waiting, as "NAME: what they wait for".
   std::vector<std::string> WaitingEntries() const;
   // Bound entries whose setter still lacks part of its effect on the canvas
   // or on other modules, as "NAME: what".
@@ -216,7 +217,8 @@ std::vector<std::string> ApplicationSystemVarPartialEntries();
 // The per-user systemvars.json: the settings folder followed by
 // "systemvars.json".
 std::string SystemVarsFilePath();
-// The side effects of bound entries that still wait for their target.
+// The side effects of bound entries that still wait for their target
+// (a hand-written list).
 std::vector<std::string> SystemVarPartialEntries();
 // "%.4g" with "." as the decimal separator.
 std::string FormatG4(double Value);

@@ -76,13 +76,10 @@ class CommandBaseTest : public ::testing::Test {
     cmd = std::make_unique<TSpineLineCmd>(&h.Context());
     h.MarkHistory();
   }
-  // Sets a drawing variable through the system variables; false while the
-  // drawing variables do not have it yet.
-  bool SetVar(const char* Name, const char* Value) {
-    const TSysVarDef* d = h.SystemVars.FindVar(Name);
-    if (d == nullptr || !d->Waiting.empty()) return false;
+  // Sets a drawing variable through the system variables: "OK", or why not.
+  std::string SetVar(const char* Name, const char* Value) {
     std::string msg;
-    return h.SystemVars.SetFromText(Name, Value, msg);
+    return h.SystemVars.SetFromText(Name, Value, msg) ? std::string("OK") : msg;
   }
 };
 
@@ -161,7 +158,8 @@ TEST_F(CommandBaseTest, LengthsAndPointsInTheDrawingUnits) {
 }
 
 TEST_F(CommandBaseTest, ArchitecturalUnitsShowZAsAPlainNumber) {
-  if (!SetVar("LUNITS", "4") || !SetVar("LUPREC", "2")) GTEST_SKIP() << "waiting for drawing variables LUnits/LUprec";
+  ASSERT_EQ(SetVar("LUNITS", "4"), "OK");
+  ASSERT_EQ(SetVar("LUPREC", "2"), "OK");
   // 63.5 inches are 5'-3 1/2"; z keeps two plain decimals.
   EXPECT_EQ(cmd->FormatWorldPoint({63.5, 30.25, 1.5}), "(5'-3 1/2\", 2'-6 1/4\", 1.50)");
 }
@@ -177,12 +175,12 @@ TEST_F(CommandBaseTest, AnglesInDefaultUnitsAreCounterClockwiseDegreesFromEast) 
 }
 
 TEST_F(CommandBaseTest, AngleBaseAndDirectionTurnDisplayedAngles) {
-  if (!SetVar("ANGBASE", "90") || !SetVar("ANGDIR", "1"))
-    GTEST_SKIP() << "waiting for drawing variables AngBase/AngDir";
+  ASSERT_EQ(SetVar("ANGBASE", "90"), "OK");
+  ASSERT_EQ(SetVar("ANGDIR", "1"), "OK");
   // Clockwise from north: a displayed 30 degrees is world 90 - 30 = 60.
   EXPECT_NEAR(DisplayAngleToWorld(&h.Canvas, kPi / 6), kPi / 3, 1e-12);
   EXPECT_NEAR(WorldAngleToDisplay(&h.Canvas, kPi / 3), kPi / 6, 1e-12);
-  if (!SetVar("AUNITS", "4")) GTEST_SKIP() << "waiting for drawing variable AUnits";
+  ASSERT_EQ(SetVar("AUNITS", "4"), "OK");
   // Bearings are absolute: ANGBASE and ANGDIR do not apply.
   EXPECT_NEAR(DisplayAngleToWorld(&h.Canvas, 0.25), 0.25, 1e-12);
 }

@@ -184,6 +184,19 @@ TEST_F(SysVarsAppTest, CanvasVariablesReadAndWriteTheCanvas) {
   EXPECT_EQ(h.Canvas.DrawingVars->AnnoAllVisible, 0);
 }
 
+// XFADECTL sets the canvas's fading while a reference is edited in place,
+// clamped to its range; otherwise the canvas fades nothing.
+TEST_F(SysVarsAppTest, FadeControlReachesTheCanvasOnlyDuringReferenceEditing) {
+  EXPECT_EQ(Set("XFADECTL", "40"), "OK");
+  EXPECT_EQ(h.Canvas.FadePercent, 0);
+  h.Canvas.RefEditName = "DOOR";
+  EXPECT_EQ(Set("XFADECTL", "60"), "OK");
+  EXPECT_EQ(h.Canvas.FadePercent, 60);
+  vars.SetValue("XFADECTL", 95);
+  EXPECT_EQ(h.Canvas.FadePercent, 90);
+  EXPECT_EQ(vars.GetValue("XFADECTL"), 90);
+}
+
 TEST_F(SysVarsAppTest, ReadOnlyVariablesFollowTheCanvas) {
   h.Canvas.RefEditName = "DOOR";
   EXPECT_EQ(Shown("REFEDITNAME"), "\"DOOR\"");

@@ -299,6 +299,107 @@ TEST_F(SysVarsTest, WaitingEntriesRefuseEveryChangeAndReadAsUnknown) {
   EXPECT_EQ(count, static_cast<int>(waiting.size()));
 }
 
+// Every entry is bound, except those whose catalogue row marks them as
+// waiting, and those are exactly these, with what they wait for. A bound
+// entry has the accessors of its kind; it reads a value with a drawing and
+// without one, and a writable one takes back the text it shows.
+TEST_F(SysVarsTest, EveryEntryIsBoundButTheOnesMarkedWaiting) {
+  const std::vector<std::string> waiting = {
+      "CANNOSCALE: canvas GetCurrentAnnoScaleName/SetCurrentAnnoScale and the scale list",
+      "CLEGENDSTYLE: legend style library (TLegendStyleLibrary)",
+      "CANNOSCALEVALUE: canvas GetAnnoScaleDivisor",
+      "ARRAYASSOCIATIVITY: ArrayAssociativity of the array module",
+      "ARRAYTYPE: ArrayKind of the array module",
+      "ARRAYEDITSTATE: ArrayEditState of the array module",
+  };
+  EXPECT_EQ(vars.WaitingEntries(), waiting);
+
+  int bound = 0;
+  for (int i = 0; i < vars.Count(); ++i) {
+    const TSysVarDef d = vars.GetDef(i);
+    if (!d.Waiting.empty()) continue;
+    ++bound;
+    switch (d.Kind) {
+      case svkInteger:
+      case svkReal:
+        ASSERT_TRUE(d.GetNumber) << d.Name;
+        EXPECT_EQ(static_cast<bool>(d.SetNumber), !d.ReadOnly) << d.Name;
+        EXPECT_TRUE(std::isfinite(d.GetNumber())) << d.Name;
+        break;
+      case svkString:
+        ASSERT_TRUE(d.GetText) << d.Name;
+        EXPECT_EQ(static_cast<bool>(d.SetText), !d.ReadOnly) << d.Name;
+        break;
+      default:
+        ASSERT_TRUE(d.GetPoint) << d.Name;
+        break;
+    }
+    const std::string shown = Shown(d.Name.c_str());
+    EXPECT_NE(shown, "?") << d.Name;
+    if (d.ReadOnly) continue;
+    EXPECT_EQ(Set(d.Name, shown), "OK") << d.Name;
+    EXPECT_EQ(Shown(d.Name.c_str()), shown) << d.Name;
+  }
+  EXPECT_EQ(bound, vars.Count() - static_cast<int>(waiting.size()));
+
+  vars.AttachCanvas(nullptr);
+  for (int i = 0; i < vars.Count(); ++i) {
+    const TSysVarDef d = vars.GetDef(i);
+    if (d.Waiting.empty()) {
+      EXPECT_NE(vars.FormatValue(&d), "?") << d.Name << " without a drawing";
+    }
+  }
+}
+
+// Each system variable that stands for a published drawing variable reaches
+// that very field: a value set through the table is what the drawing
+// variables report under their own name, and the change is announced
+// exactly when the field's setter announces changes. (PDMODE and DIMDSEP
+// convert their values; their own tests cover them.)
+TEST_F(SysVarsTest, DrawingVariableEntriesReachTheirFieldThroughItsSetter) {
+  TCADDrawingVars& dv = *h.Canvas.DrawingVars;
+  int changes = 0;
+  const auto previous = dv.OnChange;
+  dv.OnChange = [&](TCADDrawingVars* Sender) {
+    ++changes;
+    if (previous) previous(Sender);
+  };
+  int checked = 0;
+  for (const TDrawingVarDesc& v : DrawingVarTable()) {
+    if (v.SysVar.empty() || v.Kind == dvkEnum || v.Kind == dvkChar) continue;
+    const TSysVarDef* d = vars.FindVar(v.SysVar);
+    if (d == nullptr) continue;  // a drawing variable the table does not publish
+    const std::string name = d->Name;
+    SCOPED_TRACE(name);
+    if (!d->Waiting.empty() || d->ReadOnly) {
+      ADD_FAILURE() << "not bound, or read only";
+      continue;
+    }
+    changes = 0;
+    if (d->Kind == svkString) {
+      EXPECT_EQ(Set(name, "Dims"), "OK");
+      EXPECT_EQ(std::get<std::string>(v.Get(dv)), "Dims");
+    } else {
+      // A bound of the range that differs from the value now.
+      const double target = vars.GetValue(name) == d->MaxValue ? d->MinValue : d->MaxValue;
+      vars.SetValue(name, target);
+      const TDrawingVarValue now = v.Get(dv);
+      double stored = 0;
+      if (const bool* b = std::get_if<bool>(&now))
+        stored = *b ? 1 : 0;
+      else if (const std::int64_t* n = std::get_if<std::int64_t>(&now))
+        stored = static_cast<double>(*n);
+      else
+        stored = std::get<double>(now);
+      EXPECT_EQ(stored, target);
+    }
+    EXPECT_EQ(changes > 0, v.Notifies) << changes << " change events";
+    ++checked;
+  }
+  dv.OnChange = previous;
+  EXPECT_GE(checked, 80);
+}
+
 // Integer entries: non-numbers and non-integers are refused, the bounds are
 // accepted and one past each is refused with the bounds in the text; the
 // value is unchanged after every refusal.
@@ -361,10 +462,7 @@ TEST_F(SysVarsTest, WithoutADrawingBoundEntriesReadTheirFallbackAndIgnoreChanges
   h.Host.Repaints = 0;
   vars.AttachCanvas(nullptr);
   for (const Case& c : cases) {
-    if (!Bound(c.Name)) {
-      EXPECT_EQ(Shown(c.Name), "?") << c.Name;
-      continue;
-    }
+    EXPECT_TRUE(Bound(c.Name)) << c.Name;
     EXPECT_EQ(Shown(c.Name), c.Shown) << c.Name;
   }
   // A change is accepted but goes nowhere, and nothing is repainted.
@@ -398,8 +496,8 @@ TEST_F(SysVarsTest, IntegerTextRulesOnPdmode) {
   EXPECT_EQ(vars.GetValue("PDMODE"), 0);
 }
 
-TEST_F(SysVarsTest, LinearUnitsRulesWhenTheFieldExists) {
-  if (!Bound("LUNITS")) GTEST_SKIP() << "waiting for drawing variable LUnits";
+TEST_F(SysVarsTest, IntegerTextRulesOnLinearUnits) {
+  ASSERT_TRUE(Bound("LUNITS"));
   EXPECT_EQ(Set("LUNITS", "2.0000000005"), "OK");
   EXPECT_EQ(vars.GetValue("LUNITS"), 2);
   EXPECT_EQ(Set("LUNITS", "2.5"), "Requires an integer value.");
@@ -473,7 +571,7 @@ TEST_F(SysVarsTest, HatchPatternNameTakesTheTextWithoutItsQuotes) {
 }
 
 TEST_F(SysVarsTest, DimensionLayerPeriodAndUseCurrentClearIt) {
-  if (!Bound("DIMLAYER")) GTEST_SKIP() << "waiting for drawing variable DimLayer";
+  ASSERT_TRUE(Bound("DIMLAYER"));
   EXPECT_EQ(Set("DIMLAYER", "Dims"), "OK");
   EXPECT_EQ(Shown("DIMLAYER"), "\"Dims\"");
   EXPECT_EQ(Set("DIMLAYER", "."), "OK");
@@ -493,11 +591,7 @@ TEST_F(SysVarsTest, ReadOnlyEntriesAnswerWithTheirValue) {
 }
 
 TEST_F(SysVarsTest, SnapSpacingRefusesWhatItCannotStore) {
-  if (!Bound("SNAPUNIT")) {
-    // Still waiting for the drafting settings: refused, never reported as set.
-    EXPECT_EQ(Set("SNAPUNIT", "0,5"), "SNAPUNIT is not available yet.");
-    GTEST_SKIP() << "waiting for the drawing's drafting settings";
-  }
+  ASSERT_TRUE(Bound("SNAPUNIT"));
   EXPECT_EQ(Set("SNAPUNIT", "5"), "OK");
   EXPECT_EQ(Shown("SNAPUNIT"), "\"5,5\"");
   EXPECT_EQ(Set("SNAPUNIT", "0,5"), "Requires one or two positive numbers (x or x,y).");
@@ -506,7 +600,7 @@ TEST_F(SysVarsTest, SnapSpacingRefusesWhatItCannotStore) {
 }
 
 TEST_F(SysVarsTest, PolarAngleThroughSetValueIsKeptValid) {
-  if (!Bound("POLARANG")) GTEST_SKIP() << "waiting for the drawing's drafting settings";
+  ASSERT_TRUE(Bound("POLARANG"));
   vars.SetValue("POLARANG", 0);
   EXPECT_EQ(vars.GetValue("POLARANG"), 90);
 }
@@ -619,7 +713,7 @@ TEST_F(SysVarsTest, SnapBaseAndInsertionBaseRefuseWhatIsNoPoint) {
   EXPECT_EQ(Shown("SNAPBASE"), "\"1.5000,-2.0000\"");
   EXPECT_EQ(Set("SNAPBASE", "1.5"), "Requires a point x,y.");
   EXPECT_EQ(Shown("SNAPBASE"), "\"1.5000,-2.0000\"");
-  if (!Bound("INSBASE")) GTEST_SKIP() << "waiting for drawing variable InsBase";
+  ASSERT_TRUE(Bound("INSBASE"));
   EXPECT_EQ(Set("INSBASE", "1,2"), "OK");
   EXPECT_EQ(Shown("INSBASE"), "\"1,2,0\"");
   EXPECT_EQ(Set("INSBASE", "1;2"), "Requires a point x,y or x,y,z.");
