@@ -326,7 +326,7 @@ void TCircleCmd::MakeCircle(const TPoint3D& Center, double R) {
   TCADCanvas* canvas = Canvas();
   auto* circle = new TCADCircle(canvas, Center, R);
   if (canvas != nullptr) canvas->ApplyUcsNormal(circle);
-  AddNewEntity(canvas, circle);
+  AddNewEntity(canvas, std::unique_ptr<TDrawObject>(circle));
   LastCircleRadius = R;
   EndCommand();
 }

@@ -84,7 +84,7 @@ void TLineCmd::AddPoint(const TPoint3D& P) {
   if (!Points.empty()) {
     TCADCanvas* canvas = Canvas();
     auto* segment = new TCADLine(canvas, Points.back(), P);
-    const TCommand* record = AddNewEntity(canvas, segment);
+    const TCommand* record = AddNewEntity(canvas, std::unique_ptr<TDrawObject>(segment));
     Segments.push_back({record, canvas != nullptr ? segment->Handle : std::string()});
     LastLineEnd = P;
     HasLastLineEnd = true;

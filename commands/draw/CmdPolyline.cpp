@@ -648,7 +648,7 @@ void TPolylineCmd::FinishPolyline(bool Closed) {
     std::string typeName;
     pl->GetTypeName(typeName);
     const int count = pl->PointCount();
-    AddNewEntity(canvas, pl);
+    AddNewEntity(canvas, std::unique_ptr<TDrawObject>(pl));
     Message(velmo::Format("%s completed (%d points)", {velmo::AsciiUpper(typeName), count}), clCmdSuccess);
   }
   Vertices.clear();

@@ -62,17 +62,13 @@ double DistanceToSegment2D(const TPoint3D& P, const TPoint3D& A, const TPoint3D&
   return Distance2D(P, TPoint3D{A.X + t * dx, A.Y + t * dy, A.Z});
 }
 
-TCommand* AddNewEntity(TCADCanvas* Canvas, TDrawObject* Entity) {
-  if (Entity == nullptr) return nullptr;
-  if (Canvas == nullptr) {
-    delete Entity;
-    return nullptr;
-  }
+TCommand* AddNewEntity(TCADCanvas* Canvas, std::unique_ptr<TDrawObject> Entity) {
+  if (Entity == nullptr || Canvas == nullptr) return nullptr;  // freed here without a canvas
   Entity->Color = Canvas->DrawingVars->CurrentColor;
   Entity->Lineweight = Canvas->GetCurrentLineWidth();
-  velmo::ApplyCurrentToEntity(Canvas, Entity);
+  velmo::ApplyCurrentToEntity(Canvas, Entity.get());
   if (TLayer* layer = Canvas->DrawingVars->CurrentLayer) Entity->SetLayer(layer);
-  return Canvas->AddObject(Entity);
+  return Canvas->AddObject(std::move(Entity));
 }
 
 namespace velmo {

@@ -8,6 +8,7 @@
 // commands).
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "commands/framework/CommandCanvasBridge.h"
@@ -35,7 +36,7 @@ double DistanceToSegment2D(const TPoint3D& P, const TPoint3D& A, const TPoint3D&
 // adds it with TCADCanvas::AddObject; the entity belongs to the drawing
 // afterwards. Answers the undo record AddObject made (nullptr when none, or
 // without a canvas, when the entity is freed).
-TCommand* AddNewEntity(TCADCanvas* Canvas, TDrawObject* Entity);
+TCommand* AddNewEntity(TCADCanvas* Canvas, std::unique_ptr<TDrawObject> Entity);
 
 namespace velmo {
 
