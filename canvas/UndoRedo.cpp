@@ -87,7 +87,10 @@ void TDeleteObjectCommand::Execute() {
   const int at = (Index < List->Count() && List->Items()[static_cast<std::size_t>(Index)] == Entity)
                      ? Index
                      : IndexFromBack(*List, Entity);
-  if (at >= 0) Owned = TakeOut(*List, at);
+  if (at >= 0)
+    Owned = TakeOut(*List, at);
+  else
+    Owned.reset(Entity);  // the callback took it out of the list already
 }
 
 void TDeleteObjectCommand::Undo() {

@@ -159,6 +159,46 @@ TEST_F(CanvasTest, AddObjectKeepsWhatTheEntityAlreadyHas) {
   EXPECT_EQ(next, "8000");  // a given handle takes no number
 }
 
+// An entity whose bounds cannot be computed: AddObject raises before the
+// entity reaches the entity list.
+class TUnboundedEntity : public TCountedEntity {
+ public:
+  using TCountedEntity::TCountedEntity;
+  void UpdateBounds() override { throw std::runtime_error("no bounds"); }
+};
+
+TEST_F(CanvasTest, AnEntityThatNeverReachesTheDrawingIsFreedOnceAndLeavesNoTrace) {
+  int gone = 0;
+  {
+    TFakeHost h;
+    TCADCanvas c(&h);
+    TLayer* zero = c.FindLayer("0");
+    ASSERT_NE(zero, nullptr);
+    const int members = zero->Members.Count();
+    EXPECT_THROW(c.AddObject(std::make_unique<TUnboundedEntity>(&gone)), std::runtime_error);
+    EXPECT_EQ(gone, 1);
+    EXPECT_EQ(c.Objects().Count(), 0);
+    EXPECT_EQ(zero->Members.Count(), members);  // it left layer 0 as it was freed
+    EXPECT_EQ(c.FindObjectByHandle("8000"), nullptr);
+    EXPECT_EQ(c.UndoManager->UndoCount(), 0);
+
+    // In an undo group the group gets no record of it.
+    c.BeginUndoGroup("Group");
+    EXPECT_THROW(c.AddObject(std::make_unique<TUnboundedEntity>(&gone)), std::runtime_error);
+    EXPECT_EQ(gone, 2);
+    c.EndUndoGroup();
+    EXPECT_EQ(c.UndoManager->UndoCount(), 0);
+
+    // Once in the entity list the entity is the drawing's, also when a
+    // handler raises afterwards.
+    c.OnObjectAdded = [](TCADCanvas*, TDrawObject*) { throw std::runtime_error("handler failed"); };
+    EXPECT_THROW(c.AddObject(std::make_unique<TCountedEntity>(&gone)), std::runtime_error);
+    EXPECT_EQ(gone, 2);
+    EXPECT_EQ(c.Objects().Count(), 1);
+  }
+  EXPECT_EQ(gone, 3);  // each freed exactly once
+}
+
 TEST_F(CanvasTest, AddObjectOfNothingDoesNothing) {
   const int repaints = host.Repaints;
   EXPECT_EQ(canvas.AddObject(nullptr), nullptr);
