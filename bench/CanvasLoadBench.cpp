@@ -19,7 +19,7 @@ void AddLines(TCADCanvas& Canvas, int N) {
   for (int i = 0; i < N; ++i) {
     const double x = static_cast<double>(i % 1000);
     const double y = static_cast<double>(i / 1000);
-    Canvas.AddObject(new TCADLine(nullptr, TPoint3D{x, y, 0.0}, TPoint3D{x + 0.5, y + 0.75, 0.0}));
+    Canvas.AddObject(std::make_unique<TCADLine>(nullptr, TPoint3D{x, y, 0.0}, TPoint3D{x + 0.5, y + 0.75, 0.0}));
   }
 }
 

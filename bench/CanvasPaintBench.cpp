@@ -34,7 +34,7 @@ TCADCanvas& Drawing() {
     c->ReserveObjects(1000000);
     for (int i = 0; i < 1000000; ++i) {
       const double x = pos(rng), y = pos(rng);
-      c->AddObject(new TCADLine(c.get(), {x, y, 0}, {x + d(rng), y + d(rng), 0}));
+      c->AddObject(std::make_unique<TCADLine>(c.get(), TPoint3D{x, y, 0}, TPoint3D{x + d(rng), y + d(rng), 0}));
     }
     c->EndLoading();
     return c;

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "canvas/CADCanvas.h"
@@ -48,9 +49,9 @@ struct TDrawing {
     Lines.reserve(static_cast<std::size_t>(kSide) * kSide);
     for (int i = 0; i < kSide; ++i)
       for (int j = 0; j < kSide; ++j) {
-        auto* l = new TCADLine(nullptr, TPoint3D{i + 0.2, j + 0.3, 0.0}, TPoint3D{i + 0.8, j + 0.7, 0.0});
-        Canvas.AddObject(l);
-        Lines.push_back(l);
+        auto l = std::make_unique<TCADLine>(nullptr, TPoint3D{i + 0.2, j + 0.3, 0.0}, TPoint3D{i + 0.8, j + 0.7, 0.0});
+        Lines.push_back(l.get());
+        Canvas.AddObject(std::move(l));
       }
     Canvas.EndLoading();
   }

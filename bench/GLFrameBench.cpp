@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "canvas/CADCanvas.h"
@@ -154,10 +155,11 @@ void BM_CanvasFrame1MLineEntities(benchmark::State& State) {
   canvas.BeginLoading();
   canvas.ReserveObjects(kLines);
   for (const TLine& l : Lines()) {
-    auto* line = new TCADLine(&canvas, {static_cast<double>(l.X1), static_cast<double>(kHeight - l.Y1), 0.0},
-                              {static_cast<double>(l.X2), static_cast<double>(kHeight - l.Y2), 0.0});
+    const TPoint3D a{static_cast<double>(l.X1), static_cast<double>(kHeight - l.Y1), 0.0};
+    const TPoint3D b{static_cast<double>(l.X2), static_cast<double>(kHeight - l.Y2), 0.0};
+    auto line = std::make_unique<TCADLine>(&canvas, a, b);
     line->Color = 0x00FFFF;
-    canvas.AddObject(line);
+    canvas.AddObject(std::move(line));
   }
   canvas.EndLoading();
   TGLRC rc;

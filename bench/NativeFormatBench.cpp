@@ -17,6 +17,7 @@
 #include <memory>
 #include <pugixml.hpp>
 #include <string>
+#include <utility>
 
 #include "canvas/CADCanvas.h"
 #include "entities/CADArc.h"
@@ -67,43 +68,43 @@ TCADCanvas& Drawing() {
     c->BeginLoading();
     for (int i = 0; i < kEntities; ++i) {
       const double x = (i % 1000) * 10.0 + 0.125, y = (i / 1000) * 10.0 + 1.0 / 3.0;
-      TDrawObject* e = nullptr;
+      std::unique_ptr<TDrawObject> e;
       switch (i % 6) {
         case 0:
-          e = new TCADLine(c.get(), TPoint3D{x, y, 0}, TPoint3D{x + 7.5, y + 2.25, 0});
+          e = std::make_unique<TCADLine>(c.get(), TPoint3D{x, y, 0}, TPoint3D{x + 7.5, y + 2.25, 0});
           break;
         case 1:
-          e = new TCADCircle(c.get(), TPoint3D{x, y, 0}, 2.5 + (i % 7));
+          e = std::make_unique<TCADCircle>(c.get(), TPoint3D{x, y, 0}, 2.5 + (i % 7));
           break;
         case 2: {
-          auto* a = new TCADArc(c.get());
+          auto a = std::make_unique<TCADArc>(c.get());
           a->AddPoint(TPoint3D{x + 3, y, 0});
           a->AddPoint(TPoint3D{x, y + 3, 0});
           a->AddPoint(TPoint3D{x - 3, y, 0});
-          e = a;
+          e = std::move(a);
           break;
         }
         case 3:
-          e = new TCADPoint(c.get(), TPoint3D{x, y, 1.5});
+          e = std::make_unique<TCADPoint>(c.get(), TPoint3D{x, y, 1.5});
           break;
         case 4: {
-          auto* p = new TCADPolyline(c.get());
+          auto p = std::make_unique<TCADPolyline>(c.get());
           for (int k = 0; k < 5; ++k) p->AddVertex(TPoint3D{x + k, y + (k % 2), 0});
           p->SetBulge(1, 0.25);
-          e = p;
+          e = std::move(p);
           break;
         }
         default: {
-          auto* h = new TCADHatch(c.get());
+          auto h = std::make_unique<TCADHatch>(c.get());
           for (const TPoint3D& p : {TPoint3D{x, y, 0}, TPoint3D{x + 4, y, 0}, TPoint3D{x + 4, y + 4, 0}})
             h->AddPoint(p);
           h->FillPatternName = "SOLID";
-          e = h;
+          e = std::move(h);
           break;
         }
       }
       e->SetLayer(layers[i % 3]);
-      c->AddObject(e);
+      c->AddObject(std::move(e));
     }
     c->EndLoading();
     return c;

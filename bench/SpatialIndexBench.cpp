@@ -42,7 +42,7 @@ class TBoxEntity : public TDrawObject {
  public:
   explicit TBoxEntity(const TBoundingBox& B) : TDrawObject(nullptr) { Bounds = B; }
   void Draw(TCADRenderContext&, const TViewportParams&) override {}
-  TDrawObject* Clone() override { return new TBoxEntity(Bounds); }
+  std::unique_ptr<TDrawObject> Clone() override { return std::make_unique<TBoxEntity>(Bounds); }
   void GetTypeName(std::string& S) const override { S = "BENCHBOX"; }
 };
 

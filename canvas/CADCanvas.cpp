@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "canvas/CADDocumentIndex.h"
 #include "canvas/ObjectSpatialIndex.h"
@@ -138,28 +139,24 @@ std::unique_ptr<TDeleteObjectCommand> TCADCanvas::NewDeleteObjectCommand(TDrawOb
       [this](TDrawObject* e) { DetachObject(e); });
 }
 
-TCommand* TCADCanvas::AddObject(TDrawObject* Entity) {
-  if (Entity == nullptr) return nullptr;
+TCommand* TCADCanvas::AddObject(std::unique_ptr<TDrawObject> Owned) {
+  if (!Owned) return nullptr;
+  TDrawObject* const Entity = Owned.get();
 
-  try {
-    if (Entity->Owner == nullptr) Entity->SetOwner(this);
-    if (Entity->Handle.empty()) {
-      std::string h;
-      GenerateHandle(h);
-      Entity->SetHandle(h);
-    }
-    if (Entity->Layer == nullptr && DrawingVars->CurrentLayer != nullptr)
-      Entity->SetLayer(DrawingVars->CurrentLayer);
-    if (!FLoading && std::abs(Entity->LinetypeScale - 1.0) < 1e-12)
-      Entity->SetLinetypeScale(DrawingVars->CELTScale);
-    Entity->SetPointDisplay(DrawingVars->PointStyle, DrawingVars->PointSize);
-    if (!FLoading) Entity->UpdateBounds();
-    EntityList.Add(Entity);
-  } catch (...) {
-    // Ownership was handed over and the entity never reached the drawing.
-    delete Entity;
-    throw;
+  // Until the entity list holds it, Owned does: an exception on the way frees
+  // the entity that never reached the drawing.
+  if (Entity->Owner == nullptr) Entity->SetOwner(this);
+  if (Entity->Handle.empty()) {
+    std::string h;
+    GenerateHandle(h);
+    Entity->SetHandle(h);
   }
+  if (Entity->Layer == nullptr && DrawingVars->CurrentLayer != nullptr) Entity->SetLayer(DrawingVars->CurrentLayer);
+  if (!FLoading && std::abs(Entity->LinetypeScale - 1.0) < 1e-12) Entity->SetLinetypeScale(DrawingVars->CELTScale);
+  Entity->SetPointDisplay(DrawingVars->PointStyle, DrawingVars->PointSize);
+  if (!FLoading) Entity->UpdateBounds();
+  EntityList.Add(Entity);
+  (void)Owned.release();  // the drawing owns it now
   DocumentIndex->AddHandle(Entity);
 
   if (FLoading) {
@@ -189,9 +186,9 @@ TCommand* TCADCanvas::AddObject(TDrawObject* Entity) {
   return record;
 }
 
-TCommand* TCADCanvas::AddObjectNoUndo(TDrawObject* Entity) {
+TCommand* TCADCanvas::AddObjectNoUndo(std::unique_ptr<TDrawObject> Entity) {
   velmo::TRestoreValue keepSuppressUndo(SuppressUndo, true);
-  return AddObject(Entity);
+  return AddObject(std::move(Entity));
 }
 
 void TCADCanvas::DropSectionLineTarget(const TDrawObject* E) {

@@ -14,7 +14,10 @@
 // CADCanvasSelection.cpp (selection operations).
 //
 // Ownership: an entity belongs either to EntityList (the drawing frees it) or
-// to the add or delete undo record that took it out of the drawing.
+// to the add or delete undo record that took it out of the drawing. An entity
+// is handed to the drawing as a std::unique_ptr (AddObject); every plain
+// TDrawObject* the canvas takes or gives refers to an entity without owning
+// it.
 #pragma once
 
 #include <array>
@@ -229,18 +232,21 @@ class TCADCanvas : public IEntityOwner {
   std::int32_t RefEditUndoFloor = 0;
 
   // --- Entity lifecycle ------------------------------------------------------------------
-  // Takes ownership of Entity (nullptr: nothing) and puts it into the drawing:
+  // Takes Entity over (nullptr: nothing) and puts it into the drawing:
   // owner, handle, layer, linetype scale (CELTSCALE for scale 1, not while
   // loading), point display, bounds, entity list and indexes, then the undo
   // record, OnObjectAdded and a repaint (the last ones not while loading).
+  // An exception before the entity reaches the entity list frees it and
+  // passes on; from the list on the drawing owns it, also when a later step
+  // (an OnObjectAdded handler) raises.
   // Returns the record it made (in the open undo group or on the undo
-  // manager), or nullptr when it made none. Give that pointer to
-  // TakeBackRecord to claim exactly this record.
-  TCommand* AddObject(TDrawObject* Entity);
-  TCommand* AddObject(std::unique_ptr<TDrawObject> Entity) { return AddObject(Entity.release()); }
+  // manager), or nullptr when it made none; the record stays the group's or
+  // the manager's. Give that pointer to TakeBackRecord to claim exactly this
+  // record.
+  TCommand* AddObject(std::unique_ptr<TDrawObject> Entity);
   // AddObject without an undo record outside an undo group (a group still
   // gets one).
-  TCommand* AddObjectNoUndo(TDrawObject* Entity);
+  TCommand* AddObjectNoUndo(std::unique_ptr<TDrawObject> Entity);
   // Inside an undo group: a delete record in the group (the entity stays
   // alive). Otherwise the entity is removed for good and freed, and the undo
   // records that refer to it are dropped first. nullptr: nothing.
@@ -258,7 +264,9 @@ class TCADCanvas : public IEntityOwner {
   // nullptr when that record is in neither. The caller owns the result.
   std::unique_ptr<TCommand> TakeBackRecord(const TCommand* Record);
   // Records wired to this canvas's entity list and attach/detach callbacks,
-  // for commands that build their own composite steps.
+  // for commands that build their own composite steps. Entity is an entity
+  // of the drawing, referred to; a record takes it over only while it holds
+  // it out of the entity list (UndoRedo.h).
   std::unique_ptr<TAddObjectCommand> NewAddObjectCommand(TDrawObject* Entity);
   std::unique_ptr<TDeleteObjectCommand> NewDeleteObjectCommand(TDrawObject* Entity);
 
@@ -1179,9 +1187,9 @@ class TCADCanvas : public IEntityOwner {
   void StartRubberBand(TDrawTool Kind, TRubberBandCallback Callback);
   void StopRubberBand();
   bool RubberBandActive() const;
-  // Obj (owned from now on) replaces the temporary entity unless it is the
-  // same; nullptr clears.
-  void SetTempObject(TDrawObject* Obj);
+  // Obj replaces (and frees) the temporary entity; the canvas owns it from
+  // now on. nullptr clears.
+  void SetTempObject(std::unique_ptr<TDrawObject> Obj);
   void SuppressContextMenu() { ClickConsumed = true; }
   void BeginPreview(std::int32_t Kind, const TPoint3D& Base, double Value);
   void UpdateDragPreview(const TPoint3D& P) { PreviewPoint = P; }

@@ -1,6 +1,8 @@
 // TCADCanvas: draw order, duplication, moving the selection and isolation.
 // None of these operations records an undo step; the commands that offer
 // them keep their own records where they need one.
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "canvas/CADCanvas.h"
@@ -88,13 +90,14 @@ void TCADCanvas::DuplicateSelection() {
   const std::vector<TDrawObject*> originals = Selection->Items.Items();
   ClearSelection();
   for (TDrawObject* e : originals) {
-    TDrawObject* copy = e->Clone();
-    if (copy == nullptr) continue;
+    std::unique_ptr<TDrawObject> copy = e->Clone();
+    if (!copy) continue;
     // A copy is a new entity: it never keeps its original's handle.
     if (!copy->Handle.empty() && copy->Handle == e->Handle) copy->Handle.clear();
     copy->Move(TPoint3D{10.0, 10.0, 0.0});
-    AddObject(copy);
-    Selection->Add(copy);
+    TDrawObject* added = copy.get();
+    AddObject(std::move(copy));
+    Selection->Add(added);
   }
   DoSelectionChanged();
   Refresh();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "canvas/CADCanvas.h"
@@ -90,10 +91,7 @@ bool TCADCanvas::RubberBandActive() const {
   return RubberBandKind != dtNone && CurrentTool == RubberBandKind && State == cstDrawing;
 }
 
-void TCADCanvas::SetTempObject(TDrawObject* Obj) {
-  if (Obj == ToolObject.get()) return;
-  ToolObject.reset(Obj);
-}
+void TCADCanvas::SetTempObject(std::unique_ptr<TDrawObject> Obj) { ToolObject = std::move(Obj); }
 
 // --- Transform previews -----------------------------------------------------------------
 
@@ -172,7 +170,7 @@ void TCADCanvas::DrawTransformPreview() {
   for (int i = 0; i < count; ++i) {
     TDrawObject* original = source.Get(i);
     if (original == nullptr) continue;
-    std::unique_ptr<TDrawObject> clone(original->Clone());
+    std::unique_ptr<TDrawObject> clone = original->Clone();
     if (!clone) continue;
     switch (PreviewKind) {
       case 1:

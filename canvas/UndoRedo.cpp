@@ -20,9 +20,13 @@ int IndexFromBack(const TDrawObjectList& List, const TDrawObject* E) {
   return -1;
 }
 
-void EraseAt(TDrawObjectList& List, int Index) {
+// Takes the entity at Index out of the list without freeing it; the caller
+// holds it from then on.
+std::unique_ptr<TDrawObject> TakeOut(TDrawObjectList& List, int Index) {
   auto& items = List.Items();
+  std::unique_ptr<TDrawObject> out(items[static_cast<std::size_t>(Index)]);
   items.erase(items.begin() + Index);
+  return out;
 }
 
 std::string CountText(std::string_view Verb, std::size_t Count) {
@@ -45,14 +49,10 @@ TAddObjectCommand::TAddObjectCommand(TDrawObject* AEntity, TDrawObjectList* ALis
                                      TEntityCallback AOnDetach)
     : Entity(AEntity), List(AList), OnAttach(std::move(AOnAttach)), OnDetach(std::move(AOnDetach)) {}
 
-TAddObjectCommand::~TAddObjectCommand() {
-  if (OwnsEntity) delete Entity;
-}
-
 void TAddObjectCommand::Execute() {
   if (Entity == nullptr || List == nullptr) return;
   if (IndexFromBack(*List, Entity) < 0) List->Add(Entity);
-  OwnsEntity = false;
+  (void)Owned.release();  // the list owns it (again)
   if (OnAttach) OnAttach(Entity);
 }
 
@@ -63,8 +63,7 @@ void TAddObjectCommand::Undo() {
   const int i = IndexFromBack(*List, Entity);
   if (i < 0) return;
   if (OnDetach) OnDetach(Entity);
-  EraseAt(*List, i);
-  OwnsEntity = true;
+  Owned = TakeOut(*List, i);
 }
 
 void TAddObjectCommand::Description(std::string& Text) const {
@@ -79,10 +78,6 @@ TDeleteObjectCommand::TDeleteObjectCommand(TDrawObject* AEntity, TDrawObjectList
                                            TEntityCallback AOnAttach, TEntityCallback AOnDetach)
     : Entity(AEntity), List(AList), OnAttach(std::move(AOnAttach)), OnDetach(std::move(AOnDetach)) {}
 
-TDeleteObjectCommand::~TDeleteObjectCommand() {
-  if (OwnsEntity) delete Entity;
-}
-
 void TDeleteObjectCommand::Execute() {
   if (Entity == nullptr || List == nullptr) return;
   Index = IndexFromBack(*List, Entity);
@@ -92,17 +87,19 @@ void TDeleteObjectCommand::Execute() {
   const int at = (Index < List->Count() && List->Items()[static_cast<std::size_t>(Index)] == Entity)
                      ? Index
                      : IndexFromBack(*List, Entity);
-  if (at >= 0) EraseAt(*List, at);
-  OwnsEntity = true;
+  if (at >= 0)
+    Owned = TakeOut(*List, at);
+  else
+    Owned.reset(Entity);  // the callback took it out of the list already
 }
 
 void TDeleteObjectCommand::Undo() {
-  if (Entity == nullptr || List == nullptr || !OwnsEntity) return;
+  if (Entity == nullptr || List == nullptr || !Owned) return;
   if (Index < 0 || Index > List->Count())
     List->Add(Entity);
   else
     List->Insert(Index, Entity);
-  OwnsEntity = false;
+  (void)Owned.release();  // the list owns it again
   if (OnAttach) OnAttach(Entity);
 }
 
@@ -473,12 +470,12 @@ bool RecordRefersTo(TCommand& Cmd, const TMatch& Match, bool& Removed) {
   Removed = false;
   if (auto* a = dynamic_cast<TAddObjectCommand*>(&Cmd)) {
     if (!Matches(Match, a->Entity)) return false;
-    a->OwnsEntity = false;
+    (void)a->Owned.release();  // the caller frees the entity, not the record
     return Removed = true;
   }
   if (auto* d = dynamic_cast<TDeleteObjectCommand*>(&Cmd)) {
     if (!Matches(Match, d->Entity)) return false;
-    d->OwnsEntity = false;
+    (void)d->Owned.release();  // the caller frees the entity, not the record
     return Removed = true;
   }
   if (auto* s = dynamic_cast<TEntityStateCommand*>(&Cmd)) return Removed = Matches(Match, s->Entity);
@@ -501,9 +498,9 @@ void ForgetInDeque(std::deque<std::unique_ptr<TCommand>>& List, const TMatch& Ma
 
 void CollectOwned(const TCommand& Cmd, std::vector<TDrawObject*>& Out) {
   if (auto* a = dynamic_cast<const TAddObjectCommand*>(&Cmd)) {
-    if (a->OwnsEntity && a->Entity != nullptr) Out.push_back(a->Entity);
+    if (a->Owned) Out.push_back(a->Owned.get());
   } else if (auto* d = dynamic_cast<const TDeleteObjectCommand*>(&Cmd)) {
-    if (d->OwnsEntity && d->Entity != nullptr) Out.push_back(d->Entity);
+    if (d->Owned) Out.push_back(d->Owned.get());
   } else if (auto* c = dynamic_cast<const TCompositeCommand*>(&Cmd)) {
     for (const auto& r : c->Records) CollectOwned(*r, Out);
   }

@@ -6,11 +6,14 @@
 // effect (the undo list) and the records taken back (the redo list).
 //
 // Ownership of entities: an add or delete record owns its entity exactly while
-// it has taken the entity out of the drawing's entity list (OwnsEntity); a
-// record freed in that state frees the entity. Every other record only refers
-// to its entities and relies on them staying alive while it is in a list;
-// TUndoManager::ForgetObject drops or trims the records that refer to an
-// entity before the drawing frees it.
+// it has taken the entity out of the drawing's entity list; it then holds it
+// in Owned, so a record freed in that state frees the entity. Its Entity field
+// names the entity in both states and never owns it. The entity list itself is
+// an owning TDrawObjectList of plain pointers: a record hands the entity to it
+// and takes it back through the list's Add, Insert and erase. Every other
+// record only refers to its entities and relies on them staying alive while
+// it is in a list; TUndoManager::ForgetObject drops or trims the records that
+// refer to an entity before the drawing frees it.
 #pragma once
 
 #include <cstdint>
@@ -70,19 +73,22 @@ class TCommand {
   }
 };
 
-// An entity added to a drawing.
+// An entity added to a drawing. The record refers to AEntity and takes it over
+// only when its Undo takes the entity out of AList.
 class TAddObjectCommand : public TCommand {
  public:
   TAddObjectCommand(TDrawObject* AEntity, TDrawObjectList* AList, TEntityCallback AOnAttach,
                     TEntityCallback AOnDetach);
-  // Frees Entity while the record owns it.
-  ~TAddObjectCommand() override;
 
-  TDrawObject* Entity;
+  TDrawObject* Entity;  // never owning
   TDrawObjectList* List;
-  bool OwnsEntity = false;
+  // The entity while the record holds it out of the list (after Undo), else
+  // empty; freed with the record.
+  std::unique_ptr<TDrawObject> Owned;
   TEntityCallback OnAttach;
   TEntityCallback OnDetach;
+
+  bool OwnsEntity() const { return Owned != nullptr; }
 
   // Appends the entity unless it is in the list already; the list owns it
   // again; OnAttach.
@@ -94,19 +100,23 @@ class TAddObjectCommand : public TCommand {
   void Description(std::string& Text) const override;
 };
 
-// An entity deleted from a drawing.
+// An entity deleted from a drawing. The record refers to AEntity and takes it
+// over when its Execute takes the entity out of AList.
 class TDeleteObjectCommand : public TCommand {
  public:
   TDeleteObjectCommand(TDrawObject* AEntity, TDrawObjectList* AList, TEntityCallback AOnAttach,
                        TEntityCallback AOnDetach);
-  ~TDeleteObjectCommand() override;
 
-  TDrawObject* Entity;
+  TDrawObject* Entity;  // never owning
   TDrawObjectList* List;
   std::int32_t Index = -1;  // where the entity stood when it was deleted
-  bool OwnsEntity = false;
+  // The entity while the record holds it out of the list (after Execute),
+  // else empty; freed with the record.
+  std::unique_ptr<TDrawObject> Owned;
   TEntityCallback OnAttach;
   TEntityCallback OnDetach;
+
+  bool OwnsEntity() const { return Owned != nullptr; }
 
   // Index := the entity's position; when present: OnDetach, taken out of the
   // list, owned by the record.

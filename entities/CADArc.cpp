@@ -251,8 +251,8 @@ bool TCADArc::GetExtrusionProfile(TPoint3D& N, TPoint3DArray& Pts) {
   return true;
 }
 
-TDrawObject* TCADArc::Clone() {
-  auto* copy = new TCADArc(Owner);
+std::unique_ptr<TDrawObject> TCADArc::Clone() {
+  auto copy = std::make_unique<TCADArc>(Owner);
   CopyAttributes(*copy);
   copy->Normal = Normal;
   copy->Points = Points;

@@ -47,7 +47,7 @@ class TCADArc : public TDrawObject {
   void Draw(TCADRenderContext& RC, const TViewportParams& View) override;
   // Normal and the first and last vertex.
   bool GetExtrusionProfile(TPoint3D& N, TPoint3DArray& Pts) override;
-  TDrawObject* Clone() override;
+  std::unique_ptr<TDrawObject> Clone() override;
   // The vertices and the normal turn with the arc.
   void Rotate(const TPoint3D& Base, double Angle) override;
   // The vertices are mapped by M and the normal by its inverse transpose, so

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -44,7 +45,7 @@ class TCADBlock {
   bool MatchOrientation = false;  // stored and written back only ("matchOrientation")
 
   // Appends Entity; the block owns it from then on. nullptr: nothing.
-  void AddObject(TDrawObject* Entity);
+  void AddObject(std::unique_ptr<TDrawObject> Entity);
   // Deletes and frees the entity at Index; EListError "List index (%d) out of
   // bounds" outside the list.
   void DeleteObject(int Index);

@@ -93,8 +93,9 @@ bool TCADCircle::GetExtrusionProfile(TPoint3D& N, TPoint3DArray& Pts) {
 
 void TCADCircle::DrawOverlay(TCADRenderContext&, const TViewportParams&) {}
 
-TDrawObject* TCADCircle::Clone() {
-  auto* copy = Points.empty() ? new TCADCircle(Owner) : new TCADCircle(Owner, Points[0], Radius);
+std::unique_ptr<TDrawObject> TCADCircle::Clone() {
+  auto copy =
+      Points.empty() ? std::make_unique<TCADCircle>(Owner) : std::make_unique<TCADCircle>(Owner, Points[0], Radius);
   copy->Radius = Radius;
   copy->Normal = Normal;
   copy->UpdateBounds();

@@ -34,7 +34,7 @@ class TCADCircle : public TDrawObject {
   // Normal and the four quadrant points in the circle's plane.
   bool GetExtrusionProfile(TPoint3D& N, TPoint3DArray& Pts) override;
   void DrawOverlay(TCADRenderContext& RC, const TViewportParams& View) override;
-  TDrawObject* Clone() override;
+  std::unique_ptr<TDrawObject> Clone() override;
   // The centre and the normal turn with the circle.
   void Rotate(const TPoint3D& Base, double Angle) override;
   // Base scaling of the centre, then Radius * |Factor|.

@@ -244,8 +244,8 @@ void TCADHatch::UpdateBounds() {
 
 // --- Copy, explode ------------------------------------------------------------------------
 
-TDrawObject* TCADHatch::Clone() {
-  auto* copy = new TCADHatch(Owner);
+std::unique_ptr<TDrawObject> TCADHatch::Clone() {
+  auto copy = std::make_unique<TCADHatch>(Owner);
   CopyAttributes(*copy);
   copy->Points = Points;
   copy->Bulges = Bulges;

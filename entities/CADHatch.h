@@ -147,7 +147,7 @@ class TCADHatch : public TDrawObject {
   void SaveAnnoState(TAnnoRep&) override {}
   void RestoreAnnoState(const TAnnoRep&) override {}
   void DrawOverlay(TCADRenderContext&, const TViewportParams&) override {}
-  TDrawObject* Clone() override;
+  std::unique_ptr<TDrawObject> Clone() override;
   void Move(const TPoint3D& Delta) override;
   void Rotate(const TPoint3D& Base, double Angle) override;
   void Scale(const TPoint3D& Base, double Factor) override;

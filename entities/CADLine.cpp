@@ -44,8 +44,9 @@ bool TCADLine::GetExtrusionProfile(TPoint3D& Normal, TPoint3DArray& Pts) {
   return true;
 }
 
-TDrawObject* TCADLine::Clone() {
-  TCADLine* copy = PointCount() >= 2 ? new TCADLine(Owner, Points[0], Points[1]) : new TCADLine(Owner);
+std::unique_ptr<TDrawObject> TCADLine::Clone() {
+  auto copy = PointCount() >= 2 ? std::make_unique<TCADLine>(Owner, Points[0], Points[1])
+                                : std::make_unique<TCADLine>(Owner);
   CopyAttributes(*copy);
   return copy;
 }

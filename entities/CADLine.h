@@ -18,7 +18,7 @@ class TCADLine : public TDrawObject {
 
   void Draw(TCADRenderContext& RC, const TViewportParams& View) override;
   bool GetExtrusionProfile(TPoint3D& Normal, TPoint3DArray& Pts) override;
-  TDrawObject* Clone() override;
+  std::unique_ptr<TDrawObject> Clone() override;
   void GetTypeName(std::string& S) const override;
   void WriteDXF(TDXFWriter& W) override;
 };

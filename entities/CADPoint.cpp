@@ -103,9 +103,9 @@ bool TCADPoint::GetExtrusionProfile(TPoint3D& Normal, TPoint3DArray& Pts) {
   return true;
 }
 
-TDrawObject* TCADPoint::Clone() {
+std::unique_ptr<TDrawObject> TCADPoint::Clone() {
   // A point read without its position clones into one without a position.
-  TCADPoint* copy = Points.empty() ? new TCADPoint(Owner) : new TCADPoint(Owner, Points[0]);
+  auto copy = Points.empty() ? std::make_unique<TCADPoint>(Owner) : std::make_unique<TCADPoint>(Owner, Points[0]);
   CopyAttributes(*copy);
   copy->MarkerSize = MarkerSize;
   copy->MarkerStyle = MarkerStyle;

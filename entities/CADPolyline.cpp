@@ -383,8 +383,8 @@ void TCADPolyline::DrawOverlay(TCADRenderContext&, const TViewportParams&) {}
 
 bool TCADPolyline::DoHitTestInside(const TPoint&) { return false; }
 
-TDrawObject* TCADPolyline::Clone() {
-  auto* copy = new TCADPolyline(Owner);
+std::unique_ptr<TDrawObject> TCADPolyline::Clone() {
+  auto copy = std::make_unique<TCADPolyline>(Owner);
   CopyAttributes(*copy);
   copy->Closed = Closed;
   copy->SplineFlag = SplineFlag;

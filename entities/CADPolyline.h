@@ -120,7 +120,7 @@ class TCADPolyline : public TDrawObject {
   bool GetExtrusionProfile(TPoint3D& N, TPoint3DArray& Pts) override;
   void DrawOverlay(TCADRenderContext& RC, const TViewportParams& View) override;
   bool DoHitTestInside(const TPoint& ScreenPt) override;
-  TDrawObject* Clone() override;
+  std::unique_ptr<TDrawObject> Clone() override;
   void Move(const TPoint3D& Delta) override;
   void Rotate(const TPoint3D& Base, double Angle) override;
   void Scale(const TPoint3D& Base, double Factor) override;

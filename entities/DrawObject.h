@@ -257,7 +257,10 @@ class TDrawObject : public IEntityDrawing, public IEntitySelection, public IEnti
   void DrawOverlay(TCADRenderContext& RC, const TViewportParams& View) override;
   // The kind's own hit test at a screen point (HitTestInside asks it).
   virtual bool DoHitTestInside(const TPoint& ScreenPt);
-  virtual TDrawObject* Clone() = 0;
+  // A new free-standing copy of the entity with the same kind, owner and
+  // attributes; the caller owns it. It is in no entity list, layer member
+  // list or index until a drawing adds it.
+  virtual std::unique_ptr<TDrawObject> Clone() = 0;
   void Move(const TPoint3D& Delta) override;
   void Rotate(const TPoint3D& Base, double Angle) override;
   void Scale(const TPoint3D& Base, double Factor) override;
@@ -333,11 +336,12 @@ class TDrawObject : public IEntityDrawing, public IEntitySelection, public IEnti
   void DrawFill(TCADRenderContext& RC, const TViewportParams& View);
 };
 
-// The entity class registry: readers create entities by type name.
-using TDrawObjectClass = TDrawObject* (*)(IEntityOwner* AOwner);
+// The entity class registry: readers create entities by type name. A
+// factory makes a new entity of its class for AOwner; the caller owns it.
+using TDrawObjectClass = std::unique_ptr<TDrawObject> (*)(IEntityOwner* AOwner);
 template <class T>
-TDrawObject* CreateDrawObjectOf(IEntityOwner* AOwner) {
-  return new T(AOwner);
+std::unique_ptr<TDrawObject> CreateDrawObjectOf(IEntityOwner* AOwner) {
+  return std::make_unique<T>(AOwner);
 }
 
 // --- Display state --------------------------------------------------------------

@@ -53,7 +53,7 @@ TDrawObjectClass FindDrawObjectClass(std::string_view Name) {
 std::unique_ptr<TDrawObject> CreateDrawObjectByName(std::string_view Name, IEntityOwner* Owner) {
   const TDrawObjectClass factory = FindDrawObjectClass(Name);
   if (!factory) return nullptr;
-  return std::unique_ptr<TDrawObject>(factory(Owner));
+  return factory(Owner);
 }
 
 std::vector<std::string> DrawObjectClassNames() {

@@ -19,8 +19,8 @@ void RegisterDrawObjectClass(std::string_view Name, TDrawObjectClass AClass);
 // The factory registered under Name (any letter case), or nullptr.
 TDrawObjectClass FindDrawObjectClass(std::string_view Name);
 
-// A new entity of the class registered under Name, made with the class's
-// virtual constructor; nullptr for an unknown name. The caller owns it.
+// A new entity of the class registered under Name, made by the class's
+// factory; nullptr for an unknown name. The caller owns it.
 std::unique_ptr<TDrawObject> CreateDrawObjectByName(std::string_view Name, IEntityOwner* Owner);
 
 // The registered names as spelled at registration, in table order.

@@ -432,7 +432,7 @@ void TArcCmd::ContinueArc() {
 
 void TArcCmd::MakeArc(const TPoint3D& End, double Bulge) {
   TCADCanvas* canvas = Canvas();
-  AddNewEntity(canvas, MakeArcFromBulge(canvas, StartPoint, End, Bulge));
+  AddNewEntity(canvas, std::unique_ptr<TDrawObject>(MakeArcFromBulge(canvas, StartPoint, End, Bulge)));
   EndCommand();
 }
 

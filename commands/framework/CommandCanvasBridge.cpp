@@ -195,7 +195,7 @@ void TCommandCanvasBridge::SetTempObject(std::unique_ptr<TDrawObject> Entity) {
     FTempObject = std::move(Entity);
     return;
   }
-  FCanvas->SetTempObject(Entity.release());
+  FCanvas->SetTempObject(std::move(Entity));
   FCanvas->Invalidate();
 }
 

@@ -44,11 +44,12 @@ void SaveErasedObjects(TCADCanvas* Canvas, const TDrawObjectList& Selection) {
   ClearOopsBuffer(buffer);
   for (TDrawObject* e : Selection.Items()) {
     if (e == nullptr || velmo::SkippedByOops(*e)) continue;
-    TDrawObject* copy = e->Clone();
-    if (copy == nullptr) continue;
+    std::unique_ptr<TDrawObject> copy = e->Clone();
+    if (!copy) continue;
     buffer->LayerNames.push_back(copy->Layer != nullptr ? copy->Layer->Name : std::string());
     copy->SetLayer(nullptr);
-    buffer->Objects.Add(copy);
+    buffer->Objects.Add(copy.get());
+    (void)copy.release();  // the buffer owns it now
     buffer->Handles.push_back(e->Handle);
   }
 }
@@ -128,12 +129,12 @@ void TOopsCmd::Execute(const std::string& /*Args*/) {
       if (layer == nullptr) continue;
     }
     // A copy of the kept clone, so that OOPS can run again later.
-    TDrawObject* copy = buffer->Objects[i]->Clone();
-    if (copy == nullptr) continue;
+    std::unique_ptr<TDrawObject> copy = buffer->Objects[i]->Clone();
+    if (!copy) continue;
     copy->SetLayer(layer);
     copy->SetHandle(handle);
     // Exactly the record this addition made joins the step.
-    const TCommand* record = canvas->AddObject(copy);
+    const TCommand* record = canvas->AddObject(std::move(copy));
     composite->Add(canvas->TakeBackRecord(record));
     ++restored;
   }

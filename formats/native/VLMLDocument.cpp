@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "canvas/CADCanvas.h"
@@ -234,7 +235,7 @@ class TEntityStreamer {
       std::fputs(warning.c_str(), stderr);
       return;
     }
-    AddLoadedEntity(canvas_, entity.release(), AttrCacheHas(cache_, "layer"));
+    AddLoadedEntity(canvas_, std::move(entity), AttrCacheHas(cache_, "layer"));
   }
 
   TCADCanvas& canvas_;

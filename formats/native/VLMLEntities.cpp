@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "canvas/CADCanvas.h"
 #include "entities/CADBlock.h"
@@ -145,17 +146,18 @@ void ReadBlocksElement(pugi::xml_node BlocksElement, TCADCanvas& Canvas, const v
         std::unique_ptr<TDrawObject> entity = ReadEntityElement(element, &Canvas, Ctx);
         if (!entity) return;
         DomReadEntityAttrs(element, *entity, &Canvas, Ctx);
-        block->AddObject(entity.release());
+        block->AddObject(std::move(entity));
       });
     });
   });
 }
 
-void AddLoadedEntity(TCADCanvas& Canvas, TDrawObject* Entity, bool KeepLayer) {
+void AddLoadedEntity(TCADCanvas& Canvas, std::unique_ptr<TDrawObject> Entity, bool KeepLayer) {
   if (!Entity) return;
-  TLayer* before = Entity->Layer;
-  Canvas.AddObject(Entity);
-  if (KeepLayer && before && Entity->Layer != before) Entity->SetLayer(before);
+  TDrawObject* const added = Entity.get();
+  TLayer* before = added->Layer;
+  Canvas.AddObject(std::move(Entity));
+  if (KeepLayer && before && added->Layer != before) added->SetLayer(before);
 }
 
 namespace velmo {

@@ -42,10 +42,11 @@ void WriteBlocksElement(pugi::xml_node Parent, TCADCanvas& Canvas, const velmo::
 // level, and so are entities of unknown types.
 void ReadBlocksElement(pugi::xml_node BlocksElement, TCADCanvas& Canvas, const velmo::TVLMLContext& Ctx);
 
-// Adds a read entity to the drawing (AddObject gives it the drawing's
+// Hands a read entity to the drawing (AddObject gives it the drawing's
 // defaults, the current layer among them). With KeepLayer, an entity that
-// had a layer before and lost it to AddObject is moved back to it.
-void AddLoadedEntity(TCADCanvas& Canvas, TDrawObject* Entity, bool KeepLayer);
+// had a layer before and lost it to AddObject is moved back to it. nullptr:
+// nothing.
+void AddLoadedEntity(TCADCanvas& Canvas, std::unique_ptr<TDrawObject> Entity, bool KeepLayer);
 
 namespace velmo {
 

@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CanvasTestSupport.h"
@@ -35,18 +37,20 @@ class CanvasTest : public ::testing::Test {
   int destroyed = 0;  // outlives the canvas, whose entities count here
   TCADCanvas canvas{&host};
 
-  static TCADLine* NewLine(double X1, double Y1, double X2, double Y2) {
-    return new TCADLine(nullptr, TPoint3D{X1, Y1, 0}, TPoint3D{X2, Y2, 0});
+  static std::unique_ptr<TCADLine> NewLine(double X1, double Y1, double X2, double Y2) {
+    return std::make_unique<TCADLine>(nullptr, TPoint3D{X1, Y1, 0}, TPoint3D{X2, Y2, 0});
   }
-  TCountedEntity* NewCounted(double X = 0, double Y = 0) {
-    return new TCountedEntity(&destroyed, TPoint3D{X, Y, 0}, TPoint3D{X + 1, Y + 1, 0});
+  std::unique_ptr<TCountedEntity> NewCounted(double X = 0, double Y = 0) {
+    return std::make_unique<TCountedEntity>(&destroyed, TPoint3D{X, Y, 0}, TPoint3D{X + 1, Y + 1, 0});
+  }
+  // Hands Entity to the canvas; the test goes on using it.
+  template <class T>
+  T* Add(std::unique_ptr<T> Entity) {
+    return velmo::test::AddTo(canvas, std::move(Entity));
   }
   std::vector<TCountedEntity*> AddCounted(int N) {
     std::vector<TCountedEntity*> out;
-    for (int i = 0; i < N; ++i) {
-      out.push_back(NewCounted(i, 0));
-      canvas.AddObject(out.back());
-    }
+    for (int i = 0; i < N; ++i) out.push_back(Add(NewCounted(i, 0)));
     return out;
   }
   int UndoCount() const { return canvas.UndoManager->UndoCount(); }
@@ -85,10 +89,8 @@ TEST_F(CanvasTest, HandlesStartAgainAfterResetDocument) {
   canvas.AddObject(NewLine(0, 0, 1, 1));
   canvas.AddObject(NewLine(0, 0, 1, 1));
   canvas.ResetDocument();
-  auto* a = NewLine(0, 0, 1, 1);
-  auto* b = NewLine(0, 0, 1, 1);
-  canvas.AddObject(a);
-  canvas.AddObject(b);
+  auto* a = Add(NewLine(0, 0, 1, 1));
+  auto* b = Add(NewLine(0, 0, 1, 1));
   EXPECT_EQ(a->Handle, "8000");
   EXPECT_EQ(b->Handle, "8001");
 }
@@ -101,9 +103,9 @@ TEST_F(CanvasTest, PrepareHandlesRaisesTheSeedAboveEveryHandleInUse) {
 
   canvas.ResetDocument();
   canvas.BeginLoading();
-  auto* l = NewLine(0, 0, 1, 1);
+  auto l = NewLine(0, 0, 1, 1);
   l->Handle = "1A2F0";
-  canvas.AddObject(l);
+  canvas.AddObject(std::move(l));
   canvas.EndLoading();
   canvas.PrepareHandles();
   canvas.GenerateHandle(h);
@@ -115,14 +117,15 @@ TEST_F(CanvasTest, PrepareHandlesRaisesTheSeedAboveEveryHandleInUse) {
 TEST_F(CanvasTest, AddObjectGivesOwnerHandleLayerAndPointDisplay) {
   canvas.DrawingVars->SetPointStyle(psX);
   canvas.DrawingVars->SetPointSize(3.0);
-  auto* line = NewLine(0, 0, 10, 0);
+  auto owned = NewLine(0, 0, 10, 0);
+  TCADLine* line = owned.get();
   const int repaints = host.Repaints;
   std::vector<TDrawObject*> added;
   canvas.OnObjectAdded = [&](TCADCanvas* Sender, TDrawObject* Obj) {
     EXPECT_EQ(Sender, &canvas);
     added.push_back(Obj);
   };
-  TCommand* rec = canvas.AddObject(line);
+  TCommand* rec = canvas.AddObject(std::move(owned));
   EXPECT_EQ(line->Owner, &canvas);
   EXPECT_EQ(line->Handle, "8000");
   TLayer* zero = canvas.FindLayer("0");
@@ -143,10 +146,11 @@ TEST_F(CanvasTest, AddObjectGivesOwnerHandleLayerAndPointDisplay) {
 TEST_F(CanvasTest, AddObjectKeepsWhatTheEntityAlreadyHas) {
   TCADCanvas other;
   TLayer* layerA = canvas.GetOrCreateLayer("A");
-  auto* line = new TCADLine(&other, TPoint3D{}, TPoint3D{1, 0, 0});
+  auto owned = std::make_unique<TCADLine>(&other, TPoint3D{}, TPoint3D{1, 0, 0});
+  TCADLine* line = owned.get();
   line->Handle = "ABC";
   line->SetLayer(layerA);
-  canvas.AddObject(line);
+  canvas.AddObject(std::move(owned));
   EXPECT_EQ(line->Owner, &other);
   EXPECT_EQ(line->Handle, "ABC");
   EXPECT_EQ(line->Layer, layerA);
@@ -154,6 +158,46 @@ TEST_F(CanvasTest, AddObjectKeepsWhatTheEntityAlreadyHas) {
   std::string next;
   canvas.GenerateHandle(next);
   EXPECT_EQ(next, "8000");  // a given handle takes no number
+}
+
+// An entity whose bounds cannot be computed: AddObject raises before the
+// entity reaches the entity list.
+class TUnboundedEntity : public TCountedEntity {
+ public:
+  using TCountedEntity::TCountedEntity;
+  void UpdateBounds() override { throw std::runtime_error("no bounds"); }
+};
+
+TEST_F(CanvasTest, AnEntityThatNeverReachesTheDrawingIsFreedOnceAndLeavesNoTrace) {
+  int gone = 0;
+  {
+    TFakeHost h;
+    TCADCanvas c(&h);
+    TLayer* zero = c.FindLayer("0");
+    ASSERT_NE(zero, nullptr);
+    const int members = zero->Members.Count();
+    EXPECT_THROW(c.AddObject(std::make_unique<TUnboundedEntity>(&gone)), std::runtime_error);
+    EXPECT_EQ(gone, 1);
+    EXPECT_EQ(c.Objects().Count(), 0);
+    EXPECT_EQ(zero->Members.Count(), members);  // it left layer 0 as it was freed
+    EXPECT_EQ(c.FindObjectByHandle("8000"), nullptr);
+    EXPECT_EQ(c.UndoManager->UndoCount(), 0);
+
+    // In an undo group the group gets no record of it.
+    c.BeginUndoGroup("Group");
+    EXPECT_THROW(c.AddObject(std::make_unique<TUnboundedEntity>(&gone)), std::runtime_error);
+    EXPECT_EQ(gone, 2);
+    c.EndUndoGroup();
+    EXPECT_EQ(c.UndoManager->UndoCount(), 0);
+
+    // Once in the entity list the entity is the drawing's, also when a
+    // handler raises afterwards.
+    c.OnObjectAdded = [](TCADCanvas*, TDrawObject*) { throw std::runtime_error("handler failed"); };
+    EXPECT_THROW(c.AddObject(std::make_unique<TCountedEntity>(&gone)), std::runtime_error);
+    EXPECT_EQ(gone, 2);
+    EXPECT_EQ(c.Objects().Count(), 1);
+  }
+  EXPECT_EQ(gone, 3);  // each freed exactly once
 }
 
 TEST_F(CanvasTest, AddObjectOfNothingDoesNothing) {
@@ -178,10 +222,11 @@ TEST_F(CanvasTest, LinetypeScaleTakesCeltscaleOnlyForScaleOneOutsideLoading) {
       {0.5, true, 0.5},
   };
   for (const auto& c : cases) {
-    auto* line = NewLine(0, 0, 1, 0);
+    auto owned = NewLine(0, 0, 1, 0);
+    TCADLine* line = owned.get();
     line->LinetypeScale = c.scale;
     if (c.loading) canvas.BeginLoading();
-    canvas.AddObject(line);
+    canvas.AddObject(std::move(owned));
     if (c.loading) canvas.EndLoading();
     EXPECT_EQ(line->LinetypeScale, c.expected) << c.scale << " loading " << c.loading;
   }
@@ -190,8 +235,7 @@ TEST_F(CanvasTest, LinetypeScaleTakesCeltscaleOnlyForScaleOneOutsideLoading) {
 TEST_F(CanvasTest, PointDisplayFollowsPdmodeAndPdsizeAlsoWhileLoading) {
   canvas.DrawingVars->SetPointStyle(psCircleSquare);
   canvas.BeginLoading();
-  auto* p = new TCADPoint(nullptr, TPoint3D{1, 1, 0});
-  canvas.AddObject(p);
+  auto* p = Add(std::make_unique<TCADPoint>(nullptr, TPoint3D{1, 1, 0}));
   EXPECT_EQ(p->PointStyle, psCircleSquare);
   canvas.EndLoading();
   // Changing the drawing's point display reaches every entity.
@@ -215,15 +259,17 @@ TEST_F(CanvasTest, AddObjectNoUndoMakesNoRecordAndRestoresTheSwitchAfterAnError)
 // --- Undo records of every change ---------------------------------------------------------
 
 TEST_F(CanvasTest, EveryAddDeleteAndChangeIsAnUndoRecord) {
-  auto* a = NewLine(0, 0, 1, 0);
-  auto* b = NewLine(0, 1, 1, 1);
+  auto ownedA = NewLine(0, 0, 1, 0);
+  auto ownedB = NewLine(0, 1, 1, 1);
+  TCADLine* a = ownedA.get();
+  TCADLine* b = ownedB.get();
   struct Step {
     const char* what;
     std::function<void()> run;
     const char* description;
   } steps[] = {
-      {"add", [&] { canvas.AddObject(a); }, "Add Line"},
-      {"add", [&] { canvas.AddObject(b); }, "Add Line"},
+      {"add", [&] { canvas.AddObject(std::move(ownedA)); }, "Add Line"},
+      {"add", [&] { canvas.AddObject(std::move(ownedB)); }, "Add Line"},
       {"erase",
        [&] {
          canvas.SelectObject(a);
@@ -257,8 +303,7 @@ TEST_F(CanvasTest, EveryAddDeleteAndChangeIsAnUndoRecord) {
 }
 
 TEST_F(CanvasTest, UndoAndRedoRestoreTheExactSnapshot) {
-  auto* line = NewLine(0, 0, 10, 0);
-  canvas.AddObject(line);
+  auto* line = Add(NewLine(0, 0, 10, 0));
   const auto before = SnapshotBytes(*line);
   canvas.BeginUndoGroup("Edit");
   canvas.RecordObjectState(line);
@@ -279,8 +324,7 @@ TEST_F(CanvasTest, UndoAndRedoRestoreTheExactSnapshot) {
 }
 
 TEST_F(CanvasTest, UndoingAnAdditionTakesTheEntityOutAndRedoPutsItBack) {
-  auto* e = NewCounted();
-  canvas.AddObject(e);
+  auto* e = Add(NewCounted());
   const std::string handle = e->Handle;
   canvas.Undo();
   EXPECT_EQ(canvas.Objects().Count(), 0);
@@ -295,8 +339,7 @@ TEST_F(CanvasTest, UndoingAnAdditionTakesTheEntityOutAndRedoPutsItBack) {
 }
 
 TEST_F(CanvasTest, HistoryKeepsAHundredRecordsAndADroppedDeletionFreesItsEntity) {
-  auto* e = NewCounted();
-  canvas.AddObject(e);  // record 1
+  auto* e = Add(NewCounted());  // record 1
   canvas.SelectObject(e);
   canvas.EraseSelection();  // record 2 owns e
   AddCounted(98);           // records 3..100
@@ -420,14 +463,13 @@ TEST_F(CanvasTest, LoadingSkipsUndoAndEventsAndEndLoadingRebuilds) {
 
   canvas.BeginLoading();
   EXPECT_TRUE(canvas.Loading());
-  auto* plain = NewLine(0, 0, 1, 0);
-  auto* onA = NewLine(0, 0, 1, 0);
-  onA->Layer = layerA;  // as a reader sets it, without the member list
-  auto* member = NewLine(0, 0, 1, 0);
-  member->SetLayer(layerA);
-  canvas.AddObject(plain);
-  canvas.AddObject(onA);
-  canvas.AddObject(member);
+  auto* plain = Add(NewLine(0, 0, 1, 0));
+  auto onALine = NewLine(0, 0, 1, 0);
+  onALine->Layer = layerA;  // as a reader sets it, without the member list
+  auto* onA = Add(std::move(onALine));
+  auto memberLine = NewLine(0, 0, 1, 0);
+  memberLine->SetLayer(layerA);
+  auto* member = Add(std::move(memberLine));
   EXPECT_EQ(UndoCount(), 1);
   EXPECT_EQ(added, 0);
   EXPECT_EQ(host.Repaints, repaints);
@@ -542,8 +584,9 @@ TEST_F(CanvasTest, TakeBackRecordClaimsExactlyTheRecordOfTheAddition) {
   // In an open group the addition's record is in the group: taking "the
   // newest record" off the manager would take the unrelated step.
   canvas.BeginUndoGroup("Group");
-  auto* mine = NewCounted();
-  TCommand* rec = canvas.AddObject(mine);
+  auto ownedMine = NewCounted();
+  TCountedEntity* mine = ownedMine.get();
+  TCommand* rec = canvas.AddObject(std::move(ownedMine));
   ASSERT_NE(rec, nullptr);
   std::unique_ptr<TCommand> taken = canvas.TakeBackRecord(rec);
   EXPECT_EQ(taken.get(), rec);
@@ -552,8 +595,9 @@ TEST_F(CanvasTest, TakeBackRecordClaimsExactlyTheRecordOfTheAddition) {
   EXPECT_EQ(UndoCount(), 1);
 
   // Without a group the record is on the manager and comes off it.
-  auto* second = NewCounted();
-  TCommand* rec2 = canvas.AddObject(second);
+  auto ownedSecond = NewCounted();
+  TCountedEntity* second = ownedSecond.get();
+  TCommand* rec2 = canvas.AddObject(std::move(ownedSecond));
   canvas.AddObject(NewCounted());  // another record on top of it
   auto taken2 = canvas.TakeBackRecord(rec2);
   EXPECT_EQ(taken2.get(), rec2);
@@ -612,8 +656,7 @@ TEST_F(CanvasTest, AnEmptyGroupLeavesNoRecordButFiresModified) {
 }
 
 TEST_F(CanvasTest, ASecondSnapshotOfAnEntityKeepsTheFirstState) {
-  auto* line = NewLine(0, 0, 1, 0);
-  canvas.AddObject(line);
+  auto* line = Add(NewLine(0, 0, 1, 0));
   const auto first = SnapshotBytes(*line);
   canvas.BeginUndoGroup("Twice");
   canvas.RecordObjectState(line);
@@ -628,17 +671,14 @@ TEST_F(CanvasTest, ASecondSnapshotOfAnEntityKeepsTheFirstState) {
 }
 
 TEST_F(CanvasTest, SnapshotEditAndDeleteInOneGroupUndoTogether) {
-  auto* line = NewLine(0, 0, 1, 0);
-  auto* other = NewLine(5, 5, 6, 6);
-  canvas.AddObject(line);
-  canvas.AddObject(other);
+  auto* line = Add(NewLine(0, 0, 1, 0));
+  auto* other = Add(NewLine(5, 5, 6, 6));
   const auto before = SnapshotBytes(*line);
   canvas.BeginUndoGroup("Edit and delete");
   canvas.RecordObjectState(line);
   line->SetPoint(0, TPoint3D{-4, 0, 0});
   canvas.RemoveObject(line);
-  auto* added = NewLine(9, 9, 8, 8);
-  canvas.AddObject(added);
+  auto* added = Add(NewLine(9, 9, 8, 8));
   canvas.EndUndoGroup();
   // The snapshot comes first, then the removal and the addition.
   auto* group = static_cast<TCompositeCommand*>(canvas.UndoManager->GetUndo(2));
@@ -741,8 +781,7 @@ TEST_F(CanvasTest, NewDrawingStartsOver) {
   EXPECT_EQ(destroyed, 2);
   EXPECT_EQ(canvas.CurrentTool, dtNone);
   EXPECT_EQ(canvas.FindLayer("Doors"), nullptr);
-  auto* l = NewLine(0, 0, 1, 0);
-  canvas.AddObject(l);
+  auto* l = Add(NewLine(0, 0, 1, 0));
   EXPECT_EQ(l->Handle, "8000");
 }
 
@@ -863,12 +902,9 @@ TEST_F(CanvasTest, ClearSelectionResetsTheGripState) {
 // --- Queries -------------------------------------------------------------------------------------------
 
 TEST_F(CanvasTest, ObjectsInRectFindsEntitiesWhoseBoundsMeetTheBox) {
-  auto* a = NewLine(0, 0, 1, 1);
-  auto* b = NewLine(10, 10, 11, 11);
-  auto* c = NewLine(1, 1, 2, 2);  // touches a's box at (1, 1)
-  canvas.AddObject(a);
-  canvas.AddObject(b);
-  canvas.AddObject(c);
+  auto* a = Add(NewLine(0, 0, 1, 1));
+  auto* b = Add(NewLine(10, 10, 11, 11));
+  auto* c = Add(NewLine(1, 1, 2, 2));  // touches a's box at (1, 1)
   TDrawObjectList found(false);
   canvas.ObjectsInRect(TBoundingBox{-1, -1, -1e30, 1, 1, 1e30}, &found);
   std::vector<TDrawObject*> got = found.Items();
@@ -940,7 +976,7 @@ TEST_F(CanvasTest, DestroyingTheCanvasFreesEveryEntityOnceAndRequestsNoRepaint) 
     int gone = 0;
     {
       TCADCanvas c(&h);
-      for (int i = 0; i < 4; ++i) c.AddObject(new TCountedEntity(&gone, TPoint3D{}, TPoint3D{1, 1, 0}));
+      for (int i = 0; i < 4; ++i) c.AddObject(std::make_unique<TCountedEntity>(&gone, TPoint3D{}, TPoint3D{1, 1, 0}));
       c.SelectObject(c.Objects()[0]);
       c.EraseSelection();  // one in the history
       c.BeginUndoGroup("open");

@@ -152,7 +152,7 @@ TEST_F(AreaTest, RectangleTestComparesBoundingBoxes) {
     EXPECT_EQ(C.ObjectInSelectionBox(l, box, true), c.Crossing) << c.A.X << "," << c.A.Y;
   }
   // No bounds: never in an area.
-  auto* empty = F.Add(new TCountedEntity(nullptr));
+  auto* empty = F.Add(std::make_unique<TCountedEntity>(nullptr));
   EXPECT_FALSE(C.ObjectInSelectionBox(empty, box, true));
   EXPECT_FALSE(C.ObjectInSelectionPolygon(empty, TPoint3DArray{{0, 0}, {500, 0}, {500, 500}}, 1, box));
   // A pick filter that refuses lines.
@@ -204,7 +204,7 @@ TEST_F(AreaTest, SelectInRectByPickAddAndShift) {
 // --- Polygons and fences ------------------------------------------------------------------
 
 TEST_F(AreaTest, PolygonWindowCrossingAndFence) {
-  auto* circle = F.Add(new TCADCircle(nullptr, TPoint3D{300, 300, 0}, 50));
+  auto* circle = F.Add(std::make_unique<TCADCircle>(nullptr, TPoint3D{300, 300, 0}, 50));
   TCADLine* h = F.AddLine(100, 100, 200, 100);
   TCADLine* v = F.AddLine(150, 50, 150, 110);
   const TPoint3DArray around = {{200, 200}, {400, 200}, {400, 400}, {200, 400}};
@@ -374,10 +374,10 @@ TEST_F(AreaTest, PreviewLimitAndFilter) {
   // 20 lines in a row and a hatch.
   std::vector<TCADLine*> lines;
   for (int i = 0; i < 20; ++i) lines.push_back(F.AddLine(100 + 10 * i, 100, 105 + 10 * i, 105));
-  auto* hatch = new TCADHatch(nullptr);
+  auto hatch = std::make_unique<TCADHatch>(nullptr);
   for (const TPoint3D& p : {TPoint3D{140, 290, 0}, TPoint3D{160, 290, 0}, TPoint3D{160, 310, 0}, TPoint3D{140, 310, 0}})
     hatch->AddPoint(p);
-  F.Add(hatch);
+  const TCADHatch* added = F.Add(std::move(hatch));
   const TPoint from = F.Px(90, 320), to = F.Px(400, 90);
   C.PreviewFilter = 0;
   C.SelectionPreviewLimit = 21;
@@ -401,7 +401,7 @@ TEST_F(AreaTest, PreviewLimitAndFilter) {
   C.PreviewRectSelection(from, to, 0);
   EXPECT_EQ(C.PreviewObjects->Count(), 19);
   EXPECT_EQ(C.PreviewObjects->IndexOf(lines[0]), -1);
-  EXPECT_EQ(C.PreviewObjects->IndexOf(hatch), -1);
+  EXPECT_EQ(C.PreviewObjects->IndexOf(added), -1);
 }
 
 TEST_F(AreaTest, CommandSelectionWindowShowsItsPreview) {

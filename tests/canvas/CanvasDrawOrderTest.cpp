@@ -13,6 +13,7 @@
 
 namespace {
 
+using velmo::test::AddTo;
 using velmo::test::ListItems;
 using velmo::test::TCountedEntity;
 using velmo::test::TFakeHost;
@@ -28,10 +29,9 @@ class DrawOrderTest : public ::testing::Test {
 
   void SetUp() override {
     for (int i = 0; i < 5; ++i) {
-      auto* x = new TCountedEntity(&destroyed, TPoint3D{double(i), 0, 0}, TPoint3D{double(i) + 1, 1, 0});
+      auto x = std::make_unique<TCountedEntity>(&destroyed, TPoint3D{double(i), 0, 0}, TPoint3D{double(i) + 1, 1, 0});
       x->Name = std::string(1, static_cast<char>('A' + i));
-      canvas.AddObject(x);
-      e.push_back(x);
+      e.push_back(AddTo(canvas, std::move(x)));
     }
     canvas.OnModified = [this](TCADCanvas*) { ++modified; };
   }

@@ -46,9 +46,9 @@ class HighlightTest : public ::testing::Test {
 
 TEST_F(HighlightTest, AnEntityIsOutlinedAlongItsTessellation) {
   // A three-vertex chain: pixels (100, 500), (200, 450), (200, 300).
-  auto* chain = new TCountedEntity(nullptr, TPoint3D{100, 100, 0}, TPoint3D{200, 150, 0});
-  chain->AddPoint(TPoint3D{200, 300, 0});
-  F.Add(chain);
+  auto built = std::make_unique<TCountedEntity>(nullptr, TPoint3D{100, 100, 0}, TPoint3D{200, 150, 0});
+  built->AddPoint(TPoint3D{200, 300, 0});
+  auto* chain = F.Add(std::move(built));
   RC.Pen.Style = TPenStyle::psDot;
   RC.Brush.Style = TBrushStyle::bsSolid;
   C.DrawObjectHighlight(RC, chain);
@@ -63,7 +63,7 @@ TEST_F(HighlightTest, AnEntityIsOutlinedAlongItsTessellation) {
 }
 
 TEST_F(HighlightTest, FewerThanTwoPointsDrawNothing) {
-  TCADPoint* point = F.Add(new TCADPoint(nullptr, TPoint3D{50, 50, 0}));
+  TCADPoint* point = F.Add(std::make_unique<TCADPoint>(nullptr, TPoint3D{50, 50, 0}));
   RC.Pen.Width = 5;
   C.DrawObjectHighlight(RC, point);
   C.DrawObjectHighlight(RC, nullptr);

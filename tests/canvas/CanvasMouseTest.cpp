@@ -333,7 +333,7 @@ TEST_F(MouseTest, TwoLeftPressesCloseInTimeAndPlaceAreADoubleClick) {
   for (const TCase& c : cases) {
     TPickFixture g;
     g.Host.Now = 10000;
-    auto* culvert = g.Add(new TCulvertLine({100, 100, 0}, {200, 100, 0}));
+    auto* culvert = g.Add(std::make_unique<TCulvertLine>(TPoint3D{100, 100, 0}, TPoint3D{200, 100, 0}));
     std::vector<TDrawObject*> edited;
     g.Canvas.OnEditCulvert = [&](TCADCanvas* S) { edited.push_back(S->EditingCulvert); };
     const auto click = [&](int X, int Y) {
@@ -357,7 +357,7 @@ TEST_F(MouseTest, TwoLeftPressesCloseInTimeAndPlaceAreADoubleClick) {
 }
 
 TEST_F(MouseTest, ThePlatformsDoubleClickFlagIsADoubleClick) {
-  auto* culvert = F.Add(new TCulvertLine({100, 100, 0}, {200, 100, 0}));
+  auto* culvert = F.Add(std::make_unique<TCulvertLine>(TPoint3D{100, 100, 0}, TPoint3D{200, 100, 0}));
   std::vector<TDrawObject*> edited;
   C.OnEditCulvert = [&](TCADCanvas* S) { edited.push_back(S->EditingCulvert); };
   C.MouseMove(TCanvasMouseEvent{mbLeft, ssNone, 150, 500});

@@ -32,9 +32,7 @@ class CanvasPaint : public ::testing::Test {
   }
 
   TLogEntity* AddEntity(const std::string& Name, const TPoint3D& A, const TPoint3D& B) {
-    auto* e = new TLogEntity(&Log, Name, A, B);
-    Canvas->AddObject(e);
-    return e;
+    return AddTo(*Canvas, std::make_unique<TLogEntity>(&Log, Name, A, B));
   }
 
   // The entity names drawn in the frame's second pass, in order (the first
@@ -593,16 +591,18 @@ TEST_F(CanvasPaint, StoppingWithoutARubberBandLeavesTheToolAlone) {
   EXPECT_EQ(Canvas->State, cstDrawing);
 }
 
-TEST_F(CanvasPaint, TheTemporaryEntityIsKeptWhenSetAgain) {
+TEST_F(CanvasPaint, TheTemporaryEntityIsFreedOnceWhenReplacedOrCleared) {
   int destroyed = 0;
-  auto* t = new TCountedEntity(&destroyed);
-  Canvas->SetTempObject(t);
-  Canvas->SetTempObject(t);
+  auto first = std::make_unique<TCountedEntity>(&destroyed);
+  TCountedEntity* held = first.get();
+  Canvas->SetTempObject(std::move(first));
+  EXPECT_EQ(Canvas->ToolObject.get(), held);
   EXPECT_EQ(destroyed, 0);
-  Canvas->SetTempObject(new TCountedEntity(&destroyed));
+  Canvas->SetTempObject(std::make_unique<TCountedEntity>(&destroyed));
   EXPECT_EQ(destroyed, 1);
   Canvas->SetTempObject(nullptr);
   EXPECT_EQ(destroyed, 2);
+  EXPECT_EQ(Canvas->ToolObject, nullptr);
 }
 
 TEST_F(CanvasPaint, MovePreviewsFollowDragMode) {
@@ -669,9 +669,9 @@ TEST_F(CanvasPaint, ThePolygonToolPreviewCircumscribesTheCursor) {
   Canvas->State = cstDrawing;
   Canvas->PolygonSides = 6;
   Canvas->PolygonInscribed = false;
-  auto* t = new TLogEntity(nullptr, "T", {100, 50, 0}, {100, 50, 0});
+  auto t = std::make_unique<TLogEntity>(nullptr, "T", TPoint3D{100, 50, 0}, TPoint3D{100, 50, 0});
   t->Points.resize(1);
-  Canvas->SetTempObject(t);
+  Canvas->SetTempObject(std::move(t));
   Canvas->CursorPoint = {120, 50, 0};
   Canvas->Paint(*Device);
   const auto polys = Frame.CallsOf("Polyline");

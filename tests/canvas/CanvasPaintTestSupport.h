@@ -4,6 +4,7 @@
 // be read off one list).
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -125,8 +126,8 @@ class TLogEntity : public TDrawObject {
     RC.MoveTo(a.X, a.Y);
     RC.LineTo(b.X, b.Y);
   }
-  TDrawObject* Clone() override {
-    auto* c = new TLogEntity(Log, EntityName + "'", Points[0], Points[1]);
+  std::unique_ptr<TDrawObject> Clone() override {
+    auto c = std::make_unique<TLogEntity>(Log, EntityName + "'", Points[0], Points[1]);
     CopyAttributes(*c);
     return c;
   }

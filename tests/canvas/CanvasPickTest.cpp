@@ -70,12 +70,12 @@ class PickTest : public ::testing::Test {
     return l.Items();
   }
   TCADHatch* AddSquareHatch(double X0, double Y0, double X1, double Y1) {
-    auto* h = new TCADHatch(nullptr);
+    auto h = std::make_unique<TCADHatch>(nullptr);
     h->AddPoint(TPoint3D{X0, Y0, 0});
     h->AddPoint(TPoint3D{X1, Y0, 0});
     h->AddPoint(TPoint3D{X1, Y1, 0});
     h->AddPoint(TPoint3D{X0, Y1, 0});
-    return F.Add(h);
+    return F.Add(std::move(h));
   }
 };
 
@@ -198,7 +198,7 @@ TEST_F(PickTest, VisibilityVerdictsComeFirst) {
 }
 
 TEST_F(PickTest, CirclesArcsAndPoints) {
-  auto* circle = F.Add(new TCADCircle(nullptr, TPoint3D{400, 300, 0}, 50));  // centre pixel (400, 300)
+  auto* circle = F.Add(std::make_unique<TCADCircle>(nullptr, TPoint3D{400, 300, 0}, 50));  // centre pixel (400, 300)
   double d = 0.0;
   // The centre grip is no linework; the ring is 50 pixels away.
   EXPECT_EQ(Verdict(circle, TPoint{400, 300}, d), pvNotHit);
@@ -212,17 +212,18 @@ TEST_F(PickTest, CirclesArcsAndPoints) {
   EXPECT_EQ(Verdict(circle, TPoint{465, 300}), pvBBoxRejected);
 
   // A quarter arc about (400, 300) of radius 100 from 0 to 90 degrees.
-  auto* arc = new TCADArc(nullptr);
+  auto arcOwned = std::make_unique<TCADArc>(nullptr);
+  auto* arc = arcOwned.get();
   arc->AddPoint(TPoint3D{500, 300, 0});
   arc->AddPoint(TPoint3D{400 + 100 * std::sqrt(0.5), 300 + 100 * std::sqrt(0.5), 0});
   arc->AddPoint(TPoint3D{400, 400, 0});
-  F.Add(arc);
+  F.Add(std::move(arcOwned));
   EXPECT_EQ(Verdict(arc, F.Px(400 + 100 * std::sqrt(0.5), 300 + 100 * std::sqrt(0.5))), pvLinework);
   EXPECT_EQ(Verdict(arc, F.Px(400, 300)), pvNotHit);        // its centre grip
   EXPECT_EQ(Verdict(arc, F.Px(300, 300)), pvBBoxRejected);  // the missing part of the circle
 
   // A point has no segment: its grip picks it.
-  auto* point = F.Add(new TCADPoint(nullptr, TPoint3D{600, 300, 0}));
+  auto* point = F.Add(std::make_unique<TCADPoint>(nullptr, TPoint3D{600, 300, 0}));
   EXPECT_EQ(Verdict(point, TPoint{605, 300}), pvLinework);
   EXPECT_EQ(Verdict(point, TPoint{611, 300}, d), pvNotHit);
   EXPECT_EQ(d, -1.0);
@@ -251,11 +252,12 @@ TEST_F(PickTest, FilledHatchIsAnAreaInsideAndLineworkOnEveryEdge) {
 
 TEST_F(PickTest, ClosedOutlinesOfOtherEntitiesAndPolylines) {
   // A closed polyline is only lines, unless its fill is drawn.
-  auto* pl = new TCADPolyline(nullptr);
+  auto plOwned = std::make_unique<TCADPolyline>(nullptr);
+  auto* pl = plOwned.get();
   for (const TPoint3D& p : {TPoint3D{200, 200, 0}, TPoint3D{400, 200, 0}, TPoint3D{400, 400, 0}, TPoint3D{200, 400, 0}})
     pl->AddVertex(p);
   pl->Closed = true;
-  F.Add(pl);
+  F.Add(std::move(plOwned));
   EXPECT_EQ(Verdict(pl, TPoint{300, 300}), pvNotHit);
   EXPECT_EQ(Verdict(pl, TPoint{205, 300}), pvLinework);  // its closing segment
   pl->FillVisible = true;
@@ -264,23 +266,25 @@ TEST_F(PickTest, ClosedOutlinesOfOtherEntitiesAndPolylines) {
   // Another entity whose tessellation closes (last point = first) with
   // more than four points is an area inside; a closed triangle (four
   // points) is not.
-  auto* pent = new TCountedEntity(nullptr);
+  auto pentOwned = std::make_unique<TCountedEntity>(nullptr);
+  auto* pent = pentOwned.get();
   for (const TPoint3D& p : {TPoint3D{200, 200, 0}, TPoint3D{400, 200, 0}, TPoint3D{400, 400, 0},
                             TPoint3D{300, 450, 0}, TPoint3D{200, 400, 0}, TPoint3D{200, 200, 0}})
     pent->AddPoint(p);
-  F.Add(pent);
+  F.Add(std::move(pentOwned));
   EXPECT_EQ(Verdict(pent, TPoint{300, 300}), pvArea);
-  auto* tri = new TCountedEntity(nullptr);
+  auto triOwned = std::make_unique<TCountedEntity>(nullptr);
+  auto* tri = triOwned.get();
   for (const TPoint3D& p : {TPoint3D{200, 200, 0}, TPoint3D{400, 200, 0}, TPoint3D{300, 450, 0}, TPoint3D{200, 200, 0}})
     tri->AddPoint(p);
-  F.Add(tri);
+  F.Add(std::move(triOwned));
   EXPECT_EQ(Verdict(tri, F.Px(300, 280)), pvNotHit);
 }
 
 TEST_F(PickTest, OwnPickPrimitivesAndTheDeclaredPickArea) {
   // Vertices (100, 50) and (400, 250): the diagonal passes (325, 200). Own
   // segment (100, 100)-(200, 100); pick area (250..350) x (150..240).
-  auto* e = F.Add(new TOwnPickEntity(TPoint3D{100, 50, 0}, TPoint3D{400, 250, 0}));
+  auto* e = F.Add(std::make_unique<TOwnPickEntity>(TPoint3D{100, 50, 0}, TPoint3D{400, 250, 0}));
   e->Segments = {{100, 100, 0}, {200, 100, 0}};
   e->Boundary = {{250, 150, 0}, {350, 150, 0}, {350, 240, 0}, {250, 240, 0}};
   EXPECT_EQ(Verdict(e, F.Px(150, 100)), pvLinework);
@@ -298,7 +302,7 @@ TEST_F(PickTest, RecordedTextBoxesAndSegments) {
   ++DrawStamp;  // a new paint
   // A text box (500, 400)-(600, 450) on an entity whose diagonal lies 30
   // pixels from the click.
-  auto* text = F.Add(new TCountedEntity(nullptr, TPoint3D{500, 400, 0}, TPoint3D{600, 450, 0}));
+  auto* text = F.Add(std::make_unique<TCountedEntity>(nullptr, TPoint3D{500, 400, 0}, TPoint3D{600, 450, 0}));
   EXPECT_EQ(Verdict(text, F.Px(520, 440)), pvNotHit);
   text->AddPickQuad(TPoint3D{500, 400, 0}, TPoint3D{600, 400, 0}, TPoint3D{600, 450, 0}, TPoint3D{500, 450, 0});
   EXPECT_EQ(Verdict(text, F.Px(520, 440)), pvLinework);
@@ -307,7 +311,7 @@ TEST_F(PickTest, RecordedTextBoxesAndSegments) {
   // distance measured before the box rejects the entity) and measured when
   // the world box is unbounded: from (400, 300) to pixel (110, 495) is
   // 290^2 + 195^2 = 122125.
-  auto* far = F.Add(new TCountedEntity(nullptr, TPoint3D{100, 100, 0}, TPoint3D{110, 105, 0}));
+  auto* far = F.Add(std::make_unique<TCountedEntity>(nullptr, TPoint3D{100, 100, 0}, TPoint3D{110, 105, 0}));
   far->PickCache = std::make_unique<TDrawPickCache>(far);
   far->PickCache->View = view;
   far->PickCache->Refresh();
@@ -422,7 +426,7 @@ TEST_F(PickTest, HiddenLockedAndInvisibleEntitiesAreNotPicked) {
 
 TEST_F(PickTest, PickObjectAtHonoursClassesFilterAndForcedPick) {
   TCADLine* line = F.AddLine(250, 300, 350, 300);
-  auto* circle = F.Add(new TCADCircle(nullptr, TPoint3D{300, 300, 0}, 20));  // passes (320, 300)
+  auto* circle = F.Add(std::make_unique<TCADCircle>(nullptr, TPoint3D{300, 300, 0}, 20));  // passes (320, 300)
   const TPoint p = F.Px(320, 300);
   EXPECT_EQ(C.PickObjectAt(p, 10), circle);  // drawn last
   EXPECT_TRUE(C.ClickConsumed);
@@ -445,7 +449,7 @@ TEST_F(PickTest, PickObjectAtHonoursClassesFilterAndForcedPick) {
 
 TEST_F(PickTest, ThePickFilterOfACommand) {
   TCADLine* line = F.AddLine(250, 300, 350, 300);
-  auto* circle = F.Add(new TCADCircle(nullptr, TPoint3D{300, 300, 0}, 20));
+  auto* circle = F.Add(std::make_unique<TCADCircle>(nullptr, TPoint3D{300, 300, 0}, 20));
   std::vector<std::pair<std::string, TColor>> messages;
   C.OnMessage = [&](TCADCanvas*, const std::string& M, TColor Col, bool IsPrompt) {
     EXPECT_FALSE(IsPrompt);
@@ -729,7 +733,7 @@ TEST_F(PickTest, PickAtRemoveModeFilterAndCycledChoice) {
 
 TEST_F(PickTest, DeselectLockedTakesEditLockedEntitiesOut) {
   TCADLine* a = F.AddLine(100, 100, 300, 100);
-  auto* locked = F.Add(new TCountedEntity(nullptr, TPoint3D{0, 0, 0}, TPoint3D{1, 1, 0}));
+  auto* locked = F.Add(std::make_unique<TCountedEntity>(nullptr, TPoint3D{0, 0, 0}, TPoint3D{1, 1, 0}));
   locked->Locked = true;
   C.SelectObject(locked);
   C.SelectObject(a);

@@ -2,7 +2,9 @@
 // block definitions, default tables and handle seeding.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CanvasTestSupport.h"
@@ -25,8 +27,17 @@ class CanvasTablesTest : public ::testing::Test {
   TCADCanvas canvas{&host};
   int varsChanges = 0;
 
-  TCountedEntity* NewCounted(double X = 0) {
-    return new TCountedEntity(&destroyed, TPoint3D{X, 0, 0}, TPoint3D{X + 1, 1, 0});
+  std::unique_ptr<TCountedEntity> NewCounted(double X = 0) {
+    return std::make_unique<TCountedEntity>(&destroyed, TPoint3D{X, 0, 0}, TPoint3D{X + 1, 1, 0});
+  }
+  // Hands Entity to the drawing (or to Block); the test goes on using it.
+  TCountedEntity* Add(std::unique_ptr<TCountedEntity> Entity, TCADBlock* Block = nullptr) {
+    TCountedEntity* e = Entity.get();
+    if (Block != nullptr)
+      Block->AddObject(std::move(Entity));
+    else
+      canvas.AddObject(std::move(Entity));
+    return e;
   }
   // The drawing variables' change event, counted in front of the canvas's
   // own handler.
@@ -83,8 +94,7 @@ TEST_F(CanvasTablesTest, ProgressGoesToTheHandlerWhenThereIsOne) {
 }
 
 TEST_F(CanvasTablesTest, SelectionChangesReachTheHandlerWithTheSelectionList) {
-  auto* e = NewCounted();
-  canvas.AddObject(e);
+  auto* e = Add(NewCounted());
   std::vector<int> counts;
   canvas.OnSelectionChanged = [&](TCADCanvas* S, const TDrawObjectList& L) {
     EXPECT_EQ(&L, &canvas.GetSelection());  // the manager's own list, no copy
@@ -141,14 +151,12 @@ TEST_F(CanvasTablesTest, EnsureLayerCreatesOnceAndKeepsAnExistingColour) {
 TEST_F(CanvasTablesTest, DeletingTheFirstAndCurrentLayerMovesEverythingToTheSecond) {
   TLayer* zero = canvas.FindLayer("0");
   TLayer* walls = canvas.GetOrCreateLayer("Walls");
-  auto* a = NewCounted(0);
-  auto* b = NewCounted(1);
-  canvas.AddObject(a);
-  canvas.AddObject(b);
+  auto* a = Add(NewCounted(0));
+  auto* b = Add(NewCounted(1));
   TCADBlock* block = canvas.AddBlock("B", TPoint3D{});
-  auto* inBlock = NewCounted(2);
-  inBlock->SetLayer(zero);
-  block->AddObject(inBlock);
+  auto blockEntity = NewCounted(2);
+  blockEntity->SetLayer(zero);
+  auto* inBlock = Add(std::move(blockEntity), block);
   ASSERT_EQ(zero->Members.Count(), 3);
 
   canvas.DeleteLayer(zero);
@@ -165,9 +173,9 @@ TEST_F(CanvasTablesTest, DeletingTheFirstAndCurrentLayerMovesEverythingToTheSeco
 TEST_F(CanvasTablesTest, DeletingALaterLayerMovesItsEntitiesToTheFirst) {
   TLayer* zero = canvas.FindLayer("0");
   TLayer* walls = canvas.GetOrCreateLayer("Walls");
-  auto* a = NewCounted();
-  a->SetLayer(walls);
-  canvas.AddObject(a);
+  auto owned = NewCounted();
+  owned->SetLayer(walls);
+  auto* a = Add(std::move(owned));
   canvas.DeleteLayer(walls);
   EXPECT_EQ(a->Layer, zero);
   EXPECT_EQ(canvas.GetCurrentLayer(), zero);
@@ -244,8 +252,7 @@ TEST_F(CanvasTablesTest, OfTwoBlocksWithOneNameTheFirstIsFoundAndTheLastDeleted)
   TCADBlock* first = canvas.AddBlock("Tree", TPoint3D{});
   TCADBlock* other = canvas.AddBlock("Bush", TPoint3D{});
   TCADBlock* second = canvas.AddBlock("TREE", TPoint3D{});
-  auto* e = NewCounted();
-  second->AddObject(e);
+  Add(NewCounted(), second);
   EXPECT_EQ(canvas.FindBlock("tree"), first);
   // The last of that name goes, with its entity; the index keeps the first,
   // which stays findable.
@@ -301,9 +308,9 @@ TEST_F(CanvasTablesTest, FreeingTheCanvasFreesItsBlocksAndTheirEntities) {
     TCADCanvas c;
     TLayer* walls = c.GetOrCreateLayer("Walls");
     for (int i = 0; i < 3; ++i) {
-      auto* e = new TCountedEntity(&gone);
+      auto e = std::make_unique<TCountedEntity>(&gone);
       e->SetLayer(walls);
-      c.AddBlock("B" + std::to_string(i), TPoint3D{})->AddObject(e);
+      c.AddBlock("B" + std::to_string(i), TPoint3D{})->AddObject(std::move(e));
     }
   }
   EXPECT_EQ(gone, 3);
@@ -341,19 +348,17 @@ TEST_F(CanvasTablesTest, ReferencedLinetypesAreCollectedOnceFromLayersEntitiesAn
   TLayer* fence = canvas.GetOrCreateLayer("Fence");
   fence->CustomLinetype = "FenceLine";
   canvas.GetOrCreateLayer("Hidden")->LineType = ltDashed;
-  auto* a = NewCounted();
+  auto a = NewCounted();
   a->CustomLinetype = "fenceline";  // the same name in another case
-  auto* b = NewCounted();
+  auto b = NewCounted();
   b->LineType = ltCenter;
-  auto* c = NewCounted();
+  auto c = NewCounted();
   c->LineType = ltSolid;  // Continuous: always present
-  auto* d = NewCounted();  // ByLayer: no name of its own
-  for (TDrawObject* e : {static_cast<TDrawObject*>(a), static_cast<TDrawObject*>(b), static_cast<TDrawObject*>(c),
-                         static_cast<TDrawObject*>(d)})
-    canvas.AddObject(e);
-  auto* inBlock = NewCounted();
+  auto d = NewCounted();  // ByLayer: no name of its own
+  for (auto* e : {&a, &b, &c, &d}) canvas.AddObject(std::move(*e));
+  auto inBlock = NewCounted();
   inBlock->LineType = ltHidden;
-  canvas.AddBlock("B", TPoint3D{})->AddObject(inBlock);
+  canvas.AddBlock("B", TPoint3D{})->AddObject(std::move(inBlock));
   TCADDimStyle* iso = canvas.GetDimStyleLibrary()->FindByName("ISO-25");
   iso->ExtLine1Type = "Phantom";
   iso->ExtLine2Type = "Dimline";
@@ -385,9 +390,9 @@ TEST_F(CanvasTablesTest, HandleSeedingCountsOnlyHexadecimalHandles) {
     canvas.ResetDocument();
     canvas.BeginLoading();
     for (const char* h : c.handles) {
-      auto* e = NewCounted();
+      auto e = NewCounted();
       e->Handle = h;
-      canvas.AddObject(e);
+      canvas.AddObject(std::move(e));
     }
     canvas.EndLoading();
     canvas.PrepareHandles();
@@ -399,9 +404,9 @@ TEST_F(CanvasTablesTest, HandleSeedingCountsOnlyHexadecimalHandles) {
 
 TEST_F(CanvasTablesTest, TheLargestHandleDoesNotWrapTheSeed) {
   canvas.BeginLoading();
-  auto* e = NewCounted();
+  auto e = NewCounted();
   e->Handle = "7FFFFFFFFFFFFFFF";
-  canvas.AddObject(e);
+  canvas.AddObject(std::move(e));
   canvas.EndLoading();
   canvas.PrepareHandles();
   std::string h;

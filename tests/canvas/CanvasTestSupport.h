@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "canvas/CADCanvas.h"
@@ -47,8 +49,8 @@ class TCountedEntity : public TDrawObject {
   bool Locked = false;
 
   void Draw(TCADRenderContext&, const TViewportParams&) override {}
-  TDrawObject* Clone() override {
-    auto* c = new TCountedEntity(Destroyed, Owner);
+  std::unique_ptr<TDrawObject> Clone() override {
+    auto c = std::make_unique<TCountedEntity>(Destroyed, Owner);
     c->Points = Points;
     CopyAttributes(*c);
     return c;
@@ -56,6 +58,15 @@ class TCountedEntity : public TDrawObject {
   void GetTypeName(std::string& S) const override { S = "Counted"; }
   bool IsLocked() const override { return Locked; }
 };
+
+// Hands Entity to the drawing C (AddObject) and returns it for the test's
+// further use; C owns it.
+template <class T>
+T* AddTo(TCADCanvas& C, std::unique_ptr<T> Entity) {
+  T* e = Entity.get();
+  C.AddObject(std::move(Entity));
+  return e;
+}
 
 // The entity's snapshot stream as bytes.
 inline std::vector<std::uint8_t> SnapshotBytes(TDrawObject& E) {

@@ -23,6 +23,7 @@
 
 namespace {
 
+using velmo::test::AddTo;
 using velmo::test::PointNear;
 using velmo::test::ShowPixelWindow;
 using velmo::test::TCountedEntity;
@@ -37,9 +38,7 @@ class CanvasViewTest : public ::testing::Test {
   int destroyed = 0;
 
   TCountedEntity* AddBox(const TPoint3D& A, const TPoint3D& B) {
-    auto* e = new TCountedEntity(&destroyed, A, B);
-    canvas.AddObject(e);
-    return e;
+    return AddTo(canvas, std::make_unique<TCountedEntity>(&destroyed, A, B));
   }
 };
 
@@ -402,11 +401,11 @@ TEST_F(CanvasViewTest, ObjectInspectorApplyGivesThePointDisplayToThePointDrawing
   // Lines, points, polylines, circles and arcs draw point markers; an entity
   // of another kind keeps what it had.
   TCountedEntity* other = AddBox(TPoint3D{0, 0, 0}, TPoint3D{1, 1, 0});
-  std::vector<TDrawObject*> kinds = {new TCADLine(nullptr, TPoint3D{0, 0, 0}, TPoint3D{1, 0, 0}),
-                                     new TCADPoint(nullptr, TPoint3D{2, 2, 0}),
-                                     new TCADCircle(nullptr, TPoint3D{5, 5, 0}, 1.0), new TCADArc(nullptr),
-                                     new TCADPolyline(nullptr)};
-  for (TDrawObject* e : kinds) canvas.AddObject(e);
+  const std::vector<TDrawObject*> kinds = {
+      AddTo(canvas, std::make_unique<TCADLine>(nullptr, TPoint3D{0, 0, 0}, TPoint3D{1, 0, 0})),
+      AddTo(canvas, std::make_unique<TCADPoint>(nullptr, TPoint3D{2, 2, 0})),
+      AddTo(canvas, std::make_unique<TCADCircle>(nullptr, TPoint3D{5, 5, 0}, 1.0)),
+      AddTo(canvas, std::make_unique<TCADArc>(nullptr)), AddTo(canvas, std::make_unique<TCADPolyline>(nullptr))};
   const TPointStyle otherStyle = other->PointStyle;
   const double otherSize = other->PointSize;
   canvas.DrawingVars->PointStyle = psTickSquare;  // written without notification

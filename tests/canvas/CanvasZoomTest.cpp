@@ -18,6 +18,7 @@
 
 namespace {
 
+using velmo::test::AddTo;
 using velmo::test::PointNear;
 using velmo::test::ShowPixelWindow;
 using velmo::test::TCountedEntity;
@@ -70,9 +71,7 @@ class CanvasZoomTest : public ::testing::Test {
     };
   }
   TCountedEntity* AddBox(TCADCanvas& C, const TPoint3D& A, const TPoint3D& B) {
-    auto* e = new TCountedEntity(&destroyed, A, B);
-    C.AddObject(e);
-    return e;
+    return AddTo(C, std::make_unique<TCountedEntity>(&destroyed, A, B));
   }
   TViewWindow Window() const {
     const TViewportParams& v = canvas.OwnView();
@@ -218,8 +217,7 @@ TEST_F(CanvasZoomTest, ZoomToObject) {
   // Nothing for no entity or an entity without geometry.
   const std::size_t history = canvas.BackHistory().size();
   canvas.ZoomToObject(nullptr);
-  TCountedEntity* empty = new TCountedEntity(&destroyed);
-  canvas.AddObject(empty);
+  TCountedEntity* empty = AddTo(canvas, std::make_unique<TCountedEntity>(&destroyed));
   canvas.ZoomToObject(empty);
   EXPECT_EQ(canvas.BackHistory().size(), history);
 }

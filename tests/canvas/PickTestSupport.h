@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "canvas/CADCanvas.h"
@@ -68,14 +69,12 @@ struct TPickFixture {
   TPoint Px(double X, double Y) const { return Canvas.WorldToScreen(TPoint3D{X, Y, 0.0}); }
 
   TCADLine* AddLine(double X1, double Y1, double X2, double Y2) {
-    auto* l = new TCADLine(nullptr, TPoint3D{X1, Y1, 0.0}, TPoint3D{X2, Y2, 0.0});
-    Canvas.AddObject(l);
-    return l;
+    return Add(std::make_unique<TCADLine>(nullptr, TPoint3D{X1, Y1, 0.0}, TPoint3D{X2, Y2, 0.0}));
   }
+  // Hands Entity to the drawing; the test goes on using it.
   template <class T>
-  T* Add(T* Entity) {
-    Canvas.AddObject(Entity);
-    return Entity;
+  T* Add(std::unique_ptr<T> Entity) {
+    return AddTo(Canvas, std::move(Entity));
   }
 };
 

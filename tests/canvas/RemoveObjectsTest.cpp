@@ -19,6 +19,7 @@
 
 namespace {
 
+using velmo::test::AddTo;
 using velmo::test::TCountedEntity;
 using velmo::test::TFakeHost;
 
@@ -36,19 +37,18 @@ TEST(RemoveObjectsLarge, LeavesTheStateOfAPlainRebuildOverTheSurvivors) {
   std::vector<TDrawObject*> all;
   for (int i = 0; i < 60000; ++i) {
     const int kind = pct(rng);
-    TDrawObject* e = nullptr;
+    std::unique_ptr<TDrawObject> e;
     const double x = i % 300, y = i / 300;
     if (kind < 60)
-      e = new TCADLine(nullptr, TPoint3D{x, y, 0}, TPoint3D{x + 0.5, y + 0.5, 0});
+      e = std::make_unique<TCADLine>(nullptr, TPoint3D{x, y, 0}, TPoint3D{x + 0.5, y + 0.5, 0});
     else if (kind < 80)
-      e = new TCADPoint(nullptr, TPoint3D{x, y, 0});
+      e = std::make_unique<TCADPoint>(nullptr, TPoint3D{x, y, 0});
     else
-      e = new TCountedEntity(&destroyed, TPoint3D{x, y, 0}, TPoint3D{x + 2, y, 0});
+      e = std::make_unique<TCountedEntity>(&destroyed, TPoint3D{x, y, 0}, TPoint3D{x + 2, y, 0});
     if (pct(rng) < 2 && !all.empty()) e->Handle = all[all.size() / 2]->Handle;  // shared
     if (pct(rng) < 1) e->Handle = "x" + velmo::IntToStr(i % 50);
     if (pct(rng) < 30) e->SetLayer(other);
-    canvas.AddObject(e);
-    all.push_back(e);
+    all.push_back(AddTo(canvas, std::move(e)));
   }
   canvas.EndLoading();
   TDrawObjectList everything(false);

@@ -191,10 +191,10 @@ TEST(DeleteObjectCommand, UndoPutsTheEntityBackAtItsIndex) {
       b, &list, [&](TDrawObject*) { calls.push_back("attach"); }, [&](TDrawObject*) { calls.push_back("detach"); });
   del.Execute();
   EXPECT_EQ(del.Index, 1);
-  EXPECT_TRUE(del.OwnsEntity);
+  EXPECT_EQ(del.Owned.get(), b);
   EXPECT_EQ(list.Items(), (std::vector<TDrawObject*>{a, c}));
   del.Undo();
-  EXPECT_FALSE(del.OwnsEntity);
+  EXPECT_FALSE(del.OwnsEntity());
   EXPECT_EQ(list.Items(), (std::vector<TDrawObject*>{a, b, c}));
   EXPECT_EQ(calls, (std::vector<std::string>{"detach", "attach"}));
   EXPECT_EQ(destroyed, 0);
@@ -224,7 +224,7 @@ TEST(DeleteObjectCommand, NothingToDeleteLeavesNothingToRestore) {
   TDeleteObjectCommand del(&outside, &list, nullptr, nullptr);
   del.Execute();
   EXPECT_EQ(del.Index, -1);
-  EXPECT_FALSE(del.OwnsEntity);
+  EXPECT_FALSE(del.OwnsEntity());
   del.Undo();  // appending an entity that never left would give it two owners
   EXPECT_EQ(list.Count(), 0);
 }
@@ -239,7 +239,7 @@ TEST(AddObjectCommand, ExecuteOfAnEntityAlreadyListedOnlyAttaches) {
   add.Execute();
   EXPECT_EQ(list.Count(), 1);
   EXPECT_EQ(attached, 1);
-  EXPECT_FALSE(add.OwnsEntity);
+  EXPECT_FALSE(add.OwnsEntity());
 }
 
 TEST(UndoRecords, Descriptions) {

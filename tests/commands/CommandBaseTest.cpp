@@ -132,10 +132,8 @@ class TLockedLine : public TCADLine {
 
 TEST_F(CommandBaseTest, LockedObjectsNoteDeselectsAndCounts) {
   TDrawObject* a = h.AddLine({0, 0, 0}, {1, 0, 0});
-  auto* b = new TLockedLine({0, 1, 0}, {1, 1, 0});
-  auto* c = new TLockedLine({0, 2, 0}, {1, 2, 0});
-  h.Canvas.AddObject(b);
-  h.Canvas.AddObject(c);
+  auto* b = h.Add(std::make_unique<TLockedLine>(TPoint3D{0, 1, 0}, TPoint3D{1, 1, 0}));
+  auto* c = h.Add(std::make_unique<TLockedLine>(TPoint3D{0, 2, 0}, TPoint3D{1, 2, 0}));
   h.Canvas.SelectObject(a);
   cmd->LockedObjectsNote();
   EXPECT_TRUE(h.Messages().empty());  // nothing locked in the selection

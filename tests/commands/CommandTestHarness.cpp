@@ -138,9 +138,7 @@ std::string TCommandTestHarness::ActiveCommandPrompt() const {
 }
 
 TDrawObject* TCommandTestHarness::AddLine(const TPoint3D& A, const TPoint3D& B) {
-  auto* line = new TCADLine(nullptr, A, B);
-  Canvas.AddObject(line);
-  return line;
+  return Add(std::make_unique<TCADLine>(nullptr, A, B));
 }
 
 }  // namespace velmo::test

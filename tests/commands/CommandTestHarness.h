@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "canvas/CADCanvas.h"
@@ -156,6 +157,14 @@ class TCommandTestHarness {
 
   // Adds a line entity (with undo) and returns it.
   TDrawObject* AddLine(const TPoint3D& A, const TPoint3D& B);
+  // Hands Entity to the drawing (with undo) and returns it; the drawing owns
+  // it.
+  template <class T>
+  T* Add(std::unique_ptr<T> Entity) {
+    T* e = Entity.get();
+    Canvas.AddObject(std::move(Entity));
+    return e;
+  }
 
  private:
   std::size_t HistoryMark = 0;

@@ -114,9 +114,7 @@ class SelectionFormsTest : public ::testing::Test {
     E[1] = h.AddLine({300, 100, 0}, {400, 100, 0});
     E[2] = h.AddLine({100, 300, 0}, {200, 300, 0});
     E[3] = h.AddLine({150, 150, 0}, {350, 350, 0});
-    auto* circle = new TCADCircle(nullptr, {600, 600, 0}, 50);
-    h.Canvas.AddObject(circle);
-    E[4] = circle;
+    E[4] = h.Add(std::make_unique<TCADCircle>(nullptr, TPoint3D{600, 600, 0}, 50));
     ASSERT_EQ(h.Canvas.WorldToScreen({150, 100, 0}), (TPoint{150, 900}));
     h.MarkHistory();
   }

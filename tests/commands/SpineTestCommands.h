@@ -42,7 +42,7 @@ class TSpineLineCmd : public TCADCommand {
   void PointInput(const TPoint3D& P, bool Typed, TShiftState, int, int) override {
     SpineLog.push_back(std::string(Typed ? "TYPED:" : "CLICK:") + PointText(P));
     if (!Pts.empty()) {
-      Canvas()->AddObject(new TCADLine(nullptr, Pts.back(), P));
+      Canvas()->AddObject(std::make_unique<TCADLine>(nullptr, Pts.back(), P));
       Message("Line created.", clCmdSuccess);
     }
     Pts.push_back(P);
@@ -55,7 +55,7 @@ class TSpineLineCmd : public TCADCommand {
     if (Text.empty()) {
       Finish();
     } else if (option == "Close" && Pts.size() >= 3) {
-      Canvas()->AddObject(new TCADLine(nullptr, Pts.back(), Pts.front()));
+      Canvas()->AddObject(std::make_unique<TCADLine>(nullptr, Pts.back(), Pts.front()));
       Message("Line created.", clCmdSuccess);
       Finish();
     } else if (option == "Undo" && !Pts.empty()) {

@@ -322,7 +322,7 @@ TEST(CADArc, CloneCopiesVerticesNormalAndAttributes) {
   arc->SetLayer(&layer);
   arc->Color = 0x00FF00;
   arc->Handle = "1A";
-  std::unique_ptr<TDrawObject> c(arc->Clone());
+  std::unique_ptr<TDrawObject> c = arc->Clone();
   auto* copy = dynamic_cast<TCADArc*>(c.get());
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->Points, arc->Points);
@@ -478,7 +478,7 @@ TEST(CADCircle, CloneCopiesRadiusNormalAndAttributes) {
   c.FillVisible = true;
   c.FillPatternName = "ANSI31";
   c.Lineweight = 50;
-  std::unique_ptr<TDrawObject> copy(c.Clone());
+  std::unique_ptr<TDrawObject> copy = c.Clone();
   auto* cc = dynamic_cast<TCADCircle*>(copy.get());
   ASSERT_NE(cc, nullptr);
   EXPECT_EQ(cc->Points, c.Points);

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "DrawObjectTestSupport.h"
 
@@ -53,8 +54,9 @@ TEST(CADBlock, DeleteObjectFreesTheEntityAndCloseTheGap) {
   TCADBlock b("B", TPoint3D{});
   TCountingEntity* e[3];
   for (auto*& p : e) {
-    p = new TCountingEntity(&destroyed);
-    b.AddObject(p);
+    auto owned = std::make_unique<TCountingEntity>(&destroyed);
+    p = owned.get();
+    b.AddObject(std::move(owned));
   }
   b.AddObject(nullptr);  // nothing to own
   ASSERT_EQ(b.ObjectCount(), 3);
@@ -68,7 +70,7 @@ TEST(CADBlock, DeleteObjectFreesTheEntityAndCloseTheGap) {
 TEST(CADBlock, IndexOutsideTheListRaisesTheListError) {
   int destroyed = 0;
   TCADBlock b("B", TPoint3D{});
-  b.AddObject(new TCountingEntity(&destroyed));
+  b.AddObject(std::make_unique<TCountingEntity>(&destroyed));
   for (int index : {1, -1, 7}) {
     try {
       b.DeleteObject(index);
@@ -85,11 +87,11 @@ TEST(CADBlock, ClearingAndFreeingFreeTheEntities) {
   int destroyed = 0;
   {
     TCADBlock b("B", TPoint3D{});
-    for (int i = 0; i < 3; ++i) b.AddObject(new TCountingEntity(&destroyed));
+    for (int i = 0; i < 3; ++i) b.AddObject(std::make_unique<TCountingEntity>(&destroyed));
     b.ClearObjects();
     EXPECT_EQ(destroyed, 3);
     EXPECT_EQ(b.ObjectCount(), 0);
-    for (int i = 0; i < 2; ++i) b.AddObject(new TCountingEntity(&destroyed));
+    for (int i = 0; i < 2; ++i) b.AddObject(std::make_unique<TCountingEntity>(&destroyed));
   }
   EXPECT_EQ(destroyed, 5);
 }
@@ -100,8 +102,8 @@ TEST(CADBlockList, OwnsItsBlocksAndFindsThemByIdentity) {
     TCADBlockList list;
     auto* first = new TCADBlock("SAME", TPoint3D{});
     auto* second = new TCADBlock("SAME", TPoint3D{});
-    first->AddObject(new TCountingEntity(&destroyed));
-    second->AddObject(new TCountingEntity(&destroyed));
+    first->AddObject(std::make_unique<TCountingEntity>(&destroyed));
+    second->AddObject(std::make_unique<TCountingEntity>(&destroyed));
     EXPECT_EQ(list.Add(first), 0);
     EXPECT_EQ(list.Add(second), 1);
     EXPECT_EQ(list.IndexOf(second), 1);

@@ -178,7 +178,7 @@ TEST_F(HatchTest, AHatchOfADrawingTakesTheDrawingsDefaults) {
   EXPECT_FALSE(h.FillTranspByLayer);
   EXPECT_EQ(h.GetMeasurement(), 1);
   EXPECT_EQ(h.PatternDef, nullptr);
-  std::unique_ptr<TDrawObject> copy(h.Clone());
+  std::unique_ptr<TDrawObject> copy = h.Clone();
   EXPECT_EQ(copy->Owner, &drawing);
 
   // The drawing's own values, whatever they are, and an imperial drawing.
@@ -445,7 +445,7 @@ TEST_F(HatchTest, GradientHatchDrawsItsSolidFillAndKeepsItsValues) {
   ASSERT_FALSE(row.empty());
   for (const auto& stroke : row) EXPECT_EQ(stroke, (std::pair<int, int>{0, 100}));
   for (const TRecordedCall& c : rc.Calls) EXPECT_NE(c.Pen.Color, 0x00FFFF);  // no gradient drawn
-  std::unique_ptr<TDrawObject> copy(h->Clone());
+  std::unique_ptr<TDrawObject> copy = h->Clone();
   EXPECT_EQ(dynamic_cast<TCADHatch&>(*copy).GradientColor2, 0x00FFFF);
 }
 
@@ -525,7 +525,7 @@ std::unique_ptr<TCADHatch> PatternedHatch() {
 
 // The resolved pattern the hatch's attributes now ask for.
 std::unique_ptr<THatchPatternDef> Reresolved(const TCADHatch& H) {
-  std::unique_ptr<TDrawObject> copy(const_cast<TCADHatch&>(H).Clone());
+  std::unique_ptr<TDrawObject> copy = const_cast<TCADHatch&>(H).Clone();
   auto& c = dynamic_cast<TCADHatch&>(*copy);
   EXPECT_TRUE(c.ResolvePatternForDrawing());
   return std::move(c.PatternDef);
@@ -746,7 +746,7 @@ void ExpectSameHatch(const TCADHatch& A, const TCADHatch& B) {
 TEST_F(HatchTest, CloneIsDeep) {
   auto h = FullHatch();
   h->FillColor = 0x0000FF;
-  std::unique_ptr<TDrawObject> c(h->Clone());
+  std::unique_ptr<TDrawObject> c = h->Clone();
   auto& copy = dynamic_cast<TCADHatch&>(*c);
   ExpectSameHatch(copy, *h);
   EXPECT_EQ(copy.FillColor, 0x0000FF);

@@ -61,7 +61,7 @@ TEST(CADLine, OneVertexLineDrawsNothingAndClonesEmpty) {
   TRecordingRC rc;
   line.Paint(rc, MakeView());
   EXPECT_TRUE(rc.Calls.empty());
-  std::unique_ptr<TDrawObject> clone(line.Clone());
+  std::unique_ptr<TDrawObject> clone = line.Clone();
   ASSERT_NE(dynamic_cast<TCADLine*>(clone.get()), nullptr);
   EXPECT_EQ(clone->PointCount(), 0);
   EXPECT_EQ(clone->Color, 0x00FF00);
@@ -73,7 +73,7 @@ TEST(CADLine, CloneCopiesEndPointsAndAttributes) {
   line.SetLayer(&layer);
   line.CustomLinetype = "DASHED";
   line.Handle = "AB";
-  std::unique_ptr<TDrawObject> clone(line.Clone());
+  std::unique_ptr<TDrawObject> clone = line.Clone();
   EXPECT_EQ(clone->Points, line.Points);
   EXPECT_EQ(clone->Layer, &layer);
   EXPECT_EQ(clone->CustomLinetype, "DASHED");
@@ -172,14 +172,14 @@ TEST(CADPoint, ConstructorsAndClone) {
   p.MarkerSize = 2.0;
   p.MarkerStyle = psXSquare;
   p.Color = 0x112233;
-  std::unique_ptr<TDrawObject> c(p.Clone());
+  std::unique_ptr<TDrawObject> c = p.Clone();
   auto* cp = dynamic_cast<TCADPoint*>(c.get());
   ASSERT_NE(cp, nullptr);
   EXPECT_EQ(cp->GetPoint(0), (TPoint3D{1, 2, 3}));
   EXPECT_EQ(cp->MarkerSize, 2.0);
   EXPECT_EQ(cp->MarkerStyle, psXSquare);
   EXPECT_EQ(cp->Color, 0x112233);
-  std::unique_ptr<TDrawObject> cb(bare.Clone());
+  std::unique_ptr<TDrawObject> cb = bare.Clone();
   EXPECT_EQ(cb->PointCount(), 0);
 }
 

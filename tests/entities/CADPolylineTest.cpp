@@ -501,7 +501,7 @@ TEST(CADPolyline, CloneCopiesEverythingButLinetypeGeneration) {
   p->Heavy = true;
   p->SetTangent(0, 0.3);
   p->UpdateBounds();
-  std::unique_ptr<TDrawObject> c(p->Clone());
+  std::unique_ptr<TDrawObject> c = p->Clone();
   auto* q = dynamic_cast<TCADPolyline*>(c.get());
   ASSERT_NE(q, nullptr);
   EXPECT_EQ(q->Points, p->Points);

@@ -1,11 +1,18 @@
-// The entity class registry: sorted, case-insensitive, last registration wins.
+// The entity class registry: sorted, case-insensitive, last registration wins;
+// each core factory makes its own kind, and so does Clone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <typeinfo>
 
 #include "DrawObjectTestSupport.h"
+#include "entities/CADArc.h"
+#include "entities/CADCircle.h"
+#include "entities/CADHatch.h"
 #include "entities/CADLine.h"
 #include "entities/CADPoint.h"
+#include "entities/CADPolyline.h"
 #include "entities/DrawObjectClasses.h"
 
 using velmo::test::TTestEntity;
@@ -49,6 +56,32 @@ TEST(DrawObjectClasses, CoreClassesCreateByNameInAnyCase) {
   EXPECT_EQ(point->MarkerSize, 0.0);
   EXPECT_EQ(CreateDrawObjectByName("NoSuchKind", nullptr), nullptr);
   EXPECT_EQ(FindDrawObjectClass(""), nullptr);
+}
+
+TEST(DrawObjectClasses, EachCoreFactoryMakesItsKindAndItsCloneIsOfTheSameKindAndOwner) {
+  RegisterCoreEntityClasses();
+  velmo::test::TTestDrawing drawing;
+  const struct Case {
+    const char* Name;
+    const std::type_info& Type;
+  } cases[] = {{"Arc", typeid(TCADArc)},   {"Circle", typeid(TCADCircle)}, {"Hatch", typeid(TCADHatch)},
+               {"Line", typeid(TCADLine)}, {"Point", typeid(TCADPoint)},   {"Polyline", typeid(TCADPolyline)}};
+  for (const Case& c : cases) {
+    const TDrawObjectClass factory = FindDrawObjectClass(c.Name);
+    ASSERT_NE(factory, nullptr) << c.Name;
+    const std::unique_ptr<TDrawObject> made = factory(&drawing);
+    ASSERT_NE(made, nullptr) << c.Name;
+    EXPECT_EQ(typeid(*made), c.Type) << c.Name;
+    EXPECT_EQ(made->Owner, &drawing) << c.Name;
+    made->Color = 0x123456;
+
+    const std::unique_ptr<TDrawObject> copy = made->Clone();
+    ASSERT_NE(copy, nullptr) << c.Name;
+    EXPECT_NE(copy.get(), made.get()) << c.Name;
+    EXPECT_EQ(typeid(*copy), c.Type) << c.Name;
+    EXPECT_EQ(copy->Owner, &drawing) << c.Name;
+    EXPECT_EQ(copy->Color, 0x123456) << c.Name;
+  }
 }
 
 TEST(DrawObjectClasses, SecondRegistrationInOtherCaseKeepsSpellingAndTakesClass) {

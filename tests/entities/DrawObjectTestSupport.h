@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -43,8 +44,8 @@ class TTestEntity : public TDrawObject {
       RC.LineTo(b.X, b.Y);
     }
   }
-  TDrawObject* Clone() override {
-    auto* c = new TTestEntity(Owner);
+  std::unique_ptr<TDrawObject> Clone() override {
+    auto c = std::make_unique<TTestEntity>(Owner);
     c->Points = Points;
     CopyAttributes(*c);
     return c;

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "canvas/CADCanvas.h"
@@ -34,31 +36,31 @@ struct TScenePoint {
 // points that lie on the drawn line work (or inside the fill).
 inline std::vector<TScenePoint> BuildPaintScene(TCADCanvas& C) {
   C.BackgroundColor = 0;
-  auto* line = new TCADLine(&C, {20, 200, 0}, {140, 200, 0});
+  auto line = std::make_unique<TCADLine>(&C, TPoint3D{20, 200, 0}, TPoint3D{140, 200, 0});
   line->Color = kSceneRed;
-  C.AddObject(line);
+  C.AddObject(std::move(line));
 
-  auto* poly = new TCADPolyline(&C);
+  auto poly = std::make_unique<TCADPolyline>(&C);
   poly->AddVertex({20, 150, 0});
   poly->AddVertex({80, 150, 0});
   poly->AddVertex({80, 110, 0});
   poly->Color = kSceneGreen;
-  C.AddObject(poly);
+  C.AddObject(std::move(poly));
 
-  auto* circle = new TCADCircle(&C, {220, 170, 0}, 30);
+  auto circle = std::make_unique<TCADCircle>(&C, TPoint3D{220, 170, 0}, 30);
   circle->Color = kSceneBlue;
-  C.AddObject(circle);
+  C.AddObject(std::move(circle));
 
   // Centre (230, 100), radius 30: from angle 0 through 90 to 180, the upper
   // half.
-  auto* arc = new TCADArc(&C);
+  auto arc = std::make_unique<TCADArc>(&C);
   arc->AddPoint({260, 100, 0});
   arc->AddPoint({230, 130, 0});
   arc->AddPoint({200, 100, 0});
   arc->Color = kSceneYellow;
-  C.AddObject(arc);
+  C.AddObject(std::move(arc));
 
-  auto* hatch = new TCADHatch(&C);
+  auto hatch = std::make_unique<TCADHatch>(&C);
   hatch->AddPoint({40, 20, 0});
   hatch->AddPoint({100, 20, 0});
   hatch->AddPoint({100, 60, 0});
@@ -66,7 +68,7 @@ inline std::vector<TScenePoint> BuildPaintScene(TCADCanvas& C) {
   hatch->Color = kSceneMagenta;
   hatch->FillColor = kSceneMagenta;
   hatch->ResolvePatternForDrawing();
-  C.AddObject(hatch);
+  C.AddObject(std::move(hatch));
 
   return {{{80, 200, 0}, kSceneRed, "line"},         {{50, 150, 0}, kSceneGreen, "polyline"},
           {{80, 130, 0}, kSceneGreen, "polyline leg"}, {{250, 170, 0}, kSceneBlue, "circle"},

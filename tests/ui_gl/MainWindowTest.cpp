@@ -90,7 +90,7 @@ class MainWindowTest : public ::testing::Test {
   // Adds a line to the active drawing, which marks it modified.
   void Edit() {
     TCADCanvas* c = w->ActiveCanvas();
-    c->AddObject(new TCADLine(c, {0, 0, 0}, {200, 100, 0}));
+    c->AddObject(std::make_unique<TCADLine>(c, TPoint3D{0, 0, 0}, TPoint3D{200, 100, 0}));
   }
   std::string Caption(int Index) const { return w->DrawingTabs()->tabText(Index).toStdString(); }
   bool HasHistoryLine(const std::string& Text) const {
@@ -104,7 +104,7 @@ class MainWindowTest : public ::testing::Test {
   // A saved drawing with one line.
   std::string SavedDrawing(const std::string& Name) {
     TCADCanvas c;
-    c.AddObject(new TCADLine(&c, {0, 0, 0}, {1, 1, 0}));
+    c.AddObject(std::make_unique<TCADLine>(&c, TPoint3D{0, 0, 0}, TPoint3D{1, 1, 0}));
     SaveVLMLFile(c, File(Name));
     return File(Name);
   }

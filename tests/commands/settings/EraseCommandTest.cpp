@@ -144,8 +144,7 @@ class TLockedLine : public TCADLine {
 };
 
 TEST_F(EraseCommandTest, LockedEntitiesStayAndAreNotCounted) {
-  auto* locked = new TLockedLine(&h.Canvas, TPoint3D{0, 20, 0}, TPoint3D{1, 20, 0});
-  h.Canvas.AddObject(locked);
+  auto* locked = h.Add(std::make_unique<TLockedLine>(&h.Canvas, TPoint3D{0, 20, 0}, TPoint3D{1, 20, 0}));
   SelectAll();
   h.Canvas.SelectObject(locked);
   h.MarkHistory();

@@ -67,7 +67,7 @@ TEST_F(DrawingTemplateTest, TemplateKindsByExtensionInAnyCase) {
 
 TEST_F(DrawingTemplateTest, SavedTemplateLoadsWithItsContentButNoDescriptionOrUndo) {
   TCADCanvas source;
-  source.AddObject(new TCADLine(&source, {0, 0, 0}, {5, 5, 0}));
+  source.AddObject(std::make_unique<TCADLine>(&source, TPoint3D{0, 0, 0}, TPoint3D{5, 5, 0}));
   const std::string path = (dir / "site.vlt").string();
   SaveDrawingTemplate(source, path, "Site plan", 0);
   // The drawing keeps what it was saved with.
@@ -76,7 +76,8 @@ TEST_F(DrawingTemplateTest, SavedTemplateLoadsWithItsContentButNoDescriptionOrUn
   EXPECT_TRUE(IsGzipFile(path));
 
   TCADCanvas fresh;
-  fresh.AddObject(new TCADLine(&fresh, {1, 1, 0}, {2, 2, 0}));  // replaced by the template's content
+  // Replaced by the template's content.
+  fresh.AddObject(std::make_unique<TCADLine>(&fresh, TPoint3D{1, 1, 0}, TPoint3D{2, 2, 0}));
   LoadDrawingTemplate(fresh, path);
   EXPECT_EQ(fresh.Objects().Count(), 1);
   EXPECT_TRUE(CanvasHasObjects(fresh));

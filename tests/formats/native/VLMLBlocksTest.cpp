@@ -19,9 +19,9 @@ using vlmltest::NativeCodecTest;
 // The definitions of blocks-dom.xml.
 void AddGoldenBlocks(TCADCanvas& Canvas) {
   TCADBlock* door = Canvas.AddBlock("Door", TPoint3D{1, 2, 0});
-  auto* line = new TCADLine(&Canvas, TPoint3D{0, 0, 0}, TPoint3D{1, 0, 0});
+  auto line = std::make_unique<TCADLine>(&Canvas, TPoint3D{0, 0, 0}, TPoint3D{1, 0, 0});
   line->SetHandle("2B");
-  door->AddObject(line);
+  door->AddObject(std::move(line));
   TCADBlock* anon = Canvas.AddBlock("*U1", TPoint3D{0, 0, -0.5});
   anon->Flags = 5;
   anon->XrefPath = "ext/door.vlxml";
@@ -50,13 +50,13 @@ TEST_F(NativeCodecTest, DrawingWithoutBlocksWritesNoBlocksElement) {
 
 TEST_F(NativeCodecTest, BlocksRoundTripWithTheirEntities) {
   AddGoldenBlocks(Canvas);
-  auto* pline = new TCADPolyline(&Canvas);
+  auto pline = std::make_unique<TCADPolyline>(&Canvas);
   pline->AddVertex(TPoint3D{0, 0, 0});
   pline->AddVertex(TPoint3D{2, 0, 0});
   pline->SetBulge(0, 0.25);
   pline->SetHandle("2C");
   pline->SetLayer(Canvas.GetOrCreateLayer("Doors"));
-  Canvas.FindBlock("Door")->AddObject(pline);
+  Canvas.FindBlock("Door")->AddObject(std::move(pline));
 
   pugi::xml_document doc;
   vlmltest::Parse(doc, BlocksText(Canvas, Ctx));
@@ -150,7 +150,7 @@ TEST_F(NativeCodecTest, DocumentOfEveryKindPassesXmllint) {
   out.WriteLine("<Entities>");
   for (auto& e : kinds) {
     EXPECT_TRUE(velmo::EmitEntityElement(out, *e, Ctx)) << e->TypeName();
-    block->AddObject(e.release());
+    block->AddObject(std::move(e));
   }
   out.WriteLine("</Entities>");
   WriteBlocksElement(blocks, Canvas, Ctx);

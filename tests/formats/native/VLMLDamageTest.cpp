@@ -63,8 +63,9 @@ int RunBounded(const std::function<int()>& Body, unsigned Seconds = 10) {
 int LoadInChild(const fs::path& File) {
   RegisterCoreEntityClasses();
   TCADCanvas canvas;
-  auto* marker = new TCADLine(&canvas, TPoint3D{0, 0, 0}, TPoint3D{1, 1, 0});
-  canvas.AddObject(marker);
+  auto markerOwned = std::make_unique<TCADLine>(&canvas, TPoint3D{0, 0, 0}, TPoint3D{1, 1, 0});
+  auto* marker = markerOwned.get();
+  canvas.AddObject(std::move(markerOwned));
   try {
     LoadVLMLFile(canvas, File.string());
   } catch (const std::bad_alloc&) {
@@ -200,7 +201,7 @@ TEST_F(NativeCodecTest, FailedSavesLeaveThePreviousFileIntact) {
   TempDir dir;
   vlmltest::BuildRichDrawing(Canvas);
   for (int i = 0; i < 3000; ++i)
-    Canvas.AddObject(new TCADLine(&Canvas, TPoint3D{i * 1.0, 0, 0}, TPoint3D{i * 1.0, 1.0 / 7.0, 0}));
+    Canvas.AddObject(std::make_unique<TCADLine>(&Canvas, TPoint3D{i * 1.0, 0, 0}, TPoint3D{i * 1.0, 1.0 / 7.0, 0}));
   for (const char* ext : {".vlxml", ".vlz"}) {
     SCOPED_TRACE(ext);
     const fs::path file = dir / (std::string("plan") + ext);
@@ -235,7 +236,7 @@ TEST_F(NativeCodecTest, TextsXmlCannotHoldAreReplacedSoTheFileReopens) {
   if (vlmltest::Run("xmllint --version") != 0) GTEST_SKIP() << "xmllint is not installed";
   TempDir dir;
   TLayer* layer = Canvas.GetOrCreateLayer(std::string("Bad\x01Name", 8));
-  auto* line = new TCADLine(&Canvas, TPoint3D{0, 0, 0}, TPoint3D{1, 0, 0});
+  auto line = std::make_unique<TCADLine>(&Canvas, TPoint3D{0, 0, 0}, TPoint3D{1, 0, 0});
   line->SetLayer(layer);
   line->SetName(std::string("n\x02", 2));
   line->Description = std::string(
@@ -244,7 +245,7 @@ TEST_F(NativeCodecTest, TextsXmlCannotHoldAreReplacedSoTheFileReopens) {
       "f\t\r\n",
       8);
   line->AddXData(1000, std::string("v\x0B", 2));
-  Canvas.AddObject(line);
+  Canvas.AddObject(std::move(line));
   Canvas.AddBlock(std::string("Blk\x1B", 4), TPoint3D{});
   const fs::path first = dir / "first.vlxml";
   SaveVLMLFile(Canvas, first.string());

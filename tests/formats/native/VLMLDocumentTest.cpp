@@ -119,7 +119,7 @@ TEST_F(NativeCodecTest, CheckersAcceptEveryWrittenFile) {
 // 7.31182795698925).
 TEST_F(NativeCodecTest, SmallDocumentGoldenText) {
   TempDir dir;
-  Canvas.AddObject(new TCADLine(&Canvas, TPoint3D{0, 0, 0}, TPoint3D{10, 5, 0}));
+  Canvas.AddObject(std::make_unique<TCADLine>(&Canvas, TPoint3D{0, 0, 0}, TPoint3D{10, 5, 0}));
   Canvas.SetViewWindow(-10, 10, -5, 5);
   SaveVLMLFile(Canvas, (dir / "small.vlxml").string());
   EXPECT_EQ(vlmltest::WithoutDateAndThumbnail(ReadFileText(dir / "small.vlxml")),
@@ -153,7 +153,7 @@ TEST_F(NativeCodecTest, WriterLayoutRules) {
   EXPECT_NE(vlmltest::DocumentText(dir / "plan.Vlt").find("<Template version=\"1\" description=\"\" />"),
             std::string::npos);
   // Progress at the indexes whose bits 0..11 and 13 are clear.
-  for (int i = 0; i < 30000; ++i) Canvas.AddObject(new TCADPoint(&Canvas, TPoint3D{i * 1.0, 0, 0}));
+  for (int i = 0; i < 30000; ++i) Canvas.AddObject(std::make_unique<TCADPoint>(&Canvas, TPoint3D{i * 1.0, 0, 0}));
   std::vector<std::int64_t> done;
   velmo::TVLMLDocumentOptions options;
   options.NativeProgressEvent = [&](std::int64_t Done, std::int64_t Total) {
@@ -235,7 +235,7 @@ TEST_F(NativeCodecTest, SaveAndLoadHooksRunOnceAtTheirPlace) {
   TempDir dir;
   const fs::path file = dir / "hooks.vlz";
   Canvas.GetOrCreateLayer("Survey");
-  Canvas.AddObject(new TCADLine(&Canvas, TPoint3D{0, 0, 0}, TPoint3D{1, 1, 0}));
+  Canvas.AddObject(std::make_unique<TCADLine>(&Canvas, TPoint3D{0, 0, 0}, TPoint3D{1, 1, 0}));
   int saves = 0;
   velmo::TVLMLDocumentOptions options;
   options.BeforeNativeSaveProc = [&](TCADCanvas& C) {
@@ -434,7 +434,7 @@ TEST_F(NativeCodecTest, CanvasSavesAndOpensThroughTheExportHook) {
     calls.push_back(Begin);
     return true;
   };
-  Canvas.AddObject(new TCADCircle(&Canvas, TPoint3D{1, 2, 0}, 3));
+  Canvas.AddObject(std::make_unique<TCADCircle>(&Canvas, TPoint3D{1, 2, 0}, 3));
   Canvas.SaveDrawingFile((dir / "a.vlz").string());
   EXPECT_TRUE(calls.empty());  // no reference-edit session: no hook
   Canvas.RefEditName = "Door";

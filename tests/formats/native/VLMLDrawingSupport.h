@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "VLMLTestSupport.h"
 #include "entities/CADArc.h"
@@ -55,11 +57,13 @@ inline TLinetypeEntry* AddFenceLinetype(TCADCanvas& C) {
   return lt;
 }
 
+// Hands E to the drawing on Layer and returns it for further settings.
 template <class T>
-T* Put(TCADCanvas& C, T* E, const char* Layer) {
+T* Put(TCADCanvas& C, std::unique_ptr<T> E, const char* Layer) {
   E->SetLayer(C.GetOrCreateLayer(Layer));
-  C.AddObject(E);
-  return E;
+  T* e = E.get();
+  C.AddObject(std::move(E));
+  return e;
 }
 
 // Every kind and form: lines, points, arcs, circles, polylines (plain,
@@ -89,7 +93,7 @@ inline void BuildRichDrawing(TCADCanvas& C) {
   hidden->Unreconciled = true;
   hidden->Lineweight = 13;
 
-  auto* line = Put(C, new TCADLine(&C, TPoint3D{0, 0, 0}, TPoint3D{100.125, 50.5, -2}), "Walls");
+  auto* line = Put(C, std::make_unique<TCADLine>(&C, TPoint3D{0, 0, 0}, TPoint3D{100.125, 50.5, -2}), "Walls");
   line->Color = 0x00FF00;
   line->Lineweight = 35;
   line->LineType = ltCenter;
@@ -103,7 +107,7 @@ inline void BuildRichDrawing(TCADCanvas& C) {
   line->AddXData(1001, "VELMO");
   line->AddXData(1000, "a|b <c>");
   line->OwnerHandle = "1F";
-  auto* fenceLine = Put(C, new TCADLine(&C, TPoint3D{-5, -5, 0}, TPoint3D{5, -5, 0}), "Fence");
+  auto* fenceLine = Put(C, std::make_unique<TCADLine>(&C, TPoint3D{-5, -5, 0}, TPoint3D{5, -5, 0}), "Fence");
   fenceLine->CustomLinetype = "BORDER2";
   fenceLine->FillVisible = true;
   fenceLine->FillPatternName = "ANSI31";
@@ -112,29 +116,29 @@ inline void BuildRichDrawing(TCADCanvas& C) {
   fenceLine->SetFillTransparency(128);
   fenceLine->FillTranspByLayer = false;
 
-  auto* point = Put(C, new TCADPoint(&C, TPoint3D{3.5, -7.25, 1}), "0");
+  auto* point = Put(C, std::make_unique<TCADPoint>(&C, TPoint3D{3.5, -7.25, 1}), "0");
   point->MarkerStyle = psXCircle;
   point->MarkerSize = 0.75;
 
-  auto* arc = Put(C, new TCADArc(&C), "Walls");
+  auto* arc = Put(C, std::make_unique<TCADArc>(&C), "Walls");
   arc->AddPoint(TPoint3D{10, 0, 0});
   arc->AddPoint(TPoint3D{0, 10, 0});
   arc->AddPoint(TPoint3D{-10, 0, 0});
-  auto* tilted = Put(C, new TCADArc(&C), "0");
+  auto* tilted = Put(C, std::make_unique<TCADArc>(&C), "0");
   tilted->AddPoint(TPoint3D{1, 0, 0});
   tilted->AddPoint(TPoint3D{0, 1, 0});
   tilted->AddPoint(TPoint3D{-1, 0, 0});
   tilted->SetNormal(TPoint3D{0, 0, -1});
 
-  Put(C, new TCADCircle(&C, TPoint3D{20, 20, 0}, 5), "0");
-  auto* tiltedCircle = Put(C, new TCADCircle(&C, TPoint3D{-20, 20, 1.5}, 0.333333333333), "Hidden layer");
+  Put(C, std::make_unique<TCADCircle>(&C, TPoint3D{20, 20, 0}, 5), "0");
+  auto* tiltedCircle = Put(C, std::make_unique<TCADCircle>(&C, TPoint3D{-20, 20, 1.5}, 0.333333333333), "Hidden layer");
   tiltedCircle->SetNormal(TPoint3D{1, 0, 0});
 
-  auto* plain = Put(C, new TCADPolyline(&C), "0");
+  auto* plain = Put(C, std::make_unique<TCADPolyline>(&C), "0");
   plain->AddVertex(TPoint3D{0, 0, 0});
   plain->AddVertex(TPoint3D{10, 0, 0});
   plain->AddVertex(TPoint3D{10, 10, 0});
-  auto* bulged = Put(C, new TCADPolyline(&C), "Walls");
+  auto* bulged = Put(C, std::make_unique<TCADPolyline>(&C), "Walls");
   bulged->AddVertex(TPoint3D{0, 0, 0});
   bulged->AddVertex(TPoint3D{5, 0, 0});
   bulged->AddVertex(TPoint3D{5, 5, 0});
@@ -142,18 +146,18 @@ inline void BuildRichDrawing(TCADCanvas& C) {
   bulged->SetBulge(0, 0.5);
   bulged->SetBulge(2, -1);
   bulged->Closed = true;
-  auto* spline = Put(C, new TCADPolyline(&C), "0");
+  auto* spline = Put(C, std::make_unique<TCADPolyline>(&C), "0");
   for (int i = 0; i < 5; ++i) spline->AddVertex(TPoint3D{i * 2.0, (i % 2) * 3.0, 0});
   spline->SplineFlag = true;
   spline->SplineSteps = 12;
   spline->SplineType = 5;
   spline->ShowPoints = true;
-  auto* fitted = Put(C, new TCADPolyline(&C), "0");
+  auto* fitted = Put(C, std::make_unique<TCADPolyline>(&C), "0");
   for (int i = 0; i < 4; ++i) fitted->AddVertex(TPoint3D{i * 1.0, i * i * 1.0, 0});
   fitted->CurveFit = true;
   fitted->SetTangent(0, 0.5);
   fitted->SetTangent(3, -1.25);
-  auto* heavy = Put(C, new TCADPolyline(&C), "Fence");
+  auto* heavy = Put(C, std::make_unique<TCADPolyline>(&C), "Fence");
   heavy->AddVertex(TPoint3D{0, 0, 4.5});
   heavy->AddVertex(TPoint3D{8, 0, 4.5});
   heavy->AddVertex(TPoint3D{8, 3, 4.5});
@@ -161,25 +165,25 @@ inline void BuildRichDrawing(TCADCanvas& C) {
   heavy->Heavy = true;
   heavy->Normal = TPoint3D{0, 0.6, 0.8};
   heavy->LinetypeGeneration = true;
-  auto* wide = Put(C, new TCADPolyline(&C), "0");
+  auto* wide = Put(C, std::make_unique<TCADPolyline>(&C), "0");
   wide->AddVertex(TPoint3D{0, 0, 0});
   wide->AddVertex(TPoint3D{4, 0, 0});
   wide->AddVertex(TPoint3D{4, 4, 0});
   wide->SetSegmentWidths(0, 0.5, 1);
   wide->SetSegmentWidths(1, 1, 0);
 
-  auto* solid = Put(C, new TCADHatch(&C), "0");
+  auto* solid = Put(C, std::make_unique<TCADHatch>(&C), "0");
   for (const TPoint3D& p : {TPoint3D{0, 0, 0}, TPoint3D{6, 0, 0}, TPoint3D{6, 6, 0}, TPoint3D{0, 6, 0}})
     solid->AddPoint(p);
   solid->FillPatternName = "SOLID";
   solid->ResolvePatternForDrawing();
-  auto* named = Put(C, new TCADHatch(&C), "Walls");
+  auto* named = Put(C, std::make_unique<TCADHatch>(&C), "Walls");
   for (const TPoint3D& p : {TPoint3D{10, 0, 0}, TPoint3D{16, 0, 0}, TPoint3D{16, 6, 0}}) named->AddPoint(p);
   named->FillPatternName = "ANSI31";
   named->FillScale = 2;
   named->FillAngle = 45;
   named->ResolvePatternForDrawing();
-  auto* islands = Put(C, new TCADHatch(&C), "0");
+  auto* islands = Put(C, std::make_unique<TCADHatch>(&C), "0");
   for (const TPoint3D& p : {TPoint3D{0, 0, 0}, TPoint3D{20, 0, 0}, TPoint3D{20, 20, 0}, TPoint3D{0, 20, 0}})
     islands->AddPoint(p);
   auto def = THatchPatternDef::Create();
@@ -214,10 +218,10 @@ inline void BuildRichDrawing(TCADCanvas& C) {
 
   TCADBlock* door = C.AddBlock("Door", TPoint3D{1, 2, 0});
   door->Description = "a door";
-  auto* leaf = new TCADLine(&C, TPoint3D{0, 0, 0}, TPoint3D{0.9, 0, 0});
+  auto leaf = std::make_unique<TCADLine>(&C, TPoint3D{0, 0, 0}, TPoint3D{0.9, 0, 0});
   leaf->SetHandle("2B");
   leaf->SetLayer(walls);
-  door->AddObject(leaf);
+  door->AddObject(std::move(leaf));
 
   TUcsFrame named_ucs;
   MakeUcsFrame(TPoint3D{5, 5, 0}, TPoint3D{0, 1, 0}, TPoint3D{-1, 0, 0}, named_ucs);

@@ -123,7 +123,7 @@ class TStrangeEntity : public TDrawObject {
  public:
   using TDrawObject::TDrawObject;
   void Draw(TCADRenderContext&, const TViewportParams&) override {}
-  TDrawObject* Clone() override { return new TStrangeEntity(Owner); }
+  std::unique_ptr<TDrawObject> Clone() override { return std::make_unique<TStrangeEntity>(Owner); }
   void GetTypeName(std::string& S) const override { S = "Strange"; }
 };
 
@@ -186,15 +186,19 @@ TEST_F(NativeCodecTest, StreamedPointCarriesItsMarkerInPositionForm) {
 
 TEST_F(NativeCodecTest, AddLoadedEntityKeepsTheReadLayerWhenAsked) {
   TLayer* survey = Canvas.GetOrCreateLayer("Survey");
-  auto* kept = new TCADLine(nullptr, TPoint3D{0, 0, 0}, TPoint3D{1, 0, 0});
+  auto keptOwned = std::make_unique<TCADLine>(nullptr, TPoint3D{0, 0, 0}, TPoint3D{1, 0, 0});
+  auto* kept = keptOwned.get();
   kept->SetLayer(survey);
-  AddLoadedEntity(Canvas, kept, true);
+  AddLoadedEntity(Canvas, std::move(keptOwned), true);
   EXPECT_EQ(kept->Layer, survey);
   EXPECT_EQ(kept->Owner, &Canvas);
   EXPECT_EQ(Canvas.EntityList.Count(), 1);
-  auto* plain = new TCADLine(nullptr, TPoint3D{0, 0, 0}, TPoint3D{1, 0, 0});
-  AddLoadedEntity(Canvas, plain, false);
+  auto plainOwned = std::make_unique<TCADLine>(nullptr, TPoint3D{0, 0, 0}, TPoint3D{1, 0, 0});
+  auto* plain = plainOwned.get();
+  AddLoadedEntity(Canvas, std::move(plainOwned), false);
   EXPECT_EQ(plain->Layer, Canvas.DrawingVars->CurrentLayer);
+  AddLoadedEntity(Canvas, nullptr, true);  // nothing
+  EXPECT_EQ(Canvas.EntityList.Count(), 2);
 }
 
 TEST_F(NativeCodecTest, WrittenDocumentsPassXmllint) {
