@@ -1,8 +1,10 @@
 // TCADCanvas: the entity pass. Which entities belong to a frame (the spatial
 // index over the visible window plus the unbounded ones, in drawing order),
 // and how each is drawn: hidden layers and entities skipped, tiny ones as a
-// single dot, white ones black on a light background, a failing one logged
-// and skipped.
+// single dot, a failing one logged and skipped. The frame's colour rules
+// (white draws black on a light background) go on the render context's
+// frame parameters for the pass; the pass reads the entities and never
+// writes them.
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -174,20 +176,22 @@ void TCADCanvas::DrawEntities(TCADRenderContext& RC) {
     RC.LineweightScale = 0.0;
   }
 
-  const bool savedLight = LightBackground;
-  TCADRenderContext* const savedRC = FPassRC;
+  // The frame's colour rules and the report of the pick recordings go on
+  // the context for the pass and are put back when it ends, however it ends.
   struct TRestore {
     TCADCanvas& C;
-    bool Light;
-    TCADRenderContext* RC;
+    TCADRenderContext& RC;
+    velmo::TFrameParams Frame;
+    double* Overshoot;
+    TCADRenderContext* PassRC;
     ~TRestore() {
-      LightBackground = Light;
-      ::FadePercent = 0;
-      C.FPassRC = RC;
+      RC.Frame = Frame;
+      RC.PickOvershoot = Overshoot;
+      C.FPassRC = PassRC;
     }
-  } restore{*this, savedLight, savedRC};
-  const bool light = velmo::IsLightBackground(BackgroundColor);
-  LightBackground = light;
+  } restore{*this, RC, RC.Frame, RC.PickOvershoot, FPassRC};
+  RC.Frame.LightBackground = velmo::IsLightBackground(BackgroundColor);
+  RC.PickOvershoot = &PickOvershoot;
 
   TDrawObjectList collected{false};
   TDrawObjectList* list = &DrawList;
@@ -197,7 +201,6 @@ void TCADCanvas::DrawEntities(TCADRenderContext& RC) {
   }
   FPassRC = &RC;
   FPassView = view;
-  FPassLight = light;
   FPassDotThreshold = velmo::DotThresholdFor(list->Count());
 
   if (!hosted && !CivilDrawOrder.empty()) {
@@ -227,7 +230,7 @@ void TCADCanvas::DrawEntity(TDrawObject* Entity, bool OrderedPass) {
   TCADRenderContext& rc = *FPassRC;
   if ((Entity->Layer != nullptr && !Entity->Layer->IsVisible()) || Entity->Hidden) return;
   // Entities carry no reference-edit working-set flag yet: nothing fades.
-  if (FadePercent > 0) ::FadePercent = 0;
+  if (FadePercent > 0) rc.Frame.FadePercent = 0;
   const std::uint32_t mask = TDocumentIndex::TypedListMask(Entity);
   if (rc.IsSuspended() && (mask & Bit(TDocumentIndex::tlSurveyPoints)) != 0) return;
   if (RetainedPassActive && RetainedHoldsHook && RetainedHoldsHook(Entity)) return;
@@ -240,17 +243,11 @@ void TCADCanvas::DrawEntity(TDrawObject* Entity, bool OrderedPass) {
     if (!keepFull && sw > 0.0 && sh > 0.0 && sw < FPassDotThreshold && sh < FPassDotThreshold) {
       const TPoint p =
           ::WorldToScreen(TPoint3D{(b.MinX + b.MaxX) * 0.5, (b.MinY + b.MaxY) * 0.5, 0.0}, FPassView);
-      rc.SetPixel(p.X, p.Y, Entity->GetEffectiveColor());
+      rc.SetPixel(p.X, p.Y, Entity->GetEffectiveColor(rc.Frame));
       return;
     }
   }
 
-  const std::int32_t savedColor = Entity->Color;
-  if (FPassLight) {
-    const std::int32_t own =
-        Entity->Color == ColorByLayer ? (Entity->Layer ? Entity->Layer->Color : 0xFFFFFF) : Entity->Color;
-    if (own == 0xFFFFFF) Entity->Color = 0;
-  }
   try {
     Entity->Paint(rc, FPassView);
   } catch (const std::exception& e) {
@@ -258,5 +255,4 @@ void TCADCanvas::DrawEntity(TDrawObject* Entity, bool OrderedPass) {
   } catch (...) {
     DebugLogFmt("Draw", "entity draw failed %s: %s", Entity->TypeName(), std::string("unknown error"));
   }
-  Entity->Color = savedColor;
 }

@@ -10,6 +10,7 @@
 
 #include "canvas/CADCanvas.h"
 #include "core/NumberText.h"
+#include "core/ProcessSettings.h"
 #include "entities/CADCircle.h"
 #include "entities/CADDrawingVars.h"
 #include "entities/DrawObject.h"
@@ -127,13 +128,14 @@ void TCADCanvas::EndDragPreview() {
 }
 
 bool TCADCanvas::DragPreviewWanted() const {
-  if (DRAGMODE >= 2) return true;
-  if (DRAGMODE == 1) return DragPreviewRequested;
+  const std::int32_t dragMode = velmo::ProcessSettings().DRAGMODE;
+  if (dragMode >= 2) return true;
+  if (dragMode == 1) return DragPreviewRequested;
   return false;
 }
 
 bool TCADCanvas::RequestDragPreview() {
-  if (DRAGMODE != 1) return false;
+  if (velmo::ProcessSettings().DRAGMODE != 1) return false;
   DragPreviewRequested = true;
   Invalidate();
   return true;

@@ -23,8 +23,8 @@
 #include "canvas/CADCanvas.h"
 #include "canvas/CADCommandLine.h"
 #include "commands/sysvars/CADSystemVars.h"
-#include "commands/sysvars/HatchDefaults.h"
 #include "core/NumberText.h"
+#include "core/ProcessSettings.h"
 #include "core/TextUtils.h"
 #include "entities/CADDimStyle.h"
 #include "entities/CADDrawingVars.h"
@@ -32,8 +32,7 @@
 #include "render/CADRenderContext.h"
 #include "render/GeometryStyle.h"
 
-std::int32_t FileDia = 1;
-std::int32_t DelObj = 3;
+using velmo::ProcessSettings;
 
 namespace {
 
@@ -145,9 +144,9 @@ std::int32_t OneWhenNonZero(std::int32_t V) { return V != 0 ? 1 : 0; }
 void HatchReal(TCADSystemVars& T, const char* Name, double Min, double Max, const char* Desc,
                double THatchDefaults::*Field, double TCADDrawingVars::*DrawingField) {
   T.AddNumeric(
-      Name, Desc, svkReal, 1, Min, Max, [Field]() -> double { return HatchDefaults.*Field; },
+      Name, Desc, svkReal, 1, Min, Max, [Field]() -> double { return ProcessSettings().HatchDefaults.*Field; },
       [&T, Field, DrawingField](double V) {
-        HatchDefaults.*Field = V;
+        ProcessSettings().HatchDefaults.*Field = V;
         if (TCADDrawingVars* dv = T.DrawingVars()) dv->*DrawingField = V;
       });
 }
@@ -264,9 +263,9 @@ void AddApplicationSystemVarCatalogue(TCADSystemVars& T) {
   // --- Process-wide value of the geometry core ------------------------------------------
   T.AddNumeric(
       "LWDEFAULT", "Default lineweight, 1/100 mm (snapped to a legal value)", svkInteger, 1, 0, 211,
-      []() -> double { return static_cast<double>(DefaultLineweight); },
+      []() -> double { return static_cast<double>(ProcessSettings().DefaultLineweight); },
       [&T](double V) {
-        DefaultLineweight = SnapToStandardLineweight(std::max(RoundInt(V), 0));
+        ProcessSettings().DefaultLineweight = SnapToStandardLineweight(std::max(RoundInt(V), 0));
         T.Repaint();
       });
 
@@ -298,10 +297,11 @@ void AddApplicationSystemVarCatalogue(TCADSystemVars& T) {
   ModuleInt(
       T, "ANNOAUTOSCALE", -4, 4,
       "Add a new annotation scale to annotative objects (1-4 layer rules, 0 or negative = off)",
-      [] { return AnnoAutoScale; }, [](std::int32_t V) { AnnoAutoScale = V; });
+      [] { return ProcessSettings().AnnoAutoScale; }, [](std::int32_t V) { ProcessSettings().AnnoAutoScale = V; });
   ModuleInt(
       T, "SELECTIONANNODISPLAY", 0, 1, "Show alternate scale representations of a selected annotative object (0/1)",
-      [] { return SelectionAnnoDisplay; }, [](std::int32_t V) { SelectionAnnoDisplay = V; });
+      [] { return ProcessSettings().SelectionAnnoDisplay; },
+      [](std::int32_t V) { ProcessSettings().SelectionAnnoDisplay = V; });
   T.AddNumeric(
       "DIMANNO", "The current dimension style is annotative (read only)", svkInteger, 0, 0, 1,
       [&T]() -> double {
@@ -336,8 +336,9 @@ void AddApplicationSystemVarCatalogue(TCADSystemVars& T) {
            if (t.Canvas != nullptr) t.Canvas->PickBox = t.PickBox;
          }});
   ModuleInt(
-      T, "PICKSTYLE", 0, 3, "Group selection: 0=off, 1=groups, 2=associative hatch, 3=both", [] { return PICKSTYLE; },
-      [](std::int32_t V) { PICKSTYLE = V; });
+      T, "PICKSTYLE", 0, 3, "Group selection: 0=off, 1=groups, 2=associative hatch, 3=both",
+      [] { return ProcessSettings().PICKSTYLE; },
+      [](std::int32_t V) { ProcessSettings().PICKSTYLE = V; });
   AppInt(T, "PICKFIRST", 0, 1, "Noun-verb selection (0=commands ignore a preselection, 1=on)",
          &TCADSystemVars::PickFirst, {.After = [](TCADSystemVars& t) {
            if (t.Canvas != nullptr) t.Canvas->PickFirst = t.PickFirst;
@@ -413,11 +414,11 @@ void AddApplicationSystemVarCatalogue(TCADSystemVars& T) {
   // HPNAME: a blank text keeps the pattern; a name is stored in upper case.
   // It is not saved, while HPSCALE and HPANG are.
   T.AddString(
-      "HPNAME", "Default hatch pattern name", [](std::string& V) { V = HatchDefaults.PatternName; },
+      "HPNAME", "Default hatch pattern name", [](std::string& V) { V = ProcessSettings().HatchDefaults.PatternName; },
       [&T](const std::string& V) {
         const std::string name = velmo::AsciiUpper(velmo::Trim(V));
         if (name.empty()) return;
-        HatchDefaults.PatternName = name;
+        ProcessSettings().HatchDefaults.PatternName = name;
         if (DV* dv = T.DrawingVars()) dv->HPName = name;
       });
   HatchReal(T, "HPSCALE", 1e-9, kBig, "Default hatch pattern scale", &THatchDefaults::Scale, &DV::HPScale);
@@ -439,19 +440,22 @@ void AddApplicationSystemVarCatalogue(TCADSystemVars& T) {
   // --- Command history log ---------------------------------------------------------------------
   T.AddNumeric(
       "LOGFILEMODE", "Command history log file (0=off, 1=on)", svkInteger, 1, 0, 1,
-      []() -> double { return static_cast<double>(LogFileMode); }, [](double V) { LogFileMode = RoundInt(V); });
+      []() -> double { return static_cast<double>(ProcessSettings().LogFileMode); },
+      [](double V) { ProcessSettings().LogFileMode = RoundInt(V); });
   T.AddString(
       "LOGFILEPATH", "Folder of the command history log file", [](std::string& V) { V = LogFolderShown(); },
-      [](const std::string& V) { LogFileFolder = velmo::Trim(V); });
+      [](const std::string& V) { ProcessSettings().LogFileFolder = velmo::Trim(V); });
   T.Items.back().Saved = 1;
 
   // --- Plotting text, drag display --------------------------------------------------------------
   ModuleInt(
       T, "TEXTFILL", 0, 1, "TrueType text when plotting and exporting (0=outlines, 1=filled)",
-      [] { return static_cast<std::int32_t>(TextFill ? 1 : 0); }, [](std::int32_t V) { TextFill = V != 0; });
+      [] { return static_cast<std::int32_t>(ProcessSettings().TextFill ? 1 : 0); },
+      [](std::int32_t V) { ProcessSettings().TextFill = V != 0; });
   ModuleInt(
-      T, "DRAGMODE", 0, 2, "Dragged objects shown (0=no, 1=after \"drag\" is typed, 2=auto)", [] { return DRAGMODE; },
-      [](std::int32_t V) { DRAGMODE = std::clamp(V, 0, 2); });
+      T, "DRAGMODE", 0, 2, "Dragged objects shown (0=no, 1=after \"drag\" is typed, 2=auto)",
+      [] { return ProcessSettings().DRAGMODE; },
+      [](std::int32_t V) { ProcessSettings().DRAGMODE = std::clamp(V, 0, 2); });
 
   // --- Text alignment, selection matching, attributes and arrays -----------------------------
   AppInt(T, "TEXTALIGNMODE", 0, 11,
@@ -469,8 +473,9 @@ void AddApplicationSystemVarCatalogue(TCADSystemVars& T) {
          "blocks too, 128 transparency)",
          &TCADSystemVars::SetByLayerMode, {.Clamp = true});
   ModuleInt(
-      T, "ATTREQ", 0, 1, "INSERT asks for attribute values (0=defaults, 1=ask)", [] { return AttReq; },
-      [](std::int32_t V) { AttReq = std::clamp(V, 0, 1); });
+      T, "ATTREQ", 0, 1, "INSERT asks for attribute values (0=defaults, 1=ask)",
+      [] { return ProcessSettings().AttReq; },
+      [](std::int32_t V) { ProcessSettings().AttReq = std::clamp(V, 0, 1); });
   Waiting(T, "ARRAYASSOCIATIVITY", "ARRAYRECT/POLAR/PATH make associative arrays by default (1) or copies (0)",
           svkInteger, 0, 1, "ArrayAssociativity of the array module", true);
   Waiting(T, "ARRAYTYPE", "ARRAY's default type (0=rectangular, 1=path, 2=polar)", svkInteger, 0, 2,
@@ -478,12 +483,13 @@ void AddApplicationSystemVarCatalogue(TCADSystemVars& T) {
   Waiting(T, "ARRAYEDITSTATE", "An array's source is being edited (1; read only)", svkInteger, 0, 1,
           "ArrayEditState of the array module", true, true);
   ModuleInt(
-      T, "ATTDIA", 0, 1, "INSERT asks for attribute values in a dialog (0=prompts, 1=dialog)", [] { return AttDia; },
-      [](std::int32_t V) { AttDia = std::clamp(V, 0, 1); });
+      T, "ATTDIA", 0, 1, "INSERT asks for attribute values in a dialog (0=prompts, 1=dialog)",
+      [] { return ProcessSettings().AttDia; },
+      [](std::int32_t V) { ProcessSettings().AttDia = std::clamp(V, 0, 1); });
   ModuleInt(
       T, "AFLAGS", 0, 63,
       "ATTDEF modes (1 invisible, 2 constant, 4 verify, 8 preset, 16 lock position, 32 multiple lines)",
-      [] { return AFlags; }, [](std::int32_t V) { AFlags = std::clamp(V, 0, 63); });
+      [] { return ProcessSettings().AFlags; }, [](std::int32_t V) { ProcessSettings().AFlags = std::clamp(V, 0, 63); });
 
   // --- Reference editing ------------------------------------------------------------------------
   AppInt(T, "XFADECTL", 0, 90, "Fading of the objects outside the REFEDIT working set (0-90)",
@@ -498,18 +504,19 @@ void AddApplicationSystemVarCatalogue(TCADSystemVars& T) {
   // --- File dialogs and source objects: values of this module -------------------------------
   T.AddNumeric(
       "FILEDIA", "File dialogs (0=file names typed at the command line, 1=dialogs)", svkInteger, 1, 0, 1,
-      []() -> double { return static_cast<double>(FileDia); }, [](double V) { FileDia = V > 0 ? 1 : 0; });
+      []() -> double { return static_cast<double>(ProcessSettings().FileDia); },
+      [](double V) { ProcessSettings().FileDia = V > 0 ? 1 : 0; });
   T.AddNumeric(
       "DELOBJ", "Delete the objects a new object is made from (0=keep, other values=delete)", svkInteger, 1, -3, 3,
-      []() -> double { return static_cast<double>(DelObj); },
-      [](double V) { DelObj = std::clamp(RoundInt(V), -3, 3); });
+      []() -> double { return static_cast<double>(ProcessSettings().DelObj); },
+      [](double V) { ProcessSettings().DelObj = std::clamp(RoundInt(V), -3, 3); });
 
   // --- Fields and the UCS -----------------------------------------------------------------------
   T.AddNumeric(
       "FIELDDISPLAY", "Fields shown on a gray background (0=no, 1=yes)", svkInteger, 1, 0, 1,
-      []() -> double { return FieldDisplayEnabled ? 1 : 0; },
+      []() -> double { return ProcessSettings().FieldDisplayEnabled ? 1 : 0; },
       [&T](double V) {
-        FieldDisplayEnabled = V > 0;
+        ProcessSettings().FieldDisplayEnabled = V > 0;
         T.Repaint();
       });
   UcsPoint(T, "UCSORG", "Origin of the current UCS (WCS, read only)", &TUcsFrame::Origin, TPoint3D{0, 0, 0});
@@ -548,13 +555,16 @@ void AddApplicationSystemVarCatalogue(TCADSystemVars& T) {
       [](C& c, std::int32_t V) { SetUcsIconModeOf(c, V & 3); });
   ModuleInt(
       T, "UCSORTHO", 0, 1, "An orthographic view (Top, Front ...) sets the matching UCS (0=no, 1=yes)",
-      [] { return UCSORTHO; }, [](std::int32_t V) { UCSORTHO = OneWhenNonZero(V); });
+      [] { return ProcessSettings().UCSORTHO; },
+      [](std::int32_t V) { ProcessSettings().UCSORTHO = OneWhenNonZero(V); });
   ModuleInt(
-      T, "UCSVIEW", 0, 1, "A named view is saved with the current UCS (0=no, 1=yes)", [] { return UCSVIEW; },
-      [](std::int32_t V) { UCSVIEW = OneWhenNonZero(V); });
+      T, "UCSVIEW", 0, 1, "A named view is saved with the current UCS (0=no, 1=yes)",
+      [] { return ProcessSettings().UCSVIEW; },
+      [](std::int32_t V) { ProcessSettings().UCSVIEW = OneWhenNonZero(V); });
   ModuleInt(
       T, "UCSSELECTMODE", 0, 1, "The UCS icon can be selected and has grips (0=no, 1=yes)",
-      [] { return static_cast<std::int32_t>(UcsSelectMode ? 1 : 0); }, [](std::int32_t V) { UcsSelectMode = V != 0; });
+      [] { return static_cast<std::int32_t>(ProcessSettings().UcsSelectMode ? 1 : 0); },
+      [](std::int32_t V) { ProcessSettings().UcsSelectMode = V != 0; });
 }
 
 std::vector<std::string> ApplicationSystemVarPartialEntries() {

@@ -906,7 +906,7 @@ void AddSystemVarCatalogue(TCADSystemVars& T) {
         },
         [&T](double V) {
           T.AppFillMode = RoundInt(V) != 0 ? 1 : 0;
-          FILLMODE = T.AppFillMode;
+          velmo::ProcessSettings().FILLMODE = T.AppFillMode;
           if (DV* dv = T.DrawingVars()) F_FillMode::Set(*dv, T.AppFillMode);
           T.Repaint();
         });

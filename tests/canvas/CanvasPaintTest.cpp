@@ -13,6 +13,7 @@
 #include "core/DebugLog.h"
 #include "entities/CADDrawingVars.h"
 #include "entities/Layer.h"
+#include "support/ProcessSettingsScope.h"
 #include "support/TempDir.h"
 
 using namespace velmo::test;
@@ -223,7 +224,8 @@ TEST_F(CanvasPaint, AWhiteEntityIsDrawnBlackOnALightBackgroundAndStaysWhite) {
   ASSERT_FALSE(e->PenColors.empty());
   EXPECT_EQ(e->PenColors.back(), 0);
   EXPECT_EQ(e->Color, 0xFFFFFF);
-  EXPECT_FALSE(LightBackground) << "the per-thread flag is restored";
+  EXPECT_EQ(Frame.Frame, velmo::TFrameParams{}) << "the frame's rule is put back on the context";
+  EXPECT_EQ(Frame.PickOvershoot, nullptr);
 }
 
 TEST(EntityPass, WipeoutsGoLastUnlessAllAreWipeouts) {
@@ -608,9 +610,9 @@ TEST_F(CanvasPaint, TheTemporaryEntityIsKeptWhenSetAgain) {
 TEST_F(CanvasPaint, MovePreviewsFollowDragMode) {
   TLogEntity* e = AddEntity("E", {10, 10, 0}, {20, 20, 0});
   Canvas->SelectObject(e);
-  const std::int32_t savedMode = DRAGMODE;
+  TProcessSettingsScope restore;
 
-  DRAGMODE = 0;
+  velmo::ProcessSettings().DRAGMODE = 0;
   Canvas->BeginPreview(1, {10, 10, 0}, 1.0);
   Canvas->UpdateDragPreview({40, 30, 0});
   Log.clear();
@@ -622,7 +624,7 @@ TEST_F(CanvasPaint, MovePreviewsFollowDragMode) {
   EXPECT_EQ(line.Color, (TOverlayColor{128, 128, 128, 255}));
   EXPECT_THAT(line.Points, ElementsAre(TPoint{10, 90}, TPoint{40, 70}));
 
-  DRAGMODE = 1;
+  velmo::ProcessSettings().DRAGMODE = 1;
   EXPECT_TRUE(Canvas->RequestDragPreview());
   Log.clear();
   Frame.Clear();
@@ -644,9 +646,8 @@ TEST_F(CanvasPaint, MovePreviewsFollowDragMode) {
   Canvas->ClearPreview();
   EXPECT_EQ(Canvas->PreviewKind, 0);
 
-  DRAGMODE = 2;
+  velmo::ProcessSettings().DRAGMODE = 2;
   EXPECT_FALSE(Canvas->RequestDragPreview());
-  DRAGMODE = savedMode;
 }
 
 TEST_F(CanvasPaint, RegenModeZeroQueuesInsteadOfRepainting) {

@@ -12,6 +12,7 @@
 #include "core/CADDraftingVars.h"
 #include "entities/CADDrawingVars.h"
 #include "entities/CADLine.h"
+#include "support/ProcessSettingsScope.h"
 #include "tests/canvas/CanvasTestSupport.h"
 
 namespace velmo::test {
@@ -77,21 +78,6 @@ struct TPickFixture {
     Canvas.AddObject(Entity);
     return Entity;
   }
-};
-
-// Keeps the process-wide user drafting defaults (selection cycling and its
-// list placement) and PICKSTYLE of a test and puts them back.
-class TRestorePickGlobals {
- public:
-  TRestorePickGlobals() : User(DraftingUserDefaults), PickStyle(PICKSTYLE) {}
-  ~TRestorePickGlobals() {
-    DraftingUserDefaults = User;
-    PICKSTYLE = PickStyle;
-  }
-
- private:
-  TDraftingUserSettings User;
-  std::int32_t PickStyle;
 };
 
 // The entities of a list in order.

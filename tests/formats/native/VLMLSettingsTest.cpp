@@ -10,8 +10,10 @@
 
 #include "VLMLDrawingSupport.h"
 #include "core/NumberText.h"
+#include "core/ProcessSettings.h"
 #include "entities/CADDrawingVars.h"
 #include "formats/native/VLMLSettings.h"
+#include "support/ProcessSettingsScope.h"
 
 namespace {
 
@@ -21,12 +23,6 @@ using velmo::TSettingsForm;
 using velmo::test::TempDir;
 using vlmltest::NativeCodecTest;
 using V = TCanvasPropValue;
-
-// The program-wide fill mode back to its start value however a test ends.
-struct TFillModeGuard {
-  std::int32_t Saved = FILLMODE;
-  ~TFillModeGuard() { FILLMODE = Saved; }
-};
 
 std::int64_t IntOf(const std::string& Text) {
   int n = 0;
@@ -206,8 +202,9 @@ TEST_F(NativeCodecTest, ReaderCorrectionsOfTheSingleAttributes) {
 // new drawing's values: imageFrame reads 0 where a new drawing has 1,
 // dimZin 0 where it has 8; fillMode follows the program's fill mode.
 TEST_F(NativeCodecTest, AbsentSingleAttributesTakeTheReadersDefaults) {
-  TFillModeGuard guard;
-  FILLMODE = 0;
+  // The program-wide fill mode goes back however the test ends.
+  velmo::test::TProcessSettingsScope restore;
+  velmo::ProcessSettings().FILLMODE = 0;
   pugi::xml_document doc;
   vlmltest::Parse(doc, "<Settings/>");
   TCADCanvas canvas;
@@ -232,7 +229,7 @@ TEST_F(NativeCodecTest, AbsentSingleAttributesTakeTheReadersDefaults) {
   EXPECT_EQ(d.CAnnoScale, "1:1");
   EXPECT_FALSE(d.HPAnnotative);
 
-  FILLMODE = 1;
+  velmo::ProcessSettings().FILLMODE = 1;
   ReadSettingsSection(doc.first_child(), canvas, Ctx);
   EXPECT_EQ(canvas.DrawingVars->FillMode, 1);
 }
