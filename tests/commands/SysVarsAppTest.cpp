@@ -4,6 +4,7 @@
 // into it.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -331,6 +332,39 @@ TEST_F(SysVarsAppTest, ProcessWideValuesOfOtherModulesAreReadAndWrittenInPlace) 
   EXPECT_EQ(ProcessSettings().DRAGMODE, 0);
   EXPECT_EQ(Set("ZOOMFACTOR", "100"), "OK");
   EXPECT_EQ(GetZoomFactor(), 100);
+}
+
+// Every process-wide value a system variable writes lives in the process
+// settings: a second table reads what the first wrote, and one reset of the
+// record brings every one of them back to its start value.
+TEST_F(SysVarsAppTest, ProcessWideValuesGoBackToTheirStartInOneStep) {
+  struct Case {
+    const char* Name;
+    const char* Typed;  // differs from the start value
+  };
+  const std::string logs = (guard.Temp().Path() / "logs").string();
+  const Case cases[] = {
+      {"LWDEFAULT", "50"},        {"FIELDDISPLAY", "0"},  {"TEXTFILL", "0"},
+      {"PICKSTYLE", "3"},         {"DRAGMODE", "0"},      {"UCSORTHO", "0"},
+      {"UCSVIEW", "0"},           {"ANNOAUTOSCALE", "2"}, {"SELECTIONANNODISPLAY", "0"},
+      {"ATTREQ", "0"},            {"ATTDIA", "1"},        {"AFLAGS", "9"},
+      {"UCSSELECTMODE", "0"},     {"ZOOMFACTOR", "45"},   {"ZOOMWHEEL", "1"},
+      {"MBUTTONPAN", "0"},        {"LOGFILEMODE", "1"},   {"LOGFILEPATH", logs.c_str()},
+      {"FILEDIA", "0"},           {"DELOBJ", "-2"},       {"HPNAME", "NET"},
+      {"HPSCALE", "2"},           {"HPANG", "45"},
+  };
+  SetProcessSettings({});
+  std::vector<std::string> start;
+  for (const Case& c : cases) {
+    start.push_back(Shown(c.Name));
+    EXPECT_EQ(Set(c.Name, c.Typed), "OK") << c.Name;
+    EXPECT_NE(Shown(c.Name), start.back()) << c.Name;
+  }
+  TCADSystemVars other;
+  for (const Case& c : cases) EXPECT_EQ(other.FormatValue(other.FindVar(c.Name)), Shown(c.Name)) << c.Name;
+
+  SetProcessSettings({});
+  for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(Shown(cases[i].Name), start[i]) << cases[i].Name;
 }
 
 // What the setters do with values outside their range (SetValue and the
