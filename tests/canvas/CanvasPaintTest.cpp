@@ -308,10 +308,17 @@ TEST_F(CanvasPaint, PaintingReadsTheDrawingAndNeverWritesIt) {
     const auto pixels = Frame.CallsOf("SetPixel");
     ASSERT_EQ(pixels.size(), 1u);
     EXPECT_EQ(pixels[0].Args[2], c.White) << std::hex << c.Background;
+    // Every entity call was drawn in a frame that knew its background.
+    const bool light = c.White == 0x000000;
+    for (const TRecordedCall& call : Frame.Calls) {
+      if (call.Op != "LineTo" && call.Op != "SetPixel") continue;
+      EXPECT_EQ(call.Frame.LightBackground, light) << call.Op;
+    }
     // The rule stays on the context for the pass only.
     EXPECT_EQ(Frame.Frame, velmo::TFrameParams{});
     // No entity was written.
-    for (std::size_t i = 0; i < all.size(); ++i) EXPECT_EQ(StateOf(*all[i]), before[i]) << i << std::hex << c.Background;
+    for (std::size_t i = 0; i < all.size(); ++i)
+      EXPECT_EQ(StateOf(*all[i]), before[i]) << i << std::hex << " on " << c.Background;
   }
 }
 
