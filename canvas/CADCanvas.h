@@ -1104,11 +1104,13 @@ class TCADCanvas : public IEntityOwner {
   // range of the listed surfaces and point clouds.
   void CollectVisibleObjects(TDrawObjectList& List);
   // Draws the frame's entities through RC (DrawList while Painting, else a
-  // list collected now).
+  // list collected now). For the pass RC's frame parameters take the
+  // light-background rule of BackgroundColor and RC's PickOvershoot points at
+  // this canvas's; both are put back when the pass ends.
   void DrawEntities(TCADRenderContext& RC);
   // One entity: layer and hidden rules, fading, retained skip, the dot for
-  // entities below the dot threshold, the white-on-light rule; a failing
-  // draw is logged and skipped.
+  // entities below the dot threshold; a failing draw is logged and skipped.
+  // The white-on-light rule is the context's (its frame parameters).
   void DrawEntity(TDrawObject* Entity, bool OrderedPass);
 
   // --- Grid and map background ------------------------------------------------------
@@ -1266,6 +1268,11 @@ class TCADCanvas : public IEntityOwner {
   // One line per entity near the point explaining its verdict. nullptr:
   // nothing.
   void PickDiagnostics(const TPoint& ScreenPt, int Aperture, std::vector<std::string>* Lines);
+  // The largest distance by which a point recorded by the pick recordings of
+  // this drawing's last paint lay outside its entity's bounds: reset at the
+  // start of every paint, reported through the render context's
+  // PickOvershoot during the entity pass.
+  double PickOvershoot = 0.0;
   // ObjectsInRect for the world box of the screen square, widened on every
   // side by PickOvershoot when that is above 0.
   void ObjectsNearScreenPoint(const TPoint& ScreenPoint, int HalfSize, TDrawObjectList* List);
@@ -1749,11 +1756,10 @@ class TCADCanvas : public IEntityOwner {
   TColor ToolPreviewColor() const;
   // The current tool for a rubber band (the canvas's tool switch).
   void SetRubberBandTool(TDrawTool Tool);
-  // The entity pass in progress: its render context, view, light-background
-  // flag and dot threshold (pixels).
+  // The entity pass in progress: its render context, view and dot threshold
+  // (pixels).
   TCADRenderContext* FPassRC = nullptr;
   TViewportParams FPassView;
-  bool FPassLight = false;
   double FPassDotThreshold = 1.5;
 };
 
@@ -1771,9 +1777,9 @@ std::int32_t GetMButtonPan();
 void SetMButtonPan(std::int32_t Value);
 // The zoom factor of one wheel event: 1.1 to the power ZOOMFACTOR / 60.
 double WheelZoomStep();
-// UCSSELECTMODE: the UCS icon can be picked and then shows its grips
-// (start true).
-extern bool UcsSelectMode;
+// UCSSELECTMODE (the UCS icon can be picked and then shows its grips) is
+// UcsSelectMode of the process settings (core/ProcessSettings.h), as are the
+// three values above.
 
 namespace velmo {
 // Set by other modules at start-up; unset they are not called. The

@@ -9,6 +9,7 @@
 #include "canvas/CADCanvas.h"
 #include "canvas/SelectionManager.h"
 #include "core/NumberText.h"
+#include "core/ProcessSettings.h"
 #include "entities/CADDrawingVars.h"
 
 namespace {
@@ -217,14 +218,15 @@ void TCADCanvas::SelectByPolygon(const TPoint3DArray& Polygon, int Mode, bool Re
   }
   if (Remove) Selection->EndRemoval();
   // One notification for the whole area rather than one per entity.
-  if (caught > 0 || ((PICKSTYLE & 1) != 0 && DrawingVars->Groups.Count() > 0)) {
+  if (caught > 0 || ((velmo::ProcessSettings().PICKSTYLE & 1) != 0 && DrawingVars->Groups.Count() > 0)) {
     DoSelectionChanged();
     Refresh();
   }
 }
 
 void TCADCanvas::SelectGroupMembers(TDrawObject* Entity) {
-  if (Entity == nullptr || (PICKSTYLE & 1) == 0 || DrawingVars->Groups.Count() == 0) return;
+  if (Entity == nullptr || (velmo::ProcessSettings().PICKSTYLE & 1) == 0 || DrawingVars->Groups.Count() == 0)
+    return;
   const bool selected = Entity->IsSelected();
   std::vector<TCADGroup*> groups;
   DrawingVars->Groups.GetGroupsOfHandle(Entity->Handle, groups);

@@ -1,8 +1,10 @@
 // TCADCanvas: the entity pass. Which entities belong to a frame (the spatial
 // index over the visible window plus the unbounded ones, in drawing order),
 // and how each is drawn: hidden layers and entities skipped, tiny ones as a
-// single dot, white ones black on a light background, a failing one logged
-// and skipped.
+// single dot, a failing one logged and skipped. The frame's colour rules
+// (white draws black on a light background) go on the render context's
+// frame parameters for the pass; the pass reads the entities and never
+// writes them.
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -175,15 +177,18 @@ void TCADCanvas::DrawEntities(TCADRenderContext& RC) {
     RC.LineweightScale = 0.0;
   }
 
-  const bool savedLight = LightBackground;
+  // The frame's colour rules and the report of the pick recordings go on
+  // the context for the pass and are put back when it ends, however it ends.
+  const velmo::TFrameParams savedFrame = RC.Frame;
+  double* const savedOvershoot = RC.PickOvershoot;
   TCADRenderContext* const savedRC = FPassRC;
-  velmo::TScopeExit restore([this, savedLight, savedRC] {
-    LightBackground = savedLight;
-    ::FadePercent = 0;
+  velmo::TScopeExit restore([this, &RC, savedFrame, savedOvershoot, savedRC] {
+    RC.Frame = savedFrame;
+    RC.PickOvershoot = savedOvershoot;
     FPassRC = savedRC;
   });
-  const bool light = velmo::IsLightBackground(BackgroundColor);
-  LightBackground = light;
+  RC.Frame.LightBackground = velmo::IsLightBackground(BackgroundColor);
+  RC.PickOvershoot = &PickOvershoot;
 
   TDrawObjectList collected{false};
   TDrawObjectList* list = &DrawList;
@@ -193,7 +198,6 @@ void TCADCanvas::DrawEntities(TCADRenderContext& RC) {
   }
   FPassRC = &RC;
   FPassView = view;
-  FPassLight = light;
   FPassDotThreshold = velmo::DotThresholdFor(list->Count());
 
   if (!hosted && !CivilDrawOrder.empty()) {
@@ -223,7 +227,7 @@ void TCADCanvas::DrawEntity(TDrawObject* Entity, bool OrderedPass) {
   TCADRenderContext& rc = *FPassRC;
   if ((Entity->Layer != nullptr && !Entity->Layer->IsVisible()) || Entity->Hidden) return;
   // Entities carry no reference-edit working-set flag yet: nothing fades.
-  if (FadePercent > 0) ::FadePercent = 0;
+  if (FadePercent > 0) rc.Frame.FadePercent = 0;
   const std::uint32_t mask = TDocumentIndex::TypedListMask(Entity);
   if (rc.IsSuspended() && (mask & Bit(TDocumentIndex::tlSurveyPoints)) != 0) return;
   if (RetainedPassActive && RetainedHoldsHook && RetainedHoldsHook(Entity)) return;
@@ -236,17 +240,11 @@ void TCADCanvas::DrawEntity(TDrawObject* Entity, bool OrderedPass) {
     if (!keepFull && sw > 0.0 && sh > 0.0 && sw < FPassDotThreshold && sh < FPassDotThreshold) {
       const TPoint p =
           ::WorldToScreen(TPoint3D{(b.MinX + b.MaxX) * 0.5, (b.MinY + b.MaxY) * 0.5, 0.0}, FPassView);
-      rc.SetPixel(p.X, p.Y, Entity->GetEffectiveColor());
+      rc.SetPixel(p.X, p.Y, Entity->GetEffectiveColor(rc.Frame));
       return;
     }
   }
 
-  const std::int32_t savedColor = Entity->Color;
-  if (FPassLight) {
-    const std::int32_t own =
-        Entity->Color == ColorByLayer ? (Entity->Layer ? Entity->Layer->Color : 0xFFFFFF) : Entity->Color;
-    if (own == 0xFFFFFF) Entity->Color = 0;
-  }
   try {
     Entity->Paint(rc, FPassView);
   } catch (const std::exception& e) {
@@ -254,5 +252,4 @@ void TCADCanvas::DrawEntity(TDrawObject* Entity, bool OrderedPass) {
   } catch (...) {
     DebugLogFmt("Draw", "entity draw failed %s: %s", Entity->TypeName(), std::string("unknown error"));
   }
-  Entity->Color = savedColor;
 }

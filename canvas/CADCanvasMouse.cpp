@@ -12,6 +12,7 @@
 #include "canvas/SelectionManager.h"
 #include "canvas/UndoRedo.h"
 #include "core/DebugLog.h"
+#include "core/ProcessSettings.h"
 #include "entities/CADCircle.h"
 #include "entities/CADDrawingVars.h"
 #include "entities/CADLine.h"
@@ -63,11 +64,6 @@ constexpr TColor clViewportMessage = 0x008000;  // clGreen
 // have.
 constexpr std::int32_t kInjectedPosition = -99999;
 
-// The three process-wide settings of the wheel and the middle button.
-std::int32_t GZoomFactor = 0;  // 0: unset
-std::int32_t GZoomWheel = 0;
-bool GMiddleButtonDisabled = false;
-
 // |A - B| at most D in x and in y (64-bit, so far positions never overflow).
 bool Within(const TPoint& A, const TPoint& B, int D) {
   return std::llabs(static_cast<long long>(A.X) - B.X) <= D && std::llabs(static_cast<long long>(A.Y) - B.Y) <= D;
@@ -86,17 +82,23 @@ constexpr TShiftState kButtons = ssLeft | ssRight | ssMiddle;
 // Settings of the wheel and the middle button
 // ===========================================================================
 
-std::int32_t GetZoomFactor() { return GZoomFactor == 0 ? 60 : GZoomFactor; }
+// The process-wide settings of the wheel and the middle button are fields of
+// the process settings record.
 
-void SetZoomFactor(std::int32_t Value) { GZoomFactor = std::clamp(Value, 3, 100); }
+std::int32_t GetZoomFactor() {
+  const std::int32_t factor = velmo::ProcessSettings().ZoomFactor;
+  return factor == 0 ? 60 : factor;
+}
 
-std::int32_t GetZoomWheel() { return GZoomWheel; }
+void SetZoomFactor(std::int32_t Value) { velmo::ProcessSettings().ZoomFactor = std::clamp(Value, 3, 100); }
 
-void SetZoomWheel(std::int32_t Value) { GZoomWheel = std::clamp(Value, 0, 1); }
+std::int32_t GetZoomWheel() { return velmo::ProcessSettings().ZoomWheel; }
 
-std::int32_t GetMButtonPan() { return GMiddleButtonDisabled ? 0 : 1; }
+void SetZoomWheel(std::int32_t Value) { velmo::ProcessSettings().ZoomWheel = std::clamp(Value, 0, 1); }
 
-void SetMButtonPan(std::int32_t Value) { GMiddleButtonDisabled = Value == 0; }
+std::int32_t GetMButtonPan() { return velmo::ProcessSettings().MiddleButtonDisabled ? 0 : 1; }
+
+void SetMButtonPan(std::int32_t Value) { velmo::ProcessSettings().MiddleButtonDisabled = Value == 0; }
 
 double WheelZoomStep() { return std::pow(1.1, GetZoomFactor() / 60.0); }
 

@@ -10,6 +10,7 @@
 
 #include "canvas/CADCanvas.h"
 #include "core/NumberText.h"
+#include "core/ProcessSettings.h"
 #include "core/ScopeExit.h"
 #include "entities/CADDrawingVars.h"
 #include "entities/DrawObject.h"
@@ -21,7 +22,7 @@ void TCADCanvas::Paint(TCanvasPaintDevice& Device) {
   const int width = ClientWidth(), height = ClientHeight();
   if (width <= 0 || height <= 0) return;
 
-  ++DrawStamp;
+  ++velmo::ProcessSettings().Generations.DrawStamp;
   PickOvershoot = 0.0;
   Device.PrepareBackBuffer(width, height, BackgroundColor);
   // The paper sheet of a layout goes into the back buffer here once layouts

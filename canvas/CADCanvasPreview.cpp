@@ -11,6 +11,7 @@
 
 #include "canvas/CADCanvas.h"
 #include "core/NumberText.h"
+#include "core/ProcessSettings.h"
 #include "core/ScopeExit.h"
 #include "entities/CADCircle.h"
 #include "entities/CADDrawingVars.h"
@@ -126,13 +127,14 @@ void TCADCanvas::EndDragPreview() {
 }
 
 bool TCADCanvas::DragPreviewWanted() const {
-  if (DRAGMODE >= 2) return true;
-  if (DRAGMODE == 1) return DragPreviewRequested;
+  const std::int32_t dragMode = velmo::ProcessSettings().DRAGMODE;
+  if (dragMode >= 2) return true;
+  if (dragMode == 1) return DragPreviewRequested;
   return false;
 }
 
 bool TCADCanvas::RequestDragPreview() {
-  if (DRAGMODE != 1) return false;
+  if (velmo::ProcessSettings().DRAGMODE != 1) return false;
   DragPreviewRequested = true;
   Invalidate();
   return true;

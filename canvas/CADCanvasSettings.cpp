@@ -11,6 +11,7 @@
 
 #include "canvas/CADCanvas.h"
 #include "core/CADDraftingVars.h"
+#include "core/ProcessSettings.h"
 #include "entities/CADDimStyle.h"
 #include "entities/CADDrawingVars.h"
 #include "entities/Layer.h"
@@ -280,11 +281,13 @@ void TCADCanvas::SetPickAdd(std::int32_t Value) { PickAdd = std::clamp(Value, 0,
 
 void TCADCanvas::SetPickAuto(std::int32_t Value) { PickAuto = std::clamp(Value, 0, 7); }
 
-std::int32_t TCADCanvas::GetSelectionCycling() const { return velmo::DraftingUserDefaults.selectionCycling; }
+std::int32_t TCADCanvas::GetSelectionCycling() const {
+  return velmo::ProcessSettings().DraftingUserDefaults.selectionCycling;
+}
 
 void TCADCanvas::SetSelectionCycling(std::int32_t Value) {
   Value = std::clamp(Value, -2, 2);
-  if (!StoreIfChanged(velmo::DraftingUserDefaults.selectionCycling, Value)) return;
+  if (!StoreIfChanged(velmo::ProcessSettings().DraftingUserDefaults.selectionCycling, Value)) return;
   if (DraftingUserSettingsChanged) DraftingUserSettingsChanged();
   if (Value == 0) HoverCount = 0;  // magnitude below 1
   Refresh();

@@ -7,8 +7,6 @@
 #include "canvas/UndoRedo.h"
 #include "entities/CADDrawingVars.h"
 
-bool UcsSelectMode = true;
-
 namespace {
 
 // The state as a record keeps it: a copy of Source.

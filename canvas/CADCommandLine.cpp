@@ -7,10 +7,8 @@
 
 #include "canvas/CADCanvas.h"
 #include "core/NumberText.h"
+#include "core/ProcessSettings.h"
 #include "core/TextUtils.h"
-
-std::int32_t LogFileMode = 0;
-std::string LogFileFolder;
 
 namespace {
 
@@ -43,8 +41,9 @@ TColor ResolveToRGB(TColor C) {
 
 std::string CommandLogDirectory() {
   std::string dir;
-  if (!LogFileFolder.empty()) {
-    dir = LogFileFolder;
+  const std::string& folder = velmo::ProcessSettings().LogFileFolder;
+  if (!folder.empty()) {
+    dir = folder;
   } else {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     if (xdg != nullptr && *xdg != '\0') {
@@ -71,14 +70,14 @@ void AppendLogLine(std::string_view Text) {
   }
   std::FILE* f = std::fopen(path.c_str(), "ab");
   if (f == nullptr) {
-    LogFileMode = 0;
+    velmo::ProcessSettings().LogFileMode = 0;
     return;
   }
   std::string data(Text);
   data += '\n';
   const bool written = std::fwrite(data.data(), 1, data.size(), f) == data.size();
   const bool closed = std::fclose(f) == 0;
-  if (!written || !closed) LogFileMode = 0;
+  if (!written || !closed) velmo::ProcessSettings().LogFileMode = 0;
 }
 
 // ===========================================================================
@@ -222,7 +221,7 @@ void TCADCommandLine::ExecuteCommand(const std::string& Name) {
 }
 
 void TCADCommandLine::AddMessage(const std::string& Text, TColor Color) {
-  if (LogFileMode == 1) AppendLogLine(Text);
+  if (velmo::ProcessSettings().LogFileMode == 1) AppendLogLine(Text);
   if (!ControlsCreated || Destroying) return;
   if (!FHistoryLines.empty() && static_cast<std::int32_t>(FHistoryLines.size()) >= MaxHistoryLines) {
     FHistoryLines.erase(FHistoryLines.begin());

@@ -52,9 +52,8 @@ inline constexpr TColor clWindowColor = static_cast<TColor>(0x80000005);
 
 // The command log (velmo.log): the switch (LOGFILEMODE, 0 or 1, start 0) and
 // the folder override (LOGFILEPATH, empty for the per-user configuration
-// folder). Process-wide, GUI thread only.
-extern std::int32_t LogFileMode;
-extern std::string LogFileFolder;
+// folder) are LogFileMode and LogFileFolder of the process settings
+// (core/ProcessSettings.h). GUI thread only.
 
 // The log folder with a trailing "/": LogFileFolder when set, otherwise the
 // per-user configuration folder ($XDG_CONFIG_HOME or ~/.config, then

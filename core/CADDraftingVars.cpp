@@ -7,6 +7,7 @@
 
 #include "core/CivilDatabase.h"
 #include "core/NumberText.h"
+#include "core/ProcessSettings.h"
 
 namespace {
 
@@ -172,23 +173,15 @@ namespace {
 template <class T, class U>
 inline constexpr bool kSame = std::is_same_v<std::remove_cvref_t<T>, U>;
 
-constexpr TDraftingUserSettings FactoryDraftingUserSettings() {
-  TDraftingUserSettings u;
-  velmo::ForEachDraftingUserField([&](auto, auto field, auto, auto value, auto) { u.*field = value; });
-  return u;
-}
-
 }  // namespace
-
-namespace velmo {
-constinit TDraftingUserSettings DraftingUserDefaults = FactoryDraftingUserSettings();
-}
 
 std::function<void()> DraftingUserSettingsChanged;
 
-void DefaultDraftingUserSettings(TDraftingUserSettings& U) { U = FactoryDraftingUserSettings(); }
+void DefaultDraftingUserSettings(TDraftingUserSettings& U) { U = velmo::FactoryDraftingUserSettings(); }
 
-void ResetDraftingUserSettings() { velmo::DraftingUserDefaults = FactoryDraftingUserSettings(); }
+void ResetDraftingUserSettings() {
+  velmo::ProcessSettings().DraftingUserDefaults = velmo::FactoryDraftingUserSettings();
+}
 
 void ClampDraftingUserSettings(TDraftingUserSettings& U) {
   velmo::ForEachDraftingUserField([&](auto, auto field, auto, auto, auto clamp) {
@@ -197,19 +190,20 @@ void ClampDraftingUserSettings(TDraftingUserSettings& U) {
 }
 
 void ApplyDraftingUserSettings(TDraftingSettings& S) {
-  const TDraftingUserSettings& stored = velmo::DraftingUserDefaults;
+  const TDraftingUserSettings& stored = velmo::ProcessSettings().DraftingUserDefaults;
   velmo::ForEachDraftingUserField([&](auto, auto field, auto drawingField, auto, auto) {
     if constexpr (!kSame<decltype(drawingField), velmo::TNotInDrawing>) S.*drawingField = stored.*field;
   });
 }
 
 void StoreDraftingUserSettings(const TDraftingSettings& S) {
-  TDraftingUserSettings u = velmo::DraftingUserDefaults;
+  TDraftingUserSettings& stored = velmo::ProcessSettings().DraftingUserDefaults;
+  TDraftingUserSettings u = stored;
   velmo::ForEachDraftingUserField([&](auto, auto field, auto drawingField, auto, auto) {
     if constexpr (!kSame<decltype(drawingField), velmo::TNotInDrawing>) u.*field = S.*drawingField;
   });
-  if (u == velmo::DraftingUserDefaults) return;
-  velmo::DraftingUserDefaults = u;
+  if (u == stored) return;
+  stored = u;
   if (DraftingUserSettingsChanged) DraftingUserSettingsChanged();
 }
 

@@ -4,8 +4,9 @@
 // isometric snapping, grip dimensional input, and the text forms of the
 // settings (angle lists, "x,y" pairs, angles in the angular unit kinds).
 //
-// The stored user defaults and the change handler are plain globals for the
-// GUI thread only.
+// The stored user defaults are a field of the process settings record
+// (core/ProcessSettings.h); they and the change handler are for the GUI
+// thread only.
 #pragma once
 
 #include <array>
@@ -197,9 +198,12 @@ void ForEachDraftingSettingsField(Fn&& F) {
   F("selCycleTitleBar", &S::selCycleTitleBar, TUserDefault{});
 }
 
-// The stored user defaults: the factory defaults at program start; the main
-// window replaces them from the user settings file at start-up.
-extern TDraftingUserSettings DraftingUserDefaults;
+// The factory defaults of every user field.
+constexpr TDraftingUserSettings FactoryDraftingUserSettings() {
+  TDraftingUserSettings u;
+  ForEachDraftingUserField([&](auto, auto field, auto, auto value, auto) { u.*field = value; });
+  return u;
+}
 
 // The OSMODE bit that means object snap is off.
 inline constexpr std::int32_t OsnapOffBit = 16384;

@@ -8,21 +8,11 @@
 #include <type_traits>
 
 #include "core/NumberText.h"
+#include "core/ProcessSettings.h"
 #include "entities/CADDimStyle.h"
 #include "entities/DrawObject.h"
 #include "render/LinetypeParser.h"
 #include "render/ResourceManager.h"
-
-std::int32_t PICKSTYLE = 1;
-std::int32_t FILLMODE = 1;
-std::int32_t DRAGMODE = 2;
-std::int32_t UCSORTHO = 1;
-std::int32_t UCSVIEW = 1;
-std::int32_t AnnoAutoScale = -4;
-std::int32_t SelectionAnnoDisplay = 1;
-std::int32_t AttReq = 1;
-std::int32_t AttDia = 0;
-std::int32_t AFlags = 16;
 
 std::function<std::int32_t(TCADCanvas* Canvas)> FieldUpdateHook;
 
@@ -363,7 +353,7 @@ void TCADDrawingVars::LoadDimVarsFromStyle(const TCADDimStyle* Style) {
 void TCADDrawingVars::ResetValuesFromTable() {
   for (const velmo::TDrawingVarDesc& d : velmo::DrawingVarTable())
     if (d.Reset && d.Store != nullptr) d.Store(*this, d.Default);
-  FillMode = FILLMODE;
+  FillMode = velmo::ProcessSettings().FILLMODE;
   InsBase = TPoint3D{0.0, 0.0, 0.0};
   LimMin = TPoint3D{-500.0, -500.0, 0.0};
   LimMax = TPoint3D{500.0, 500.0, 0.0};
@@ -408,11 +398,12 @@ void TCADDrawingVars::ResetViewSettingVars() { ResetNamed(*this, {"Elevation", "
 // ===========================================================================
 
 void TCADDrawingVars::RebuildLayerIndex() {
-  if (LayerIndexStamp == LayerChangeCount) return;
+  const std::int32_t layerChanges = velmo::ProcessSettings().Generations.LayerChangeCount;
+  if (LayerIndexStamp == layerChanges) return;
   LayerNameIndex.clear();
   for (TLayer* l : Layers)
     if (l != nullptr && !l->Name.empty()) LayerNameIndex.emplace(l->Name, l);  // the first one stays
-  LayerIndexStamp = LayerChangeCount;
+  LayerIndexStamp = layerChanges;
 }
 
 TLayer* TCADDrawingVars::FindLayer(std::string_view Name) {
@@ -645,7 +636,7 @@ std::int32_t EvaluateFieldsIfEnabled(TCADCanvas* Canvas, const TCADDrawingVars* 
   return FieldUpdateHook(Canvas);
 }
 
-bool IsUcsViewOn() { return UCSVIEW != 0; }
+bool IsUcsViewOn() { return velmo::ProcessSettings().UCSVIEW != 0; }
 
 std::int32_t CircleSegmentsForViewRes(std::int32_t ViewRes) {
   const double n = std::max<double>(ViewRes, 1.0);

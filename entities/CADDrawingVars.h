@@ -47,34 +47,11 @@ class TMLeaderStyleLibrary;
 class TCADScaleList;
 class TCADDimStyle;
 
-// ===========================================================================
-// Program-wide settings of the drawing-variables module
-// ===========================================================================
-
-// One value per program, read and written by the system-variable table.
-extern std::int32_t PICKSTYLE;  // 1
-extern std::int32_t FILLMODE;   // 1; ResetToDefaults copies it into FillMode
-extern std::int32_t DRAGMODE;   // 2
-extern std::int32_t UCSORTHO;   // 1
-extern std::int32_t UCSVIEW;    // 1
-
-// Program-wide values of the core that the system-variable table reads and
-// writes, besides the module settings above.
-// ANNOAUTOSCALE: a new annotation scale is added to annotative objects
-// (1 to 4 choose which layers; 0 or negative: off); start -4.
-extern std::int32_t AnnoAutoScale;
-// SELECTIONANNODISPLAY: a selected annotative object shows its other scale
-// representations (0/1); start 1.
-extern std::int32_t SelectionAnnoDisplay;
-// ATTREQ: inserting a block asks for attribute values (0 takes the
-// defaults); start 1. ATTDIA: it asks in a dialog (0 at the prompt); start
-// 0. The dialog is used only when both are 1.
-extern std::int32_t AttReq;
-extern std::int32_t AttDia;
-// AFLAGS: the modes a new attribute definition starts with (1 invisible,
-// 2 constant, 4 verify, 8 preset, 16 lock position, 32 multiple lines);
-// start 16.
-extern std::int32_t AFlags;
+// The program-wide values of this module that the system-variable table
+// reads and writes (PICKSTYLE, FILLMODE, DRAGMODE, UCSORTHO, UCSVIEW,
+// ANNOAUTOSCALE, SELECTIONANNODISPLAY, ATTREQ, ATTDIA, AFLAGS) are fields of
+// the process settings record (core/ProcessSettings.h); ResetToDefaults
+// copies its FILLMODE into FillMode.
 
 // Re-evaluates the field codes of a drawing's texts and answers how many
 // texts changed. Empty until the field-update module installs itself.
@@ -118,7 +95,8 @@ class TCADDrawingVars {
   TCADDrawingVars* Parent = nullptr;                      // not owned
   TLayer* CurrentLayer = nullptr;                         // notifies; not owned
   // Layer names (ignoring case, the first of equal names kept) with their
-  // layers; valid while LayerIndexStamp equals LayerChangeCount.
+  // layers; valid while LayerIndexStamp equals the process settings'
+  // LayerChangeCount.
   std::map<std::string, TLayer*, velmo::NameLessIgnoreCase> LayerNameIndex;
   std::int32_t LayerIndexStamp = -1;
   TCADNamedViewList NamedViews;      // shared along Parent: see GetNamedViews

@@ -12,10 +12,13 @@ namespace {
 // Passes every call on to Target, drawing with a pen of width Width whatever
 // width the caller sets. The point entity draws the standard marker through
 // it with its own lineweight's width instead of the marker's single pixel.
+// It paints in Target's frame (the same frame parameters).
 class TPenWidthRC final : public TCADRenderContext {
  public:
   TPenWidthRC(TCADRenderContext& ATarget, TPen& ATargetPen, std::int32_t AWidth)
-      : target_(ATarget), targetPen_(ATargetPen), width_(AWidth), pen_(ATargetPen) {}
+      : target_(ATarget), targetPen_(ATargetPen), width_(AWidth), pen_(ATargetPen) {
+    Frame = ATarget.Frame;
+  }
 
   TPen* GetPen() override { return &pen_; }
   TBrush* GetBrush() override { return target_.GetBrush(); }
@@ -84,7 +87,7 @@ void TCADPoint::Draw(TCADRenderContext& RC, const TViewportParams& View) {
   const TPointStyle style = View.PointStyle;
   if (style == psNone) return;
   const std::int32_t arm = PointMarkerPixelSize(View, 3, View.PointSize);
-  const TColor colour = GetEffectiveColor();
+  const TColor colour = GetEffectiveColor(RC.Frame);
   const std::int32_t width = GetPenWidthPixels(RC);
   RC.GetBrush()->Style = TBrushStyle::bsClear;
   TPen* pen = RC.GetPen();

@@ -146,7 +146,7 @@ void TCADPolyline::Draw(TCADRenderContext& RC, const TViewportParams& View) {
 
 void TCADPolyline::DrawVertexMarkers(TCADRenderContext& RC, const TViewportParams& View) {
   const std::int32_t size = PointMarkerPixelSize(View, 3, View.PointSize);
-  const TColor colour = GetEffectiveColor();
+  const TColor colour = GetEffectiveColor(RC.Frame);
   for (const TPoint3D& p : Points) {
     float depth = 0.0f;
     const TPoint s = WorldToScreenDepth(p, View, depth);
@@ -166,7 +166,7 @@ void TCADPolyline::DrawWidths(TCADRenderContext& RC, const TViewportParams& View
   if (pen) pen->Style = TPenStyle::psSolid;
   if (brush) {
     brush->Style = TBrushStyle::bsSolid;
-    brush->Color = pen ? pen->Color : GetEffectiveColor();
+    brush->Color = pen ? pen->Color : GetEffectiveColor(RC.Frame);
   }
   auto restore = [&] {
     if (pen) pen->Style = penStyle;

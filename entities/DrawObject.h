@@ -192,8 +192,13 @@ class TDrawObject : public IEntityDrawing, public IEntitySelection, public IEnti
   // --- Display ------------------------------------------------------------------------
   void Paint(TCADRenderContext& RC, const TViewportParams& View) final;
   void DrawStyled(TCADRenderContext& RC, const TViewportParams& View);
-  std::int32_t GetEffectiveColor() const;
-  std::int32_t GetEffectiveFillColor() const;
+  // The colour the entity draws with in a frame painted under Frame: Color,
+  // the layer's when ByLayer (white without a layer), black for white on a
+  // light background, then faded by the frame's FadePercent.
+  std::int32_t GetEffectiveColor(const velmo::TFrameParams& Frame) const;
+  // FillColor, the layer's when ByLayer (white without a layer), faded by the
+  // frame's FadePercent.
+  std::int32_t GetEffectiveFillColor(const velmo::TFrameParams& Frame) const;
   std::uint8_t GetFillAlpha() const;
   TLineType GetEffectiveLineType() const;
   // The effective linetype name: CustomLinetype, or the layer's when ByLayer.
@@ -344,20 +349,14 @@ std::unique_ptr<TDrawObject> CreateDrawObjectOf(IEntityOwner* AOwner) {
   return std::make_unique<T>(AOwner);
 }
 
-// --- Display state --------------------------------------------------------------
+// --- Display helpers --------------------------------------------------------------
 
-// Per painting thread: the view's background is light; the fade percentage.
-extern thread_local bool LightBackground;
-extern thread_local std::int32_t FadePercent;
-// Incremented by the canvas at the start of every repaint.
-extern std::int32_t DrawStamp;
-// The largest distance by which a recorded pick point lay outside its
-// entity's bounds since the canvas last reset it.
-extern double PickOvershoot;
 // The built-in solid fill pattern (named "SOLID", no line families).
 const THatchPatternDef* SolidFillPattern();
 
-std::int32_t FadeColor(std::int32_t C);
+// C blended towards the frame's background by its FadePercent; C itself when
+// the frame does not fade or C is no plain colour (a high byte set).
+std::int32_t FadeColor(std::int32_t C, const velmo::TFrameParams& Frame);
 std::int32_t LineweightToPixels(const TCADRenderContext& RC, std::int32_t Lineweight);
 bool PickSegments(const TPoint3DArray& Pts, bool Closed, const TBoundingBox& Box, TPickVisitor Visitor,
                   void* Ctx);
@@ -373,11 +372,17 @@ class TDrawPickCache : public TPickRecorder {
   std::int32_t BoxCount = 0;      // points in use, four per text box
   TPoint3DArray Segments;
   TPoint3DArray Boxes;
+  // Where the recording in progress reports how far a point lay outside
+  // the entity's bounds (the largest distance is kept): the context's
+  // PickOvershoot, set by BeginPickRecording and cleared by
+  // EndPickRecording; nullptr: not reported.
+  double* Overshoot = nullptr;
 
   void AddSegment(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2) override;
   void AddTextBox(std::int32_t X, std::int32_t Y, std::int32_t Width, std::int32_t Height,
                   std::int32_t Orientation) override;
-  // Starts afresh when recorded under an older DrawStamp.
+  // Starts afresh when recorded under an older DrawStamp (the process
+  // settings' generation counter).
   void Refresh();
   void AddQuad(const TPoint3D& P0, const TPoint3D& P1, const TPoint3D& P2, const TPoint3D& P3);
 

@@ -13,6 +13,7 @@
 #include <numbers>
 
 #include "core/NumberText.h"
+#include "core/ProcessSettings.h"
 #include "entities/CADAnnoScale.h"
 #include "entities/DrawObject.h"
 #include "entities/DrawObjectFillCache.h"
@@ -21,11 +22,6 @@
 #include "render/HatchFill.h"
 #include "render/HatchPatterns.h"
 #include "render/ResourceManager.h"
-
-thread_local bool LightBackground = false;
-thread_local std::int32_t FadePercent = 0;
-std::int32_t DrawStamp = 0;
-double PickOvershoot = 0.0;
 
 namespace {
 
@@ -65,28 +61,28 @@ const THatchPatternDef* SolidFillPattern() {
 
 // --- Colours -----------------------------------------------------------------------------
 
-std::int32_t FadeColor(std::int32_t C) {
-  if (FadePercent <= 0 || (static_cast<std::uint32_t>(C) & 0xFF000000u) != 0) return C;
+std::int32_t FadeColor(std::int32_t C, const velmo::TFrameParams& Frame) {
+  if (Frame.FadePercent <= 0 || (static_cast<std::uint32_t>(C) & 0xFF000000u) != 0) return C;
   // Beyond 100 % every channel is the background already.
-  const std::int32_t f = std::min(FadePercent, 100);
-  const std::int32_t b = LightBackground ? 255 : 0;
+  const std::int32_t f = std::min(Frame.FadePercent, 100);
+  const std::int32_t b = Frame.LightBackground ? 255 : 0;
   const std::int32_t r = ((C & 0xFF) * (100 - f) + b * f) / 100;
   const std::int32_t g = (((C >> 8) & 0xFF) * (100 - f) + b * f) / 100;
   const std::int32_t bl = (((C >> 16) & 0xFF) * (100 - f) + b * f) / 100;
   return r | (g << 8) | (bl << 16);
 }
 
-std::int32_t TDrawObject::GetEffectiveColor() const {
+std::int32_t TDrawObject::GetEffectiveColor(const velmo::TFrameParams& Frame) const {
   std::int32_t c = Color;
   if (c == ColorByLayer) c = Layer ? Layer->Color : kWhite;
-  if (LightBackground && c == kWhite) c = 0;
-  return FadeColor(c);
+  if (Frame.LightBackground && c == kWhite) c = 0;
+  return FadeColor(c, Frame);
 }
 
-std::int32_t TDrawObject::GetEffectiveFillColor() const {
+std::int32_t TDrawObject::GetEffectiveFillColor(const velmo::TFrameParams& Frame) const {
   std::int32_t c = FillColor;
   if (c == ColorByLayer) c = Layer ? Layer->Color : kWhite;
-  return FadeColor(c);
+  return FadeColor(c, Frame);
 }
 
 std::uint8_t TDrawObject::GetFillAlpha() const {
@@ -131,7 +127,7 @@ std::int32_t TDrawObject::GetEffectiveLineweight() const {
     e = e->ParentInsert;
     lw = e->Lineweight;
   }
-  return lw < 0 ? DefaultLineweight : lw;
+  return lw < 0 ? velmo::ProcessSettings().DefaultLineweight : lw;
 }
 
 std::int32_t LineweightToPixels(const TCADRenderContext& RC, std::int32_t Lineweight) {
@@ -213,7 +209,7 @@ void TDrawObject::DrawFill(TCADRenderContext& RC, const TViewportParams& View) {
     const bool translucent = RC.IsOpenGL() && alpha < 255;
     if (translucent) RC.FillOpacity = alpha;
     try {
-      DrawHatchSegments(RC, cache.FillCacheSegments, View, GetEffectiveFillColor());
+      DrawHatchSegments(RC, cache.FillCacheSegments, View, GetEffectiveFillColor(RC.Frame));
     } catch (...) {
       if (translucent) RC.FillOpacity = 255;
       throw;
@@ -267,7 +263,7 @@ void TDrawObject::Paint(TCADRenderContext& RC, const TViewportParams& View) {
 void TDrawObject::DrawStyled(TCADRenderContext& RC, const TViewportParams& View) {
   TPen* pen = RC.GetPen();
   if (pen) {
-    pen->Color = GetEffectiveColor();
+    pen->Color = GetEffectiveColor(RC.Frame);
     pen->Width = GetPenWidthPixels(RC);
   }
   if (FillVisible) {
@@ -330,17 +326,21 @@ bool TDrawObject::HitTestInside(const TPoint& ScreenPt) {
 // --- Pick recording ------------------------------------------------------------------------
 
 void TDrawObject::BeginPickRecording(TCADRenderContext& RC, const TViewportParams& View) {
-  if (PlottingInProgress || View.Is3D) return;
+  if (RC.Frame.Plotting || View.Is3D) return;
   if (!PickCache) PickCache = std::make_unique<TDrawPickCache>(this);
   PickCache->View = View;
   PickCache->Refresh();
+  PickCache->Overshoot = RC.PickOvershoot;
   RC.PickRecorder = PickCache.get();
 }
 
-void TDrawObject::EndPickRecording(TCADRenderContext& RC) { RC.PickRecorder = nullptr; }
+void TDrawObject::EndPickRecording(TCADRenderContext& RC) {
+  RC.PickRecorder = nullptr;
+  if (PickCache) PickCache->Overshoot = nullptr;
+}
 
 TDrawPickCache* TDrawObject::GetValidPickCache() const {
-  if (!PickCache || PickCache->Stamp != DrawStamp) return nullptr;
+  if (!PickCache || PickCache->Stamp != velmo::ProcessSettings().Generations.DrawStamp) return nullptr;
   if (PickCache->SegmentCount <= 0 && PickCache->BoxCount <= 0) return nullptr;
   return PickCache.get();
 }
@@ -352,17 +352,18 @@ void TDrawObject::AddPickQuad(const TPoint3D& P0, const TPoint3D& P1, const TPoi
 }
 
 void TDrawPickCache::Refresh() {
-  if (Stamp == DrawStamp) return;
-  Stamp = DrawStamp;
+  const std::int32_t current = velmo::ProcessSettings().Generations.DrawStamp;
+  if (Stamp == current) return;
+  Stamp = current;
   SegmentCount = 0;
   BoxCount = 0;
 }
 
 void TDrawPickCache::TrackOvershoot(const TPoint3D& P) {
-  if (!Owner || BoxIsEmpty(Owner->Bounds)) return;
+  if (!Overshoot || !Owner || BoxIsEmpty(Owner->Bounds)) return;
   const TBoundingBox& b = Owner->Bounds;
   const double d = std::max({b.MinX - P.X, P.X - b.MaxX, b.MinY - P.Y, P.Y - b.MaxY, 0.0});
-  if (d > PickOvershoot) PickOvershoot = d;
+  if (d > *Overshoot) *Overshoot = d;
 }
 
 void TDrawPickCache::AddSegment(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2) {

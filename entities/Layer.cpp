@@ -3,28 +3,29 @@
 #include <cmath>
 
 #include "core/NumberText.h"
+#include "core/ProcessSettings.h"
 #include "entities/DrawObject.h"
-
-std::int32_t LayerChangeCount = 0;
 
 // ===========================================================================
 // TLayer
 // ===========================================================================
 
-TLayer::TLayer(std::string_view AName) : Name(AName) { ++LayerChangeCount; }
+TLayer::TLayer(std::string_view AName) : Name(AName) {
+  ++velmo::ProcessSettings().Generations.LayerChangeCount;
+}
 
 TLayer::~TLayer() {
   for (TDrawObject* E : Members.Items()) {
     E->MemberLayer = nullptr;
     E->MemberIndex = -1;
   }
-  ++LayerChangeCount;
+  ++velmo::ProcessSettings().Generations.LayerChangeCount;
 }
 
 void TLayer::SetName(std::string_view S) {
   if (Name == S) return;
   Name = std::string(S);
-  ++LayerChangeCount;
+  ++velmo::ProcessSettings().Generations.LayerChangeCount;
 }
 
 void TLayer::SetTransparency(std::int32_t P) {

@@ -21,10 +21,10 @@
 
 class TDrawObject;
 
-// Incremented whenever a layer is created, destroyed or given a new name.
+// Creating, destroying or renaming a layer increments LayerChangeCount of
+// the process settings' generation counters (core/ProcessSettings.h).
 // Readers that cache anything derived from layer names compare it with the
 // value they last saw.
-extern std::int32_t LayerChangeCount;
 
 // ===========================================================================
 // TLayer

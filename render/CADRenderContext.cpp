@@ -3,11 +3,9 @@
 #include <cmath>
 
 #include "core/NumberText.h"
+#include "core/ProcessSettings.h"
 #include "core/ScopeExit.h"
 
-bool FieldDisplayEnabled = true;
-thread_local bool PlottingInProgress = false;
-bool TextFill = true;
 std::function<std::int32_t(TCanvas*)> CanvasTextAscentHook;
 
 namespace {
@@ -83,7 +81,7 @@ void RecordTextOut(TCADRenderContext& RC, std::int32_t X, std::int32_t Y, std::s
 }
 
 void DrawFieldBackground(TCADRenderContext& RC, std::span<const TPoint> Points) {
-  if (!FieldDisplayEnabled || PlottingInProgress || Points.size() < 3) return;
+  if (!velmo::ProcessSettings().FieldDisplayEnabled || RC.Frame.Plotting || Points.size() < 3) return;
   TPen* pen = RC.GetPen();
   TBrush* brush = RC.GetBrush();
   if (!pen || !brush) return;

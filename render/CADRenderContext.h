@@ -133,6 +133,29 @@ class TPickRecorder {
                           std::int32_t Orientation) = 0;
 };
 
+namespace velmo {
+
+// What one frame is painted with beyond pen, brush and font: the colour rules
+// of the frame and what it is painted for. Whoever paints a frame (the
+// canvas's entity pass, plotting, export) sets it on the context; an entity
+// reads it from the context it is painted with when it resolves its colours
+// (TDrawObject::GetEffectiveColor). The frame's rules never write an entity:
+// painting the same drawing on a light and a dark view leaves it as it was.
+struct TFrameParams {
+  // The background is light: a resolved colour of white (0xFFFFFF) draws
+  // black.
+  bool LightBackground = false;
+  // Percentage by which colours blend towards the background (0 none, 100
+  // and above the background itself).
+  std::int32_t FadePercent = 0;
+  // The frame goes to plot or PDF output: no pick recording, no field
+  // backgrounds.
+  bool Plotting = false;
+  friend bool operator==(const TFrameParams&, const TFrameParams&) = default;
+};
+
+}  // namespace velmo
+
 class TCADRenderContext {
  public:
   virtual ~TCADRenderContext() = default;
@@ -141,6 +164,13 @@ class TCADRenderContext {
   float Depth = 0.0f;
   // The attached pick recorder, or nullptr; not owned.
   TPickRecorder* PickRecorder = nullptr;
+  // Where the pick recordings of the entities drawn through this context
+  // report how far a recorded point lay outside its entity's bounds (the
+  // largest distance is kept); nullptr: not reported. Not owned; the painter
+  // that sets it clears it before the target goes away.
+  double* PickOvershoot = nullptr;
+  // The colour rules and the purpose of the frame being drawn.
+  velmo::TFrameParams Frame;
   // Pen position used for pick recording of LineTo.
   TPoint PenPos{};
   // Pixels per drawing unit of the view being drawn; 0 when not set.
@@ -205,14 +235,6 @@ class TCADRenderContext {
   virtual TCanvas* GetCanvas() { return nullptr; }
 };
 
-// Fields inside text are drawn on a grey background (FIELDDISPLAY).
-extern bool FieldDisplayEnabled;
-// True while the current thread replays a drawing into plot or PDF output.
-extern thread_local bool PlottingInProgress;
-// TEXTFILL: TrueType text is filled (not outlined) when plotting and
-// exporting; start true.
-extern bool TextFill;
-
 // Ascent of the font of a platform canvas; set by the user interface, unset
 // (0) below it.
 extern std::function<std::int32_t(TCanvas*)> CanvasTextAscentHook;
@@ -225,7 +247,8 @@ void RecordRectangle(TCADRenderContext& RC, std::int32_t X1, std::int32_t Y1, st
                      std::int32_t Y2);
 void RecordTextOut(TCADRenderContext& RC, std::int32_t X, std::int32_t Y, std::string_view Text);
 
-// The grey box behind a text field.
+// The grey box behind a text field; nothing while FIELDDISPLAY is off (the
+// process settings' FieldDisplayEnabled) or when the frame is plotted.
 void DrawFieldBackground(TCADRenderContext& RC, std::span<const TPoint> Points);
 
 // Affine helpers: a rotation by Degrees counter-clockwise on screen followed

@@ -7,11 +7,10 @@
 #include <vector>
 
 #include "core/NumberText.h"
+#include "core/ProcessSettings.h"
 #include "core/TextUtils.h"
 
 using velmo::SameTextAscii;
-
-std::int32_t DefaultLineweight = 25;
 
 namespace {
 
@@ -718,13 +717,13 @@ bool StrToLineweight(std::string_view Text, std::int32_t& LW) {
 
 std::int32_t LineweightPixelsFixed(std::int32_t LW, bool ShowLineweights) {
   if (!ShowLineweights) return 1;
-  if (LW < 0) LW = DefaultLineweight;
+  if (LW < 0) LW = velmo::ProcessSettings().DefaultLineweight;
   const std::int64_t Px = (static_cast<std::int64_t>(LW) + 24) / 25;
   return Px < 1 ? 1 : ClampToInt32(Px);
 }
 
 std::int32_t LineweightPixelsScaled(std::int32_t LW, double PixelsPerMm) {
-  if (LW < 0) LW = DefaultLineweight;
+  if (LW < 0) LW = velmo::ProcessSettings().DefaultLineweight;
   if (PixelsPerMm <= 0.0) return 1;
   const float Mm = static_cast<float>(LW) / 100.0f;
   const std::int64_t Px = velmo::RoundHalfEven(static_cast<double>(Mm) * PixelsPerMm);

@@ -110,9 +110,8 @@ inline constexpr std::array<std::int32_t, 24> StandardLineweights{
     0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
 }  // namespace velmo
 
-// The lineweight that negative codes resolve to in the pixel routines (the
-// LWDEFAULT setting); initially 25.
-extern std::int32_t DefaultLineweight;
+// The pixel routines resolve negative codes to the LWDEFAULT setting
+// (velmo::ProcessSettings().DefaultLineweight, initially 25).
 
 // Negative LW unchanged; otherwise the nearest standard value, the smaller
 // one on a tie.

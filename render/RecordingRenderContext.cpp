@@ -12,6 +12,7 @@ TRecordedCall& TRecordingRC::Record(std::string_view Op) {
   c.Font = Font;
   c.Depth = Depth;
   c.FillOpacity = FillOpacity;
+  c.Frame = Frame;
   return c;
 }
 

@@ -1,6 +1,7 @@
 // Render contexts without a display: the recording context logs every call
-// with the pen, brush, font and depth in force, so tests can assert on what an
-// entity draws; the null context draws nothing (benchmarks of the paint path).
+// with the pen, brush, font, depth and frame parameters in force, so tests can
+// assert on what an entity draws; the null context draws nothing (benchmarks
+// of the paint path).
 #pragma once
 
 #include <string>
@@ -21,6 +22,7 @@ struct TRecordedCall {
   TFont Font;
   float Depth = 0.0f;
   std::uint8_t FillOpacity = 255;
+  velmo::TFrameParams Frame;  // the frame the call was drawn in
 };
 
 class TRecordingRC : public TCADRenderContext {

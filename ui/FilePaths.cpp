@@ -5,6 +5,7 @@
 
 #include "commands/framework/CADCommandRegistry.h"
 #include "core/NumberText.h"
+#include "core/ProcessSettings.h"
 
 namespace fs = std::filesystem;
 
@@ -113,7 +114,8 @@ std::string DrawingTabCaption(const std::string& FileName, const std::string& Im
 }
 
 std::string ProgramFolder() {
-  if (!ProgramFolderOverride.empty()) return WithSlash(ProgramFolderOverride);
+  const std::string& overridden = ProcessSettings().ProgramFolderOverride;
+  if (!overridden.empty()) return WithSlash(overridden);
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (ec) return {};

@@ -28,6 +28,7 @@
 #include "core/CADDraftingVars.h"
 #include "core/DebugLog.h"
 #include "core/NumberText.h"
+#include "core/ProcessSettings.h"
 #include "formats/native/DrawingTemplate.h"
 #include "render/ResourceManager.h"
 #include "ui/CADCanvasWidget.h"
@@ -147,8 +148,9 @@ void TMainForm::FormCreate() {
   setWindowTitle("Velmo");
   // Keys reach the window before its controls.
   qApp->installEventFilter(this);
-  UserAliasFolder = ExtractFilePath(SettingsFilePath());
-  if (!UserAliasFolder.empty() && UserAliasFolder.back() == '/') UserAliasFolder.pop_back();
+  std::string& userAliasFolder = ProcessSettings().UserAliasFolder;
+  userAliasFolder = ExtractFilePath(SettingsFilePath());
+  if (!userAliasFolder.empty() && userAliasFolder.back() == '/') userAliasFolder.pop_back();
   CommandLineFileOpened = false;
   RelayoutPending = false;
   FirstShowPending = true;
@@ -156,8 +158,8 @@ void TMainForm::FormCreate() {
 
   SplashStep("Loading settings...", 10);
   const TSettingsLoadReport report = LoadSettings(Settings);
-  DraftingUserDefaults = Settings.drafting;
-  ClampDraftingUserSettings(DraftingUserDefaults);
+  ProcessSettings().DraftingUserDefaults = Settings.drafting;
+  ClampDraftingUserSettings(ProcessSettings().DraftingUserDefaults);
   DraftingUserSettingsChanged = [this] { StoreDraftingPrefs(); };
 
   if (Settings.debugLog) {
@@ -234,7 +236,7 @@ void TMainForm::AfterConstruction() {
 }
 
 void TMainForm::StoreDraftingPrefs() {
-  Settings.drafting = DraftingUserDefaults;
+  Settings.drafting = ProcessSettings().DraftingUserDefaults;
   try {
     SaveSettings(Settings);
   } catch (const std::exception& e) {
@@ -418,7 +420,7 @@ void TMainForm::FormDestroy() {
     if (TCADCanvas* canvas = ActiveCanvas()) CopyCanvasSettingsBack(canvas);
     if (BottomSplitter_ != nullptr && BottomSplitter_->sizes().size() == 2)
       Settings.layoutCommandHeight = BottomSplitter_->sizes().at(1);
-    Settings.drafting = DraftingUserDefaults;
+    Settings.drafting = ProcessSettings().DraftingUserDefaults;
     SaveSettings(Settings);
   } catch (const std::exception& e) {
     DebugLog("App", std::string("settings not saved at shutdown: ") + e.what());

@@ -7,6 +7,7 @@
 #include "canvas/CADCanvas.h"
 #include "commands/framework/CADCommandRegistry.h"
 #include "commands/sysvars/CADSystemVars.h"
+#include "core/ProcessSettings.h"
 #include "core/TextUtils.h"
 
 namespace velmo {
@@ -36,7 +37,7 @@ std::string NormalizeFileArgument(const std::string& Text) {
   return out;
 }
 
-int FileDialogSetting(const TCommandContext*) { return ::FileDia > 0 ? 1 : 0; }
+int FileDialogSetting(const TCommandContext*) { return ProcessSettings().FileDia > 0 ? 1 : 0; }
 
 }  // namespace velmo
 

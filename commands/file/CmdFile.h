@@ -11,7 +11,7 @@
 //
 // The system variable FILEDIA decides between file dialogs (1) and names
 // typed at the command line (0); the answer "~" always asks for the dialog.
-// FILEDIA is the system-variable module's process-wide FileDia.
+// FILEDIA is FileDia of the process settings (core/ProcessSettings.h).
 #pragma once
 
 #include <functional>

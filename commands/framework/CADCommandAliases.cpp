@@ -12,16 +12,11 @@
 
 #include "commands/framework/CADCommandRegistry.h"
 #include "core/NumberText.h"
+#include "core/ProcessSettings.h"
 #include "core/TextUtils.h"
 
 using velmo::AsciiUpper;
 using velmo::Trim;
-
-std::int32_t AliasGenerationCounter = 0;
-std::string UserAliasFolder;
-namespace velmo {
-std::string ProgramFolderOverride;
-}  // namespace velmo
 
 namespace {
 
@@ -34,7 +29,8 @@ std::string WithTrailingDelimiter(std::string Folder) {
 }
 
 std::string RunningProgramFolder() {
-  if (!velmo::ProgramFolderOverride.empty()) return WithTrailingDelimiter(velmo::ProgramFolderOverride);
+  const std::string& overridden = velmo::ProcessSettings().ProgramFolderOverride;
+  if (!overridden.empty()) return WithTrailingDelimiter(overridden);
   std::error_code ec;
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) return {};
@@ -87,8 +83,9 @@ bool ReadLines(const std::string& Path, std::vector<std::string>& Lines, std::st
 std::string ProgramAliasFilePath() { return RunningProgramFolder() + "resources/velmo.pgp"; }
 
 std::string UserAliasFilePath() {
-  if (UserAliasFolder.empty()) return {};
-  return WithTrailingDelimiter(UserAliasFolder) + "velmo.pgp";
+  const std::string& userFolder = velmo::ProcessSettings().UserAliasFolder;
+  if (userFolder.empty()) return {};
+  return WithTrailingDelimiter(userFolder) + "velmo.pgp";
 }
 
 bool TCADCommandRegistry::ParseAliasLine(const std::string& Line, std::string& Alias, std::string& Command) {
@@ -184,8 +181,8 @@ int TCADCommandRegistry::LoadAliases(std::vector<std::string>* Messages) {
   if (Messages != nullptr && !IsRegularFile(programFile))
     Messages->push_back("Alias file not found: " + programFile + " (built-in aliases only)");
   LoadAliasFile(programFile, nullptr, nullptr);
-  if (!UserAliasFolder.empty()) {
-    const std::string folder = WithTrailingDelimiter(UserAliasFolder);
+  if (const std::string& userFolder = velmo::ProcessSettings().UserAliasFolder; !userFolder.empty()) {
+    const std::string folder = WithTrailingDelimiter(userFolder);
     for (const char* name : {"acad.pgp", "velmo.pgp"}) {
       const std::string path = folder + name;
       if (!IsRegularFile(path)) continue;
@@ -199,6 +196,6 @@ int TCADCommandRegistry::LoadAliases(std::vector<std::string>* Messages) {
     }
   }
   RebuildAliasColumn();
-  AliasGeneration = AliasGenerationCounter;
+  AliasGeneration = velmo::ProcessSettings().Generations.AliasGenerationCounter;
   return AliasCount();
 }

@@ -9,6 +9,7 @@
 #include "canvas/CADCommandLine.h"
 #include "commands/sysvars/CADSystemVars.h"
 #include "core/NumberText.h"
+#include "core/ProcessSettings.h"
 #include "core/TextUtils.h"
 
 using velmo::AsciiUpper;
@@ -159,7 +160,8 @@ void TCADCommandRegistry::SetActiveCommand(std::unique_ptr<TCADCommand> Cmd) {
 
 void TCADCommandRegistry::ExecuteCommand(const std::string& Line) {
   LastLineRecognised = true;
-  if (AliasGeneration >= 0 && AliasGeneration != AliasGenerationCounter) LoadAliases(nullptr);
+  if (AliasGeneration >= 0 && AliasGeneration != velmo::ProcessSettings().Generations.AliasGenerationCounter)
+    LoadAliases(nullptr);
   const std::string line = Trim(Line);
   if (line.empty()) {
     ShowCommandPrompt();

@@ -58,20 +58,15 @@ struct TObjectSnapOverride {
 inline constexpr int ObjectSnapOverrideCount = 26;
 extern const TObjectSnapOverride ObjectSnapOverrides[ObjectSnapOverrideCount];
 
-// The alias generation shared by all registries: REINIT raises it, and every
-// registry reloads its aliases before its next command when it differs.
-extern std::int32_t AliasGenerationCounter;
-// The per-user configuration folder (set by the main window at start-up);
-// empty until then, and then no user alias file is read.
-extern std::string UserAliasFolder;
-namespace velmo {
-// The folder the program's resources are read from when it is not the
-// folder of the running program (set by the main window for an installed
-// layout, and by tests); empty: the folder of the running program.
-extern std::string ProgramFolderOverride;
-}  // namespace velmo
+// The alias files are found through the process settings
+// (core/ProcessSettings.h): UserAliasFolder, the per-user configuration
+// folder, and ProgramFolderOverride, the folder the program's resources are
+// read from when not the running program's. Every registry reloads its
+// aliases before its next command when the shared AliasGenerationCounter
+// (raised by REINIT) differs from the one it loaded under.
 
-// The folder of the running program, "resources/velmo.pgp".
+// The folder of the running program (or ProgramFolderOverride),
+// "resources/velmo.pgp".
 std::string ProgramAliasFilePath();
 // UserAliasFolder, "/velmo.pgp"; empty without a user folder.
 std::string UserAliasFilePath();

@@ -26,6 +26,7 @@
 
 #include "core/Geometry.h"
 #include "core/PrivateFile.h"
+#include "core/ProcessSettings.h"
 
 class TCADCanvas;
 class TCADDrawingVars;
@@ -198,11 +199,10 @@ class TCADSystemVars {
 // The table last attached to a canvas; nullptr at start.
 extern TCADSystemVars* CurrentSystemVars;
 
-// Process-wide values of this module, read directly by the file and editing
-// commands: FILEDIA (0 file names typed at the command line, 1 dialogs) and
-// DELOBJ (-3..3; 0 keeps the objects a new object is made from).
-extern std::int32_t FileDia;
-extern std::int32_t DelObj;
+// The process-wide values that the table reads and writes (FILEDIA and
+// DELOBJ, which the file and editing commands read directly, FILLMODE's
+// program copy, the hatch defaults, ...) are fields of the process settings
+// record (core/ProcessSettings.h).
 
 namespace velmo {
 // Adds the drawing catalogue's entries (drawing variables and drafting

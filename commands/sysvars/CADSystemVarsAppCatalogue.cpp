@@ -23,9 +23,9 @@
 #include "canvas/CADCanvas.h"
 #include "canvas/CADCommandLine.h"
 #include "commands/sysvars/CADSystemVars.h"
-#include "commands/sysvars/HatchDefaults.h"
 #include "commands/sysvars/SysVarBinding.h"
 #include "core/NumberText.h"
+#include "core/ProcessSettings.h"
 #include "core/TextUtils.h"
 #include "entities/CADDimStyle.h"
 #include "entities/CADDrawingVars.h"
@@ -33,8 +33,7 @@
 #include "render/CADRenderContext.h"
 #include "render/GeometryStyle.h"
 
-std::int32_t FileDia = 1;
-std::int32_t DelObj = 3;
+using velmo::ProcessSettings;
 
 namespace {
 
@@ -72,9 +71,9 @@ std::int32_t OneWhenNonZero(std::int32_t V) { return V != 0 ? 1 : 0; }
 // HPSCALE and HPANG: a value of the hatch defaults, also copied into the
 // attached drawing's hatch variable.
 TSysVarBinding HatchReal(double THatchDefaults::*Field, double DV::*DrawingField) {
-  return Number([Field](TCADSystemVars&) -> double { return HatchDefaults.*Field; },
+  return Number([Field](TCADSystemVars&) -> double { return ProcessSettings().HatchDefaults.*Field; },
                 [Field, DrawingField](TCADSystemVars& T, double V) {
-                  HatchDefaults.*Field = V;
+                  ProcessSettings().HatchDefaults.*Field = V;
                   if (DV* dv = T.DrawingVars()) dv->*DrawingField = V;
                 });
 }
@@ -172,9 +171,9 @@ const std::vector<TSysVarRow>& ApplicationRows() {
   static const std::vector<TSysVarRow> rows = {
       // --- Process-wide value of the geometry core ----------------------------------------
       {"LWDEFAULT", svkInteger, kSaved, 0, 211, "Default lineweight, 1/100 mm (snapped to a legal value)",
-       Number([](TTable&) -> double { return static_cast<double>(DefaultLineweight); },
+       Number([](TTable&) -> double { return static_cast<double>(ProcessSettings().DefaultLineweight); },
               [](TTable& T, double V) {
-                DefaultLineweight = SnapToStandardLineweight(std::max(RoundInt(V), 0));
+                ProcessSettings().DefaultLineweight = SnapToStandardLineweight(std::max(RoundInt(V), 0));
                 T.Repaint();
               })},
 
@@ -205,10 +204,12 @@ const std::vector<TSysVarRow>& ApplicationRows() {
            })},
       {"ANNOAUTOSCALE", svkInteger, kSaved, -4, 4,
        "Add a new annotation scale to annotative objects (1-4 layer rules, 0 or negative = off)",
-       ModuleInt([] { return AnnoAutoScale; }, [](std::int32_t V) { AnnoAutoScale = V; })},
+       ModuleInt([] { return ProcessSettings().AnnoAutoScale; },
+                 [](std::int32_t V) { ProcessSettings().AnnoAutoScale = V; })},
       {"SELECTIONANNODISPLAY", svkInteger, kSaved, 0, 1,
        "Show alternate scale representations of a selected annotative object (0/1)",
-       ModuleInt([] { return SelectionAnnoDisplay; }, [](std::int32_t V) { SelectionAnnoDisplay = V; })},
+       ModuleInt([] { return ProcessSettings().SelectionAnnoDisplay; },
+                 [](std::int32_t V) { ProcessSettings().SelectionAnnoDisplay = V; })},
       {"DIMANNO", svkInteger, kNotSaved, 0, 1, "The current dimension style is annotative (read only)",
        Number(
            [](TTable& T) -> double {
@@ -243,7 +244,7 @@ const std::vector<TSysVarRow>& ApplicationRows() {
       {"PICKBOX", svkInteger, kSaved, 0, 50, "Pick reach in pixels (Velmo default 10)",
        AppInt(&TTable::PickBox, {.After = PushToCanvas<&TTable::PickBox, &C::PickBox>})},
       {"PICKSTYLE", svkInteger, kSaved, 0, 3, "Group selection: 0=off, 1=groups, 2=associative hatch, 3=both",
-       ModuleInt([] { return PICKSTYLE; }, [](std::int32_t V) { PICKSTYLE = V; })},
+       ModuleInt([] { return ProcessSettings().PICKSTYLE; }, [](std::int32_t V) { ProcessSettings().PICKSTYLE = V; })},
       {"PICKFIRST", svkInteger, kSaved, 0, 1, "Noun-verb selection (0=commands ignore a preselection, 1=on)",
        AppInt(&TTable::PickFirst, {.After = PushToCanvas<&TTable::PickFirst, &C::PickFirst>})},
       {"SELECTIONPREVIEW", svkInteger, kSaved, 0, 3, "Rollover highlight (bit 1 idle, bit 2 at select prompts)",
@@ -298,11 +299,11 @@ const std::vector<TSysVarRow>& ApplicationRows() {
       // HPNAME: a blank text keeps the pattern; a name is stored in upper case.
       // It is not saved, while HPSCALE and HPANG are.
       {"HPNAME", svkString, kNotSaved, 0, 0, "Default hatch pattern name",
-       Text([](TTable&) -> std::string { return HatchDefaults.PatternName; },
+       Text([](TTable&) -> std::string { return ProcessSettings().HatchDefaults.PatternName; },
             [](TTable& T, const std::string& V) {
               const std::string name = velmo::AsciiUpper(velmo::Trim(V));
               if (name.empty()) return;
-              HatchDefaults.PatternName = name;
+              ProcessSettings().HatchDefaults.PatternName = name;
               if (DV* dv = T.DrawingVars()) dv->HPName = name;
             })},
       {"HPSCALE", svkReal, kSaved, 1e-9, kBig, "Default hatch pattern scale",
@@ -326,18 +327,19 @@ const std::vector<TSysVarRow>& ApplicationRows() {
 
       // --- Command history log ------------------------------------------------------------------
       {"LOGFILEMODE", svkInteger, kSaved, 0, 1, "Command history log file (0=off, 1=on)",
-       Number([](TTable&) -> double { return static_cast<double>(LogFileMode); },
-              [](TTable&, double V) { LogFileMode = RoundInt(V); })},
+       Number([](TTable&) -> double { return static_cast<double>(ProcessSettings().LogFileMode); },
+              [](TTable&, double V) { ProcessSettings().LogFileMode = RoundInt(V); })},
       {"LOGFILEPATH", svkString, kSaved, 0, 0, "Folder of the command history log file",
        Text([](TTable&) -> std::string { return LogFolderShown(); },
-            [](TTable&, const std::string& V) { LogFileFolder = velmo::Trim(V); })},
+            [](TTable&, const std::string& V) { ProcessSettings().LogFileFolder = velmo::Trim(V); })},
 
       // --- Plotting text, drag display -----------------------------------------------------------
       {"TEXTFILL", svkInteger, kSaved, 0, 1, "TrueType text when plotting and exporting (0=outlines, 1=filled)",
-       ModuleInt([] { return static_cast<std::int32_t>(TextFill ? 1 : 0); },
-                 [](std::int32_t V) { TextFill = V != 0; })},
+       ModuleInt([] { return static_cast<std::int32_t>(ProcessSettings().TextFill ? 1 : 0); },
+                 [](std::int32_t V) { ProcessSettings().TextFill = V != 0; })},
       {"DRAGMODE", svkInteger, kSaved, 0, 2, "Dragged objects shown (0=no, 1=after \"drag\" is typed, 2=auto)",
-       ModuleInt([] { return DRAGMODE; }, [](std::int32_t V) { DRAGMODE = std::clamp(V, 0, 2); })},
+       ModuleInt([] { return ProcessSettings().DRAGMODE; },
+                 [](std::int32_t V) { ProcessSettings().DRAGMODE = std::clamp(V, 0, 2); })},
 
       // --- Text alignment, selection matching, attributes and arrays --------------------------
       {"TEXTALIGNMODE", svkInteger, kSaved, 0, 11,
@@ -355,7 +357,8 @@ const std::vector<TSysVarRow>& ApplicationRows() {
        "blocks too, 128 transparency)",
        AppInt(&TTable::SetByLayerMode, {.Clamp = true})},
       {"ATTREQ", svkInteger, kSaved, 0, 1, "INSERT asks for attribute values (0=defaults, 1=ask)",
-       ModuleInt([] { return AttReq; }, [](std::int32_t V) { AttReq = std::clamp(V, 0, 1); })},
+       ModuleInt([] { return ProcessSettings().AttReq; },
+                 [](std::int32_t V) { ProcessSettings().AttReq = std::clamp(V, 0, 1); })},
       {"ARRAYASSOCIATIVITY", svkInteger, kSaved, 0, 1,
        "ARRAYRECT/POLAR/PATH make associative arrays by default (1) or copies (0)",
        Waits("ArrayAssociativity of the array module")},
@@ -364,10 +367,12 @@ const std::vector<TSysVarRow>& ApplicationRows() {
       {"ARRAYEDITSTATE", svkInteger, kSaved, 0, 1, "An array's source is being edited (1; read only)",
        Waits("ArrayEditState of the array module", true)},
       {"ATTDIA", svkInteger, kSaved, 0, 1, "INSERT asks for attribute values in a dialog (0=prompts, 1=dialog)",
-       ModuleInt([] { return AttDia; }, [](std::int32_t V) { AttDia = std::clamp(V, 0, 1); })},
+       ModuleInt([] { return ProcessSettings().AttDia; },
+                 [](std::int32_t V) { ProcessSettings().AttDia = std::clamp(V, 0, 1); })},
       {"AFLAGS", svkInteger, kSaved, 0, 63,
        "ATTDEF modes (1 invisible, 2 constant, 4 verify, 8 preset, 16 lock position, 32 multiple lines)",
-       ModuleInt([] { return AFlags; }, [](std::int32_t V) { AFlags = std::clamp(V, 0, 63); })},
+       ModuleInt([] { return ProcessSettings().AFlags; },
+                 [](std::int32_t V) { ProcessSettings().AFlags = std::clamp(V, 0, 63); })},
 
       // --- Reference editing --------------------------------------------------------------------
       {"XFADECTL", svkInteger, kSaved, 0, 90, "Fading of the objects outside the REFEDIT working set (0-90)",
@@ -378,18 +383,18 @@ const std::vector<TSysVarRow>& ApplicationRows() {
 
       // --- File dialogs and source objects: values of this module -------------------------------
       {"FILEDIA", svkInteger, kSaved, 0, 1, "File dialogs (0=file names typed at the command line, 1=dialogs)",
-       Number([](TTable&) -> double { return static_cast<double>(FileDia); },
-              [](TTable&, double V) { FileDia = V > 0 ? 1 : 0; })},
+       Number([](TTable&) -> double { return static_cast<double>(ProcessSettings().FileDia); },
+              [](TTable&, double V) { ProcessSettings().FileDia = V > 0 ? 1 : 0; })},
       {"DELOBJ", svkInteger, kSaved, -3, 3,
        "Delete the objects a new object is made from (0=keep, other values=delete)",
-       Number([](TTable&) -> double { return static_cast<double>(DelObj); },
-              [](TTable&, double V) { DelObj = std::clamp(RoundInt(V), -3, 3); })},
+       Number([](TTable&) -> double { return static_cast<double>(ProcessSettings().DelObj); },
+              [](TTable&, double V) { ProcessSettings().DelObj = std::clamp(RoundInt(V), -3, 3); })},
 
       // --- Fields and the UCS -----------------------------------------------------------------------
       {"FIELDDISPLAY", svkInteger, kSaved, 0, 1, "Fields shown on a gray background (0=no, 1=yes)",
-       Number([](TTable&) -> double { return FieldDisplayEnabled ? 1 : 0; },
+       Number([](TTable&) -> double { return ProcessSettings().FieldDisplayEnabled ? 1 : 0; },
               [](TTable& T, double V) {
-                FieldDisplayEnabled = V > 0;
+                ProcessSettings().FieldDisplayEnabled = V > 0;
                 T.Repaint();
               })},
       {"UCSORG", svkPoint, kNotSaved, 0, 0, "Origin of the current UCS (WCS, read only)",
@@ -442,12 +447,14 @@ const std::vector<TSysVarRow>& ApplicationRows() {
            [](C& c, std::int32_t V) { SetUcsIconModeOf(c, V & 3); })},
       {"UCSORTHO", svkInteger, kSaved, 0, 1,
        "An orthographic view (Top, Front ...) sets the matching UCS (0=no, 1=yes)",
-       ModuleInt([] { return UCSORTHO; }, [](std::int32_t V) { UCSORTHO = OneWhenNonZero(V); })},
+       ModuleInt([] { return ProcessSettings().UCSORTHO; },
+                 [](std::int32_t V) { ProcessSettings().UCSORTHO = OneWhenNonZero(V); })},
       {"UCSVIEW", svkInteger, kSaved, 0, 1, "A named view is saved with the current UCS (0=no, 1=yes)",
-       ModuleInt([] { return UCSVIEW; }, [](std::int32_t V) { UCSVIEW = OneWhenNonZero(V); })},
+       ModuleInt([] { return ProcessSettings().UCSVIEW; },
+                 [](std::int32_t V) { ProcessSettings().UCSVIEW = OneWhenNonZero(V); })},
       {"UCSSELECTMODE", svkInteger, kSaved, 0, 1, "The UCS icon can be selected and has grips (0=no, 1=yes)",
-       ModuleInt([] { return static_cast<std::int32_t>(UcsSelectMode ? 1 : 0); },
-                 [](std::int32_t V) { UcsSelectMode = V != 0; })},
+       ModuleInt([] { return static_cast<std::int32_t>(ProcessSettings().UcsSelectMode ? 1 : 0); },
+                 [](std::int32_t V) { ProcessSettings().UcsSelectMode = V != 0; })},
   };
   return rows;
 }

@@ -28,9 +28,12 @@
 #include "commands/sysvars/SysVarBinding.h"
 #include "core/CADDraftingVars.h"
 #include "core/NumberText.h"
+#include "core/ProcessSettings.h"
 #include "core/TextUtils.h"
 #include "entities/CADDrawingVars.h"
 #include "render/GeometryStyle.h"
+
+using velmo::ProcessSettings;
 
 namespace {
 
@@ -522,7 +525,7 @@ const std::vector<TSysVarRow>& DrawingRows() {
            },
            [](TCADSystemVars& T, double V) {
              T.AppFillMode = RoundInt(V) != 0 ? 1 : 0;
-             FILLMODE = T.AppFillMode;
+             ProcessSettings().FILLMODE = T.AppFillMode;
              if (DV* dv = T.DrawingVars()) dv->FillMode = T.AppFillMode;
              T.Repaint();
            })},

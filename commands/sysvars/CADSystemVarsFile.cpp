@@ -9,6 +9,7 @@
 #include "commands/sysvars/CADSystemVars.h"
 #include "core/NumberText.h"
 #include "core/PrivateJsonFile.h"
+#include "core/ProcessSettings.h"
 #include "core/UserSettings.h"
 #include "entities/CADDrawingVars.h"
 
@@ -128,7 +129,7 @@ TSettingsLoadReport TCADSystemVars::LoadFromFile(const std::string& FileName) {
         if (NumberOf(*it, x)) {
           // The fill mode new drawings get follows.
           AppFillMode = velmo::RoundHalfEven(x) != 0 ? 1 : 0;
-          FILLMODE = AppFillMode;
+          velmo::ProcessSettings().FILLMODE = AppFillMode;
         } else
           problem = std::string("holds a value of the wrong type for ") + kFillModeMember;
       }

@@ -10,6 +10,7 @@
 #include "canvas/CADCanvasSettings.h"
 #include "core/CADDraftingVars.h"
 #include "core/NumberText.h"
+#include "core/ProcessSettings.h"
 #include "entities/CADDrawingVars.h"
 #include "entities/Layer.h"
 #include "entities/Ucs.h"
@@ -607,7 +608,7 @@ TSettingAttr UcsFollowAttr() {
 }
 
 // fillMode's default is the program-wide fill mode.
-std::string ProgramFillMode() { return velmo::IntToStr(FILLMODE); }
+std::string ProgramFillMode() { return velmo::IntToStr(velmo::ProcessSettings().FILLMODE); }
 
 std::vector<TSettingAttr> BuildSettingsTable() {
   using F = TForm;

@@ -121,10 +121,9 @@ TEST(AreaSelection, BatchRemovalFromTheSelectionManager) {
 
 class AreaTest : public ::testing::Test {
  protected:
-  void SetUp() override { PickOvershoot = 0.0; }
   TPickFixture F;
   TCADCanvas& C = F.Canvas;
-  TRestorePickGlobals Restore;
+  TProcessSettingsScope Restore;
 };
 
 TEST_F(AreaTest, RectangleTestComparesBoundingBoxes) {
@@ -295,7 +294,7 @@ TEST_F(AreaTest, SelectingAGroupMemberSelectsItsPickableMembers) {
 
   int notified = 0;
   C.OnSelectionChanged = [&](TCADCanvas*, const TDrawObjectList&) { ++notified; };
-  PICKSTYLE = 1;
+  ProcessSettings().PICKSTYLE = 1;
   C.SelectByPolygon(aroundA, 0, false);
   EXPECT_EQ(Items(C.GetSelection()), (V{a, b}));
   EXPECT_EQ(notified, 1);
@@ -318,7 +317,7 @@ TEST_F(AreaTest, SelectingAGroupMemberSelectsItsPickableMembers) {
   EXPECT_EQ(Items(C.GetSelection()), (V{a}));
   g->Selectable = true;
   C.ClearSelection();
-  PICKSTYLE = 2;
+  ProcessSettings().PICKSTYLE = 2;
   C.SelectByPolygon(aroundA, 0, false);
   EXPECT_EQ(Items(C.GetSelection()), (V{a}));
   EXPECT_FALSE(other->IsSelected());
@@ -436,7 +435,6 @@ class DenseGridTest : public ::testing::Test {
  protected:
   static constexpr int N = 200;
   void SetUp() override {
-    PickOvershoot = 0.0;
     C.PreviewFilter = 0;
     C.SelectionPreviewLimit = 1000000;
     C.BeginLoading();
@@ -455,7 +453,7 @@ class DenseGridTest : public ::testing::Test {
   TCADCanvas& C = F.Canvas;
   std::vector<TDrawObject*> Lines;
   std::unordered_map<TDrawObject*, std::size_t> Position;
-  TRestorePickGlobals Restore;
+  TProcessSettingsScope Restore;
 };
 
 // Independent geometry for the expectations: the segments P1P2 and Q1Q2

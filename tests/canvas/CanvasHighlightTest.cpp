@@ -34,13 +34,10 @@ std::vector<std::string> Strokes(const TRecordingRC& RC) {
 
 class HighlightTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    PickOvershoot = 0.0;
-    C.PreviewFilter = 0;
-  }
+  void SetUp() override { C.PreviewFilter = 0; }
   TPickFixture F;
   TCADCanvas& C = F.Canvas;
-  TRestorePickGlobals Restore;
+  TProcessSettingsScope Restore;
   TRecordingRC RC;
 };
 

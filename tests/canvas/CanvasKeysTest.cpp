@@ -59,7 +59,7 @@ class KeysTest : public ::testing::Test {
  protected:
   TPickFixture F;
   TCADCanvas& C = F.Canvas;
-  TRestorePickGlobals RestorePick;
+  TProcessSettingsScope RestorePick;
   std::vector<TMessage> Messages;
   int StateChanges = 0;
 

@@ -46,7 +46,7 @@ class MouseTest : public ::testing::Test {
  protected:
   TPickFixture F;
   TCADCanvas& C = F.Canvas;
-  TRestorePickGlobals RestorePick;
+  TProcessSettingsScope RestorePick;
   TRestoreInputGlobals RestoreInput;
   std::vector<std::string> Messages;
 

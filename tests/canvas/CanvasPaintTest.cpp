@@ -6,13 +6,21 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "canvas/CADCanvas.h"
 #include "canvas/CanvasPaintTestSupport.h"
 #include "canvas/CanvasTestSupport.h"
 #include "core/DebugLog.h"
+#include "core/Stream.h"
+#include "entities/CADCircle.h"
 #include "entities/CADDrawingVars.h"
+#include "entities/CADLine.h"
+#include "entities/CADPolyline.h"
 #include "entities/Layer.h"
+#include "support/ProcessSettingsScope.h"
 #include "support/TempDir.h"
 
 using namespace velmo::test;
@@ -221,7 +229,167 @@ TEST_F(CanvasPaint, AWhiteEntityIsDrawnBlackOnALightBackgroundAndStaysWhite) {
   ASSERT_FALSE(e->PenColors.empty());
   EXPECT_EQ(e->PenColors.back(), 0);
   EXPECT_EQ(e->Color, 0xFFFFFF);
-  EXPECT_FALSE(LightBackground) << "the per-thread flag is restored";
+  // Not even for the pass: the entity read its own colour as white while it
+  // drew black.
+  ASSERT_FALSE(e->OwnColors.empty());
+  EXPECT_THAT(e->OwnColors, ::testing::Each(0xFFFFFF));
+  EXPECT_EQ(Frame.Frame, velmo::TFrameParams{}) << "the frame's rule is put back on the context";
+  EXPECT_EQ(Frame.PickOvershoot, nullptr);
+}
+
+// Everything of an entity that painting could write: its snapshot (points,
+// colours, linetype, lineweight, fill, name) and the fields outside it.
+struct TEntityState {
+  std::string Snapshot;
+  TColor Color = 0;
+  TColor FillColor = 0;
+  const TLayer* Layer = nullptr;
+  bool Selected = false;
+  bool Hidden = false;
+  TBoundingBox Bounds;
+  std::int32_t ModCount = 0;
+  friend bool operator==(const TEntityState&, const TEntityState&) = default;
+};
+
+TEntityState StateOf(TDrawObject& E) {
+  TMemoryStream s;
+  E.SaveToStream(s);
+  return {s.AsString(), E.Color, E.FillColor, E.Layer, E.Selected, E.Hidden, E.Bounds, E.ModCount};
+}
+
+// The pen colours of the line work a context received, each once.
+std::set<TColor> LineworkPenColours(const TRecordingRC& RC) {
+  std::set<TColor> r;
+  for (const TRecordedCall& c : RC.Calls)
+    if (c.Op == "LineTo" || c.Op == "Arc" || c.Op == "Ellipse" || c.Op == "Polyline" || c.Op == "Polygon")
+      r.insert(c.Pen.Color);
+  return r;
+}
+
+TEST_F(CanvasPaint, PaintingReadsTheDrawingAndNeverWritesIt) {
+  // A white line, a circle white by its layer, a red square with a green
+  // fill and a white line below the dot threshold.
+  TLayer* whiteLayer = Canvas->GetOrCreateLayer("White");
+  auto line = std::make_unique<TCADLine>(nullptr, TPoint3D{10, 10, 0}, TPoint3D{60, 10, 0});
+  line->Color = 0xFFFFFF;
+  auto circle = std::make_unique<TCADCircle>(nullptr, TPoint3D{100, 50, 0}, 20.0);
+  circle->SetLayer(whiteLayer);
+  auto square = std::make_unique<TCADPolyline>(nullptr);
+  for (const TPoint3D& p : {TPoint3D{130, 20, 0}, TPoint3D{170, 20, 0}, TPoint3D{170, 60, 0}, TPoint3D{130, 60, 0}})
+    square->AddVertex(p);
+  square->Closed = true;
+  square->Color = 0x0000FF;
+  square->FillVisible = true;
+  square->FillColor = 0x00FF00;
+  auto tiny = std::make_unique<TCADLine>(nullptr, TPoint3D{180, 80, 0}, TPoint3D{180.5, 80.5, 0});
+  tiny->Color = 0xFFFFFF;
+  const std::vector<TDrawObject*> all = {line.get(), circle.get(), square.get(), tiny.get()};
+  Canvas->AddObject(std::move(line));
+  Canvas->AddObject(std::move(circle));
+  Canvas->AddObject(std::move(square));
+  Canvas->AddObject(std::move(tiny));
+  std::vector<TEntityState> before;
+  for (TDrawObject* e : all) before.push_back(StateOf(*e));
+
+  struct Case {
+    TColor Background;
+    TColor White;  // what white draws as
+  } cases[] = {{0xFFFFFF, 0x000000}, {0x000000, 0xFFFFFF}, {0xE0F0F0, 0x000000}, {0x404040, 0xFFFFFF}};
+  for (const Case& c : cases) {
+    Canvas->BackgroundColor = c.Background;
+    Frame.Clear();
+    Canvas->Paint(*Device);
+    // What the context received carries the frame's colour rule: white as
+    // the background asks, the red outline and the green fill as they are.
+    const std::set<TColor> pens = LineworkPenColours(Frame);
+    EXPECT_EQ(pens, (std::set<TColor>{c.White, 0x0000FF, 0x00FF00})) << std::hex << c.Background;
+    const auto pixels = Frame.CallsOf("SetPixel");
+    ASSERT_EQ(pixels.size(), 1u);
+    EXPECT_EQ(pixels[0].Args[2], c.White) << std::hex << c.Background;
+    // Every entity call was drawn in a frame that knew its background.
+    const bool light = c.White == 0x000000;
+    for (const TRecordedCall& call : Frame.Calls) {
+      if (call.Op != "LineTo" && call.Op != "SetPixel") continue;
+      EXPECT_EQ(call.Frame.LightBackground, light) << call.Op;
+    }
+    // The rule stays on the context for the pass only.
+    EXPECT_EQ(Frame.Frame, velmo::TFrameParams{});
+    // No entity was written.
+    for (std::size_t i = 0; i < all.size(); ++i)
+      EXPECT_EQ(StateOf(*all[i]), before[i]) << i << std::hex << " on " << c.Background;
+  }
+}
+
+// A log entity whose recorded stroke runs Reach units past its second
+// vertex, beyond its bounds (as text or a marker can).
+class TReachingEntity : public TLogEntity {
+ public:
+  using TLogEntity::TLogEntity;
+  double Reach = 0.0;
+  bool UsesDrawPickCache() const override { return true; }
+  void Draw(TCADRenderContext& RC, const TViewportParams& View) override {
+    TLogEntity::Draw(RC, View);
+    const TPoint a = WorldToScreen(Points[1], View);
+    const TPoint b = WorldToScreen(PointAdd(Points[1], TPoint3D{Reach, 0, 0}), View);
+    RC.MoveTo(a.X, a.Y);
+    RC.LineTo(b.X, b.Y);
+  }
+};
+
+TEST(EntityPass, TwoCanvasesKeepTheirPaintStateApart) {
+  // Two drawings of 200 x 100 pixels at one pixel per unit: A on a light
+  // view with a white entity whose stroke reaches 7 units past its bounds,
+  // B on a dark view with a plain white line.
+  TFakeHost hostA{200, 100}, hostB{200, 100};
+  TCADCanvas a(&hostA), b(&hostB);
+  ShowPixelWindow(a);
+  ShowPixelWindow(b);
+  a.BackgroundColor = 0xFFFFFF;
+  b.BackgroundColor = 0x000000;
+  auto* reaching = AddTo(a, std::make_unique<TReachingEntity>(nullptr, "R", TPoint3D{10, 50, 0}, TPoint3D{50, 50, 0}));
+  reaching->Reach = 7.0;
+  reaching->Color = 0xFFFFFF;
+  auto* plain = AddTo(b, std::make_unique<TLogEntity>(nullptr, "P", TPoint3D{10, 50, 0}, TPoint3D{50, 50, 0}));
+  plain->Color = 0xFFFFFF;
+  std::vector<std::string> log;
+  TRecordingRC frameA, frameB;
+  TLoggingDevice deviceA(frameA, nullptr, log), deviceB(frameB, nullptr, log);
+
+  a.Paint(deviceA);
+  EXPECT_DOUBLE_EQ(a.PickOvershoot, 7.0);
+  b.Paint(deviceB);
+  EXPECT_DOUBLE_EQ(b.PickOvershoot, 0.0);
+  EXPECT_DOUBLE_EQ(a.PickOvershoot, 7.0) << "B's paint leaves A's reach alone";
+  // A click on the far end of A's stroke (pixel (56, 50), outside the
+  // entity's bounds) still finds A's entity after B painted.
+  TDrawObjectList nearEnd{false};
+  a.ObjectsNearScreenPoint(TPoint{56, 50}, 2, &nearEnd);
+  EXPECT_THAT(nearEnd.Items(), ElementsAre(reaching));
+  // It is the reach that finds it: without it the same click misses.
+  const double reach = a.PickOvershoot;
+  a.PickOvershoot = 0.0;
+  a.ObjectsNearScreenPoint(TPoint{56, 50}, 2, &nearEnd);
+  EXPECT_TRUE(nearEnd.Empty());
+  a.PickOvershoot = reach;
+  // Each drew white by its own background.
+  EXPECT_THAT(reaching->PenColors, ::testing::Each(0x000000));
+  EXPECT_THAT(plain->PenColors, ::testing::Each(0xFFFFFF));
+
+  // One context shared by both passes (as one GL context serves every
+  // view): each pass brings its own rule and takes it away again.
+  TRecordingRC shared;
+  a.DrawEntities(shared);
+  b.DrawEntities(shared);
+  a.DrawEntities(shared);
+  EXPECT_THAT(reaching->PenColors, ::testing::Each(0x000000));
+  EXPECT_THAT(plain->PenColors, ::testing::Each(0xFFFFFF));
+  EXPECT_EQ(shared.Frame, velmo::TFrameParams{});
+  EXPECT_EQ(shared.PickOvershoot, nullptr);
+
+  // A's next paint measures afresh.
+  reaching->Reach = 0.0;
+  a.Paint(deviceA);
+  EXPECT_DOUBLE_EQ(a.PickOvershoot, 0.0);
 }
 
 TEST(EntityPass, WipeoutsGoLastUnlessAllAreWipeouts) {
@@ -608,9 +776,9 @@ TEST_F(CanvasPaint, TheTemporaryEntityIsFreedOnceWhenReplacedOrCleared) {
 TEST_F(CanvasPaint, MovePreviewsFollowDragMode) {
   TLogEntity* e = AddEntity("E", {10, 10, 0}, {20, 20, 0});
   Canvas->SelectObject(e);
-  const std::int32_t savedMode = DRAGMODE;
+  TProcessSettingsScope restore;
 
-  DRAGMODE = 0;
+  velmo::ProcessSettings().DRAGMODE = 0;
   Canvas->BeginPreview(1, {10, 10, 0}, 1.0);
   Canvas->UpdateDragPreview({40, 30, 0});
   Log.clear();
@@ -622,7 +790,7 @@ TEST_F(CanvasPaint, MovePreviewsFollowDragMode) {
   EXPECT_EQ(line.Color, (TOverlayColor{128, 128, 128, 255}));
   EXPECT_THAT(line.Points, ElementsAre(TPoint{10, 90}, TPoint{40, 70}));
 
-  DRAGMODE = 1;
+  velmo::ProcessSettings().DRAGMODE = 1;
   EXPECT_TRUE(Canvas->RequestDragPreview());
   Log.clear();
   Frame.Clear();
@@ -644,9 +812,8 @@ TEST_F(CanvasPaint, MovePreviewsFollowDragMode) {
   Canvas->ClearPreview();
   EXPECT_EQ(Canvas->PreviewKind, 0);
 
-  DRAGMODE = 2;
+  velmo::ProcessSettings().DRAGMODE = 2;
   EXPECT_FALSE(Canvas->RequestDragPreview());
-  DRAGMODE = savedMode;
 }
 
 TEST_F(CanvasPaint, RegenModeZeroQueuesInsteadOfRepainting) {

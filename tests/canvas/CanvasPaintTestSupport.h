@@ -104,8 +104,8 @@ class TLoggingDevice : public TRCPaintDevice {
 };
 
 // An entity that logs "<Name>" when drawn (with the pen colour it was given
-// in PenColors) and draws its two vertices as a line; it can be told to
-// fail.
+// in PenColors and its own Color field as it stood during the draw in
+// OwnColors) and draws its two vertices as a line; it can be told to fail.
 class TLogEntity : public TDrawObject {
  public:
   TLogEntity(std::vector<std::string>* ALog, std::string AName, const TPoint3D& A, const TPoint3D& B)
@@ -117,11 +117,13 @@ class TLogEntity : public TDrawObject {
   std::string EntityName;
   bool Fail = false;
   std::vector<TColor> PenColors;  // pen colour at each draw
+  std::vector<TColor> OwnColors;  // Color at each draw
 
   void Draw(TCADRenderContext& RC, const TViewportParams& View) override {
     if (Log) Log->push_back(EntityName);
     if (Fail) throw std::runtime_error("boom");
     if (const TPen* pen = RC.GetPen()) PenColors.push_back(pen->Color);
+    OwnColors.push_back(Color);
     const TPoint a = WorldToScreen(Points[0], View), b = WorldToScreen(Points[1], View);
     RC.MoveTo(a.X, a.Y);
     RC.LineTo(b.X, b.Y);

@@ -49,10 +49,9 @@ class TOwnPickEntity : public TCountedEntity {
 
 class PickTest : public ::testing::Test {
  protected:
-  void SetUp() override { PickOvershoot = 0.0; }
   TPickFixture F;
   TCADCanvas& C = F.Canvas;
-  TRestorePickGlobals Restore;
+  TProcessSettingsScope Restore;
 
   TPickVerdict Verdict(TDrawObject* E, const TPoint& At, double& Distance, bool Unbounded = false) {
     TViewportParams view;
@@ -299,7 +298,7 @@ TEST_F(PickTest, OwnPickPrimitivesAndTheDeclaredPickArea) {
 TEST_F(PickTest, RecordedTextBoxesAndSegments) {
   TViewportParams view;
   C.GetViewportParams(view);
-  ++DrawStamp;  // a new paint
+  ++ProcessSettings().Generations.DrawStamp;  // a new paint
   // A text box (500, 400)-(600, 450) on an entity whose diagonal lies 30
   // pixels from the click.
   auto* text = F.Add(std::make_unique<TCountedEntity>(nullptr, TPoint3D{500, 400, 0}, TPoint3D{600, 450, 0}));
@@ -324,7 +323,7 @@ TEST_F(PickTest, RecordedTextBoxesAndSegments) {
   EXPECT_DOUBLE_EQ(d, std::sqrt(122125.0));
   EXPECT_EQ(Verdict(far, TPoint{105, 498}), pvLinework);
   // A later paint makes the recording stale.
-  ++DrawStamp;
+  ++ProcessSettings().Generations.DrawStamp;
   EXPECT_EQ(far->GetValidPickCache(), nullptr);
 }
 
@@ -614,10 +613,11 @@ TEST_F(RolloverTest, RemovedEntitiesLeaveTheRollover) {
 
 TEST_F(RolloverTest, SelectionCyclingList) {
   C.SetSelectionCycling(2);
-  DraftingUserDefaults.selCycleStatic = true;
-  DraftingUserDefaults.selCycleQuadrant = cqTopLeft;
-  DraftingUserDefaults.selCycleDistance = 33;
-  DraftingUserDefaults.selCycleTitleBar = false;
+  TDraftingUserSettings& user = ProcessSettings().DraftingUserDefaults;
+  user.selCycleStatic = true;
+  user.selCycleQuadrant = cqTopLeft;
+  user.selCycleDistance = 33;
+  user.selCycleTitleBar = false;
   F.Host.ScreenOffset = TPoint{100, 50};
   F.Host.ChooseIndex = 1;
   C.MouseIsDown = true;
@@ -843,7 +843,6 @@ TEST(DrawOrderIndex, CandidateOrderFollowsEveryEdit) {
   // end. Random edits reorder, remove and add lines between the picks.
   TPickFixture f;
   TCADCanvas& c = f.Canvas;
-  PickOvershoot = 0.0;
   std::uint32_t seed = 12345;
   const auto next = [&](std::uint32_t Mod) {
     seed = seed * 1664525u + 1013904223u;

@@ -13,6 +13,7 @@
 #include "core/CADDraftingVars.h"
 #include "entities/CADDrawingVars.h"
 #include "entities/CADLine.h"
+#include "support/ProcessSettingsScope.h"
 #include "tests/canvas/CanvasTestSupport.h"
 
 namespace velmo::test {
@@ -76,21 +77,6 @@ struct TPickFixture {
   T* Add(std::unique_ptr<T> Entity) {
     return AddTo(Canvas, std::move(Entity));
   }
-};
-
-// Keeps the process-wide user drafting defaults (selection cycling and its
-// list placement) and PICKSTYLE of a test and puts them back.
-class TRestorePickGlobals {
- public:
-  TRestorePickGlobals() : User(DraftingUserDefaults), PickStyle(PICKSTYLE) {}
-  ~TRestorePickGlobals() {
-    DraftingUserDefaults = User;
-    PICKSTYLE = PickStyle;
-  }
-
- private:
-  TDraftingUserSettings User;
-  std::int32_t PickStyle;
 };
 
 // The entities of a list in order.

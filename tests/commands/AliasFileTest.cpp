@@ -9,6 +9,8 @@
 
 #include "CommandTestHarness.h"
 #include "SpineTestCommands.h"
+#include "core/ProcessSettings.h"
+#include "support/ProcessSettingsScope.h"
 #include "support/TempDir.h"
 
 namespace velmo::test {
@@ -50,21 +52,12 @@ TEST(AliasLine, EntriesAndNonEntries) {
 class AliasFileTest : public ::testing::Test {
  protected:
   TempDir dir;
-  std::string savedProgram, savedUser;
-  std::int32_t savedGeneration = 0;
+  TProcessSettingsScope restore;
   void SetUp() override {
-    savedProgram = ProgramFolderOverride;
-    savedUser = UserAliasFolder;
-    savedGeneration = AliasGenerationCounter;
     std::filesystem::create_directories(dir / "prog" / "resources");
     std::filesystem::create_directories(dir / "user");
-    ProgramFolderOverride = (dir / "prog").string();
-    UserAliasFolder = (dir / "user").string();
-  }
-  void TearDown() override {
-    ProgramFolderOverride = savedProgram;
-    UserAliasFolder = savedUser;
-    AliasGenerationCounter = savedGeneration;
+    ProcessSettings().ProgramFolderOverride = (dir / "prog").string();
+    ProcessSettings().UserAliasFolder = (dir / "user").string();
   }
   void WriteProgramFile(const std::string& Text) { WriteFileText(dir / "prog" / "resources" / "velmo.pgp", Text); }
   void WriteUserFile(const std::string& Name, const std::string& Text) { WriteFileText(dir / "user" / Name, Text); }
@@ -79,7 +72,7 @@ class AliasFileTest : public ::testing::Test {
 TEST_F(AliasFileTest, PathsFollowTheProgramAndUserFolders) {
   EXPECT_EQ(ProgramAliasFilePath(), (dir / "prog" / "resources" / "velmo.pgp").string());
   EXPECT_EQ(UserAliasFilePath(), (dir / "user" / "velmo.pgp").string());
-  UserAliasFolder.clear();
+  ProcessSettings().UserAliasFolder.clear();
   EXPECT_EQ(UserAliasFilePath(), "");
 }
 
@@ -205,10 +198,10 @@ TEST_F(AliasFileTest, RegistryReloadsAtItsNextCommandWhenTheGenerationMoved) {
   WriteUserFile("velmo.pgp", "QQ,*TBEEP\n");
   h.Run("QQ");
   EXPECT_TRUE(h.HasMessage("Unknown command: QQ", clCmdError));  // not before the generation moves
-  ++AliasGenerationCounter;                                       // what REINIT does
+  ++ProcessSettings().Generations.AliasGenerationCounter;                                       // what REINIT does
   h.Run("QQ");
   EXPECT_TRUE(h.HasMessage("Beep."));
-  EXPECT_EQ(h.Registry().AliasGeneration, AliasGenerationCounter);
+  EXPECT_EQ(h.Registry().AliasGeneration, ProcessSettings().Generations.AliasGenerationCounter);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/ProcessSettings.h"
+#include "support/ProcessSettingsScope.h"
 #include "support/TempDir.h"
 
 namespace velmo::test {
@@ -321,13 +323,10 @@ TEST(HistoryColours, ContrastAgainstTheBackground) {
 class CommandLogTest : public ::testing::Test {
  protected:
   TempDir dir;
+  TProcessSettingsScope restore;
   void SetUp() override {
-    LogFileFolder = (dir / "logs" / "deeper").string();
-    LogFileMode = 1;
-  }
-  void TearDown() override {
-    LogFileMode = 0;
-    LogFileFolder.clear();
+    ProcessSettings().LogFileFolder = (dir / "logs" / "deeper").string();
+    ProcessSettings().LogFileMode = 1;
   }
 };
 
@@ -344,12 +343,13 @@ TEST_F(CommandLogTest, AnUnwritableLogSwitchesLoggingOff) {
   std::filesystem::create_directories(dir / "logs" / "deeper" / "velmo.log");
   TCADCommandLine line;
   line.AddMessage("lost", 0);
-  EXPECT_EQ(LogFileMode, 0);
+  EXPECT_EQ(ProcessSettings().LogFileMode, 0);
   EXPECT_EQ(line.HistoryLines().back(), "lost");
 }
 
 TEST(CommandLogFolder, DefaultIsThePerUserConfigurationFolder) {
-  LogFileFolder.clear();
+  TProcessSettingsScope restore;
+  ProcessSettings().LogFileFolder.clear();
   const std::string dir = CommandLogDirectory();
   ASSERT_FALSE(dir.empty());
   EXPECT_EQ(dir.back(), '/');

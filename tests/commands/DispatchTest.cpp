@@ -11,6 +11,7 @@
 #include "CommandTestHarness.h"
 #include "SpineTestCommands.h"
 #include "entities/CADDrawingVars.h"
+#include "support/ProcessSettingsScope.h"
 
 namespace velmo::test {
 namespace {
@@ -93,19 +94,18 @@ TEST_F(DispatchTest, NumberAtAPointOrNumberPromptIsTextButACommaPairIsAPoint) {
 TEST_F(DispatchTest, DragAsksTheCanvasAndIsTextWhenItHasNoPreview) {
   // The canvas takes a request for its drag preview only under DRAGMODE 1
   // (2 previews always, 0 never).
-  const std::int32_t savedMode = DRAGMODE;
-  DRAGMODE = 2;
+  TProcessSettingsScope restore;
+  ProcessSettings().DRAGMODE = 2;
   h.Run("TOPT");
   h.Type("drag");
   EXPECT_EQ(SpineLog, (std::vector<std::string>{"TEXT:DRAG"}));
   EXPECT_FALSE(h.Canvas.DragPreviewRequested);
-  DRAGMODE = 1;
+  ProcessSettings().DRAGMODE = 1;
   h.Run("TOPT");
   h.Type("DRAG");
   EXPECT_EQ(SpineLog.size(), 1u);  // consumed by the canvas
   EXPECT_TRUE(h.Canvas.DragPreviewRequested);
   EXPECT_TRUE(h.CommandActive());
-  DRAGMODE = savedMode;
 }
 
 TEST_F(DispatchTest, TypedPointMovesTheLastPointAndRestoresASnapOverride) {

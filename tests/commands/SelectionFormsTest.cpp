@@ -26,10 +26,12 @@
 #include "CommandTestHarness.h"
 #include "SpineTestCommands.h"
 #include "canvas/CADCanvas.h"
+#include "core/ProcessSettings.h"
 #include "entities/CADCircle.h"
 #include "entities/CADDrawingVars.h"
 #include "entities/CADDrawingVarsTables.h"
 #include "entities/Layer.h"
+#include "support/ProcessSettingsScope.h"
 
 namespace velmo::test {
 namespace {
@@ -558,7 +560,7 @@ TEST_F(SelectionFormsTest, AreaSelectionsCarryGroupMatesUnderPickStyleOne) {
   TCADGroup* pair = h.Canvas.DrawingVars->Groups.Add("PAIR");
   pair->AddMember(E[0]->Handle);
   pair->AddMember(E[2]->Handle);
-  const std::int32_t savedStyle = PICKSTYLE;
+  TProcessSettingsScope restore;
   struct Case {
     std::int32_t PickStyle;
     bool Selectable;
@@ -574,14 +576,13 @@ TEST_F(SelectionFormsTest, AreaSelectionsCarryGroupMatesUnderPickStyleOne) {
       {0, true, fence, "A"},   {0, true, point, "A"},  {1, false, window, "A"}, {1, false, point, "A"},
   };
   for (const Case& c : cases) {
-    PICKSTYLE = c.PickStyle;
+    ProcessSettings().PICKSTYLE = c.PickStyle;
     pair->Selectable = c.Selectable;
     FreshPrompt();
     TypeAll(c.Inputs);
     EXPECT_EQ(Selected(), c.Expected) << "PICKSTYLE " << c.PickStyle << " selectable " << c.Selectable << " "
                                       << c.Inputs.front();
   }
-  PICKSTYLE = savedStyle;
 }
 
 // --- The pick filter -------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // into it.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,7 @@
 #include "SysVarsTestSupport.h"
 #include "canvas/CADCanvas.h"
 #include "commands/sysvars/CADSystemVars.h"
-#include "commands/sysvars/HatchDefaults.h"
+#include "core/ProcessSettings.h"
 #include "entities/CADDrawingVars.h"
 #include "entities/Ucs.h"
 #include "render/CADRenderContext.h"
@@ -103,7 +104,7 @@ TEST_F(SysVarsAppTest, DefaultLineweightSnapsToAStandardValue) {
   for (const auto& c : cases) {
     vars.SetValue("LWDEFAULT", c[0]);
     EXPECT_EQ(vars.GetValue("LWDEFAULT"), c[1]) << c[0];
-    EXPECT_EQ(DefaultLineweight, c[1]);
+    EXPECT_EQ(ProcessSettings().DefaultLineweight, c[1]);
   }
 }
 
@@ -231,13 +232,13 @@ TEST_F(SysVarsAppTest, DimensionAnnotativeFollowsTheCurrentStyle) {
 
 TEST_F(SysVarsAppTest, ModuleValuesAreProcessWide) {
   EXPECT_EQ(Set("FILEDIA", "0"), "OK");
-  EXPECT_EQ(FileDia, 0);
+  EXPECT_EQ(ProcessSettings().FileDia, 0);
   EXPECT_EQ(Set("DELOBJ", "-2"), "OK");
-  EXPECT_EQ(DelObj, -2);
+  EXPECT_EQ(ProcessSettings().DelObj, -2);
   EXPECT_EQ(Set("FIELDDISPLAY", "0"), "OK");
-  EXPECT_FALSE(FieldDisplayEnabled);
+  EXPECT_FALSE(ProcessSettings().FieldDisplayEnabled);
   EXPECT_EQ(Set("LOGFILEMODE", "1"), "OK");
-  EXPECT_EQ(LogFileMode, 1);
+  EXPECT_EQ(ProcessSettings().LogFileMode, 1);
   // A second table sees the same values.
   TCADSystemVars other;
   EXPECT_EQ(other.GetValue("FILEDIA"), 0);
@@ -247,11 +248,11 @@ TEST_F(SysVarsAppTest, ModuleValuesAreProcessWide) {
 TEST_F(SysVarsAppTest, LogFilePathIsTheFolderInUse) {
   const std::string folder = (guard.Temp().Path() / "logs").string();
   EXPECT_EQ(Set("LOGFILEPATH", "  " + folder + "/  "), "OK");
-  EXPECT_EQ(LogFileFolder, folder + "/");
+  EXPECT_EQ(ProcessSettings().LogFileFolder, folder + "/");
   EXPECT_EQ(Shown("LOGFILEPATH"), "\"" + folder + "\"");
   // Without a folder of its own, the folder in use is shown.
   EXPECT_EQ(Set("LOGFILEPATH", "."), "OK");
-  EXPECT_EQ(LogFileFolder, "");
+  EXPECT_EQ(ProcessSettings().LogFileFolder, "");
   std::string shown;
   vars.FindVar("LOGFILEPATH")->GetText(shown);
   EXPECT_EQ(shown + "/", CommandLogDirectory());
@@ -291,26 +292,37 @@ TEST_F(SysVarsAppTest, ProcessWideValuesOfOtherModulesAreReadAndWrittenInPlace) 
     double (*Storage)();
   };
   const Case cases[] = {
-      {"ANNOAUTOSCALE", -4, "2", 2, "5", "Requires an integer between -4 and 4.", [] { return double(AnnoAutoScale); }},
+      {"ANNOAUTOSCALE", -4, "2", 2, "5", "Requires an integer between -4 and 4.",
+       [] { return double(ProcessSettings().AnnoAutoScale); }},
       {"SELECTIONANNODISPLAY", 1, "0", 0, "2", "Requires an integer between 0 and 1.",
-       [] { return double(SelectionAnnoDisplay); }},
-      {"PICKSTYLE", 1, "3", 3, "4", "Requires an integer between 0 and 3.", [] { return double(PICKSTYLE); }},
+       [] { return double(ProcessSettings().SelectionAnnoDisplay); }},
+      {"PICKSTYLE", 1, "3", 3, "4", "Requires an integer between 0 and 3.",
+       [] { return double(ProcessSettings().PICKSTYLE); }},
       {"ZOOMFACTOR", 60, "45", 45, "2", "Requires an integer between 3 and 100.",
        [] { return double(GetZoomFactor()); }},
       {"ZOOMWHEEL", 0, "1", 1, "-1", "Requires an integer between 0 and 1.", [] { return double(GetZoomWheel()); }},
       {"MBUTTONPAN", 1, "0", 0, "2", "Requires an integer between 0 and 1.", [] { return double(GetMButtonPan()); }},
       // "2,5": the first comma is the decimal point.
-      {"HPSCALE", 1, "2,5", 2.5, "0", "Requires a value between 1E-9 and 1E9.", [] { return HatchDefaults.Scale; }},
-      {"HPANG", 0, "-30", -30, "361", "Requires a value between -360 and 360.", [] { return HatchDefaults.Angle; }},
-      {"TEXTFILL", 1, "0", 0, "2", "Requires an integer between 0 and 1.", [] { return TextFill ? 1.0 : 0.0; }},
-      {"DRAGMODE", 2, "1", 1, "3", "Requires an integer between 0 and 2.", [] { return double(DRAGMODE); }},
-      {"ATTREQ", 1, "0", 0, "2", "Requires an integer between 0 and 1.", [] { return double(AttReq); }},
-      {"ATTDIA", 0, "1", 1, "-1", "Requires an integer between 0 and 1.", [] { return double(AttDia); }},
-      {"AFLAGS", 16, "9", 9, "64", "Requires an integer between 0 and 63.", [] { return double(AFlags); }},
-      {"UCSORTHO", 1, "0", 0, "2", "Requires an integer between 0 and 1.", [] { return double(UCSORTHO); }},
-      {"UCSVIEW", 1, "0", 0, "2", "Requires an integer between 0 and 1.", [] { return double(UCSVIEW); }},
+      {"HPSCALE", 1, "2,5", 2.5, "0", "Requires a value between 1E-9 and 1E9.",
+       [] { return ProcessSettings().HatchDefaults.Scale; }},
+      {"HPANG", 0, "-30", -30, "361", "Requires a value between -360 and 360.",
+       [] { return ProcessSettings().HatchDefaults.Angle; }},
+      {"TEXTFILL", 1, "0", 0, "2", "Requires an integer between 0 and 1.",
+       [] { return ProcessSettings().TextFill ? 1.0 : 0.0; }},
+      {"DRAGMODE", 2, "1", 1, "3", "Requires an integer between 0 and 2.",
+       [] { return double(ProcessSettings().DRAGMODE); }},
+      {"ATTREQ", 1, "0", 0, "2", "Requires an integer between 0 and 1.",
+       [] { return double(ProcessSettings().AttReq); }},
+      {"ATTDIA", 0, "1", 1, "-1", "Requires an integer between 0 and 1.",
+       [] { return double(ProcessSettings().AttDia); }},
+      {"AFLAGS", 16, "9", 9, "64", "Requires an integer between 0 and 63.",
+       [] { return double(ProcessSettings().AFlags); }},
+      {"UCSORTHO", 1, "0", 0, "2", "Requires an integer between 0 and 1.",
+       [] { return double(ProcessSettings().UCSORTHO); }},
+      {"UCSVIEW", 1, "0", 0, "2", "Requires an integer between 0 and 1.",
+       [] { return double(ProcessSettings().UCSVIEW); }},
       {"UCSSELECTMODE", 1, "0", 0, "2", "Requires an integer between 0 and 1.",
-       [] { return UcsSelectMode ? 1.0 : 0.0; }},
+       [] { return ProcessSettings().UcsSelectMode ? 1.0 : 0.0; }},
   };
   for (const Case& c : cases) {
     const TSysVarDef* d = vars.FindVar(c.Name);
@@ -330,9 +342,42 @@ TEST_F(SysVarsAppTest, ProcessWideValuesOfOtherModulesAreReadAndWrittenInPlace) 
   // Without a drawing they work the same.
   vars.AttachCanvas(nullptr);
   EXPECT_EQ(Set("DRAGMODE", "0"), "OK");
-  EXPECT_EQ(DRAGMODE, 0);
+  EXPECT_EQ(ProcessSettings().DRAGMODE, 0);
   EXPECT_EQ(Set("ZOOMFACTOR", "100"), "OK");
   EXPECT_EQ(GetZoomFactor(), 100);
+}
+
+// Every process-wide value a system variable writes lives in the process
+// settings: a second table reads what the first wrote, and one reset of the
+// record brings every one of them back to its start value.
+TEST_F(SysVarsAppTest, ProcessWideValuesGoBackToTheirStartInOneStep) {
+  struct Case {
+    const char* Name;
+    const char* Typed;  // differs from the start value
+  };
+  const std::string logs = (guard.Temp().Path() / "logs").string();
+  const Case cases[] = {
+      {"LWDEFAULT", "50"},        {"FIELDDISPLAY", "0"},  {"TEXTFILL", "0"},
+      {"PICKSTYLE", "3"},         {"DRAGMODE", "0"},      {"UCSORTHO", "0"},
+      {"UCSVIEW", "0"},           {"ANNOAUTOSCALE", "2"}, {"SELECTIONANNODISPLAY", "0"},
+      {"ATTREQ", "0"},            {"ATTDIA", "1"},        {"AFLAGS", "9"},
+      {"UCSSELECTMODE", "0"},     {"ZOOMFACTOR", "45"},   {"ZOOMWHEEL", "1"},
+      {"MBUTTONPAN", "0"},        {"LOGFILEMODE", "1"},   {"LOGFILEPATH", logs.c_str()},
+      {"FILEDIA", "0"},           {"DELOBJ", "-2"},       {"HPNAME", "NET"},
+      {"HPSCALE", "2"},           {"HPANG", "45"},
+  };
+  SetProcessSettings({});
+  std::vector<std::string> start;
+  for (const Case& c : cases) {
+    start.push_back(Shown(c.Name));
+    EXPECT_EQ(Set(c.Name, c.Typed), "OK") << c.Name;
+    EXPECT_NE(Shown(c.Name), start.back()) << c.Name;
+  }
+  TCADSystemVars other;
+  for (const Case& c : cases) EXPECT_EQ(other.FormatValue(other.FindVar(c.Name)), Shown(c.Name)) << c.Name;
+
+  SetProcessSettings({});
+  for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(Shown(cases[i].Name), start[i]) << cases[i].Name;
 }
 
 // What the setters do with values outside their range (SetValue and the
@@ -361,8 +406,8 @@ TEST_F(SysVarsAppTest, ProcessWideSettersClampConvertOrStoreAsPublished) {
     vars.SetValue(c.Name, c.Value);
     EXPECT_EQ(vars.GetValue(c.Name), c.Stored) << c.Name << " " << c.Value;
   }
-  EXPECT_EQ(DRAGMODE, 0);
-  EXPECT_EQ(AFlags, 0);
+  EXPECT_EQ(ProcessSettings().DRAGMODE, 0);
+  EXPECT_EQ(ProcessSettings().AFlags, 0);
   EXPECT_EQ(GetZoomWheel(), 1);
 }
 
@@ -374,12 +419,12 @@ TEST_F(SysVarsAppTest, HatchDefaultsAreProgramWideAndCopiedIntoTheDrawing) {
   dv.HPName = "SOLID";
   EXPECT_EQ(Shown("HPNAME"), "\"ANSI31\"");
   EXPECT_EQ(Set("HPNAME", "\"ansi37\""), "OK");  // one pair of quotes goes; the name is upper-cased
-  EXPECT_EQ(HatchDefaults.PatternName, "ANSI37");
+  EXPECT_EQ(ProcessSettings().HatchDefaults.PatternName, "ANSI37");
   EXPECT_EQ(dv.HPName, "ANSI37");
   // A blank text, or "." that clears a text, keeps the pattern.
   for (const char* blank : {"   ", "."}) {
     EXPECT_EQ(Set("HPNAME", blank), "OK");
-    EXPECT_EQ(HatchDefaults.PatternName, "ANSI37") << blank;
+    EXPECT_EQ(ProcessSettings().HatchDefaults.PatternName, "ANSI37") << blank;
     EXPECT_EQ(dv.HPName, "ANSI37") << blank;
   }
   EXPECT_EQ(Set("HPSCALE", "2.5"), "OK");
@@ -393,8 +438,8 @@ TEST_F(SysVarsAppTest, HatchDefaultsAreProgramWideAndCopiedIntoTheDrawing) {
   vars.AttachCanvas(nullptr);
   EXPECT_EQ(Set("HPNAME", " net "), "OK");
   EXPECT_EQ(Set("HPANG", "-90"), "OK");
-  EXPECT_EQ(HatchDefaults.PatternName, "NET");
-  EXPECT_EQ(HatchDefaults.Angle, -90);
+  EXPECT_EQ(ProcessSettings().HatchDefaults.PatternName, "NET");
+  EXPECT_EQ(ProcessSettings().HatchDefaults.Angle, -90);
   EXPECT_EQ(dv.HPName, "ANSI37");
   EXPECT_EQ(dv.HPAng, 45);
   EXPECT_EQ(vars.FindVar("HPNAME")->Saved, 0);  // HPSCALE and HPANG are saved, HPNAME is not

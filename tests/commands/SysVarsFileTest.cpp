@@ -14,8 +14,8 @@
 #include "SysVarsTestSupport.h"
 #include "canvas/CADCanvas.h"
 #include "commands/sysvars/CADSystemVars.h"
-#include "commands/sysvars/HatchDefaults.h"
 #include "core/NumberText.h"
+#include "core/ProcessSettings.h"
 #include "entities/CADDrawingVars.h"
 #include "render/CADRenderContext.h"
 #include "support/TempDir.h"
@@ -168,11 +168,11 @@ TEST_F(SysVarsFileTest, PickAutoOneFromBeforePickDragBecomesFive) {
 TEST_F(SysVarsFileTest, FillModeMemberSetsTheApplicationCopyAndNewDrawings) {
   ASSERT_EQ(Load(R"({"FILLMODE" : 0})").State, sfsLoaded);
   EXPECT_EQ(vars.AppFillMode, 0);
-  EXPECT_EQ(FILLMODE, 0);
+  EXPECT_EQ(ProcessSettings().FILLMODE, 0);
   EXPECT_EQ(TCADDrawingVars().FillMode, 0);
   ASSERT_EQ(Load(R"({"FILLMODE" : 7})").State, sfsLoaded);
   EXPECT_EQ(vars.AppFillMode, 1);
-  EXPECT_EQ(FILLMODE, 1);
+  EXPECT_EQ(ProcessSettings().FILLMODE, 1);
 }
 
 TEST_F(SysVarsFileTest, ValueOfTheWrongTypeStopsLoadingAndKeepsTheFileAside) {
@@ -245,22 +245,22 @@ TEST_F(SysVarsFileTest, ProcessWideValuesOfOtherModulesRoundTripThroughTheirStor
     double (*Storage)();
   };
   const Case cases[] = {
-      {"ANNOAUTOSCALE", "3", 3, [] { return double(AnnoAutoScale); }},
-      {"SELECTIONANNODISPLAY", "0", 0, [] { return double(SelectionAnnoDisplay); }},
-      {"PICKSTYLE", "2", 2, [] { return double(PICKSTYLE); }},
+      {"ANNOAUTOSCALE", "3", 3, [] { return double(ProcessSettings().AnnoAutoScale); }},
+      {"SELECTIONANNODISPLAY", "0", 0, [] { return double(ProcessSettings().SelectionAnnoDisplay); }},
+      {"PICKSTYLE", "2", 2, [] { return double(ProcessSettings().PICKSTYLE); }},
       {"ZOOMFACTOR", "45", 45, [] { return double(GetZoomFactor()); }},
       {"ZOOMWHEEL", "1", 1, [] { return double(GetZoomWheel()); }},
       {"MBUTTONPAN", "0", 0, [] { return double(GetMButtonPan()); }},
-      {"HPSCALE", "2.5", 2.5, [] { return HatchDefaults.Scale; }},
-      {"HPANG", "-30.5", -30.5, [] { return HatchDefaults.Angle; }},
-      {"TEXTFILL", "0", 0, [] { return TextFill ? 1.0 : 0.0; }},
-      {"DRAGMODE", "1", 1, [] { return double(DRAGMODE); }},
-      {"ATTREQ", "0", 0, [] { return double(AttReq); }},
-      {"ATTDIA", "1", 1, [] { return double(AttDia); }},
-      {"AFLAGS", "9", 9, [] { return double(AFlags); }},
-      {"UCSORTHO", "0", 0, [] { return double(UCSORTHO); }},
-      {"UCSVIEW", "0", 0, [] { return double(UCSVIEW); }},
-      {"UCSSELECTMODE", "0", 0, [] { return UcsSelectMode ? 1.0 : 0.0; }},
+      {"HPSCALE", "2.5", 2.5, [] { return ProcessSettings().HatchDefaults.Scale; }},
+      {"HPANG", "-30.5", -30.5, [] { return ProcessSettings().HatchDefaults.Angle; }},
+      {"TEXTFILL", "0", 0, [] { return ProcessSettings().TextFill ? 1.0 : 0.0; }},
+      {"DRAGMODE", "1", 1, [] { return double(ProcessSettings().DRAGMODE); }},
+      {"ATTREQ", "0", 0, [] { return double(ProcessSettings().AttReq); }},
+      {"ATTDIA", "1", 1, [] { return double(ProcessSettings().AttDia); }},
+      {"AFLAGS", "9", 9, [] { return double(ProcessSettings().AFlags); }},
+      {"UCSORTHO", "0", 0, [] { return double(ProcessSettings().UCSORTHO); }},
+      {"UCSVIEW", "0", 0, [] { return double(ProcessSettings().UCSVIEW); }},
+      {"UCSSELECTMODE", "0", 0, [] { return ProcessSettings().UcsSelectMode ? 1.0 : 0.0; }},
   };
   std::string text = "{";
   for (const Case& c : cases) {
@@ -284,14 +284,14 @@ TEST_F(SysVarsFileTest, ProcessWideValuesOfOtherModulesRoundTripThroughTheirStor
   // Booleans are read as 1 and 0.
   ASSERT_EQ(Load(R"({"DRAGMODE" : 9, "AFLAGS" : 99, "ZOOMFACTOR" : 1000, "TEXTFILL" : true, "PICKSTYLE" : 7})").State,
             sfsLoaded);
-  EXPECT_EQ(DRAGMODE, 2);
-  EXPECT_EQ(AFlags, 63);
+  EXPECT_EQ(ProcessSettings().DRAGMODE, 2);
+  EXPECT_EQ(ProcessSettings().AFlags, 63);
   EXPECT_EQ(GetZoomFactor(), 100);
-  EXPECT_TRUE(TextFill);
-  EXPECT_EQ(PICKSTYLE, 7);
+  EXPECT_TRUE(ProcessSettings().TextFill);
+  EXPECT_EQ(ProcessSettings().PICKSTYLE, 7);
   // HPNAME is not saved: a member of that name is ignored.
   ASSERT_EQ(Load(R"({"HPNAME" : "NET"})").State, sfsLoaded);
-  EXPECT_EQ(HatchDefaults.PatternName, "ANSI31");
+  EXPECT_EQ(ProcessSettings().HatchDefaults.PatternName, "ANSI31");
   EXPECT_EQ(vars.SaveToText().find("HPNAME"), std::string::npos);
 }
 

@@ -16,7 +16,7 @@
 #include "SysVarsTestSupport.h"
 #include "core/CADDraftingVars.h"
 #include "core/NumberText.h"
-#include "core/ScopeExit.h"
+#include "core/ProcessSettings.h"
 #include "entities/CADDrawingVars.h"
 
 namespace velmo::test {
@@ -625,16 +625,16 @@ TEST_F(SysVarsTest, CurrentLinetypeMustBeLoaded) {
 // FILLMODE is the drawing's fill mode, the table's copy and the fill mode
 // that new drawings get.
 TEST_F(SysVarsTest, FillModeAlsoSetsTheFillModeOfNewDrawings) {
-  velmo::TRestoreValue keepFillMode(FILLMODE);
+  TProcessSettingsScope restore;
   EXPECT_EQ(Set("FILLMODE", "0"), "OK");
   EXPECT_EQ(h.Canvas.DrawingVars->FillMode, 0);
   EXPECT_EQ(vars.AppFillMode, 0);
-  EXPECT_EQ(FILLMODE, 0);
+  EXPECT_EQ(ProcessSettings().FILLMODE, 0);
   EXPECT_EQ(TCADDrawingVars().FillMode, 0);
   // Without a drawing the copies change and the value reads from the table.
   vars.AttachCanvas(nullptr);
   EXPECT_EQ(Set("FILLMODE", "1"), "OK");
-  EXPECT_EQ(FILLMODE, 1);
+  EXPECT_EQ(ProcessSettings().FILLMODE, 1);
   EXPECT_EQ(vars.GetValue("FILLMODE"), 1);
   EXPECT_EQ(h.Canvas.DrawingVars->FillMode, 0);
   const std::vector<std::string> partial = TCADSystemVars::PartialEntries();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/CADDraftingVars.h"
+#include "core/ProcessSettings.h"
 
 namespace {
 
@@ -71,7 +72,9 @@ TEST_F(DraftingDefaults, FactoryUserDefaultsKeyByKey) {
   EXPECT_EQ(UserFields(u), kFactory);
   EXPECT_EQ(u.qpQuadrant, cqTopRight);
   EXPECT_EQ(u.selCycleQuadrant, cqBottomRight);
-  EXPECT_EQ(velmo::DraftingUserDefaults, u);  // the stored defaults start as the factory ones
+  // The stored defaults start as the factory ones.
+  EXPECT_EQ(velmo::ProcessSettings().DraftingUserDefaults, u);
+  EXPECT_EQ(velmo::TProcessSettings{}.DraftingUserDefaults, u);
 }
 
 TEST_F(DraftingDefaults, DrawingDefaultsAttributeByAttribute) {
@@ -103,11 +106,12 @@ TEST_F(DraftingDefaults, DrawingDefaultsAttributeByAttribute) {
 }
 
 TEST_F(DraftingDefaults, DrawingDefaultsTakeChangedUserDefaults) {
-  velmo::DraftingUserDefaults.qpDistance = 120;
-  velmo::DraftingUserDefaults.dynMode = -3;
-  velmo::DraftingUserDefaults.autoSnap = 5;
-  velmo::DraftingUserDefaults.selCycleTitleBar = false;
-  velmo::DraftingUserDefaults.qpQuadrant = cqBottomLeft;
+  TDraftingUserSettings& stored = velmo::ProcessSettings().DraftingUserDefaults;
+  stored.qpDistance = 120;
+  stored.dynMode = -3;
+  stored.autoSnap = 5;
+  stored.selCycleTitleBar = false;
+  stored.qpQuadrant = cqBottomLeft;
   TDraftingSettings s;
   DefaultDraftingSettings(s);
   EXPECT_EQ(s.qpDistance, 120);
@@ -121,7 +125,7 @@ TEST_F(DraftingDefaults, DrawingDefaultsTakeChangedUserDefaults) {
 TEST_F(DraftingDefaults, ApplyCopiesEveryUserFieldButSelectionCycling) {
   // Give every stored user field a distinct value from 100 on, in table
   // order (Booleans flipped instead).
-  TDraftingUserSettings& stored = velmo::DraftingUserDefaults;
+  TDraftingUserSettings& stored = velmo::ProcessSettings().DraftingUserDefaults;
   int n = 100;
   velmo::ForEachDraftingUserField([&](const char*, auto field, auto, auto, auto) {
     using T = std::remove_cvref_t<decltype(stored.*field)>;
@@ -154,7 +158,7 @@ TEST_F(DraftingDefaults, ApplyCopiesEveryUserFieldButSelectionCycling) {
 TEST_F(DraftingDefaults, StoreCallsTheHandlerOnlyForARealChange) {
   int calls = 0;
   DraftingUserSettingsChanged = [&] { ++calls; };
-  velmo::DraftingUserDefaults.selectionCycling = 2;
+  velmo::ProcessSettings().DraftingUserDefaults.selectionCycling = 2;
   TDraftingSettings s;
   DefaultDraftingSettings(s);
   s.snapUnitX = 25;  // not a user field
@@ -164,8 +168,8 @@ TEST_F(DraftingDefaults, StoreCallsTheHandlerOnlyForARealChange) {
   s.qpDistance = 75;
   StoreDraftingUserSettings(s);
   EXPECT_EQ(calls, 1);
-  EXPECT_EQ(velmo::DraftingUserDefaults.qpDistance, 75);
-  EXPECT_EQ(velmo::DraftingUserDefaults.selectionCycling, 2);  // not carried by drawings
+  EXPECT_EQ(velmo::ProcessSettings().DraftingUserDefaults.qpDistance, 75);
+  EXPECT_EQ(velmo::ProcessSettings().DraftingUserDefaults.selectionCycling, 2);  // not carried by drawings
   StoreDraftingUserSettings(s);
   EXPECT_EQ(calls, 1);
 
@@ -173,12 +177,12 @@ TEST_F(DraftingDefaults, StoreCallsTheHandlerOnlyForARealChange) {
   DraftingUserSettingsChanged = nullptr;
   s.qpCollapse = true;
   StoreDraftingUserSettings(s);
-  EXPECT_TRUE(velmo::DraftingUserDefaults.qpCollapse);
+  EXPECT_TRUE(velmo::ProcessSettings().DraftingUserDefaults.qpCollapse);
 
   ResetDraftingUserSettings();
   TDraftingUserSettings factory;
   DefaultDraftingUserSettings(factory);
-  EXPECT_EQ(velmo::DraftingUserDefaults, factory);
+  EXPECT_EQ(velmo::ProcessSettings().DraftingUserDefaults, factory);
 }
 
 TEST(ClampDraftingUserSettings, KnownCases) {

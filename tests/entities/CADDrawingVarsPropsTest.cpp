@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/ProcessSettings.h"
 #include "entities/CADDrawingVars.h"
+#include "support/ProcessSettingsScope.h"
 
 namespace {
 
@@ -393,25 +395,28 @@ TEST(DrawingVarsReset, EveryValueButTheKeptOnesReturnsToItsDefault) {
 }
 
 TEST(DrawingVarsReset, FillModeComesFromTheProgramSetting) {
-  EXPECT_EQ(FILLMODE, 1);
-  FILLMODE = 0;
+  velmo::test::TProcessSettingsScope restore;
+  velmo::TProcessSettings& settings = velmo::ProcessSettings();
+  EXPECT_EQ(settings.FILLMODE, 1);
+  settings.FILLMODE = 0;
   TCADDrawingVars vars;
   EXPECT_EQ(vars.FillMode, 0);
-  FILLMODE = 1;
+  settings.FILLMODE = 1;
   vars.ResetToDefaults();
   EXPECT_EQ(vars.FillMode, 1);
 }
 
 TEST(DrawingVarsModule, ProgramSettingsStartAtTheirDefaults) {
-  EXPECT_EQ(PICKSTYLE, 1);
-  EXPECT_EQ(FILLMODE, 1);
-  EXPECT_EQ(DRAGMODE, 2);
-  EXPECT_EQ(UCSORTHO, 1);
-  EXPECT_EQ(UCSVIEW, 1);
+  velmo::test::TProcessSettingsScope restore;
+  velmo::TProcessSettings& settings = velmo::ProcessSettings();
+  EXPECT_EQ(settings.PICKSTYLE, 1);
+  EXPECT_EQ(settings.FILLMODE, 1);
+  EXPECT_EQ(settings.DRAGMODE, 2);
+  EXPECT_EQ(settings.UCSORTHO, 1);
+  EXPECT_EQ(settings.UCSVIEW, 1);
   EXPECT_TRUE(IsUcsViewOn());
-  UCSVIEW = 0;
+  settings.UCSVIEW = 0;
   EXPECT_FALSE(IsUcsViewOn());
-  UCSVIEW = 1;
   EXPECT_FALSE(static_cast<bool>(FieldUpdateHook));
 }
 

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "entities/CADDimStyle.h"
+#include "support/ProcessSettingsScope.h"
 
 namespace {
 
@@ -118,6 +119,20 @@ TEST_F(DrawingVarsTest, FindLayerIgnoresCaseAndPrefersTheEarlierLayer) {
   upper->SetName("Fences");  // renaming makes the index rebuild
   EXPECT_EQ(vars.FindLayer("walls"), vars.Layers[1]);
   EXPECT_EQ(vars.FindLayer("fences"), upper);
+}
+
+TEST_F(DrawingVarsTest, ALayerIndexStaysHonestWhenATestPutsTheSettingsBack) {
+  // The index is built, then a layer is renamed inside a scope that puts the
+  // process settings back: the change count must not go back with them, or
+  // the index built before the rename would look current again.
+  TLayer* walls = vars.GetOrCreateLayer("Walls");
+  EXPECT_EQ(vars.FindLayer("Walls"), walls);
+  {
+    velmo::test::TProcessSettingsScope restore;
+    walls->SetName("Fences");
+  }
+  EXPECT_EQ(vars.FindLayer("Fences"), walls);
+  EXPECT_EQ(vars.FindLayer("Walls"), nullptr);
 }
 
 TEST_F(DrawingVarsTest, EnsureLayerZeroCreatesItOnceAndMakesItCurrentWhenNoneIs) {

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "DrawObjectTestSupport.h"
-#include "core/ScopeExit.h"
+#include "core/ProcessSettings.h"
 #include "entities/CADAnnoScale.h"
 #include "entities/CADLine.h"
 #include "entities/Layer.h"
@@ -20,12 +20,13 @@ using velmo::test::TTestEntity;
 
 namespace {
 
-// Sets the per-thread display settings for one test and puts them back.
-struct TDisplayScope {
-  TDisplayScope(bool Light, int Fade) : KeepLight(LightBackground, Light), KeepFade(FadePercent, Fade) {}
-  velmo::TRestoreValue<decltype(LightBackground)> KeepLight;
-  velmo::TRestoreValue<decltype(FadePercent)> KeepFade;
-};
+// The frame parameters of a view with the given background and fade.
+velmo::TFrameParams FrameOf(bool Light, int Fade) {
+  velmo::TFrameParams f;
+  f.LightBackground = Light;
+  f.FadePercent = Fade;
+  return f;
+}
 
 int CallsWithPenColour(const TRecordingRC& RC, TColor Colour) {
   return static_cast<int>(std::count_if(RC.Calls.begin(), RC.Calls.end(),
@@ -41,18 +42,20 @@ TEST(DrawObjectDisplay, ByLayerWhiteFlipsToBlackOnLightBackgroundButNotTheFill) 
     std::int32_t Line, Fill;
   } cases[] = {{false, 0xFFFFFF, 0xFFFFFF}, {true, 0x000000, 0xFFFFFF}};
   for (const Case& c : cases) {
-    TDisplayScope scope(c.Light, 0);
+    const velmo::TFrameParams frame = FrameOf(c.Light, 0);
     TCADLine line(nullptr, {10, 10, 0}, {100, 10, 0});
     line.SetLayer(&layer);
-    EXPECT_EQ(line.GetEffectiveColor(), c.Line);
-    EXPECT_EQ(line.GetEffectiveFillColor(), c.Fill);
+    EXPECT_EQ(line.GetEffectiveColor(frame), c.Line);
+    EXPECT_EQ(line.GetEffectiveFillColor(frame), c.Fill);
     TRecordingRC rc;
+    rc.Frame = frame;
     line.Paint(rc, MakeView());
     ASSERT_EQ(rc.CountOf("LineTo"), 1);
     EXPECT_EQ(rc.CallsOf("LineTo")[0].Pen.Color, c.Line);
+    EXPECT_EQ(line.Color, ColorByLayer) << "the frame's rule is not written into the entity";
   }
   TCADLine orphan(nullptr);
-  EXPECT_EQ(orphan.GetEffectiveColor(), 0xFFFFFF);  // ByLayer without a layer
+  EXPECT_EQ(orphan.GetEffectiveColor({}), 0xFFFFFF);  // ByLayer without a layer
 }
 
 TEST(DrawObjectDisplay, FadeColorBlendsTowardsTheBackground) {
@@ -72,14 +75,22 @@ TEST(DrawObjectDisplay, FadeColorBlendsTowardsTheBackground) {
       // 0x10 * 75 / 100 = 12 (0x0C), 0x20 -> 24 (0x18), 0x30 -> 36 (0x24).
       {false, 25, 0x302010, 0x24180C},
   };
-  for (const Case& c : cases) {
-    TDisplayScope scope(c.Light, c.Fade);
-    EXPECT_EQ(FadeColor(c.In), c.Out) << std::hex << c.In << " fade " << std::dec << c.Fade;
-  }
-  TDisplayScope scope(false, 50);
+  for (const Case& c : cases)
+    EXPECT_EQ(FadeColor(c.In, FrameOf(c.Light, c.Fade)), c.Out) << std::hex << c.In << " fade " << std::dec << c.Fade;
   TTestEntity e;
   e.Color = 0x0000FF;
-  EXPECT_EQ(e.GetEffectiveColor(), 0x00007F);
+  EXPECT_EQ(e.GetEffectiveColor(FrameOf(false, 50)), 0x00007F);
+  // The fade travels with the context the entity is painted with.
+  TRecordingRC faded, plain;
+  faded.Frame = FrameOf(false, 50);
+  e.AddPoint({0, 0, 0});
+  e.AddPoint({10, 0, 0});
+  e.Paint(faded, MakeView());
+  e.Paint(plain, MakeView());
+  EXPECT_GT(CallsWithPenColour(faded, 0x00007F), 0);
+  EXPECT_EQ(CallsWithPenColour(faded, 0x0000FF), 0);
+  EXPECT_GT(CallsWithPenColour(plain, 0x0000FF), 0);
+  EXPECT_EQ(e.Color, 0x0000FF);
 }
 
 TEST(DrawObjectDisplay, FillAlphaFollowsLayerTransparencyOrOwnValue) {
@@ -168,13 +179,13 @@ TEST(DrawObjectDisplay, EffectiveLineweightResolution) {
   inner.ParentInsert = &insert;
   outer.Lineweight = -2;
   EXPECT_EQ(inner.GetEffectiveLineweight(), 50);
-  EXPECT_EQ(outer.GetEffectiveLineweight(), DefaultLineweight);
+  EXPECT_EQ(outer.GetEffectiveLineweight(), velmo::ProcessSettings().DefaultLineweight);
   outer.Lineweight = -1;
-  EXPECT_EQ(outer.GetEffectiveLineweight(), DefaultLineweight);
+  EXPECT_EQ(outer.GetEffectiveLineweight(), velmo::ProcessSettings().DefaultLineweight);
   outer.SetLayer(&layer);
   EXPECT_EQ(outer.GetEffectiveLineweight(), 35);
   outer.Lineweight = -3;
-  EXPECT_EQ(outer.GetEffectiveLineweight(), DefaultLineweight);
+  EXPECT_EQ(outer.GetEffectiveLineweight(), velmo::ProcessSettings().DefaultLineweight);
   // ByBlock through a ByLayer block reference.
   insert.Lineweight = -1;
   insert.SetLayer(&layer);
@@ -184,7 +195,7 @@ TEST(DrawObjectDisplay, EffectiveLineweightResolution) {
   a.Lineweight = b.Lineweight = -2;
   a.ParentInsert = &b;
   b.ParentInsert = &a;
-  EXPECT_EQ(a.GetEffectiveLineweight(), DefaultLineweight);
+  EXPECT_EQ(a.GetEffectiveLineweight(), velmo::ProcessSettings().DefaultLineweight);
 }
 
 TEST(DrawObjectDisplay, PenWidthFromLineweight) {
@@ -207,7 +218,7 @@ TEST(DrawObjectDisplay, PenWidthFromLineweight) {
   // Outside the block reference: the default 0.25 mm, 1 px at the fixed rate.
   line.ParentInsert = nullptr;
   rc.LineweightScale = 0.0;
-  EXPECT_EQ(line.GetPenWidthPixels(rc), LineweightPixelsFixed(DefaultLineweight, true));
+  EXPECT_EQ(line.GetPenWidthPixels(rc), LineweightPixelsFixed(velmo::ProcessSettings().DefaultLineweight, true));
 }
 
 // --- Fill --------------------------------------------------------------------------------------
@@ -446,7 +457,7 @@ TEST(DrawObjectDisplay, PickRecordingCollectsStrokesInDrawingUnits) {
   e.AddPoint({0, 0, 0});
   e.AddPoint({10, 0, 0});
   e.AddPoint({10, 10, 0});
-  ++DrawStamp;
+  ++velmo::ProcessSettings().Generations.DrawStamp;
   TRecordingRC rc;
   const TViewportParams view = MakeView(2.0);
   e.Paint(rc, view);
@@ -459,7 +470,7 @@ TEST(DrawObjectDisplay, PickRecordingCollectsStrokesInDrawingUnits) {
   EXPECT_NEAR(cache->Segments[1].X, 10.0, 1e-9);
   EXPECT_NEAR(cache->Segments[3].Y, 10.0, 1e-9);
   // A new repaint makes the recording stale.
-  ++DrawStamp;
+  ++velmo::ProcessSettings().Generations.DrawStamp;
   EXPECT_EQ(e.GetValidPickCache(), nullptr);
   e.Paint(rc, view);
   ASSERT_NE(e.GetValidPickCache(), nullptr);
@@ -482,17 +493,20 @@ TEST(DrawObjectDisplay, PickRecordingIsOffInThreeDimensionalAndPlotViews) {
   e.Paint(rc, view);
   EXPECT_EQ(e.PickCache, nullptr);
   view.Is3D = false;
-  PlottingInProgress = true;
+  rc.Frame.Plotting = true;
   e.Paint(rc, view);
-  PlottingInProgress = false;
   EXPECT_EQ(e.PickCache, nullptr);
+  // The same context painting for the screen records.
+  rc.Frame.Plotting = false;
+  e.Paint(rc, view);
+  EXPECT_NE(e.PickCache, nullptr);
 }
 
 TEST(DrawObjectDisplay, PickCacheIgnoresDegenerateInputAndTracksOvershoot) {
   TTestEntity e;
   e.AddPoint({0, 0, 0});
   e.AddPoint({10, 10, 0});
-  ++DrawStamp;
+  ++velmo::ProcessSettings().Generations.DrawStamp;
   TDrawPickCache cache(&e);
   cache.View = MakeView(1.0);
   cache.Refresh();
@@ -501,12 +515,13 @@ TEST(DrawObjectDisplay, PickCacheIgnoresDegenerateInputAndTracksOvershoot) {
   cache.AddTextBox(0, 0, 0, 10, 0);
   cache.AddTextBox(0, 0, 10, -1, 0);
   EXPECT_EQ(cache.BoxCount, 0);
-  PickOvershoot = 0.0;
+  double overshoot = 0.0;
+  cache.Overshoot = &overshoot;
   // Screen (0, 990) is world (0, 10); (13, 990) is world (13, 10): 3 units
   // right of the bounds.
   cache.AddSegment(0, 990, 13, 990);
   EXPECT_EQ(cache.SegmentCount, 2);
-  EXPECT_DOUBLE_EQ(PickOvershoot, 3.0);
+  EXPECT_DOUBLE_EQ(overshoot, 3.0);
   // A text box 20 x 10 px at orientation 0 from screen (0, 980): corners
   // (0, 980), (20, 980), (20, 990), (0, 990), i.e. world y 20, 20, 10, 10.
   cache.AddTextBox(0, 980, 20, 10, 0);
@@ -515,16 +530,39 @@ TEST(DrawObjectDisplay, PickCacheIgnoresDegenerateInputAndTracksOvershoot) {
   EXPECT_NEAR(cache.Boxes[1].X, 20.0, 1e-9);
   EXPECT_NEAR(cache.Boxes[1].Y, 20.0, 1e-9);
   EXPECT_NEAR(cache.Boxes[2].Y, 10.0, 1e-9);
-  EXPECT_DOUBLE_EQ(PickOvershoot, 10.0);
+  EXPECT_DOUBLE_EQ(overshoot, 10.0);
   // Rotated by 90 degrees (900 tenths): the width runs up the screen.
   cache.AddTextBox(100, 500, 20, 10, 900);
   EXPECT_NEAR(cache.Boxes[5].X, 100.0, 1e-9);
   EXPECT_NEAR(cache.Boxes[5].Y, 1000.0 - 480.0, 1e-9);
-  PickOvershoot = 0.0;
   // AddPickQuad creates the entity's cache on demand.
   e.AddPickQuad({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0});
   ASSERT_NE(e.GetValidPickCache(), nullptr);
   EXPECT_EQ(e.GetValidPickCache()->BoxCount, 4);
+}
+
+TEST(DrawObjectDisplay, PickRecordingReportsItsOvershootToThePaintingContext) {
+  TTestEntity e;
+  e.PickRecording = true;
+  e.AddPoint({0, 0, 0});
+  e.AddPoint({10, 0, 0});
+  // Bounds that end 4 units short of the drawn stroke, as text or a marker
+  // drawn beyond an entity's box would.
+  e.Bounds = TBoundingBox{0, -1, 0, 6, 1, 0};
+  ++velmo::ProcessSettings().Generations.DrawStamp;
+  double overshoot = 0.0;
+  TRecordingRC rc;
+  rc.PickOvershoot = &overshoot;
+  e.Paint(rc, MakeView(1.0));
+  EXPECT_DOUBLE_EQ(overshoot, 4.0);
+  ASSERT_NE(e.PickCache, nullptr);
+  EXPECT_EQ(e.PickCache->Overshoot, nullptr) << "the report ends with the recording";
+  // A context with no report target records without reporting.
+  overshoot = 0.0;
+  TRecordingRC quiet;
+  e.Paint(quiet, MakeView(1.0));
+  EXPECT_EQ(overshoot, 0.0);
+  ASSERT_NE(e.GetValidPickCache(), nullptr);
 }
 
 TEST(DrawObjectDisplay, PickSegmentsVisitsOpenAndClosedLists) {

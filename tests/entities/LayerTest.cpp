@@ -4,10 +4,13 @@
 #include <memory>
 #include <vector>
 
+#include "core/ProcessSettings.h"
 #include "entities/CADLine.h"
 #include "entities/Layer.h"
 
 namespace {
+
+std::int32_t LayerChanges() { return velmo::ProcessSettings().Generations.LayerChangeCount; }
 
 // ---------------------------------------------------------------------------
 // TLayer
@@ -35,18 +38,18 @@ TEST(Layer, Defaults) {
 }
 
 TEST(Layer, ChangeCountOnCreateRenameAndDestroy) {
-  const std::int32_t Start = LayerChangeCount;
+  const std::int32_t Start = LayerChanges();
   auto L = std::make_unique<TLayer>("Walls");
-  EXPECT_EQ(LayerChangeCount, Start + 1);
+  EXPECT_EQ(LayerChanges(), Start + 1);
   L->SetName("Walls");  // equal: nothing
-  EXPECT_EQ(LayerChangeCount, Start + 1);
+  EXPECT_EQ(LayerChanges(), Start + 1);
   L->SetName("walls");  // names compare case-sensitively here
   EXPECT_EQ(L->Name, "walls");
-  EXPECT_EQ(LayerChangeCount, Start + 2);
+  EXPECT_EQ(LayerChanges(), Start + 2);
   L->SetName("Doors");
-  EXPECT_EQ(LayerChangeCount, Start + 3);
+  EXPECT_EQ(LayerChanges(), Start + 3);
   L.reset();
-  EXPECT_EQ(LayerChangeCount, Start + 4);
+  EXPECT_EQ(LayerChanges(), Start + 4);
 }
 
 TEST(Layer, TransparencyIsClamped) {
@@ -95,9 +98,9 @@ TEST(Layer, CloneCopiesAllButCustomLinetypeReconciliationAndMembers) {
   L.Material = "Brick";
   L.Unreconciled = true;
 
-  const std::int32_t Before = LayerChangeCount;
+  const std::int32_t Before = LayerChanges();
   const std::unique_ptr<TLayer> C = L.Clone();
-  EXPECT_EQ(LayerChangeCount, Before + 1);  // a new layer
+  EXPECT_EQ(LayerChanges(), Before + 1);  // a new layer
   EXPECT_EQ(C->Name, "Walls Copy");
   EXPECT_EQ(C->Color, 0x0000FF);
   EXPECT_EQ(C->LineType, ltDashed);

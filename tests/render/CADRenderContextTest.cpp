@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "core/ProcessSettings.h"
 #include "render/RecordingRenderContext.h"
+#include "support/ProcessSettingsScope.h"
 
 namespace {
 
@@ -100,13 +102,19 @@ TEST(RenderContext, FieldBackgroundRestoresStateAndHonoursSwitches) {
   rc.Clear();
   const TPoint two[] = {{0, 0}, {1, 1}};
   DrawFieldBackground(rc, two);
-  FieldDisplayEnabled = false;
+  {
+    velmo::test::TProcessSettingsScope restore;
+    velmo::ProcessSettings().FieldDisplayEnabled = false;
+    DrawFieldBackground(rc, quad);
+  }
+  rc.Frame.Plotting = true;
   DrawFieldBackground(rc, quad);
-  FieldDisplayEnabled = true;
-  PlottingInProgress = true;
-  DrawFieldBackground(rc, quad);
-  PlottingInProgress = false;
   EXPECT_TRUE(rc.Calls.empty());
+  // Only the frame being plotted goes without: the same context back on the
+  // screen draws the box again.
+  rc.Frame.Plotting = false;
+  DrawFieldBackground(rc, quad);
+  EXPECT_EQ(rc.CountOf("Polygon"), 1);
 }
 
 TEST(RenderContext, AffineHelpers) {

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "core/NumberText.h"
+#include "core/ProcessSettings.h"
 #include "render/GeometryStyle.h"
 #include "render/RecordingRenderContext.h"
+#include "support/ProcessSettingsScope.h"
 
 namespace {
 
@@ -542,14 +544,14 @@ TEST(DrawOsnapMarker, NothingUnlessFound) {
 // Lineweights
 // ---------------------------------------------------------------------------
 
-// Restores DefaultLineweight after a test that changes it.
+// Restores the process settings (LWDEFAULT among them) after a test that
+// changes them.
 class LineweightTest : public ::testing::Test {
  protected:
-  void TearDown() override { DefaultLineweight = Saved; }
-  std::int32_t Saved = DefaultLineweight;
+  velmo::test::TProcessSettingsScope restore;
 };
 
-TEST_F(LineweightTest, DefaultIs25) { EXPECT_EQ(DefaultLineweight, 25); }
+TEST_F(LineweightTest, DefaultIs25) { EXPECT_EQ(velmo::ProcessSettings().DefaultLineweight, 25); }
 
 TEST_F(LineweightTest, SnapToStandard) {
   const std::pair<std::int32_t, std::int32_t> Cases[] = {
@@ -598,7 +600,7 @@ TEST_F(LineweightTest, FixedPixels) {
   const std::pair<std::int32_t, std::int32_t> Shown[] = {{0, 1}, {25, 1}, {26, 2}, {50, 2}, {211, 9}, {-1, 1}};
   for (const auto& [LW, Px] : Shown) EXPECT_EQ(LineweightPixelsFixed(LW, true), Px) << LW;
   EXPECT_EQ(LineweightPixelsFixed(211, false), 1);
-  DefaultLineweight = 100;
+  velmo::ProcessSettings().DefaultLineweight = 100;
   EXPECT_EQ(LineweightPixelsFixed(-3, true), 4);  // (100 + 24) div 25
 }
 
@@ -618,7 +620,7 @@ TEST_F(LineweightTest, ScaledPixels) {
       {-1, 8.0, 2},  // DefaultLineweight 25: 0.25 x 8 = 2
   };
   for (const Case& C : Cases) EXPECT_EQ(LineweightPixelsScaled(C.LW, C.PxPerMm), C.Px) << C.LW << " " << C.PxPerMm;
-  DefaultLineweight = 100;
+  velmo::ProcessSettings().DefaultLineweight = 100;
   EXPECT_EQ(LineweightPixelsScaled(-2, 4.0), 4);
 }
 

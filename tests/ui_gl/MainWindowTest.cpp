@@ -22,9 +22,11 @@
 #include "canvas/CADCanvas.h"
 #include "commands/framework/CADCommandRegistry.h"
 #include "commands/sysvars/CADSystemVars.h"
+#include "core/ProcessSettings.h"
 #include "entities/CADLine.h"
 #include "entities/DrawObjectClasses.h"
 #include "formats/native/VLMLDocument.h"
+#include "support/ProcessSettingsScope.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "ui/CADCommandLineWidget.h"
@@ -40,7 +42,9 @@ class MainWindowTest : public ::testing::Test {
  protected:
   TempDir home;
   std::optional<ScopedEnv> homeEnv;
-  std::string savedProgramFolder;
+  // The main window sets process settings (alias folder, drafting defaults);
+  // they are put back after the window is gone.
+  TProcessSettingsScope settings;
   std::unique_ptr<TMainForm> w;
   std::vector<TMessageRequest> Asked;
   std::deque<TMsgResult> Answers;                       // taken in order; then OK, or Cancel for questions
@@ -51,8 +55,7 @@ class MainWindowTest : public ::testing::Test {
     RegisterCoreEntityClasses();
     RegisterNativeDrawingFiles();
     homeEnv.emplace("HOME", home.Path().string());
-    savedProgramFolder = ProgramFolderOverride;
-    ProgramFolderOverride = velmo::test::SourceDir().string();
+    ProcessSettings().ProgramFolderOverride = velmo::test::SourceDir().string();
     w = std::make_unique<TMainForm>();
     w->AskUser = [this](const TMessageRequest& R) {
       Asked.push_back(R);
@@ -75,10 +78,7 @@ class MainWindowTest : public ::testing::Test {
       return true;
     };
   }
-  void TearDown() override {
-    w.reset();
-    ProgramFolderOverride = savedProgramFolder;
-  }
+  void TearDown() override { w.reset(); }
 
   std::string File(const std::string& Name) const { return (home / Name).string(); }
   void Pick(const std::string& FileName, int FilterIndex) {
@@ -345,8 +345,7 @@ void TypeKeys(QWidget* Input, const std::string& Text) {
 }
 
 TEST_F(MainWindowTest, FileNamesTypedAtThePromptKeepTheirLetterCase) {
-  const std::int32_t savedFileDia = ::FileDia;
-  ::FileDia = 0;
+  ProcessSettings().FileDia = 0;
   Edit();
   QLineEdit* input = w->CommandLine()->InputEdit();
   ASSERT_NE(input, nullptr);
@@ -354,7 +353,6 @@ TEST_F(MainWindowTest, FileNamesTypedAtThePromptKeepTheirLetterCase) {
   EXPECT_EQ(w->CommandLine()->PromptText, "Save drawing as:");
   // The blank belongs to the name; the letters keep their case.
   TypeKeys(input, File("My Plan.vlxml") + "\n");
-  ::FileDia = savedFileDia;
   EXPECT_TRUE(HasHistoryLine("> SAVEAS"));
   EXPECT_TRUE(fs::exists(File("My Plan.vlxml")));
   EXPECT_EQ(w->ActiveDrawingFrame()->FileName, File("My Plan.vlxml"));
@@ -400,7 +398,7 @@ TEST_F(MainWindowTest, RelayoutRunsOnceAfterTheRequestsSettle) {
 TEST_F(MainWindowTest, ChangedDraftingPreferencesAreWrittenToTheSettingsFile) {
   TDraftingSettings s;
   DefaultDraftingSettings(s);
-  s.selCycleDistance = DraftingUserDefaults.selCycleDistance + 7;
+  s.selCycleDistance = ProcessSettings().DraftingUserDefaults.selCycleDistance + 7;
   // Storing a changed preference runs the main window's hook, which saves.
   StoreDraftingUserSettings(s);
   EXPECT_EQ(w->Settings.drafting.selCycleDistance, s.selCycleDistance);

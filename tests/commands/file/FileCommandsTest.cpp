@@ -12,9 +12,11 @@
 
 #include "commands/CommandTestHarness.h"
 #include "commands/file/CmdFile.h"
+#include "core/ProcessSettings.h"
 #include "entities/CADLine.h"
 #include "entities/DrawObjectClasses.h"
 #include "formats/native/VLMLDocument.h"
+#include "support/ProcessSettingsScope.h"
 #include "support/TempDir.h"
 
 namespace velmo::test {
@@ -27,9 +29,9 @@ class FileCommandsTest : public ::testing::Test {
  protected:
   TCommandTestHarness h;
   TempDir dir;
-  // FILEDIA of this test; the process-wide value is restored afterwards.
-  std::int32_t& FileDia = ::FileDia;
-  std::int32_t SavedFileDia = ::FileDia;
+  // FILEDIA of this test; the process settings are restored afterwards.
+  TProcessSettingsScope restore;
+  std::int32_t& FileDia = ProcessSettings().FileDia;
   std::vector<std::string> Actions;     // host actions asked, in order
   std::map<std::string, bool> Answers;  // answers by action (default false)
   std::vector<std::string> Handlers;    // host handlers called
@@ -40,7 +42,6 @@ class FileCommandsTest : public ::testing::Test {
     FileDia = 1;
     h.MarkHistory();
   }
-  void TearDown() override { ::FileDia = SavedFileDia; }
   // The main window's side: handlers and the named host actions.
   void WireHost() {
     TCommandContext& c = h.Context();

@@ -10,9 +10,10 @@
 
 #include "VLMLDrawingSupport.h"
 #include "core/NumberText.h"
-#include "core/ScopeExit.h"
+#include "core/ProcessSettings.h"
 #include "entities/CADDrawingVars.h"
 #include "formats/native/VLMLSettings.h"
+#include "support/ProcessSettingsScope.h"
 
 namespace {
 
@@ -201,7 +202,9 @@ TEST_F(NativeCodecTest, ReaderCorrectionsOfTheSingleAttributes) {
 // new drawing's values: imageFrame reads 0 where a new drawing has 1,
 // dimZin 0 where it has 8; fillMode follows the program's fill mode.
 TEST_F(NativeCodecTest, AbsentSingleAttributesTakeTheReadersDefaults) {
-  velmo::TRestoreValue keepFillMode(FILLMODE, 0);  // program-wide: back however the test ends
+  // The program-wide fill mode goes back however the test ends.
+  velmo::test::TProcessSettingsScope restore;
+  velmo::ProcessSettings().FILLMODE = 0;
   pugi::xml_document doc;
   vlmltest::Parse(doc, "<Settings/>");
   TCADCanvas canvas;
@@ -226,7 +229,7 @@ TEST_F(NativeCodecTest, AbsentSingleAttributesTakeTheReadersDefaults) {
   EXPECT_EQ(d.CAnnoScale, "1:1");
   EXPECT_FALSE(d.HPAnnotative);
 
-  FILLMODE = 1;
+  velmo::ProcessSettings().FILLMODE = 1;
   ReadSettingsSection(doc.first_child(), canvas, Ctx);
   EXPECT_EQ(canvas.DrawingVars->FillMode, 1);
 }

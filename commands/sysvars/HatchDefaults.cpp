@@ -1,3 +1,0 @@
-#include "commands/sysvars/HatchDefaults.h"
-
-THatchDefaults HatchDefaults;

@@ -1,0 +1,142 @@
+// TProcessSettings: the values that hold for the whole program, not for one
+// drawing, in one record behind one accessor.
+//
+// What belongs to one drawing lives on that drawing (TCADCanvas,
+// TCADDrawingVars) or on the command registry of that drawing; what a frame
+// paints with travels in the render context. What is left is one value per
+// process: the process-wide system variables (PICKSTYLE, FILLMODE, FILEDIA,
+// LWDEFAULT, ...), the user's drafting defaults, the command-log switches,
+// the hatch settings new hatches start from, the folders the program reads
+// its resources from, and the generation counters that caches compare
+// against. Keeping them in one record puts every start value in one place
+// and lets a test put all of them back in one statement
+// (velmo::SetProcessSettings({})).
+//
+// The fields keep the names the values had as separate variables, so a
+// system variable's accessor and the code that reads it stay easy to match.
+// The record holds only types of this layer: a value whose type belongs to a
+// higher layer stays with the module that owns it. Read and written on the
+// GUI thread, like the drawings; the debug-log switch, which every thread
+// reads, is an atomic of its own (core/DebugLog.h).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/CADDraftingVars.h"
+
+// The hatch settings a new hatch starts from, one set for the whole program
+// (not per drawing). The hatch command and its dialog start from them;
+// HPNAME, HPSCALE and HPANG read and write them (and also copy what they set
+// into the attached drawing's HPName, HPScale and HPAng). Not to be confused
+// with velmo::THatchDefaults (entities/CADHatch.h), the attributes a new
+// hatch takes from its drawing.
+struct THatchDefaults {
+  std::string PatternName = "ANSI31";  // upper case
+  double Scale = 1.0;
+  double Angle = 0.0;  // degrees
+  friend bool operator==(const THatchDefaults&, const THatchDefaults&) = default;
+};
+
+namespace velmo {
+
+// Counters that only ever go up. Code that stores a value and compares it
+// later learns whether anything of the kind happened in between; a counter
+// that went back could make a stale cache look current, so resetting the
+// settings leaves these alone (SetProcessSettings).
+struct TGenerationCounters {
+  // Incremented whenever a layer is created, destroyed or given a new name.
+  // Readers that cache anything derived from layer names compare it with the
+  // value they last saw.
+  std::int32_t LayerChangeCount = 0;
+  // Incremented by a canvas at the start of every repaint; a pick recording
+  // made under an older value is stale.
+  std::int32_t DrawStamp = 0;
+  // The alias generation shared by all command registries: REINIT raises it,
+  // and every registry reloads its aliases before its next command when it
+  // differs.
+  std::int32_t AliasGenerationCounter = 0;
+  friend bool operator==(const TGenerationCounters&, const TGenerationCounters&) = default;
+};
+
+struct TProcessSettings {
+  // --- Drafting ----------------------------------------------------------------------
+  // The stored user drafting defaults: the factory defaults at program start;
+  // the main window replaces them from the user settings file at start-up.
+  TDraftingUserSettings DraftingUserDefaults = FactoryDraftingUserSettings();
+
+  // --- Display -----------------------------------------------------------------------
+  // LWDEFAULT: the lineweight that negative codes resolve to in the pixel
+  // routines.
+  std::int32_t DefaultLineweight = 25;
+  // FIELDDISPLAY: fields inside text are drawn on a grey background.
+  bool FieldDisplayEnabled = true;
+  // TEXTFILL: TrueType text is filled (not outlined) when plotting and
+  // exporting.
+  bool TextFill = true;
+
+  // --- Drawing variables ---------------------------------------------------------------
+  std::int32_t PICKSTYLE = 1;  // group selection: 0 off, 1 groups, 2 associative hatch, 3 both
+  std::int32_t FILLMODE = 1;   // a new drawing's FillMode starts from it
+  std::int32_t DRAGMODE = 2;   // dragged objects shown: 0 no, 1 on request, 2 always
+  std::int32_t UCSORTHO = 1;   // an orthographic view sets the matching UCS
+  std::int32_t UCSVIEW = 1;    // a named view is saved with the current UCS
+  // ANNOAUTOSCALE: a new annotation scale is added to annotative objects
+  // (1 to 4 choose which layers; 0 or negative: off).
+  std::int32_t AnnoAutoScale = -4;
+  // SELECTIONANNODISPLAY: a selected annotative object shows its other scale
+  // representations (0/1).
+  std::int32_t SelectionAnnoDisplay = 1;
+  // ATTREQ: inserting a block asks for attribute values (0 takes the
+  // defaults). ATTDIA: it asks in a dialog (0 at the prompt). The dialog is
+  // used only when both are 1.
+  std::int32_t AttReq = 1;
+  std::int32_t AttDia = 0;
+  // AFLAGS: the modes a new attribute definition starts with (1 invisible,
+  // 2 constant, 4 verify, 8 preset, 16 lock position, 32 multiple lines).
+  std::int32_t AFlags = 16;
+
+  // --- Canvas ------------------------------------------------------------------------
+  // UCSSELECTMODE: the UCS icon can be picked and then shows its grips.
+  bool UcsSelectMode = true;
+  // ZOOMFACTOR (3..100; 0 until set, read as 60), ZOOMWHEEL (0 or 1) and
+  // MBUTTONPAN (kept inverted: true when the middle button does nothing).
+  std::int32_t ZoomFactor = 0;
+  std::int32_t ZoomWheel = 0;
+  bool MiddleButtonDisabled = false;
+  // The command log (velmo.log): the switch (LOGFILEMODE, 0 or 1) and the
+  // folder override (LOGFILEPATH, empty for the per-user configuration
+  // folder).
+  std::int32_t LogFileMode = 0;
+  std::string LogFileFolder;
+
+  // --- Commands ----------------------------------------------------------------------
+  // FILEDIA: 0 file names typed at the command line, 1 dialogs.
+  std::int32_t FileDia = 1;
+  // DELOBJ (-3..3): 0 keeps the objects a new object is made from.
+  std::int32_t DelObj = 3;
+  ::THatchDefaults HatchDefaults;
+  // The per-user configuration folder (set by the main window at start-up);
+  // empty until then, and then no user alias file is read.
+  std::string UserAliasFolder;
+  // The folder the program's resources are read from when it is not the
+  // folder of the running program (set by the main window for an installed
+  // layout, and by tests); empty: the folder of the running program.
+  std::string ProgramFolderOverride;
+
+  // --- Generation counters -----------------------------------------------------------
+  TGenerationCounters Generations;
+
+  friend bool operator==(const TProcessSettings&, const TProcessSettings&) = default;
+};
+
+// The program's settings record; every field at its start value until
+// something sets it.
+TProcessSettings& ProcessSettings();
+
+// Every setting becomes that of Values; the generation counters keep their
+// current values (they never go back). SetProcessSettings({}) puts every
+// setting back to its start value.
+void SetProcessSettings(const TProcessSettings& Values);
+
+}  // namespace velmo
