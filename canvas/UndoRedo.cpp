@@ -6,8 +6,7 @@
 #include <utility>
 
 #include "core/NumberText.h"
-
-std::int64_t UndoHistoryStamp = 0;
+#include "core/ProcessSettings.h"
 
 namespace {
 
@@ -324,9 +323,9 @@ namespace {
 // Runs the record one way with the history stamp moved before and after, so
 // that the stamp differs both while the record runs and once it has run.
 void RunStamped(TCommand& Cmd, velmo::TUndoDirection Direction) {
-  ++UndoHistoryStamp;
+  ++velmo::ProcessSettings().Generations.UndoHistoryStamp;
   Cmd.Run(Direction);
-  ++UndoHistoryStamp;
+  ++velmo::ProcessSettings().Generations.UndoHistoryStamp;
 }
 
 }  // namespace
@@ -341,7 +340,7 @@ void TUndoManager::Execute(std::unique_ptr<TCommand> Cmd) {
 
 void TUndoManager::AddExecuted(std::unique_ptr<TCommand> Cmd) {
   if (!Cmd) return;
-  ++UndoHistoryStamp;
+  ++velmo::ProcessSettings().Generations.UndoHistoryStamp;
   RedoList.clear();
   UndoList.push_back(std::move(Cmd));
   TrimToLimit();

@@ -31,11 +31,6 @@
 // module. Undo records hold it only through shared pointers.
 struct TUcsState;
 
-// Changes whenever the manager runs or files a record. Code that stores the
-// value and compares it later learns whether any undo, redo or new record
-// happened in between.
-extern std::int64_t UndoHistoryStamp;
-
 // Called with the entity that re-entered (OnAttach) or is about to leave
 // (OnDetach) the drawing's entity list.
 using TEntityCallback = std::function<void(TDrawObject*)>;

@@ -56,6 +56,10 @@ struct TGenerationCounters {
   // and every registry reloads its aliases before its next command when it
   // differs.
   std::int32_t AliasGenerationCounter = 0;
+  // Moved whenever an undo manager runs or files a record (twice for a run:
+  // before and after). Code that stores it and compares it later learns
+  // whether any undo, redo or new record happened in between.
+  std::int64_t UndoHistoryStamp = 0;
   friend bool operator==(const TGenerationCounters&, const TGenerationCounters&) = default;
 };
 

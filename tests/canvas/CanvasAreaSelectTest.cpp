@@ -561,7 +561,7 @@ TEST_F(DenseGridTest, ShiftWindowRemovesManyAtOnce) {
   ASSERT_EQ(C.GetSelection().Count(), N * N);
   C.SetPickAdd(2);
   C.SelectInRect(F.Px(0, 1000), F.Px(400, 0), false, true);
-  EXPECT_EQ(C.GetSelection().Count(), N * N / 2);
+  ASSERT_EQ(C.GetSelection().Count(), N * N / 2);
   EXPECT_FALSE(Line(0, 0)->IsSelected());
   EXPECT_TRUE(Line(100, 0)->IsSelected());
   EXPECT_EQ(C.GetSelection().Get(0), Line(100, 0));  // the rest keep their order

@@ -175,7 +175,7 @@ TEST(ObjectSpatialIndex, EntitySpanningManyCellsIsReportedOnce) {
   // A window over four lattice entities (x and y 20..21 and 30..31): those
   // four and the frame, once each.
   const std::vector<TDrawObject*> some = d.Query(Box2(15, 15, 35, 35));
-  EXPECT_EQ(some.size(), 5u);
+  ASSERT_EQ(some.size(), 5u);
   EXPECT_EQ(std::count(some.begin(), some.end(), frame), 1);
   // Cells are 1.02 * 101 / 10 = 10.302 wide from -2.01, so the window starts
   // in column and row 1 (17.01 / 10.302 = 1.65). That bucket holds the

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "CanvasTestSupport.h"
+#include "core/ProcessSettings.h"
 
 namespace {
 
@@ -52,14 +53,14 @@ TEST(UndoManager, StampCountsEveryRunAndFiling) {
       {"AddExecuted nullptr", [&] { m.AddExecuted(nullptr); }, 0},
   };
   for (const auto& s : steps) {
-    const std::int64_t before = UndoHistoryStamp;
+    const std::int64_t before = velmo::ProcessSettings().Generations.UndoHistoryStamp;
     s.run();
-    EXPECT_EQ(UndoHistoryStamp - before, s.delta) << s.name;
+    EXPECT_EQ(velmo::ProcessSettings().Generations.UndoHistoryStamp - before, s.delta) << s.name;
   }
   m.Clear();
-  const std::int64_t before = UndoHistoryStamp;
+  const std::int64_t before = velmo::ProcessSettings().Generations.UndoHistoryStamp;
   m.Undo();
-  EXPECT_EQ(UndoHistoryStamp, before) << "Undo with nothing to undo";
+  EXPECT_EQ(velmo::ProcessSettings().Generations.UndoHistoryStamp, before) << "Undo with nothing to undo";
 }
 
 TEST(UndoManager, ExecuteUndoRedoMoveRecordsBetweenTheLists) {
@@ -409,7 +410,7 @@ TEST(UndoManager, UndoAndRedoOfEveryRecordKindRestoreTheEntity) {
 TEST(SetPositionsCommand, ChangedComparesExactlyAndApplyRestoresVertices) {
   TCountedEntity e(nullptr, TPoint3D{0, 0, 0}, TPoint3D{4, 0, 0});
   TSetPositionsCommand rec({&e});
-  EXPECT_EQ(rec.OldPositions.size(), 1u);
+  ASSERT_EQ(rec.OldPositions.size(), 1u);
   EXPECT_TRUE(rec.OldPositions[0].empty());
   rec.CaptureOld();
   rec.CaptureNew();

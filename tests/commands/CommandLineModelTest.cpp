@@ -133,9 +133,9 @@ TEST_F(CommandLineTest, RecallAndHistoryDropTheirOldestAtTheirLimits) {
   ASSERT_EQ(fresh.HistoryLines().size(), 1000u);
   EXPECT_EQ(fresh.HistoryLines().front(), "CAD Command Line Ready");
   fresh.AddMessage("m999", 255);  // the 1001st line pushes the first out
-  EXPECT_EQ(fresh.HistoryLines().size(), 1000u);
+  ASSERT_EQ(fresh.HistoryLines().size(), 1000u);
   EXPECT_EQ(fresh.HistoryLines().front(), "m0");
-  EXPECT_EQ(fresh.HistoryColors().size(), 1000u);
+  ASSERT_EQ(fresh.HistoryColors().size(), 1000u);
   EXPECT_EQ(fresh.HistoryColors().back(), 255);
 }
 

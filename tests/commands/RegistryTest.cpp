@@ -243,9 +243,9 @@ TEST_F(RegistryTest, RecentCommandsKeepTenNewestFirst) {
   h.Run("TLINE");  // already listed: moves to the front
   h.Esc();
   EXPECT_EQ(h.Registry().RecentCommands.front(), "TLINE");
-  EXPECT_EQ(h.Registry().RecentCommands.size(), 10u);
+  ASSERT_EQ(h.Registry().RecentCommands.size(), 10u);
   h.Run("CLOSE");  // the eleventh distinct name pushes TBEEP out
-  EXPECT_EQ(h.Registry().RecentCommands.size(), 10u);
+  ASSERT_EQ(h.Registry().RecentCommands.size(), 10u);
   EXPECT_EQ(h.Registry().RecentCommands.back(), "TKEYS");
 }
 

@@ -666,9 +666,9 @@ TEST(GeometryTessellate, EllipseSegmentsPerTurn) {
 
   // Equal parameters mean a full turn; a sweep beyond 2pi is cut to 2pi.
   TessellateEllipseArc(pts, {0, 0, 0}, 10, 2, 1, 0, 1, 1);
-  EXPECT_EQ(pts.size(), 11u);
+  ASSERT_EQ(pts.size(), 11u);
   TessellateEllipseArc(pts, {0, 0, 0}, 10, 2, 1, 0, 0, 3 * kPi);
-  EXPECT_EQ(pts.size(), 11u);
+  ASSERT_EQ(pts.size(), 11u);
   EXPECT_TRUE(PointNear(pts.back(), {2, 0, 0}, 1e-12));
 }
 

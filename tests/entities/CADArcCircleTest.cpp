@@ -127,7 +127,7 @@ TEST(CADArc, DegenerateArcsGiveDefinedValues) {
   EXPECT_TRUE(WriteOf(two).empty());
   // Grip moves past the vertex array change nothing and do not write past it.
   two.MoveGrip(3, {7, 7, 7});
-  EXPECT_EQ(two.PointCount(), 2);
+  ASSERT_EQ(two.PointCount(), 2);
   two.MoveGrip(2, {7, 7, 7});
   EXPECT_EQ(two.GetPoint(1), (TPoint3D{7, 7, 7}));
 

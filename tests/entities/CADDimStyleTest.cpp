@@ -419,7 +419,7 @@ TEST(DimStyle, OpaquePairsAreCopiedInOrderAndReplaceTheTargets) {
   // Independent copies.
   Src.OpaquePairs[2].StrValue = "changed";
   Src.ClearOpaque();
-  EXPECT_EQ(Dst.OpaquePairs.size(), 3u);
+  ASSERT_EQ(Dst.OpaquePairs.size(), 3u);
   EXPECT_EQ(Dst.OpaquePairs[2].StrValue, "text");
 }
 
@@ -511,7 +511,7 @@ TEST(DimStyle, ArcSymbolAccessors) {
 
 TEST(DimStyleLibrary, BuiltInStyles) {
   TCADDimStyleLibrary L;
-  EXPECT_EQ(L.Count(), 0);
+  ASSERT_EQ(L.Count(), 0);
   L.Add(std::make_unique<TCADDimStyle>("Old"));
   L.ResetToDefaults();
   ASSERT_EQ(L.Count(), 3);
@@ -536,9 +536,9 @@ TEST(DimStyleLibrary, FindAndRemove) {
   EXPECT_EQ(L.FindByName("ISO 25"), nullptr);
 
   L.Remove("STANDARD");
-  EXPECT_EQ(L.Count(), 3);
+  ASSERT_EQ(L.Count(), 3);
   L.Remove("missing");
-  EXPECT_EQ(L.Count(), 3);
+  ASSERT_EQ(L.Count(), 3);
 
   TCADDimStyle* First = L.Add(std::make_unique<TCADDimStyle>("Twin"));
   TCADDimStyle* Second = L.Add(std::make_unique<TCADDimStyle>("TWIN"));

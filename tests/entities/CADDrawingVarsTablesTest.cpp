@@ -72,7 +72,7 @@ TEST(CADGroupList, AddFindDeleteAndOutOfRange) {
   TCADGroup* A = L.Add("Alpha");
   TCADGroup* B = L.Add("alpha");  // duplicates are not refused
   L.Add("Beta");
-  EXPECT_EQ(L.Count(), 3);
+  ASSERT_EQ(L.Count(), 3);
   EXPECT_EQ(A->Owner, &L);
   EXPECT_EQ(L.IndexOf("ALPHA"), 0);  // the first of equal names
   EXPECT_EQ(L.IndexOf("beta"), 2);
@@ -214,14 +214,14 @@ TEST(CADLayerStateList, Operations) {
   L.Add("One")->Mask = 1;
   L.Add("Two");
   L.Add("one");  // not refused
-  EXPECT_EQ(L.Count(), 3);
+  ASSERT_EQ(L.Count(), 3);
   EXPECT_EQ(L.IndexOf("ONE"), 0);
   EXPECT_EQ(L.Find("two"), L.Get(1));
   EXPECT_EQ(L.Find("three"), nullptr);
   EXPECT_EQ(L.Get(3), nullptr);
   L.Delete(-2);
   L.Delete(3);
-  EXPECT_EQ(L.Count(), 3);
+  ASSERT_EQ(L.Count(), 3);
 
   TCADLayerStateList Copy;
   Copy.Add("x");

@@ -115,7 +115,7 @@ TEST_F(DrawingVarsTest, FindLayerIgnoresCaseAndPrefersTheEarlierLayer) {
   EXPECT_EQ(vars.FindLayer(""), nullptr);
   EXPECT_EQ(vars.FindLayer("Doors"), nullptr);
   EXPECT_EQ(vars.GetOrCreateLayer("wALLS"), upper);
-  EXPECT_EQ(vars.Layers.Count(), 2);
+  ASSERT_EQ(vars.Layers.Count(), 2);
   upper->SetName("Fences");  // renaming makes the index rebuild
   EXPECT_EQ(vars.FindLayer("walls"), vars.Layers[1]);
   EXPECT_EQ(vars.FindLayer("fences"), upper);
@@ -191,7 +191,7 @@ TEST_F(DrawingVarsTest, LinetypesComeFromTheRootOfTheParentChain) {
   ASSERT_NE(vars.FindLinetype("dashed"), nullptr);
   EXPECT_EQ(vars.FindLinetype("dashed")->Name, "DASHED");
   vars.ResetLinetypes();  // a linked object leaves the lists alone
-  EXPECT_EQ(host.Linetypes.Count(), 2);
+  ASSERT_EQ(host.Linetypes.Count(), 2);
   host.ResetLinetypes();
   ASSERT_EQ(host.Linetypes.Count(), 1);
   EXPECT_EQ(host.Linetypes[0]->Name, "Continuous");

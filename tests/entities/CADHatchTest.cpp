@@ -335,7 +335,7 @@ TEST_F(HatchTest, LoopsBoundsAndIslandMode) {
   h->AddLoop(SquareLoop(4, 4, 2));
   EXPECT_EQ(h->GetIslandMode(), 2);
   h->AddLoop({{20, 30, 1}, {21, 30, 1}});  // two points: kept, but counts nowhere
-  EXPECT_EQ(h->LoopCount(), 2);
+  ASSERT_EQ(h->LoopCount(), 2);
   EXPECT_EQ(h->Bounds, (TBoundingBox{0, 0, 0, 21, 30, 1}));
   TPoint3DArrayOfArray loops;
   h->GetBoundaryLoops(loops);

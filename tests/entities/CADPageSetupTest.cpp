@@ -442,7 +442,7 @@ TEST(PlotSettings, ImportIntoLists) {
 
   TAcadPlotSettings S = FileRecord();  // model bit clear: every layout
   velmo::ImportNamedPlotSettingsToLists({&Layout1, &Layout2}, &Model, S);
-  EXPECT_EQ(Model.Count(), 0);
+  ASSERT_EQ(Model.Count(), 0);
   ASSERT_EQ(Layout1.Count(), 1);
   EXPECT_EQ(Layout1[0], Existing);
   EXPECT_EQ(Existing->Name, "A3 half");
@@ -465,7 +465,7 @@ TEST(PlotSettings, ImportIntoLists) {
   Invalid.Valid = false;
   velmo::ImportNamedPlotSettingsToLists({&Layout1}, &Model, Invalid);
   EXPECT_EQ(Layout1.Count(), 1);
-  EXPECT_EQ(Model.Count(), 1);
+  ASSERT_EQ(Model.Count(), 1);
 
   EXPECT_EQ(ImportPageSetup(Model, S), Model[0]);  // found again, ignoring case
 }

@@ -70,7 +70,7 @@ TEST(CADPolylineFit, OpenSplinesAreClampedBezierSpans) {
   EXPECT_TRUE(PointNear(pts[10], Mix({{0.125, a}, {0.375, b}, {0.375, c}, {0.125, d}}), 1e-12));
   // Zero steps sample once per span.
   EvaluateUniformBSpline(pts, {a, b, c, d}, false, 6, 0);
-  EXPECT_EQ(pts.size(), 2u);
+  ASSERT_EQ(pts.size(), 2u);
   // Five vertices, quadratic: three spans; knot u = 1 is the midpoint of b, c.
   EvaluateUniformBSpline(pts, {a, b, c, d, {9, 9, 0}}, false, 5, 4);
   ASSERT_EQ(pts.size(), 13u);

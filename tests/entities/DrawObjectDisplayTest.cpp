@@ -465,7 +465,7 @@ TEST(DrawObjectDisplay, PickRecordingCollectsStrokesInDrawingUnits) {
   TDrawPickCache* cache = e.GetValidPickCache();
   ASSERT_NE(cache, nullptr);
   ASSERT_EQ(cache->SegmentCount, 4);  // two strokes
-  EXPECT_GE(cache->Segments.size(), 64u);
+  ASSERT_GE(cache->Segments.size(), 64u);
   EXPECT_NEAR(cache->Segments[0].X, 0.0, 1e-9);
   EXPECT_NEAR(cache->Segments[1].X, 10.0, 1e-9);
   EXPECT_NEAR(cache->Segments[3].Y, 10.0, 1e-9);
@@ -526,7 +526,7 @@ TEST(DrawObjectDisplay, PickCacheIgnoresDegenerateInputAndTracksOvershoot) {
   // (0, 980), (20, 980), (20, 990), (0, 990), i.e. world y 20, 20, 10, 10.
   cache.AddTextBox(0, 980, 20, 10, 0);
   ASSERT_EQ(cache.BoxCount, 4);
-  EXPECT_GE(cache.Boxes.size(), 16u);
+  ASSERT_GE(cache.Boxes.size(), 16u);
   EXPECT_NEAR(cache.Boxes[1].X, 20.0, 1e-9);
   EXPECT_NEAR(cache.Boxes[1].Y, 20.0, 1e-9);
   EXPECT_NEAR(cache.Boxes[2].Y, 10.0, 1e-9);

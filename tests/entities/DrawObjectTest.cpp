@@ -83,7 +83,7 @@ TEST(DrawObject, VertexAccessOutOfRange) {
   TTestEntity e;
   e.AddPoint({1, 2, 3});
   e.AddPoint({-4, 5, 6});
-  EXPECT_EQ(e.PointCount(), 2);
+  ASSERT_EQ(e.PointCount(), 2);
   EXPECT_EQ(e.GetPoint(1), (TPoint3D{-4, 5, 6}));
   for (int bad : {-1, 2, 100}) EXPECT_EQ(e.GetPoint(bad), TPoint3D{}) << bad;
   // AddPoint grows the bounds without notifying.
@@ -135,7 +135,7 @@ TEST(DrawObject, SetLayerMovesMembershipAndDestructorLeaves) {
     EXPECT_EQ(a.Members.Count(), 1);
     e.SetLayer(&b);
     EXPECT_EQ(a.Members.Count(), 0);
-    EXPECT_EQ(b.Members.Count(), 1);
+    ASSERT_EQ(b.Members.Count(), 1);
     EXPECT_EQ(b.Members[0], &e);
     TTestEntity copy;
     e.CopyAttributes(copy);
@@ -609,9 +609,9 @@ TEST(DrawObjectList, ExtractOfAnAbsentEntityLeavesTheListAlone) {
   list.Add(&a);
   list.Add(&b);
   EXPECT_EQ(list.Extract(&absent), nullptr);
-  EXPECT_EQ(list.Count(), 2);
+  ASSERT_EQ(list.Count(), 2);
   EXPECT_EQ(list.Extract(&a), &a);
-  EXPECT_EQ(list.Count(), 1);
+  ASSERT_EQ(list.Count(), 1);
   EXPECT_EQ(list[0], &b);
 }
 

@@ -342,7 +342,7 @@ TEST(LayerFilterList, AddLookupsAndIndexErrors) {
   TLayerFilterList L;
   TLayerFilter* A = L.Add("Alpha", 0);
   L.Add("alpha", 1);
-  EXPECT_EQ(L.Count(), 2);
+  ASSERT_EQ(L.Count(), 2);
   EXPECT_EQ(L.IndexOfName("ALPHA"), 0);
   EXPECT_EQ(L.FindByName("alpha"), A);
   EXPECT_EQ(L.IndexOfName("beta"), -1);
@@ -402,7 +402,7 @@ TEST(LayerFilterList, DeleteTakesTheWholeSubtree) {
   TLayerFilter Foreign("A", 0);
   L.Delete(&Foreign);
   L.Delete(nullptr);
-  EXPECT_EQ(L.Count(), 5);
+  ASSERT_EQ(L.Count(), 5);
 
   L.Delete(A);
   ASSERT_EQ(L.Count(), 2);

@@ -216,7 +216,7 @@ TEST(HatchPatternText, HostileCountsAreBounded) {
   std::string headers;
   for (int i = 0; i < velmo::MaxPatternDefinitions + 5; ++i) headers += "*A\n";
   list = ParsePatternText(headers + "0,0,0,0,1\n");
-  EXPECT_EQ(list->Count(), velmo::MaxPatternDefinitions);
+  ASSERT_EQ(list->Count(), velmo::MaxPatternDefinitions);
   EXPECT_EQ(list->GetItem(list->Count() - 1)->LineCount, 0);
 
   // Binary junk: nothing readable, nothing broken.

@@ -130,7 +130,7 @@ TEST_F(EraseCommandTest, BuffersArePerDrawing) {
   EXPECT_EQ(other.UndoCount(), 1);
   EXPECT_EQ(FindOopsBuffer(&other.Canvas, false), nullptr);
   ASSERT_NE(FindOopsBuffer(&h.Canvas, false), nullptr);
-  EXPECT_EQ(FindOopsBuffer(&h.Canvas, false)->Objects.Count(), 3);
+  ASSERT_EQ(FindOopsBuffer(&h.Canvas, false)->Objects.Count(), 3);
   // The kept copies are members of no layer.
   EXPECT_EQ(FindOopsBuffer(&h.Canvas, false)->Objects[0]->Layer, nullptr);
   EXPECT_EQ(FindOopsBuffer(&h.Canvas, false)->LayerNames[0], "Walls");

@@ -180,7 +180,7 @@ TEST_F(NativeCodecTest, LoaderLayoutRules) {
   // Count 0 and no section at all: no entities.
   WriteFileText(file, Document(unit, "<Entities count=\"0\">\n</Entities>\n"));
   LoadVLMLFile(Canvas, file.string());
-  EXPECT_EQ(Canvas.EntityList.Count(), 0);
+  ASSERT_EQ(Canvas.EntityList.Count(), 0);
   WriteFileText(file, Document(unit, "<Layers><Layer name=\"Only\"/></Layers>\n"));
   LoadVLMLFile(Canvas, file.string());
   EXPECT_NE(Canvas.FindLayer("Only"), nullptr);
