@@ -1809,6 +1809,10 @@ class ENoDrawingFormat : public std::runtime_error {
 // canvas, and with (canvas, false) after it.
 extern std::function<bool(TCADCanvas* Canvas, bool Begin)> CanvasExportHook;
 
+// Re-evaluates the field codes of a drawing's texts and answers how many
+// texts changed. Empty until the field-update module installs itself.
+extern std::function<std::int32_t(TCADCanvas* Canvas)> FieldUpdateHook;
+
 // ==== Settings helper: free helpers ============================================
 namespace velmo {
 // Every linetype name the drawing refers to, each once (ASCII

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 std::function<bool(TCADCanvas* Canvas, bool Begin)> CanvasExportHook;
+std::function<std::int32_t(TCADCanvas* Canvas)> FieldUpdateHook;
 
 namespace velmo {
 std::function<void(TCADCanvas& Canvas, const std::string& FileName)> NativeFileSaveHook;
@@ -26,7 +27,9 @@ void TCADCanvas::EndExportHook() {
 
 void TCADCanvas::EvaluateFields(std::int32_t Event) {
   TCADCanvas* target = HostCanvas != nullptr ? HostCanvas : this;
-  EvaluateFieldsIfEnabled(target, target->DrawingVars.get(), Event);
+  if (!FieldUpdateHook || target->DrawingVars == nullptr) return;
+  if ((target->DrawingVars->FieldEval & Event) == 0) return;
+  FieldUpdateHook(target);
 }
 
 void TCADCanvas::SaveDrawingFile(const std::string& FileName) {

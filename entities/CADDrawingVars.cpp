@@ -14,7 +14,6 @@
 #include "render/LinetypeParser.h"
 #include "render/ResourceManager.h"
 
-std::function<std::int32_t(TCADCanvas* Canvas)> FieldUpdateHook;
 
 namespace {
 
@@ -628,12 +627,6 @@ void SetSnapBaseAndAngle(TCADDrawingVars* Vars, double X, double Y, double Angle
   s.snapBaseY = Y;
   s.snapAng = AngleDegrees * std::numbers::pi / 180.0;
   Vars->SetDraftingSettings(s);
-}
-
-std::int32_t EvaluateFieldsIfEnabled(TCADCanvas* Canvas, const TCADDrawingVars* Vars, std::int32_t EventMask) {
-  if (Canvas == nullptr || Vars == nullptr || !FieldUpdateHook) return 0;
-  if ((Vars->FieldEval & EventMask) == 0) return 0;
-  return FieldUpdateHook(Canvas);
 }
 
 bool IsUcsViewOn() { return velmo::ProcessSettings().UCSVIEW != 0; }

@@ -39,7 +39,6 @@
 #include "entities/Layer.h"
 #include "entities/LayerFilters.h"
 
-class TCADCanvas;
 class TDrawObject;
 class TMultilineStyleLibrary;
 class TTableStyleLibrary;
@@ -52,10 +51,6 @@ class TCADDimStyle;
 // ANNOAUTOSCALE, SELECTIONANNODISPLAY, ATTREQ, ATTDIA, AFLAGS) are fields of
 // the process settings record (core/ProcessSettings.h); ResetToDefaults
 // copies its FILLMODE into FillMode.
-
-// Re-evaluates the field codes of a drawing's texts and answers how many
-// texts changed. Empty until the field-update module installs itself.
-extern std::function<std::int32_t(TCADCanvas* Canvas)> FieldUpdateHook;
 
 namespace velmo {
 // Asked by LoadLinetypesFromFile before a linetype of the drawing is replaced
@@ -434,9 +429,6 @@ double GetSnapAngleDegrees(const TCADDrawingVars* Vars);
 // Snap base and angle (degrees) written through Get/SetDraftingSettings;
 // nothing for nullptr.
 void SetSnapBaseAndAngle(TCADDrawingVars* Vars, double X, double Y, double AngleDegrees);
-// FieldUpdateHook(Canvas) when Canvas, Vars and the hook are all set and
-// FieldEval shares a bit with EventMask; otherwise 0.
-std::int32_t EvaluateFieldsIfEnabled(TCADCanvas* Canvas, const TCADDrawingVars* Vars, std::int32_t EventMask);
 // UCSVIEW is not 0.
 bool IsUcsViewOn();
 // Segments of a full circle for a VIEWRES value: sqrt(max(ViewRes, 1) / 1000)

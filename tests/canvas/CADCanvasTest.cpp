@@ -1011,6 +1011,27 @@ struct FakeDrawingFiles {
   }
 };
 
+TEST_F(CanvasTest, FieldsAreEvaluatedOnlyForTheEventsFieldEvalNames) {
+  velmo::TRestoreValue keepHook(FieldUpdateHook);  // the hook is global
+  EXPECT_FALSE(static_cast<bool>(FieldUpdateHook));  // empty until the field module installs itself
+  canvas.DrawingVars->FieldEval = 2 | 16;  // saving and regeneration
+  canvas.EvaluateFields(2);  // no hook: nothing to call
+  std::vector<TCADCanvas*> calls;
+  FieldUpdateHook = [&](TCADCanvas* C) {
+    calls.push_back(C);
+    return 7;
+  };
+  struct Case {
+    std::int32_t event;
+    bool evaluated;
+  } cases[] = {{2, true}, {16 | 1, true}, {1 | 4 | 8, false}, {0, false}};
+  for (const Case& c : cases) {
+    calls.clear();
+    canvas.EvaluateFields(c.event);
+    EXPECT_EQ(calls, c.evaluated ? std::vector<TCADCanvas*>{&canvas} : std::vector<TCADCanvas*>{}) << c.event;
+  }
+}
+
 TEST_F(CanvasTest, FieldsAreEvaluatedWhenSavedAndOpenedAsFieldEvalAsks) {
   velmo::TRestoreValue keepHook(FieldUpdateHook);  // the hook is global
   FakeDrawingFiles files;

@@ -417,7 +417,6 @@ TEST(DrawingVarsModule, ProgramSettingsStartAtTheirDefaults) {
   EXPECT_TRUE(IsUcsViewOn());
   settings.UCSVIEW = 0;
   EXPECT_FALSE(IsUcsViewOn());
-  EXPECT_FALSE(static_cast<bool>(FieldUpdateHook));
 }
 
 }  // namespace

@@ -664,26 +664,4 @@ TEST(DrawingVarsFreeRoutines, AnswersForMissingVariablesAndSnapSettings) {
   ResetDraftingUserSettings();
 }
 
-TEST(DrawingVarsFreeRoutines, FieldsAreEvaluatedOnlyForEnabledEvents) {
-  TCADDrawingVars vars;
-  int token = 0;  // stands for a drawing; the hook only passes it on
-  auto* canvas = reinterpret_cast<TCADCanvas*>(&token);
-  EXPECT_EQ(EvaluateFieldsIfEnabled(canvas, &vars, 1), 0);  // no hook
-  TCADCanvas* seen = nullptr;
-  FieldUpdateHook = [&](TCADCanvas* C) {
-    seen = C;
-    return 7;
-  };
-  vars.FieldEval = 2 | 16;  // save and regen
-  struct Case {
-    TCADCanvas* canvas;
-    const TCADDrawingVars* vars;
-    std::int32_t mask, result;
-  } cases[] = {{canvas, &vars, 2, 7},        {canvas, &vars, 16 | 1, 7}, {canvas, &vars, 1 | 4 | 8, 0},
-               {nullptr, &vars, 2, 0},       {canvas, nullptr, 2, 0},    {canvas, &vars, 0, 0}};
-  for (const auto& c : cases) EXPECT_EQ(EvaluateFieldsIfEnabled(c.canvas, c.vars, c.mask), c.result) << c.mask;
-  EXPECT_EQ(seen, canvas);
-  FieldUpdateHook = nullptr;
-}
-
 }  // namespace
