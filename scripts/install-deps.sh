@@ -30,6 +30,7 @@ PACKAGES=(
   zlib1g-dev
   libxml2-utils
   nlohmann-json3-dev
+  locales
 )
 
 missing=()
@@ -38,16 +39,28 @@ for p in "${PACKAGES[@]}"; do
   [[ "$status" == "install ok installed" ]] || missing+=("$p")
 done
 
-if ((${#missing[@]} == 0)); then
-  exit 0
-fi
-
-echo "Installing: ${missing[*]}"
 SUDO=""
 if [[ $(id -u) -ne 0 ]]; then
   SUDO="sudo"
 fi
+
+# The number-text tests run once under a locale whose decimal separator is
+# ",": generate one when the system has none.
+ensure_comma_locale() {
+  locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$' && return 0
+  command -v localedef >/dev/null 2>&1 || return 0
+  echo "Generating the de_DE.UTF-8 locale"
+  $SUDO localedef -i de_DE -f UTF-8 de_DE.UTF-8 || true
+}
+
+if ((${#missing[@]} == 0)); then
+  ensure_comma_locale
+  exit 0
+fi
+
+echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 # A stale package list makes installs fail; refresh it once per run that installs.
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+ensure_comma_locale
