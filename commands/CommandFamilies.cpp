@@ -9,6 +9,7 @@
 #include "commands/file/CmdFile.h"
 #include "commands/framework/CADCommandLineIntegration.h"
 #include "commands/framework/CADCommandRegistry.h"
+#include "commands/modify/ModifyCommands.h"
 #include "commands/settings/SettingsCommands.h"
 #include "commands/view/ViewCommands.h"
 #include "core/DebugLog.h"
@@ -55,7 +56,7 @@ std::vector<TFamilyGroup> FamilyGroups() {
       {"Settings: %d commands", {RegisterSettingsCommands}},
       {nullptr, {}},
       {"Draw: %d commands", {RegisterDrawCommands}},
-      {"Edit: %d commands", {}},
+      {"Edit: %d commands", {RegisterEditCommands}},
       {"Modify2: %d commands", {}},
       {"Dimension: %d commands", {}},
       {"Block: %d commands", {}},

@@ -24,6 +24,7 @@
 #include <string>
 
 #include "core/CADDraftingVars.h"
+#include "core/Geometry.h"
 
 // The hatch settings a new hatch starts from, one set for the whole program
 // (not per drawing). The hatch command and its dialog start from them;
@@ -39,6 +40,23 @@ struct THatchDefaults {
 };
 
 namespace velmo {
+
+// What the modify commands remember from one run to the next (MOVE's and
+// COPY's last displacements, ROTATE's angles, SCALE's factor and lengths,
+// NCOPY's Insert/Bind setting, OFFSET's Layer option).
+struct TModifyDefaults {
+  TPoint3D LastMoveDisplacement{};
+  TPoint3D LastCopyDisplacement{};
+  double LastRotation = 0.0;   // world radians
+  double LastRefAngle = 0.0;   // radians in the drawing's angle convention
+  double LastNewAngle = 0.0;   // radians in the drawing's angle convention
+  double LastScaleFactor = 1.0;
+  double LastRefLength = 1.0;
+  double LastNewLength = 1.0;
+  bool NCopyBind = false;           // false: Insert
+  bool OffsetLayerCurrent = false;  // false: Source
+  friend bool operator==(const TModifyDefaults&, const TModifyDefaults&) = default;
+};
 
 // Counters that only ever go up. Code that stores a value and compares it
 // later learns whether anything of the kind happened in between; a counter
@@ -127,6 +145,11 @@ struct TProcessSettings {
   // folder of the running program (set by the main window for an installed
   // layout, and by tests); empty: the folder of the running program.
   std::string ProgramFolderOverride;
+
+  // --- Modify commands ------------------------------------------------------------------
+  // The defaults their prompts offer in angle brackets: they last for the
+  // program run, are shared by every drawing and are never saved.
+  TModifyDefaults ModifyDefaults;
 
   // --- Generation counters -----------------------------------------------------------
   TGenerationCounters Generations;

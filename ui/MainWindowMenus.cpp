@@ -95,6 +95,25 @@ void TMainForm::BuildMainMenu() {
   AddCommandItem(circle, "&2 Points", "CIRCLE_2P");
   AddCommandItem(circle, "&3 Points", "CIRCLE_3P");
 
+  QMenu* modify = bar->addMenu("&Modify");
+  QMenu* object = modify->addMenu("&Object");
+  AddCommandItem(object, "&Polyline", "PEDIT");
+  modify->addSeparator();
+  AddCommandItem(modify, "&Erase", "ERASE");
+  AddCommandItem(modify, "Cop&y", "COPY");
+  AddCommandItem(modify, "M&irror", "MIRROR");
+  AddCommandItem(modify, "Off&set...", "OFFSET");
+  modify->addSeparator();
+  AddCommandItem(modify, "Mo&ve...", "MOVE");
+  AddCommandItem(modify, "&Rotate...", "ROTATE");
+  AddCommandItem(modify, "Sca&le...", "SCALE");
+  modify->addSeparator();
+  QMenu* explode = modify->addMenu("E&xplode");
+  AddCommandItem(explode, "&Explode", "EXPLODE");
+  AddCommandItem(explode, "Explode &with Properties (XPLODE)", "XPLODE");
+  QMenu* moreTools = modify->addMenu("More &Tools");
+  AddCommandItem(moreTools, "Copy &Nested Objects", "NCOPY");
+
   QMenu* window = bar->addMenu("&Window");
   action(window, "&Close Drawing", QKeySequence(), "Close", [this] { CloseDrawingClick(); });
   action(window, "Close &All Drawings", QKeySequence(), "Close", [this] { CloseAllClick(); });

@@ -6,9 +6,11 @@
 #include "canvas/CADCanvas.h"
 #include "canvas/CADCommandLine.h"
 #include "canvas/CanvasAccess.h"
+#include "canvas/SelectionManager.h"
 #include "core/CivilDatabase.h"
 #include "core/NumberText.h"
 #include "core/TextUtils.h"
+#include "entities/Layer.h"
 
 namespace {
 
@@ -86,7 +88,16 @@ void TCADCommand::FinishKeepPrompt() {
 void TCADCommand::LockedObjectsNote() {
   TCADCanvas* canvas = Canvas();
   if (canvas == nullptr) return;
-  const int n = canvas->DeselectLocked();
+  // Entities on locked layers, then those the canvas counts as locked.
+  int n = 0;
+  for (int i = canvas->Selection->Count() - 1; i >= 0; --i) {
+    TDrawObject* e = canvas->Selection->GetItem(i);
+    if (e->Layer == nullptr || !e->Layer->Locked) continue;
+    canvas->Selection->Remove(e);
+    ++n;
+  }
+  if (n > 0) canvas->DoSelectionChanged();
+  n += canvas->DeselectLocked();
   if (n > 0)
     Message(velmo::Format("%d locked object(s) left unchanged - unlock in Properties to edit.", {n}), clCmdError);
 }

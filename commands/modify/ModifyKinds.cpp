@@ -1,0 +1,224 @@
+#include "commands/modify/ModifyKinds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <typeinfo>
+
+#include "commands/modify/CmdMirror.h"
+#include "commands/modify/OffsetGeometry.h"
+#include "entities/CADArc.h"
+#include "entities/CADCircle.h"
+#include "entities/CADHatch.h"
+#include "entities/CADLine.h"
+#include "entities/CADPoint.h"
+#include "entities/CADPolyline.h"
+
+namespace velmo {
+namespace {
+
+constexpr double kDegToRad = std::numbers::pi / 180.0;
+
+// --- Polyline -----------------------------------------------------------------------------
+
+void MirrorPolyline(TDrawObject& E, double LineAngle, bool /*MirrorText*/) {
+  auto& pl = static_cast<TCADPolyline&>(E);
+  // Only the lightweight polyline itself: a kind derived from it brings its
+  // own row.
+  if (typeid(pl) != typeid(TCADPolyline)) return;
+  if (pl.HasBulges())
+    for (double& b : pl.Bulges) b = -b;
+  pl.MirrorTangents(LineAngle * kDegToRad);
+}
+
+bool PolylineChain(TDrawObject& E, std::vector<TChainVertex>& Chain) {
+  auto& pl = static_cast<TCADPolyline&>(E);
+  Chain.clear();
+  const int n = pl.PointCount();
+  for (int i = 0; i < n; ++i)
+    Chain.push_back({pl.GetPoint(i), pl.GetBulge(i), pl.GetStartWidth(i), pl.GetEndWidth(i)});
+  return n >= 2;
+}
+
+// --- Line -----------------------------------------------------------------------------------
+
+std::unique_ptr<TCADPolyline> LineToPolyline(TDrawObject& E) {
+  if (E.PointCount() < 2) return nullptr;
+  auto pl = std::make_unique<TCADPolyline>(E.Owner);
+  pl->AddVertex(E.GetPoint(0));
+  pl->AddVertex(E.GetPoint(1));
+  return pl;
+}
+
+bool LineChain(TDrawObject& E, std::vector<TChainVertex>& Chain) {
+  Chain.clear();
+  if (E.PointCount() < 2) return false;
+  Chain.push_back({E.GetPoint(0)});
+  Chain.push_back({E.GetPoint(1)});
+  return true;
+}
+
+// --- Arc and circle ---------------------------------------------------------------------------
+
+std::unique_ptr<TCADPolyline> ArcToPolyline(TDrawObject& E) {
+  auto& arc = static_cast<TCADArc&>(E);
+  if (arc.PointCount() < 3) return nullptr;
+  auto pl = std::make_unique<TCADPolyline>(E.Owner);
+  pl->SetNormal(arc.Normal);
+  pl->AddVertex(arc.GetPoint(0));
+  pl->AddVertex(arc.GetPoint(2));
+  pl->SetBulge(0, ArcBulge(arc));
+  return pl;
+}
+
+bool ArcChain(TDrawObject& E, std::vector<TChainVertex>& Chain) {
+  auto& arc = static_cast<TCADArc&>(E);
+  Chain.clear();
+  if (arc.PointCount() < 3) return false;
+  Chain.push_back({arc.GetPoint(0), ArcBulge(arc)});
+  Chain.push_back({arc.GetPoint(2)});
+  return true;
+}
+
+std::unique_ptr<TCADPolyline> CircleToPolyline(TDrawObject& E) {
+  auto& circle = static_cast<TCADCircle&>(E);
+  if (circle.PointCount() < 1 || circle.Radius <= 0.0) return nullptr;
+  // Bottom, top and bottom again of the circle in its own plane.
+  const TPoint3D c = WCSToOCS(circle.GetCenter(), circle.Normal);
+  const TPoint3D bottom = OCSToWCS(TPoint3D{c.X, c.Y - circle.Radius, c.Z}, circle.Normal);
+  const TPoint3D top = OCSToWCS(TPoint3D{c.X, c.Y + circle.Radius, c.Z}, circle.Normal);
+  auto pl = std::make_unique<TCADPolyline>(E.Owner);
+  pl->SetNormal(circle.Normal);
+  pl->AddVertex(bottom);
+  pl->AddVertex(top);
+  pl->AddVertex(bottom);
+  pl->SetBulge(0, 1.0);
+  pl->SetBulge(1, 1.0);
+  pl->SetBulge(2, 0.0);
+  pl->Closed = true;
+  return pl;
+}
+
+// --- Hatch ------------------------------------------------------------------------------------
+
+void MirrorHatch(TDrawObject& E, double /*LineAngle*/, bool /*MirrorText*/) {
+  // A reflection turns the sense of every arc edge of the boundary.
+  auto& hatch = static_cast<TCADHatch&>(E);
+  for (int i = 0; i < hatch.BulgeCount(); ++i) hatch.SetBulge(i, -hatch.GetBulge(i));
+}
+
+std::vector<TModifyKind> BuiltInKinds() {
+  std::vector<TModifyKind> rows;
+  {
+    TModifyKind k;
+    k.Name = "Line";
+    k.Class = EntityClassOf<TCADLine>();
+    k.Offset = OffsetLine;
+    k.ThroughDistance = LineThroughDistance;
+    k.ToPolyline = LineToPolyline;
+    k.JoinChain = LineChain;
+    rows.push_back(std::move(k));
+  }
+  {
+    TModifyKind k;
+    k.Name = "Circle";
+    k.Class = EntityClassOf<TCADCircle>();
+    k.Offset = OffsetCircle;
+    k.ThroughDistance = CircleThroughDistance;
+    k.ToPolyline = CircleToPolyline;
+    k.PickByOutlineOnly = true;
+    rows.push_back(std::move(k));
+  }
+  {
+    TModifyKind k;
+    k.Name = "Arc";
+    k.Class = EntityClassOf<TCADArc>();
+    k.Offset = OffsetArc;
+    k.ThroughDistance = ArcThroughDistance;
+    k.ToPolyline = ArcToPolyline;
+    k.JoinChain = ArcChain;
+    k.PickByOutlineOnly = true;
+    rows.push_back(std::move(k));
+  }
+  {
+    TModifyKind k;
+    k.Name = "Polyline";
+    k.Class = EntityClassOf<TCADPolyline>();
+    k.AfterMirror = MirrorPolyline;
+    k.Offset = OffsetPolyline;
+    k.ThroughDistance = PolylineThroughDistance;
+    k.JoinChain = PolylineChain;
+    rows.push_back(std::move(k));
+  }
+  {
+    TModifyKind k;
+    k.Name = "Hatch";
+    k.Class = EntityClassOf<TCADHatch>();
+    k.AfterMirror = MirrorHatch;
+    rows.push_back(std::move(k));
+  }
+  {
+    TModifyKind k;
+    k.Name = "Point";
+    k.Class = EntityClassOf<TCADPoint>();
+    rows.push_back(std::move(k));
+  }
+  // Splines, ellipses, construction lines, rectangles, 3-D polylines, block
+  // references, texts and dimensions join here with their classes.
+  return rows;
+}
+
+std::vector<TModifyKind>& Rows() {
+  static std::vector<TModifyKind> rows = BuiltInKinds();
+  return rows;
+}
+
+// How many rows at the front came from RegisterModifyKind.
+std::size_t& RegisteredCount() {
+  static std::size_t count = 0;
+  return count;
+}
+
+}  // namespace
+
+const std::vector<TModifyKind>& ModifyKinds() { return Rows(); }
+
+void RegisterModifyKind(TModifyKind Kind) {
+  Rows().insert(Rows().begin(), std::move(Kind));
+  ++RegisteredCount();
+}
+
+void UnregisterModifyKind(const std::string& Name) {
+  auto& rows = Rows();
+  for (std::size_t i = 0; i < RegisteredCount() && i < rows.size(); ++i) {
+    if (Name == rows[i].Name) {
+      rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(i));
+      --RegisteredCount();
+      return;
+    }
+  }
+}
+
+const TModifyKind* FindModifyKind(const TDrawObject* Entity) {
+  if (Entity == nullptr) return nullptr;
+  for (const TModifyKind& k : Rows())
+    if (k.Class.IsInstance != nullptr && k.Class.IsInstance(Entity)) return &k;
+  return nullptr;
+}
+
+TEntityClassArray OffsetClasses() {
+  TEntityClassArray classes;
+  for (const TModifyKind& k : Rows())
+    if (k.Offset) classes.push_back(k.Class);
+  return classes;
+}
+
+TEntityClassArray PeditPickClasses() {
+  TEntityClassArray classes{EntityClassOf<TCADPolyline>()};
+  for (const TModifyKind& k : Rows())
+    if (k.ToPolyline) classes.push_back(k.Class);
+  return classes;
+}
+
+}  // namespace velmo
