@@ -21,6 +21,9 @@ class TRotateCmd : public velmo::TSelectModifyCommand {
   bool CopyMode = false;
 
   void Execute(const std::string& Args) override;
+  // At the amount prompts typed text is a value ("2,5" is 2.5), never
+  // coordinates; points come from picks.
+  bool WantsPointFromText() override { return Step != 2 && Step != 3 && Step != 5; }
   void PromptBasePoint();
   void PromptRotation();
   void PromptReference();
@@ -46,6 +49,8 @@ class TScaleCmd : public velmo::TSelectModifyCommand {
   double RefLength = 1.0;
   bool CopyMode = false;
 
+  // As ROTATE's: typed text at the amount prompts is a value.
+  bool WantsPointFromText() override { return Step != 2 && Step != 3 && Step != 5; }
   void PromptBasePoint();
   void PromptFactor();
   void PromptRefLength();
