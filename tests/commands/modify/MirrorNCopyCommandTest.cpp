@@ -1,0 +1,260 @@
+// MIRROR and NCOPY as a user meets them: the prompts, the mirror images of
+// every kind with their own data (bulges, arcs, fill angles), keeping or
+// erasing the sources in one undo step, the refusals, the text-angle rule;
+// NCOPY picking pieces out of a container kind (registered here as block
+// references will be), Insert and Bind, and placing them like COPY.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "canvas/SelectionManager.h"
+#include "canvas/UndoRedo.h"
+#include "commands/CommandTestHarness.h"
+#include "commands/modify/CmdMirror.h"
+#include "commands/modify/ModifyKinds.h"
+#include "core/ProcessSettings.h"
+#include "entities/CADArc.h"
+#include "entities/CADHatch.h"
+#include "entities/CADLine.h"
+#include "entities/CADPolyline.h"
+#include "entities/Layer.h"
+#include "support/ProcessSettingsScope.h"
+
+namespace velmo::test {
+namespace {
+
+constexpr double kTol = 1e-9;
+
+void ExpectPoint(const TPoint3D& P, double X, double Y) {
+  EXPECT_NEAR(P.X, X, kTol);
+  EXPECT_NEAR(P.Y, Y, kTol);
+}
+
+TEST(MirrorMath, NormalizeDegreesAndTextAngles) {
+  EXPECT_DOUBLE_EQ(NormalizeDegrees180(190), -170);
+  EXPECT_DOUBLE_EQ(NormalizeDegrees180(180), 180);
+  EXPECT_DOUBLE_EQ(NormalizeDegrees180(-180), 180);
+  EXPECT_DOUBLE_EQ(NormalizeDegrees180(540), 180);
+  EXPECT_DOUBLE_EQ(NormalizeDegrees180(-30), -30);
+  // Line angle, text angle, mirrored angle, flipped.
+  struct TCase {
+    double Line, Angle, Expected;
+    bool Flipped;
+  };
+  const TCase cases[] = {
+      {90, 0, 0, true},     // a vertical line: readable, flipped left to right
+      {0, 0, 0, false},     // a horizontal line: upside down unless turned
+      {0, 30, -30, false},  // 2L - a is nearer
+      {45, 10, 80, false},
+      {45, 100, 170, true},  // 2L - a = -10 is 110 away; -10 + 180 = 170 is 70 away
+  };
+  for (const TCase& c : cases) {
+    bool flipped = false;
+    EXPECT_NEAR(MirroredTextAngle(c.Line, c.Angle, flipped), c.Expected, 1e-12) << c.Line << " " << c.Angle;
+    EXPECT_EQ(flipped, c.Flipped) << c.Line << " " << c.Angle;
+  }
+}
+
+class MirrorTest : public ::testing::Test {
+ protected:
+  TProcessSettingsScope settings;
+  TCommandTestHarness h;
+  void SetUp() override { h.MarkHistory(); }
+};
+
+TEST_F(MirrorTest, KeepingTheSourcesTheImagesBecomeTheSelection) {
+  TDrawObject* line = h.AddLine({1, 0, 0}, {3, 2, 0});
+  h.Script({
+      {"MI", "Select objects:"},
+      {"2,1", "Select objects:"},
+      {"", "Specify first point of mirror line:"},
+      {"abc", "Specify first point of mirror line:"},  // text is ignored here
+      {"0,0", "Specify second point of mirror line:"},
+      {"0,0", "Specify second point of mirror line:"},
+      {"0,10", "Erase source objects? [Yes/No] <No>:"},
+      {"maybe", "Erase source objects? [Yes/No] <No>:"},
+      {"", "Command:"},
+  });
+  EXPECT_TRUE(h.HasMessage("The two points of the mirror line are the same.", clCmdError));
+  EXPECT_TRUE(h.HasMessage("Invalid option keyword.", clCmdError));
+  ASSERT_EQ(h.EntityCount(), 2);
+  ExpectPoint(h.Entity(1)->GetPoint(0), -1, 0);
+  ExpectPoint(h.Entity(1)->GetPoint(1), -3, 2);
+  EXPECT_EQ(h.SelectedCount(), 1);
+  EXPECT_TRUE(h.Entity(1)->Selected);
+  EXPECT_FALSE(line->Selected);
+  EXPECT_EQ(h.UndoText(), "Mirror");
+}
+
+TEST_F(MirrorTest, EraseYesIsOneStepThatUndoRestores) {
+  TDrawObject* a = h.AddLine({1, 0, 0}, {2, 0, 0});
+  TDrawObject* b = h.AddLine({1, 1, 0}, {2, 1, 0});
+  const std::string ha = a->Handle, hb = b->Handle;
+  h.Canvas.SelectObject(a);
+  h.Canvas.SelectObject(b);
+  h.Script({
+      {"MIRROR", "Specify first point of mirror line:"},
+      {"0,0", "Specify second point of mirror line:"},
+      {"0,5", "Erase source objects? [Yes/No] <No>:"},
+      {"Y", "Command:"},
+  });
+  ASSERT_EQ(h.EntityCount(), 2);
+  ExpectPoint(h.Entity(0)->GetPoint(0), -1, 0);
+  EXPECT_EQ(h.Canvas.FindObjectByHandle(ha), nullptr);
+  EXPECT_EQ(h.UndoCount(), 3);
+  h.Canvas.Undo();
+  ASSERT_EQ(h.EntityCount(), 2);
+  EXPECT_NE(h.Canvas.FindObjectByHandle(ha), nullptr);
+  EXPECT_NE(h.Canvas.FindObjectByHandle(hb), nullptr);
+  ExpectPoint(h.Canvas.FindObjectByHandle(ha)->GetPoint(0), 1, 0);
+}
+
+TEST_F(MirrorTest, RightClickCancelsAtThePointsAndAnswersNoAtTheQuestion) {
+  h.Canvas.SelectObject(h.AddLine({1, 0, 0}, {2, 0, 0}));
+  h.Type("MIRROR");
+  h.RightClick();
+  EXPECT_EQ(h.Prompt(), "Command:");
+  EXPECT_TRUE(h.HasMessage("*Cancel*", clCmdError));
+  EXPECT_EQ(h.EntityCount(), 1);
+  h.Canvas.SelectObject(h.Entity(0));
+  h.Type("MIRROR");
+  h.Type("0,0");
+  h.Type("0,1");
+  h.RightClick();
+  EXPECT_EQ(h.EntityCount(), 2);
+}
+
+TEST_F(MirrorTest, KindsKeepTheirShapeInTheImage) {
+  // A polyline with an arc segment: the arc bulges to the mirrored side.
+  auto pl = std::make_unique<TCADPolyline>(&h.Canvas);
+  pl->AddVertex({0, 0, 0});
+  pl->AddVertex({10, 0, 0});
+  pl->AddVertex({10, 5, 0});
+  pl->SetBulge(0, 0.5);
+  MirrorEntity(*pl, {0, 0, 0}, {1, 0, 0}, false);
+  ExpectPoint(pl->GetPoint(2), 10, -5);
+  EXPECT_DOUBLE_EQ(pl->GetBulge(0), -0.5);
+
+  // An arc through (1,0) (0,1) (-1,0) about the X axis runs through (0,-1).
+  TCADArc arc(&h.Canvas);
+  arc.AddPoint({1, 0, 0});
+  arc.AddPoint({0, 1, 0});
+  arc.AddPoint({-1, 0, 0});
+  arc.UpdateBounds();
+  MirrorEntity(arc, {0, 0, 0}, {1, 0, 0}, false);
+  ExpectPoint(arc.GetPoint(1), 0, -1);
+  ExpectPoint(arc.GetCenter(), 0, 0);
+  EXPECT_NEAR(arc.GetRadius(), 1, kTol);
+
+  // A hatch: its arc edges turn and its fill angle is reflected.
+  TCADHatch hatch(&h.Canvas, THatchDefaults{"SOLID", 1.0, 30.0, 0, false, -1, 255});
+  hatch.AddPoint({0, 0, 0});
+  hatch.AddPoint({4, 0, 0});
+  hatch.AddPoint({4, 4, 0});
+  hatch.SetBulgeCount(3);
+  hatch.SetBulge(0, 0.25);
+  hatch.FillAngle = 30;
+  MirrorEntity(hatch, {0, 0, 0}, {0, 1, 0}, false);
+  ExpectPoint(hatch.GetPoint(1), -4, 0);
+  EXPECT_DOUBLE_EQ(hatch.GetBulge(0), -0.25);
+  EXPECT_NEAR(hatch.FillAngle, 150, 1e-12);  // 2 * 90 - 30
+}
+
+// --- NCOPY --------------------------------------------------------------------------
+
+// A container standing in for a block reference: its Explode gives copies
+// of the lines it holds.
+class TTestContainer : public TDrawObject {
+ public:
+  explicit TTestContainer(IEntityOwner* AOwner) : TDrawObject(AOwner) {}
+  std::vector<std::pair<TPoint3D, TPoint3D>> Lines;
+  TLayer* PieceLayer = nullptr;
+  void Draw(TCADRenderContext&, const TViewportParams&) override {}
+  std::unique_ptr<TDrawObject> Clone() override {
+    auto c = std::make_unique<TTestContainer>(Owner);
+    c->Lines = Lines;
+    c->Points = Points;
+    return c;
+  }
+  void GetTypeName(std::string& S) const override { S = "TestContainer"; }
+  void Explode(TDrawObjectArray& Parts) override {
+    for (const auto& [a, b] : Lines) {
+      auto l = std::make_unique<TCADLine>(Owner, a, b);
+      l->SetLayer(PieceLayer);
+      Parts.push_back(std::move(l));
+    }
+  }
+};
+
+class NCopyTest : public MirrorTest {
+ protected:
+  TTestContainer* container = nullptr;
+  TLayer* inner = nullptr;
+  void SetUp() override {
+    TModifyKind kind;
+    kind.Name = "TestContainer";
+    kind.Class = EntityClassOf<TTestContainer>();
+    kind.NestedContainer = true;
+    RegisterModifyKind(std::move(kind));
+    inner = h.Canvas.GetOrCreateLayer("Inner");
+    auto c = std::make_unique<TTestContainer>(&h.Canvas);
+    c->Lines = {{{100, 100, 0}, {200, 100, 0}}, {{100, 100, 0}, {100, 200, 0}}};
+    c->PieceLayer = inner;
+    c->AddPoint({100, 100, 0});
+    c->AddPoint({200, 200, 0});
+    container = h.Add(std::move(c));
+    MirrorTest::SetUp();
+  }
+  void TearDown() override { UnregisterModifyKind("TestContainer"); }
+};
+
+TEST_F(NCopyTest, PickedPiecesArePlacedOnTheCurrentLayerAsOneStep) {
+  h.Script({{"NCOPY", "Select nested objects to copy or [Settings]:"}});
+  EXPECT_TRUE(h.HasMessage("Current settings: Insert", clCmdDefaultColor));
+  h.Click({150, 100, 0});
+  EXPECT_TRUE(h.HasMessage("1 found, 1 total", clCmdDefaultColor));
+  h.Click({500, 500, 0});
+  EXPECT_TRUE(h.HasMessage("No nested object found.", clCmdError));
+  h.Script({
+      {"x", "Select nested objects to copy or [Settings]:"},
+      {"", "Specify base point or [Displacement/Multiple] <Displacement>:"},
+      {"100,100", "Specify second point or [Array] <use first point as displacement>:"},
+  });
+  EXPECT_TRUE(h.HasMessage("Point or option keyword required.", clCmdError));
+  EXPECT_EQ(h.Canvas.PreviewKind, 5);
+  h.Script({{"100,300", "Command:"}});
+  ASSERT_EQ(h.EntityCount(), 2);
+  TDrawObject* copy = h.Entity(1);
+  ExpectPoint(copy->GetPoint(0), 100, 300);
+  ExpectPoint(copy->GetPoint(1), 200, 300);
+  EXPECT_EQ(copy->Layer, h.Canvas.GetCurrentLayer());  // Insert
+  EXPECT_EQ(h.UndoText(), "Copy");
+  EXPECT_EQ(h.Canvas.DragPreviewObjects.Count(), 0);  // no pointer to freed pieces is kept
+}
+
+TEST_F(NCopyTest, BindKeepsTheLayersOfThePieces) {
+  h.Script({
+      {"NCOPY", "Select nested objects to copy or [Settings]:"},
+      {"S", "Enter an option [Insert/Bind] <Insert>:"},
+      {"q", "Enter an option [Insert/Bind] <Insert>:"},
+      {"B", "Select nested objects to copy or [Settings]:"},
+  });
+  h.Click({100, 150, 0});
+  h.Script({
+      {"", "Specify base point or [Displacement/Multiple] <Displacement>:"},
+      {"", "Specify displacement <0.0000, 0.0000, 0.0000>:"},
+      {"10,0", "Command:"},
+  });
+  ASSERT_EQ(h.EntityCount(), 2);
+  EXPECT_EQ(h.Entity(1)->Layer, inner);
+  ExpectPoint(h.Entity(1)->GetPoint(1), 110, 200);
+  EXPECT_TRUE(ProcessSettings().ModifyDefaults.NCopyBind);
+  h.Script({{"NCOPY", "Select nested objects to copy or [Settings]:"}, {"", "Command:"}});
+  EXPECT_TRUE(h.HasMessage("Current settings: Bind", clCmdDefaultColor));
+  EXPECT_EQ(h.EntityCount(), 2);
+}
+
+}  // namespace
+}  // namespace velmo::test
