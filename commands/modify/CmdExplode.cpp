@@ -191,6 +191,7 @@ void TXplodeCmd::PromptLayer() {
   const TLayer* current = canvas != nullptr ? canvas->GetCurrentLayer() : nullptr;
   SetPrompt("Enter new layer name for exploded objects <" + (current != nullptr ? current->Name : std::string("0")) +
             ">:");
+  FreeTextPrompt = true;  // a name, blanks and letter case kept
 }
 
 void TXplodeCmd::PromptLinetype() {
@@ -287,6 +288,7 @@ void TXplodeCmd::TextInput(const std::string& Text) {
           Step = 8;
           InputMode = imText;
           SetPrompt("Enter Color Book name:");
+          FreeTextPrompt = true;
         } else {
           Message(msg, clModifyPartial);
           PromptColor();
@@ -354,11 +356,13 @@ void TXplodeCmd::TextInput(const std::string& Text) {
       if (!CheckColorBook(t, msg)) {
         Message(msg, clCmdError);
         SetPrompt("Enter Color Book name:");
+        FreeTextPrompt = true;
         return;
       }
       ColorBookName = t;
       Step = 9;
       SetPrompt("Enter color name:");
+      FreeTextPrompt = true;
       return;
     }
     case 9: {
@@ -371,6 +375,7 @@ void TXplodeCmd::TextInput(const std::string& Text) {
       if (!ColorFromColorBook(ColorBookName, t, color, msg)) {
         Message(msg, clCmdError);
         SetPrompt("Enter color name:");
+        FreeTextPrompt = true;
         return;
       }
       ColorChosen(color);
