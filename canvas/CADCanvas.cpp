@@ -163,7 +163,8 @@ TCommand* TCADCanvas::AddObject(std::unique_ptr<TDrawObject> Owned) {
     DocumentIndex->Invalidate();
     return nullptr;
   }
-  DocumentIndex->AddObject(Entity);
+  // The entity came in owned by the caller: it is in no typed list yet.
+  DocumentIndex->AddObject(Entity, true);
   SpatialIndexChanged();
 
   TCommand* record = nullptr;

@@ -425,13 +425,13 @@ bool ContainsFromBack(const TDrawObjectList& List, const TDrawObject* E) {
 }
 }  // namespace
 
-void TDocumentIndex::AddObject(TDrawObject* Entity) {
+void TDocumentIndex::AddObject(TDrawObject* Entity, bool KnownNew) {
   if (Entity == nullptr) return;
   std::uint32_t mask = TypedListMask(Entity);
   for (int k = 0; mask != 0; ++k, mask >>= 1) {
     if ((mask & 1u) == 0) continue;
     TDrawObjectList& l = TypedLists[static_cast<std::size_t>(k)];
-    if (Rebuilding || !ContainsFromBack(l, Entity)) l.Add(Entity);
+    if (Rebuilding || KnownNew || !ContainsFromBack(l, Entity)) l.Add(Entity);
   }
   NamesStale = true;
   ExtentsValid = false;

@@ -160,8 +160,10 @@ class TDocumentIndex {
   // --- Typed lists --------------------------------------------------------------------
   // Appends the entity to every list whose test it passes, unless it is there
   // already (while Rebuilding without that check); names stale, extents
-  // invalid.
-  void AddObject(TDrawObject* Entity);
+  // invalid. KnownNew: the caller knows the entity is in no list (a new
+  // entity just handed to the drawing), so the check is left out and a
+  // batch of additions stays linear.
+  void AddObject(TDrawObject* Entity, bool KnownNew = false);
   // Takes the entity out of every typed list; names stale, extents invalid.
   void RemoveObject(TDrawObject* Entity);
   void Invalidate() { TypedStale = true; }
