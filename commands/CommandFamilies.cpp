@@ -9,7 +9,7 @@
 #include "commands/file/CmdFile.h"
 #include "commands/framework/CADCommandLineIntegration.h"
 #include "commands/framework/CADCommandRegistry.h"
-#include "commands/modify/ModifyCommands.h"
+#include "commands/modify/CmdEdit.h"
 #include "commands/settings/SettingsCommands.h"
 #include "commands/view/ViewCommands.h"
 #include "core/DebugLog.h"

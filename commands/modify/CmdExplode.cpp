@@ -5,7 +5,7 @@
 
 #include "canvas/CADCanvas.h"
 #include "commands/draw/DrawCommands.h"
-#include "commands/modify/ModifyCommands.h"
+#include "commands/modify/CmdEdit.h"
 #include "commands/modify/ModifyKinds.h"
 #include "commands/utility/CmdProps.h"
 #include "core/NumberText.h"

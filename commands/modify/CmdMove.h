@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/modify/ModifyCommands.h"
+#include "commands/modify/CmdEdit.h"
 #include "commands/modify/SelectModifyCommand.h"
 
 class TMoveCmd : public velmo::TSelectModifyCommand {

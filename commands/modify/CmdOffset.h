@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "commands/modify/ModifyCommands.h"
+#include "commands/modify/CmdEdit.h"
 #include "core/Geometry.h"
 
 class TOffsetCmd : public TOptionPromptCmd {

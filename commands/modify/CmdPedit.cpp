@@ -7,7 +7,7 @@
 #include "canvas/CADCanvas.h"
 #include "canvas/SelectionManager.h"
 #include "canvas/UndoRedo.h"
-#include "commands/modify/ModifyCommands.h"
+#include "commands/modify/CmdEdit.h"
 #include "commands/modify/ModifyKinds.h"
 #include "core/NumberText.h"
 #include "entities/CADPolyline.h"

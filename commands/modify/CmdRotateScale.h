@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "commands/modify/ModifyCommands.h"
+#include "commands/modify/CmdEdit.h"
 #include "commands/modify/SelectModifyCommand.h"
 
 class TRotateCmd : public velmo::TSelectModifyCommand {

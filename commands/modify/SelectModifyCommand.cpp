@@ -1,7 +1,7 @@
 #include "commands/modify/SelectModifyCommand.h"
 
 #include "commands/draw/DrawCommands.h"
-#include "commands/modify/ModifyCommands.h"
+#include "commands/modify/CmdEdit.h"
 #include "core/NumberText.h"
 
 namespace velmo {

@@ -42,7 +42,7 @@ void UndoOneStep(std::string& Text, TCADCanvas* Canvas) {
   Canvas->Undo();
 }
 
-void GroupUndoRecordsSince(TCADCanvas* Canvas, std::int32_t Start) {
+void GroupLastUndoRecordsSince(TCADCanvas* Canvas, std::int32_t Start) {
   if (Canvas == nullptr) return;
   TUndoManager& undo = *Canvas->UndoManager;
   const int count = undo.UndoCount() - Start;
@@ -133,7 +133,7 @@ void TUndoCmd::TextInput(const std::string& Text) {
     Finish();
   } else if (option == "End") {
     if (marks != nullptr) {
-      if (marks->UndoGroupStart >= 0) GroupUndoRecordsSince(canvas, marks->UndoGroupStart);
+      if (marks->UndoGroupStart >= 0) GroupLastUndoRecordsSince(canvas, marks->UndoGroupStart);
       marks->UndoGroupStart = -1;
     }
     Finish();

@@ -32,7 +32,7 @@ TUndoMarkState* FindUndoMarkState(TCADCanvas* Canvas, bool Create);
 // been undone" and nothing runs.
 void UndoOneStep(std::string& Text, TCADCanvas* Canvas);
 // Joins the records added since undo count Start into one record "Group".
-void GroupUndoRecordsSince(TCADCanvas* Canvas, std::int32_t Start);
+void GroupLastUndoRecordsSince(TCADCanvas* Canvas, std::int32_t Start);
 // Redoes up to Count records, writing each description before it is redone.
 void RedoSteps(TCADCommand& Command, std::int32_t Count);
 

@@ -11,8 +11,8 @@
 
 #include "canvas/UndoRedo.h"
 #include "commands/CommandTestHarness.h"
+#include "commands/modify/CmdEdit.h"
 #include "commands/modify/CmdExplode.h"
-#include "commands/modify/ModifyCommands.h"
 #include "commands/utility/CmdProps.h"
 #include "core/Colors.h"
 #include "entities/CADArc.h"

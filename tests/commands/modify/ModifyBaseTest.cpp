@@ -11,7 +11,7 @@
 
 #include "canvas/UndoRedo.h"
 #include "commands/CommandTestHarness.h"
-#include "commands/modify/ModifyCommands.h"
+#include "commands/modify/CmdEdit.h"
 #include "entities/CADDrawingVars.h"
 #include "entities/CADLine.h"
 #include "entities/CADPolyline.h"

@@ -11,8 +11,8 @@
 
 #include "canvas/UndoRedo.h"
 #include "commands/CommandTestHarness.h"
+#include "commands/modify/CmdEdit.h"
 #include "commands/modify/CmdPedit.h"
-#include "commands/modify/ModifyCommands.h"
 #include "entities/CADArc.h"
 #include "entities/CADCircle.h"
 #include "entities/CADLine.h"

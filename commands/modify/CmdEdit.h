@@ -165,7 +165,7 @@ bool CivilNameTaken(TCADCanvas* Canvas, const TDrawObject* Entity, const std::st
 // Records (filed in this order and still the newest of the drawing) become
 // one composite step with Description; with fewer than two records, or when
 // they are not the newest, nothing changes.
-void GroupUndoRecords(TCADCanvas* Canvas, const std::vector<const TCommand*>& Records, const std::string& Description);
+void GroupLastUndoRecords(TCADCanvas* Canvas, const std::vector<const TCommand*>& Records, const std::string& Description);
 // The entity alone is selected and erased as one undo step.
 void EraseSingleEntity(TCADCanvas* Canvas, TDrawObject* Entity);
 
@@ -175,7 +175,7 @@ void EraseSingleEntity(TCADCanvas* Canvas, TDrawObject* Entity);
 // Theta < pi) with cosine CosTheta, the cut-back A on the incoming and B on
 // the outgoing segment and the bulge of the joining segment; False leaves
 // the vertex.
-using TCornerTreatmentFunc =
+using CornerTreatmentFunc =
     std::function<bool(TCADCommand* Command, double Theta, double CosTheta, double& A, double& B, double& Bulge)>;
 
 // The unit direction of the line (vertex 0 to 1) pointing from From towards
@@ -196,7 +196,7 @@ void ApplyCornerAttributes(TCADCanvas* Canvas, TDrawObject& NewEntity, const TDr
 // Treats every eligible corner of the polyline (one undo step when any was
 // cut); Skipped counts corners whose cut-backs do not fit. Returns the
 // corners treated.
-int TreatPolylineCorners(TCADCanvas* Canvas, TCADPolyline& Polyline, const TCornerTreatmentFunc& Func,
+int TreatPolylineCorners(TCADCanvas* Canvas, TCADPolyline& Polyline, const CornerTreatmentFunc& Func,
                          TCADCommand* Command, int& Skipped);
 
 // --- Helpers of the selection-based commands ----------------------------------------------------

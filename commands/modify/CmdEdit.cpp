@@ -1,4 +1,4 @@
-#include "commands/modify/ModifyCommands.h"
+#include "commands/modify/CmdEdit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -149,11 +149,11 @@ bool TCommandUndoGroup::UndoLast() {
 }
 
 void TCommandUndoGroup::Collapse() {
-  GroupUndoRecords(Canvas, Records, Description);
+  GroupLastUndoRecords(Canvas, Records, Description);
   Records.clear();
 }
 
-void GroupUndoRecords(TCADCanvas* Canvas, const std::vector<const TCommand*>& Records, const std::string& Description) {
+void GroupLastUndoRecords(TCADCanvas* Canvas, const std::vector<const TCommand*>& Records, const std::string& Description) {
   if (Canvas == nullptr || Records.size() < 2) return;
   TUndoManager& undo = *Canvas->UndoManager;
   const int n = undo.UndoCount();
@@ -388,7 +388,7 @@ void ApplyCornerAttributes(TCADCanvas* Canvas, TDrawObject& NewEntity, const TDr
   NewEntity.Color = static_cast<std::int32_t>(current->Color);
 }
 
-int TreatPolylineCorners(TCADCanvas* Canvas, TCADPolyline& Polyline, const TCornerTreatmentFunc& Func,
+int TreatPolylineCorners(TCADCanvas* Canvas, TCADPolyline& Polyline, const CornerTreatmentFunc& Func,
                          TCADCommand* Command, int& Skipped) {
   Skipped = 0;
   const int n = Polyline.PointCount();
