@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "canvas/CADCanvas.h"
+#include "canvas/SelectionManager.h"
 #include "commands/draw/DrawCommands.h"
 #include "commands/modify/CmdEdit.h"
 #include "commands/modify/ModifyKinds.h"
@@ -57,7 +58,10 @@ void ExplodeSelection(TCADCommand& Command) {
       canvas->EndUndoGroup();
       canvas->EndUpdate();
     });
+    std::vector<TDrawObject*> replaced;
     for (TDrawObject* e : entities) {
+      // An entity the drawing would not let go of keeps its place whole.
+      if (canvas->IsEditLocked(e)) continue;
       TDrawObjectArray parts = ExplodeEntity(*e);
       bool any = false;
       for (auto& part : parts) {
@@ -67,8 +71,15 @@ void ExplodeSelection(TCADCommand& Command) {
         any = true;
       }
       if (!any) continue;
-      canvas->RemoveObject(e);
+      replaced.push_back(e);
       ++exploded;
+    }
+    // The exploded entities leave in one removal of the group, so that a
+    // large selection costs one pass.
+    if (!replaced.empty()) {
+      canvas->ClearSelection();
+      for (TDrawObject* e : replaced) canvas->Selection->Add(e);
+      canvas->EraseSelection();
     }
   }
   if (exploded > 0)

@@ -94,12 +94,13 @@ int MirrorEntities(TCADCanvas* Canvas, const std::vector<TDrawObject*>& Entities
   }
   if (images.empty()) return 0;
   if (EraseSources) {
-    for (TDrawObject* e : Entities) {
-      if (e == nullptr) continue;
-      std::unique_ptr<TDeleteObjectCommand> erase = Canvas->NewDeleteObjectCommand(e);
-      erase->Execute();  // the source leaves the drawing; the record holds it
-      group->Add(std::move(erase));
-    }
+    // The sources leave together, as one run of delete records (the records
+    // then hold them).
+    auto erase = std::make_unique<TCompositeCommand>("Delete");
+    for (TDrawObject* e : Entities)
+      if (e != nullptr) erase->Add(Canvas->NewDeleteObjectCommand(e));
+    erase->Execute();
+    group->Add(std::move(erase));
     Canvas->InvalidateSpatialIndex();
   }
   Canvas->UndoManager->AddExecuted(std::move(group));
