@@ -315,11 +315,13 @@ void TOffsetCmd::DoOffset(const TPoint3D& P) {
     auto group = std::make_unique<TCompositeCommand>("Offset");
     group->Add(canvas->TakeBackRecord(record));
     const int before = velmo::UndoRecordCount(canvas);
+    const std::string handle = Source->Handle;
     EraseSingleEntity(canvas, Source);
-    if (velmo::UndoRecordCount(canvas) > before) {
+    erased = canvas->FindObjectByHandle(handle) == nullptr;
+    // The erase record joins the step when it went onto the history (inside
+    // a script's open undo group it stays in that group).
+    if (erased && velmo::UndoRecordCount(canvas) > before)
       group->Add(canvas->TakeBackRecord(velmo::NewestUndoRecord(canvas)));
-      erased = true;
-    }
     record = group.get();
     canvas->UndoManager->AddExecuted(std::move(group));
     Source = nullptr;
