@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -429,6 +430,55 @@ TEST(VelmoSession, DrawSaveQuitReopenShowsTheLine) {
     x.Type("quit\n");
     EXPECT_TRUE(velmo.WaitForCleanExit(30s));
   }
+}
+
+// Modify commands in the real program, typed as a user types them: COPY
+// with two placements, MOVE of everything, OFFSET of one line picked by a
+// typed point; the saved drawing holds what they made.
+TEST(VelmoSession, CopyMoveOffsetAndSave) {
+  XDisplay x;
+  ASSERT_TRUE(x.Open()) << "no X display";
+  RegisterCoreEntityClasses();
+  RegisterNativeDrawingFiles();
+  TempDir home;
+  const fs::path config = home / ".config" / "Velmo";
+  WriteText(config / "settings.json",
+            R"({"window": {"left": 0, "top": 0, "width": 1000, "height": 700},
+                "ucsIcon": {"visible": false}, "viewCube": {"visible": false}})");
+  WriteText(config / "systemvars.json", R"({"FILEDIA": 0})");
+  const std::string drawing = (home / "drawings" / "modified.vlxml").string();
+  fs::create_directories(home / "drawings");
+  {
+    Program velmo(home.Path().string(), {});
+    ASSERT_GT(velmo.Pid(), 0);
+    const Window w = x.WaitForWindow(velmo, 900, 90s);
+    ASSERT_NE(w, 0u) << "the main window did not appear";
+    x.MovePointer(1270, 1015);
+    for (int i = 0; i < 300 && FindBlackRegion(x.Grab(w)).Width < 300; ++i) Sleep(100ms);
+    Sleep(1000ms);
+    x.Focus(w);
+    x.Type("line\n0,0\n200,100\n\n");
+    x.Type("copy\nall\n\n0,0\n0,50\n0,100\n\n");
+    x.Type("move\nall\n\n0,0\n10,0\n");
+    x.Type("offset\n5\n110,50\n110,0\n\n");
+    x.Type("saveas\n");
+    x.Type(drawing + "\n");
+    for (int i = 0; i < 100 && !fs::exists(drawing); ++i) Sleep(100ms);
+    ASSERT_TRUE(fs::exists(drawing)) << "SAVEAS wrote nothing";
+    x.Type("quit\n");
+    EXPECT_TRUE(velmo.WaitForCleanExit(30s)) << "the program did not end by QUIT";
+  }
+  TCADCanvas saved;
+  LoadVLMLFile(saved, drawing);
+  ASSERT_EQ(saved.Objects().Count(), 4);
+  const auto start = [&](int I) { return saved.Objects()[I]->GetPoint(0); };
+  EXPECT_EQ(start(0), (TPoint3D{10, 0, 0}));
+  EXPECT_EQ(start(1), (TPoint3D{10, 50, 0}));
+  EXPECT_EQ(start(2), (TPoint3D{10, 100, 0}));
+  // The offset copy lies 5 units below the first line.
+  const TPoint3D p = start(3);
+  EXPECT_NEAR(p.X, 10 + 5 / std::sqrt(5.0), 1e-9);
+  EXPECT_NEAR(p.Y, -10 / std::sqrt(5.0), 1e-9);
 }
 
 }  // namespace
