@@ -186,7 +186,7 @@ void TMainForm::FormCreate() {
       if (!folders.empty()) ResourceManager->Scanner->Paths = folders;
       ResourceManager->Initialize(ProgramFolder());
       for (const TResourceProblem& p : ResourceManager->Problems)
-        CommandLineMessage("Support file " + p.Path + ": " + p.Message, 0x0060C0);
+        CommandLineMessage("Support file " + p.Path + ": " + p.Message, 0x808080);
     }
     if (SHXFontCache != nullptr)
       for (const std::string& f : folders) SHXFontCache->RegisterName(f);
