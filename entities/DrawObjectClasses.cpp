@@ -9,6 +9,7 @@
 #include "entities/CADHatch.h"
 #include "entities/CADLine.h"
 #include "entities/CADPoint.h"
+#include "entities/CADShape.h"
 #include "entities/CADPolyline.h"
 
 using velmo::CompareTextAscii;
@@ -64,6 +65,7 @@ std::vector<std::string> DrawObjectClassNames() {
 }
 
 void RegisterCoreEntityClasses() {
+  RegisterShapeEntityClass();
   RegisterDrawObjectClass("Arc", &CreateDrawObjectOf<TCADArc>);
   RegisterDrawObjectClass("Circle", &CreateDrawObjectOf<TCADCircle>);
   RegisterDrawObjectClass("Hatch", &CreateDrawObjectOf<TCADHatch>);

@@ -170,6 +170,8 @@ void TDrawObject::DrawFill(TCADRenderContext& RC, const TViewportParams& View) {
     if (!pattern) return;
     const std::int32_t islandMode = GetIslandMode();
     std::string key = FillPatternName;
+    // A rescan of the support files may change the definition behind a name.
+    if (ResourceManager) key += "|" + std::to_string(ResourceManager->Generation);
     if (px > 0.0 && !pattern->Lines.empty()) {
       double spacing = std::numeric_limits<double>::infinity();
       for (const THatchPatternLine& line : pattern->Lines)

@@ -28,6 +28,11 @@ void TCADRenderContext::PolylineZ(std::span<const TProjectedPoint> Points, std::
   Polyline(flat);
 }
 
+void TCADRenderContext::LineSegmentF(double X1, double Y1, double X2, double Y2) {
+  MoveTo(RoundToInt(X1), RoundToInt(Y1));
+  LineTo(RoundToInt(X2), RoundToInt(Y2));
+}
+
 void TCADRenderContext::TextOutTransformed(std::string_view Text, const TAffineMatrix2D& M) {
   double x0 = 0, y0 = 0;
   ApplyAffine2D(M, 0, 0, x0, y0);

@@ -198,6 +198,11 @@ class TCADRenderContext {
   // A stroke from the pen position; the pen ends at (X, Y).
   virtual void LineTo(std::int32_t X, std::int32_t Y) = 0;
   virtual void SetPixel(std::int32_t X, std::int32_t Y, TColor Color) = 0;
+  // A stroke between two points given to a fraction of a pixel (vector
+  // text); the pen ends at the rounded end point. The base rounds both ends
+  // and draws MoveTo and LineTo; a context that can draw between pixels
+  // keeps the fractions.
+  virtual void LineSegmentF(double X1, double Y1, double X2, double Y2);
   // The elliptical arc inscribed in (X1, Y1)-(X2, Y2), counter-clockwise on
   // screen from the ray through (SX, SY) to the ray through (EX, EY).
   virtual void Arc(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2, std::int32_t SX,

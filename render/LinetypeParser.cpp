@@ -9,6 +9,7 @@
 #include "core/NumberText.h"
 #include "core/Stream.h"
 #include "render/HatchPatterns.h"
+#include "render/SHXParser.h"
 #include "core/TextUtils.h"
 
 using velmo::TrimView;
@@ -269,7 +270,12 @@ std::vector<TPatternElement> BuildLinetypeRecordElements(const std::vector<TPatt
   return out;
 }
 
-std::int32_t LinetypeElementShapeNumber(const TPatternElement& Element) { return Element.ShapeNumber; }
+std::int32_t LinetypeElementShapeNumber(const TPatternElement& Element) {
+  if (Element.ShapeNumber > 0) return Element.ShapeNumber;
+  if (Element.Kind == pekShape && !Element.ShapeName.empty() && ShapeRegistry)
+    if (const TSHXShape* shape = ShapeRegistry->FindShape(Element.ShapeName, Element.ShapeFile)) return shape->Number;
+  return Element.ShapeNumber;
+}
 
 // ===========================================================================
 // The linetype registry

@@ -72,8 +72,9 @@ std::int32_t LinetypeElementFlags(const TPatternElement& Element);
 // length exactly 0 that follows a copied dash of non-zero length takes that
 // dash's place and its length; every other element is kept as it is.
 std::vector<TPatternElement> BuildLinetypeRecordElements(const std::vector<TPatternElement>& Elements);
-// The shape number of an element: ShapeNumber as stored. (A shape named by
-// its name is looked up in the shape registry once that exists.)
+// The shape number of an element: ShapeNumber when above 0; for a shape
+// element with a name, the number of the shape the shape registry finds for
+// it; otherwise ShapeNumber as stored.
 std::int32_t LinetypeElementShapeNumber(const TPatternElement& Element);
 
 // --- The linetype registry -----------------------------------------------------

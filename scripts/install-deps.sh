@@ -20,6 +20,9 @@ PACKAGES=(
   libgl-dev
   qt6-qpa-plugins
   fonts-dejavu-core
+  fonts-liberation
+  hershey-fonts-data
+  libfreetype-dev
   xvfb
   xauth
   libgl1-mesa-dri

@@ -113,15 +113,6 @@ std::string DrawingTabCaption(const std::string& FileName, const std::string& Im
   return caption;
 }
 
-std::string ProgramFolder() {
-  const std::string& overridden = ProcessSettings().ProgramFolderOverride;
-  if (!overridden.empty()) return WithSlash(overridden);
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return {};
-  return WithSlash(exe.parent_path().string());
-}
-
 std::string BuiltInTemplatesFolder() { return ProgramFolder() + "resources/templates"; }
 
 }  // namespace velmo

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "core/ProgramFolder.h"
+
 namespace velmo {
 
 // The name after the last "/".
@@ -49,9 +51,6 @@ std::string ResolveTemplatePath(const std::string& Name, const std::string& User
 std::string DrawingTabCaption(const std::string& FileName, const std::string& ImportSource, int Position,
                               bool Modified);
 
-// The folder of the running program with a trailing "/" (or the program
-// folder override of the command framework when set).
-std::string ProgramFolder();
 // ProgramFolder() + "resources/templates".
 std::string BuiltInTemplatesFolder();
 

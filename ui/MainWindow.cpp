@@ -31,6 +31,7 @@
 #include "core/ProcessSettings.h"
 #include "formats/native/DrawingTemplate.h"
 #include "render/ResourceManager.h"
+#include "render/SHXFont.h"
 #include "ui/CADCanvasWidget.h"
 #include "ui/CADCommandLineWidget.h"
 #include "ui/DrawingFrame.h"
@@ -111,24 +112,6 @@ bool IsInside(const QWidget* W, const QWidget* Ancestor) {
   return false;
 }
 
-// The files of Folder whose extension is Ext (any case), in name order.
-std::vector<std::string> FilesWithExtension(const std::string& Folder, std::string_view Ext) {
-  std::vector<std::string> out;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(Folder, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code fec;
-    if (!it->is_regular_file(fec)) continue;
-    const std::string name = it->path().string();
-    const std::string ext = ExtractFileExt(name);
-    if (ext.size() == Ext.size() && std::equal(ext.begin(), ext.end(), Ext.begin(), [](char a, char b) {
-          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-        }))
-      out.push_back(name);
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
 }  // namespace
 }  // namespace velmo
 
@@ -199,20 +182,14 @@ void TMainForm::FormCreate() {
     for (int i = 0; i < Settings.supportPathCount && i < MaxSupportPaths; ++i)
       if (!Settings.supportPaths[static_cast<std::size_t>(i)].empty())
         folders.push_back(Settings.supportPaths[static_cast<std::size_t>(i)]);
-    if (folders.empty()) folders.push_back(ProgramFolder() + "resources");
     if (ResourceManager != nullptr) {
-      std::vector<std::string> lin, pat;
-      for (const std::string& f : folders) {
-        for (const std::string& sub : {f, f + "/linetypes", f + "/patterns"}) {
-          for (std::string& n : FilesWithExtension(sub, ".lin")) lin.push_back(std::move(n));
-          for (std::string& n : FilesWithExtension(sub, ".pat")) pat.push_back(std::move(n));
-        }
-      }
-      ResourceManager->LinetypeRegistry->EnsureContinuous();
-      ResourceManager->LinetypeRegistry->LoadFiles(lin);
-      ResourceManager->HatchRegistry->AddBuiltins();
-      ResourceManager->HatchRegistry->LoadFiles(pat);
+      if (!folders.empty()) ResourceManager->Scanner->Paths = folders;
+      ResourceManager->Initialize(ProgramFolder());
+      for (const TResourceProblem& p : ResourceManager->Problems)
+        CommandLineMessage("Support file " + p.Path + ": " + p.Message, 0x808080);
     }
+    if (SHXFontCache != nullptr)
+      for (const std::string& f : folders) SHXFontCache->RegisterName(f);
   }
 
   SplashStep("Creating drawing...", 90);

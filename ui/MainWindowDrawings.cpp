@@ -15,6 +15,7 @@
 #include "core/NumberText.h"
 #include "core/TextUtils.h"
 #include "formats/native/DrawingTemplate.h"
+#include "render/SHXParser.h"
 #include "ui/CADCanvasWidget.h"
 #include "ui/CADCommandLineWidget.h"
 #include "ui/DrawingFrame.h"
@@ -370,6 +371,9 @@ void TMainForm::WireCommandHost(TCADCanvas* Canvas) {
 }
 
 void TMainForm::DrawingTabChanged() {
+  // Shape files are looked for first beside the active drawing.
+  if (ShapeRegistry != nullptr)
+    if (TDrawingFrame* frame = ActiveDrawingFrame()) ShapeRegistry->SetSearchFolder(ExtractFilePath(frame->FileName));
   ActivateDrawing(ActiveDrawingFrame());
   UpdateStatusBar();
 }

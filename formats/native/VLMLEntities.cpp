@@ -12,6 +12,7 @@
 #include "formats/native/VLMLGeometry.h"
 #include "formats/native/VLMLHatch.h"
 #include "formats/native/VLMLPolylines.h"
+#include "formats/native/VLMLShape.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ const TVLMLCodec kCodecs[] = {
     Row<TCADCircle, WriteCircleElement, velmo::ReadCircleInto, EmitCircleElement>("Circle"),
     Row<TCADPoint, WritePointElement, velmo::ReadPointInto, EmitPointElement>("Point"),
     Row<TCADHatch, WriteHatchElement, velmo::ReadHatchInto, EmitHatchElement>("Hatch"),
+    Row<TCADShape, WriteShapeElement, velmo::ReadShapeInto, EmitShapeElement>("Shape"),
 };
 
 const TVLMLCodec* CodecOfEntity(const TDrawObject& Entity) {

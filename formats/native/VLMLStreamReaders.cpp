@@ -6,6 +6,7 @@
 #include "entities/DrawObject.h"
 #include "formats/native/VLMLHatch.h"
 #include "formats/native/VLMLPolylines.h"
+#include "formats/native/VLMLShape.h"
 #include "render/HatchPatterns.h"
 
 namespace {
@@ -197,6 +198,7 @@ constexpr TStreamRow kReaders[] = {
     {"Line", &Reader<TCADLine, LoadLine>},       {"Arc", &Reader<TCADArc, LoadArc>},
     {"Circle", &Reader<TCADCircle, LoadCircle>}, {"Polyline", &Reader<TCADPolyline, LoadPolyline>},
     {"Point", &Reader<TCADPoint, LoadPoint>},    {"Hatch", &Reader<TCADHatch, LoadHatch>},
+    {"Shape", &Reader<TCADShape, velmo::LoadShape>},
 };
 
 }  // namespace

@@ -219,7 +219,7 @@ void TGLRC::ApplyBrush() {
   }
 }
 
-void TGLRC::AddLine(std::int32_t X1, std::int32_t Y1, float Z1, std::int32_t X2, std::int32_t Y2, float Z2) {
+void TGLRC::AddLineF(float X1, float Y1, float Z1, float X2, float Y2, float Z2) {
   const float w = static_cast<float>(std::max(Pen.Width, 1));
   if (LineCount > 0 && LineWidth != w) FlushLineBatch();
   LineWidth = w;
@@ -231,9 +231,8 @@ void TGLRC::AddLine(std::int32_t X1, std::int32_t Y1, float Z1, std::int32_t X2,
   }
   const velmo::Rgb c = velmo::SplitColor(Pen.Color);
   LineBatch[static_cast<std::size_t>(LineCount++)] =
-      TGLBatchVertex{static_cast<float>(X1), static_cast<float>(Y1), Z1, c.R, c.G, c.B, Alpha};
-  LineBatch[static_cast<std::size_t>(LineCount++)] =
-      TGLBatchVertex{static_cast<float>(X2), static_cast<float>(Y2), Z2, c.R, c.G, c.B, Alpha};
+      TGLBatchVertex{X1, Y1, Z1, c.R, c.G, c.B, Alpha};
+  LineBatch[static_cast<std::size_t>(LineCount++)] = TGLBatchVertex{X2, Y2, Z2, c.R, c.G, c.B, Alpha};
 }
 
 void TGLRC::AddPoint(std::int32_t X, std::int32_t Y, float Z, std::uint8_t R, std::uint8_t G, std::uint8_t B,
@@ -259,6 +258,16 @@ void TGLRC::LineTo(std::int32_t X, std::int32_t Y) {
   RecordLineTo(*this, X, Y);
   AddLine(GLPenPos.X, GLPenPos.Y, Depth, X, Y, Depth);
   GLPenPos = TPoint{X, Y};
+}
+
+void TGLRC::LineSegmentF(double X1, double Y1, double X2, double Y2) {
+  if (GLMode == 0) return;
+  const TPoint end{static_cast<std::int32_t>(std::lround(X2)), static_cast<std::int32_t>(std::lround(Y2))};
+  PenPos = TPoint{static_cast<std::int32_t>(std::lround(X1)), static_cast<std::int32_t>(std::lround(Y1))};
+  RecordLineTo(*this, end.X, end.Y);
+  AddLineF(static_cast<float>(X1), static_cast<float>(Y1), Depth, static_cast<float>(X2), static_cast<float>(Y2),
+           Depth);
+  GLPenPos = end;
 }
 
 void TGLRC::SetPixel(std::int32_t X, std::int32_t Y, TColor Color) {

@@ -93,6 +93,8 @@ class TGLRC : public TCADRenderContext {
   void MoveTo(std::int32_t X, std::int32_t Y) override;
   void LineTo(std::int32_t X, std::int32_t Y) override;
   void SetPixel(std::int32_t X, std::int32_t Y, TColor Color) override;
+  // Added to the line batch with its fractions kept.
+  void LineSegmentF(double X1, double Y1, double X2, double Y2) override;
   void Arc(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2, std::int32_t SX, std::int32_t SY,
            std::int32_t EX, std::int32_t EY) override;
   void Polygon(std::span<const TPoint> Points) override;
@@ -116,7 +118,11 @@ class TGLRC : public TCADRenderContext {
   TCanvas* GetCanvas() override { return OverlayCanvas; }
 
  private:
-  void AddLine(std::int32_t X1, std::int32_t Y1, float Z1, std::int32_t X2, std::int32_t Y2, float Z2);
+  void AddLine(std::int32_t X1, std::int32_t Y1, float Z1, std::int32_t X2, std::int32_t Y2, float Z2) {
+    AddLineF(static_cast<float>(X1), static_cast<float>(Y1), Z1, static_cast<float>(X2), static_cast<float>(Y2),
+             Z2);
+  }
+  void AddLineF(float X1, float Y1, float Z1, float X2, float Y2, float Z2);
   void AddPoint(std::int32_t X, std::int32_t Y, float Z, std::uint8_t R, std::uint8_t G, std::uint8_t B,
                 std::uint8_t A);
   void ApplyPen();

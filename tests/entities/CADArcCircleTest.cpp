@@ -549,10 +549,14 @@ TEST(CADArcDraw, LinetypesOnArcsAndCircles) {
   shape.Scale = 1;
   gap.Length = -5;
   list.Add(new TLinetypeEntry("WITHSHAPE", "", std::vector<TPatternElement>{dash, shape, gap}, false));
+  // The dash drawing strokes each dash as one polyline; the walker of a
+  // linetype with shapes strokes each dash as a run of chords that starts
+  // with a MoveTo.
   struct Case {
     const char* Linetype;
+    const char* PieceOp;
     int ArcPieces, CirclePieces;  // circle: 125.7 px, dashes at 0, 20, ..., 120
-  } cases[] = {{"", 1, 1}, {"TENS", 4, 7}, {"WITHSHAPE", 4, 7}};
+  } cases[] = {{"", "Polyline", 1, 1}, {"TENS", "Polyline", 4, 7}, {"WITHSHAPE", "MoveTo", 4, 7}};
   for (const Case& c : cases) {
     TViewportParams view = MakeView(2.0);
     view.Linetypes = &list;
@@ -560,12 +564,12 @@ TEST(CADArcDraw, LinetypesOnArcsAndCircles) {
     arc->CustomLinetype = c.Linetype;
     TRecordingRC rc;
     arc->Paint(rc, view);
-    EXPECT_EQ(rc.CountOf("Polyline"), c.ArcPieces) << c.Linetype;
+    EXPECT_EQ(rc.CountOf(c.PieceOp), c.ArcPieces) << c.Linetype;
     TCADCircle circle(nullptr, {50, 50, 0}, 10);
     circle.CustomLinetype = c.Linetype;
     rc.Clear();
     circle.Paint(rc, view);
-    EXPECT_EQ(rc.CountOf("Polyline"), c.CirclePieces) << c.Linetype;
+    EXPECT_EQ(rc.CountOf(c.PieceOp), c.CirclePieces) << c.Linetype;
   }
 }
 

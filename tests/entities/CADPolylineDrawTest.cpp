@@ -306,8 +306,8 @@ TEST(CADPolylineDraw, ClockwiseArcInAComplexLinetypeIsTheSameArc) {
   TRecordingRC rc;
   p->Draw(rc, view);
   TRecordingRC expected;
-  DrawPatternedArc(expected, 200, 900, lt.List.Find("WITHSHAPE")->GetDashPattern(), 100.0, 0.0, kPi,
-                   p->GetEffectiveLinetypeScale(view));
+  DrawComplexLinetypeArc(expected, 200, 900, lt.List.Find("WITHSHAPE"), nullptr, 100.0, 0.0, kPi,
+                         p->GetEffectiveLinetypeScale(view));
   EXPECT_EQ(rc.Dump(), expected.Dump());
 }
 

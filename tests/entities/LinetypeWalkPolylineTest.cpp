@@ -65,14 +65,21 @@ TEST(LinetypeWalkPolyline, DashesCarryTheirPhaseAcrossVertices) {
   EXPECT_NE(rc.Dump(), restarted.Dump());
 }
 
-TEST(LinetypeWalkPolyline, ComplexEntriesWalkEachSegmentAfresh) {
+TEST(LinetypeWalkPolyline, ComplexEntriesCarryThePatternAcrossCorners) {
   const TLinetypeEntry shape = ShapeEntry();
   TRecordingRC rc;
   DrawComplexLinetype(rc, kBend, &shape, nullptr, 1.0);
+  // The dash cut at the corner (15 px into the second period, 7 px of gap
+  // missing) is not restarted: the second leg starts in the gap.
   TRecordingRC expected;
-  DrawComplexLinetypeSegment(expected, 0, 0, 22, 0, &shape, 1.0, nullptr);
-  DrawComplexLinetypeSegment(expected, 22, 0, 22, 22, &shape, 1.0, nullptr);
+  TPatternWalker walker(shape.GetElements(), nullptr, 1.0);
+  walker.WalkLine(expected, 0, 0, 22, 0);
+  walker.WalkLine(expected, 22, 0, 22, 22);
   EXPECT_EQ(rc.Dump(), expected.Dump());
+  TRecordingRC restarted;
+  DrawComplexLinetypeSegment(restarted, 0, 0, 22, 0, &shape, 1.0, nullptr);
+  DrawComplexLinetypeSegment(restarted, 22, 0, 22, 22, &shape, 1.0, nullptr);
+  EXPECT_NE(rc.Dump(), restarted.Dump());
 }
 
 TEST(LinetypeWalkPolyline, WorldPolylineIsProjectedAndClosed) {
@@ -99,8 +106,9 @@ TEST(LinetypeWalkPolyline, WorldPolylineIsProjectedAndClosed) {
   DrawStyledWorldPolyline(complex, velmo::test::MakeView(10), pts, false, &shape, 1.0,
                           GetBuiltinDashPattern(ltSolid));
   TRecordingRC expected;
-  DrawComplexLinetypeSegment(expected, 10, 990, 50, 990, &shape, 1.0, nullptr);
-  DrawComplexLinetypeSegment(expected, 50, 990, 50, 960, &shape, 1.0, nullptr);
+  TPatternWalker walker(shape.GetElements(), nullptr, 1.0);
+  walker.WalkLine(expected, 10, 990, 50, 990);
+  walker.WalkLine(expected, 50, 990, 50, 960);
   EXPECT_EQ(complex.Dump(), expected.Dump());
 }
 

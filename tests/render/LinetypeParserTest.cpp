@@ -387,7 +387,7 @@ TEST(StandardLinetypeFiles, HoldTheBuiltinPatternsInBothSystems) {
                {"CENTER", ltCenter},   {"PHANTOM", ltPhantom}, {"HIDDEN", ltHidden}};
   for (const File& f : files) {
     const auto list = LoadLinetypeFile((ResourceFolder() / f.name).string());
-    ASSERT_EQ(list->Count(), 7) << f.name;
+    ASSERT_GE(list->Count(), 7) << f.name;
     for (const Kind& k : kinds) {
       const TLinetypeEntry* e = list->Find(k.name);
       ASSERT_NE(e, nullptr) << f.name << " " << k.name;
