@@ -579,12 +579,15 @@ bool SegmentCrossing(const TPoint3D& A, const TPoint3D& A2, const TPoint3D& B, c
   return AlphaA > 0.005 && AlphaA < 0.995 && AlphaB > 0.005 && AlphaB < 0.995;
 }
 
-// Outer outline forward, the inner one reversed, then the outer's first
-// point again: the outer polygon with the inner cut out through a slit.
+// The outer polygon with the inner one cut out through a slit: the outer
+// outline forward back to its first point, over to the inner's first point,
+// the inner outline backwards round to that point again (the closing edge
+// runs back along the slit), so the area is the outer's less the inner's.
 TPoint3DArray Slit(const TPoint3DArray& Outer, const TPoint3DArray& Inner) {
   TPoint3DArray p = Outer;
-  p.insert(p.end(), Inner.rbegin(), Inner.rend());
   p.push_back(Outer.front());
+  p.push_back(Inner.front());
+  p.insert(p.end(), Inner.rbegin(), Inner.rend());
   return p;
 }
 

@@ -50,7 +50,7 @@ void ClipPolygonToRect(TPoint3DArray& Result, const TPoint3DArray& Poly, double 
 // along B. Without one: disjoint (or merely touching) polygons give 0 with A
 // in AOnly and B in BOnly; a polygon lying inside the other gives its area,
 // and the other's piece is the outer outline with the inner one cut out
-// through a slit; a partial overlap along shared edges gives the faces of
+// through a slit (its area is the difference of the two); a partial overlap along shared edges gives the faces of
 // the two differences.
 double PolygonOverlap(const TPoint3DArray& A, const TPoint3DArray& B, TPoint3DArrayArray& AOnly,
                       TPoint3DArrayArray& BOnly);

@@ -172,8 +172,9 @@ void TCADEllipse::Scale(const TPoint3D& Base, double Factor) {
   // Scaling by a negative factor turns every point by half a circle about
   // the centre: the point at t is then the one at t + pi.
   if (Factor < 0.0 && !IsFull()) {
+    const double sweep = GetSweep();
     StartParam = NormalizeAngle(StartParam + kPi);
-    EndParam = StartParam + GetSweep();
+    EndParam = StartParam + sweep;
   }
   TDrawObject::Scale(Base, Factor);
 }
