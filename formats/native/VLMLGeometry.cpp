@@ -51,8 +51,12 @@ void ReadEllipseInto(pugi::xml_node Element, TCADEllipse& Ellipse) {
   Ellipse.RadiusY = DomGetFloat(Element, "radiusY", 0.5);
   Ellipse.Rotation = DomGetFloat(Element, "rotation", 0.0);
   Ellipse.SetCenter(DomReadPointChild(Element, "Center"));
-  Ellipse.SetArcAngles(DomGetFloat(Element, "startParam", 0.0),
-                       DomGetFloat(Element, "endParam", 2.0 * std::numbers::pi));
+  const double start = DomGetFloat(Element, "startParam", 0.0);
+  double end = DomGetFloat(Element, "endParam", 2.0 * std::numbers::pi);
+  // The DOM number text keeps 15 digits: a full turn written as 2 pi reads
+  // back as 2 pi, not as the 15-digit number short of it.
+  if (start == 0.0 && std::fabs(end - 2.0 * std::numbers::pi) < 1e-13) end = 2.0 * std::numbers::pi;
+  Ellipse.SetArcAngles(start, end);
 }
 
 void ReadRectangleInto(pugi::xml_node Element, TCADRectangle& Rectangle) {

@@ -288,6 +288,9 @@ std::unique_ptr<TCADPolyfaceMesh> StreamLoadPolyfaceMesh(std::string_view StartL
   std::int32_t read = 0;
   for (; read < nv && line < Lines.size(); ++line) {
     const std::string_view l = Lines[line];
+    // The faces begin: the vertices still missing stay at the origin, and
+    // the faces are read from here.
+    if (l.size() > 2 && l[0] == '<' && l[1] == 'F') break;
     if (l.size() > 2 && l[0] == '<' && l[1] == 'V') vertices[static_cast<std::size_t>(read++)] = velmo::PointOfLine(l);
   }
   read = 0;

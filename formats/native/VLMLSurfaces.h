@@ -55,7 +55,8 @@ std::unique_ptr<TCADFace> StreamLoad3DFace(std::string_view StartLine, TVLMLLine
 std::unique_ptr<TCADSolid> StreamLoadSolid(TVLMLLines Lines, TCADCanvas* Canvas);
 // Vertex lines begin with "<P" and a digit; at most pointCount of them.
 std::unique_ptr<TCADWipeout> StreamLoadWipeout(std::string_view StartLine, TVLMLLines Lines, TCADCanvas* Canvas);
-// The "<V" lines first, then the "<F" lines.
+// The "<V" lines first, then the "<F" lines; vertices missing before the
+// first face line are the origin.
 std::unique_ptr<TCADPolyfaceMesh> StreamLoadPolyfaceMesh(std::string_view StartLine, TVLMLLines Lines,
                                                          TCADCanvas* Canvas);
 

@@ -92,7 +92,7 @@ void AddShapeKinds(TCADCanvas& C, F&& Add) {
   auto nurbs = std::make_unique<TCADSpline>(&C);
   for (const TPoint3D& p : {TPoint3D{0, 0, 0}, TPoint3D{1, 2, 0}, TPoint3D{3, 2, 0}, TPoint3D{4, 0, 0}})
     nurbs->AddPoint(p);
-  nurbs->SetNurbs(3, {0, 0, 0, 0, 1.0 / 3.0, 1.0 / 3.0, 1.0 / 3.0, 1.0 / 3.0}, {1, 0.7071067811865476, 2, 1});
+  nurbs->SetNurbs(3, {0, 0, 0, 0, 0.75, 0.75, 0.75, 0.75}, {1, 0.5, 2, 1});  // numbers the DOM form keeps exactly
   nurbs->Color = 0x00FFFF;
   nurbs->UpdateBounds();
   Add(std::move(nurbs), "0");

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "VLMLDrawingSupport.h"
+#include "core/NumberText.h"
 #include "formats/native/VLMLSurfaces.h"
 
 namespace {

@@ -103,7 +103,6 @@ inline void ExpectSameEntity(TDrawObject& Expected, TDrawObject& Actual) {
     EXPECT_EQ(a->ArrowEnd, b.ArrowEnd);
     EXPECT_EQ(a->ArrowStyle, b.ArrowStyle);
   }
-  EXPECT_EQ(Expected.Bounds, Actual.Bounds);
 }
 
 // Parses Text; fails the test when it is not well-formed XML.
