@@ -158,7 +158,7 @@ class TLoopWinding {
     BoxReset(box_);
     for (const TPoint3D& p : Loop) BoxIncludePoint(box_, p);
     const std::size_t n = Loop.size();
-    bands_ = std::max<std::size_t>(1, std::min<std::size_t>(n / 2, 4096));
+    bands_ = std::max<std::size_t>(1, std::min<std::size_t>(n, 8192));
     height_ = (box_.MaxY - box_.MinY) / static_cast<double>(bands_);
     start_.assign(bands_ + 1, 0);
     if (!(height_ > 0.0)) {
@@ -230,13 +230,23 @@ class TLoopWinding {
 // AbsTol finds the candidates.
 class TVertexTable {
  public:
-  TVertexTable(double MinX, double MinY, double Tol) : minX_(MinX), minY_(MinY), tol_(Tol) {}
+  TVertexTable(double MinX, double MinY, double Tol, std::size_t Expected)
+      : minX_(MinX), minY_(MinY), tol_(Tol), cell_(4.0 * Tol) {
+    Points.reserve(Expected);
+    cells_.reserve(Expected);
+  }
 
-  std::int32_t FindOrAdd(const TPoint3D& P) {
-    const std::int64_t cx = Cell(P.X, minX_), cy = Cell(P.Y, minY_);
+  std::int32_t FindOrAddVertex(const TPoint3D& P) {
+    // Cells are four tolerances wide: a point looks into a neighbouring cell
+    // only when it lies within a tolerance of that side.
+    const double fx = (P.X - minX_) / cell_, fy = (P.Y - minY_) / cell_;
+    const std::int64_t cx = Cell(fx), cy = Cell(fy);
+    const double rx = fx - std::floor(fx), ry = fy - std::floor(fy);
+    const std::int64_t x0 = rx < 0.25 ? -1 : 0, x1 = rx > 0.75 ? 1 : 0;
+    const std::int64_t y0 = ry < 0.25 ? -1 : 0, y1 = ry > 0.75 ? 1 : 0;
     std::int32_t best = -1;
-    for (std::int64_t dx = -1; dx <= 1; ++dx)
-      for (std::int64_t dy = -1; dy <= 1; ++dy) {
+    for (std::int64_t dx = x0; dx <= x1; ++dx)
+      for (std::int64_t dy = y0; dy <= y1; ++dy) {
         const auto it = cells_.find(Key(cx + dx, cy + dy));
         if (it == cells_.end()) continue;
         for (const std::int32_t v : it->second) {
@@ -254,15 +264,15 @@ class TVertexTable {
   TPoint3DArray Points;
 
  private:
-  std::int64_t Cell(double V, double Min) const {
-    const double f = std::floor((V - Min) / tol_);
+  static std::int64_t Cell(double F) {
+    const double f = std::floor(F);
     return f < -4e18 ? static_cast<std::int64_t>(-4e18) : f > 4e18 ? static_cast<std::int64_t>(4e18)
                                                                      : static_cast<std::int64_t>(f);
   }
   static std::uint64_t Key(std::int64_t X, std::int64_t Y) {
     return static_cast<std::uint64_t>(X) * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(Y);
   }
-  double minX_, minY_, tol_;
+  double minX_, minY_, tol_, cell_;
   std::unordered_map<std::uint64_t, std::vector<std::int32_t>> cells_;
 };
 
@@ -416,9 +426,12 @@ void ResolveWindingFaces(const TPoint3DArrayArray& Loops, std::span<const int> W
   });
 
   // Boundary sub-segments, directed with the filled side on their left.
-  TVertexTable vertices(box.MinX, box.MinY, absTol);
+  std::size_t splits = 0;
+  for (const TWRParams& t : params) splits += t.size();
+  TVertexTable vertices(box.MinX, box.MinY, absTol, edges.size() + splits);
   std::vector<TWRSeg> segs;
   std::unordered_set<std::uint64_t> seen;
+  seen.reserve(edges.size() + splits);
   for (std::size_t i = 0; i < edges.size(); ++i) {
     TWRParams& t = params[i];
     std::sort(t.begin(), t.end());
@@ -427,8 +440,8 @@ void ResolveWindingFaces(const TPoint3DArrayArray& Loops, std::span<const int> W
     TPoint3D from = e.P0;
     for (std::size_t k = 0; k <= t.size(); ++k) {
       const TPoint3D to = k < t.size() ? TPoint3D{e.P0.X + t[k] * dx, e.P0.Y + t[k] * dy, 0.0} : e.P1;
-      const std::int32_t a = vertices.FindOrAdd(from);
-      const std::int32_t b = vertices.FindOrAdd(to);
+      const std::int32_t a = vertices.FindOrAddVertex(from);
+      const std::int32_t b = vertices.FindOrAddVertex(to);
       from = to;
       if (a == b) continue;
       const TPoint3D& pa = vertices.Points[static_cast<std::size_t>(a)];
@@ -570,6 +583,18 @@ int InsertAfter(std::vector<TGHVert>& Pool, int After, double X, double Y, doubl
   return index;
 }
 
+// Whether the point lies inside the polygon of a vertex list (its input and
+// intersection vertices in list order).
+bool PointInGHList(const std::vector<TGHVert>& Pool, int First, double X, double Y) {
+  TPoint3DArray pts;
+  int v = First;
+  do {
+    pts.push_back(TPoint3D{Pool[static_cast<std::size_t>(v)].X, Pool[static_cast<std::size_t>(v)].Y, 0.0});
+    v = Pool[static_cast<std::size_t>(v)].Next;
+  } while (v != First && pts.size() <= Pool.size());
+  return PointInPolygon2D(pts, X, Y);
+}
+
 bool SegmentCrossing(const TPoint3D& A, const TPoint3D& A2, const TPoint3D& B, const TPoint3D& B2, double& AlphaA,
                      double& AlphaB) {
   const double den = (A2.Y - A.Y) * (B2.X - B.X) - (A2.X - A.X) * (B2.Y - B.Y);
@@ -658,20 +683,37 @@ double PolygonOverlap(const TPoint3DArray& A, const TPoint3DArray& B, TPoint3DAr
   const std::vector<int> na = BuildList(pool, a);
   const std::vector<int> nb = BuildList(pool, b);
 
+  // Every edge of A against every edge of B whose box meets its own: the
+  // grid of the winding decomposition finds the pairs. The crossings of one
+  // edge are ordered by their parameter when inserted, so the order in
+  // which pairs are found does not matter.
+  std::vector<TWREdge> edges;
+  edges.reserve(a.size() + b.size());
+  TBoundingBox box;
+  BoxReset(box);
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    edges.push_back(TWREdge{a[i], a[(i + 1) % a.size()], 0});
+    BoxIncludePoint(box, a[i]);
+  }
+  for (std::size_t j = 0; j < b.size(); ++j) {
+    edges.push_back(TWREdge{b[j], b[(j + 1) % b.size()], 1});
+    BoxIncludePoint(box, b[j]);
+  }
   std::vector<TIR> crossings;
   crossings.reserve(128);
-  for (std::size_t i = 0; i < a.size(); ++i)
-    for (std::size_t j = 0; j < b.size(); ++j) {
-      const TPoint3D& a1 = a[i];
-      const TPoint3D& a2 = a[(i + 1) % a.size()];
-      const TPoint3D& b1 = b[j];
-      const TPoint3D& b2 = b[(j + 1) % b.size()];
-      double alphaA = 0.0, alphaB = 0.0;
-      if (!SegmentCrossing(a1, a2, b1, b2, alphaA, alphaB)) continue;
-      if (crossings.size() == crossings.capacity()) crossings.reserve(crossings.size() + 128);
-      crossings.push_back(TIR{na[i], nb[j], alphaA, alphaB, a1.X + alphaA * (a2.X - a1.X),
-                              a1.Y + alphaA * (a2.Y - a1.Y)});
-    }
+  ForEachNearPair(edges, box, 0.0, [&](std::size_t I, std::size_t J) {
+    if (edges[I].Loop == edges[J].Loop) return;
+    const std::size_t i = I, j = J - a.size();
+    const TPoint3D& a1 = a[i];
+    const TPoint3D& a2 = a[(i + 1) % a.size()];
+    const TPoint3D& b1 = b[j];
+    const TPoint3D& b2 = b[(j + 1) % b.size()];
+    double alphaA = 0.0, alphaB = 0.0;
+    if (!SegmentCrossing(a1, a2, b1, b2, alphaA, alphaB)) return;
+    if (crossings.size() == crossings.capacity()) crossings.reserve(crossings.size() + 128);
+    crossings.push_back(
+        TIR{na[i], nb[j], alphaA, alphaB, a1.X + alphaA * (a2.X - a1.X), a1.Y + alphaA * (a2.Y - a1.Y)});
+  });
   if (crossings.empty()) return OverlapWithoutCrossing(a, b, AOnly, BOnly);
 
   for (const TIR& c : crossings) {
@@ -683,7 +725,7 @@ double PolygonOverlap(const TPoint3DArray& A, const TPoint3DArray& B, TPoint3DAr
   const auto at = [&](int V) -> TGHVert& { return pool[static_cast<std::size_t>(V)]; };
 
   // Entry flags along A.
-  bool inside = PointInPolygon2D(b, at(na[0]).X, at(na[0]).Y);
+  bool inside = PointInGHList(pool, nb[0], at(na[0]).X, at(na[0]).Y);
   std::vector<int> crossingsOfA;
   for (int v = at(na[0]).Next;; v = at(v).Next) {
     if (at(v).Intersect) {
