@@ -15,7 +15,10 @@
 #include "canvas/ObjectSpatialIndex.h"
 #include "core/DebugLog.h"
 #include "core/ScopeExit.h"
+#include "entities/CAD3DFace.h"
 #include "entities/CADDrawingVars.h"
+#include "entities/CADPolyfaceMesh.h"
+#include "entities/CADWipeout.h"
 #include "entities/DrawObject.h"
 #include "entities/Layer.h"
 
@@ -89,8 +92,13 @@ bool IsConstructionLine(const TDrawObject* E) {
   return (TDocumentIndex::TypedListMask(E) & Bit(TDocumentIndex::tlXLines)) != 0;
 }
 
-// Wipeouts have no class of their own yet: none is moved.
-bool IsWipeoutEntity(const TDrawObject* /*E*/) { return false; }
+bool IsWipeoutEntity(const TDrawObject* E) { return dynamic_cast<const TCADWipeout*>(E) != nullptr; }
+
+// Faces and meshes keep their full drawing however small they are on screen
+// (they make up surfaces whose parts are each tiny).
+bool IsFaceOrMesh(const TDrawObject* E) {
+  return dynamic_cast<const TCADFace*>(E) != nullptr || dynamic_cast<const TCADPolyfaceMesh*>(E) != nullptr;
+}
 
 }  // namespace
 
@@ -236,7 +244,8 @@ void TCADCanvas::DrawEntity(TDrawObject* Entity, bool OrderedPass) {
     const TBoundingBox& b = Entity->Bounds;
     const double sw = std::fabs(FPassView.ScaleX) * (b.MaxX - b.MinX);
     const double sh = std::fabs(FPassView.ScaleY) * (b.MaxY - b.MinY);
-    const bool keepFull = (mask & Bit(TDocumentIndex::tlCulverts)) != 0 && (OrderedPass || F3DMode);
+    const bool keepFull = ((mask & Bit(TDocumentIndex::tlCulverts)) != 0 || IsFaceOrMesh(Entity)) &&
+                          (OrderedPass || F3DMode);
     if (!keepFull && sw > 0.0 && sh > 0.0 && sw < FPassDotThreshold && sh < FPassDotThreshold) {
       const TPoint p =
           ::WorldToScreen(TPoint3D{(b.MinX + b.MaxX) * 0.5, (b.MinY + b.MaxY) * 0.5, 0.0}, FPassView);

@@ -10,10 +10,13 @@
 #include "canvas/CADCanvas.h"
 #include "canvas/ObjectSpatialIndex.h"
 #include "core/NumberText.h"
+#include "entities/CAD3DPolyline.h"
 #include "entities/CADArc.h"
 #include "entities/CADCircle.h"
 #include "entities/CADDrawingVars.h"
+#include "entities/CADEllipse.h"
 #include "entities/CADPolyline.h"
+#include "entities/CADWipeout.h"
 #include "entities/Layer.h"
 
 // ===========================================================================
@@ -457,8 +460,11 @@ TPickVerdict TCADCanvas::GetPickVerdict(TDrawObject* Entity, TPickProbe& Probe, 
       if (Probe.VisitSegment(t.back(), t.front())) return finish(pvLinework);
 
     // 5. A closed outline (last point equal to the first) of more than four
-    // points; polylines are only lines.
-    const bool polyline = dynamic_cast<const TCADPolyline*>(Entity) != nullptr;
+    // points; polylines are only lines, and a wipeout masks what lies
+    // beneath it without being picked by its inside.
+    const bool polyline = dynamic_cast<const TCADPolyline*>(Entity) != nullptr ||
+                          dynamic_cast<const TCAD3DPolyline*>(Entity) != nullptr ||
+                          dynamic_cast<const TCADWipeout*>(Entity) != nullptr;
     if (t.size() > 4 && !polyline && t.back().X == t.front().X && t.back().Y == t.front().Y) {
       inside = PointInPolygonScreen(Probe.ScreenPt, ProjectAll(t.data(), t.size() - 1, Probe.View));
       if (inside && IsFramedPickClass(Entity)) return finish(pvLinework);
@@ -468,7 +474,8 @@ TPickVerdict TCADCanvas::GetPickVerdict(TDrawObject* Entity, TPickProbe& Probe, 
     // 6. Grip points, except for circles, arcs and ellipses, whose centre
     // grip is no linework.
     const auto* circle = dynamic_cast<const TCADCircle*>(Entity);
-    const bool curve = circle != nullptr || dynamic_cast<const TCADArc*>(Entity) != nullptr;
+    const bool curve = circle != nullptr || dynamic_cast<const TCADArc*>(Entity) != nullptr ||
+                       dynamic_cast<const TCADEllipse*>(Entity) != nullptr;
     if (!curve) {
       TPoint3DArray grips;
       Entity->GetGripPoints(grips);

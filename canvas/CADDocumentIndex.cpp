@@ -9,11 +9,14 @@
 
 #include "core/ParallelFor.h"
 #include "core/ScopeExit.h"
+#include "entities/CAD3DPolyline.h"
 #include "entities/CADArc.h"
 #include "entities/CADCircle.h"
 #include "entities/CADLine.h"
 #include "entities/CADPoint.h"
 #include "entities/CADPolyline.h"
+#include "entities/CADXLine.h"
+#include "render/MeshSource.h"
 
 namespace velmo {
 
@@ -399,17 +402,19 @@ std::uint32_t TDocumentIndex::TypedListMask(const TDrawObject* Entity) {
   std::uint32_t mask = 0;
   // Lists of entity classes that exist so far. The others stay empty until
   // their classes arrive:
-  //   mesh and 3-D polyline sources   - with the 3-D view interfaces
   //   section planes                  - with the section plane entity
   //   surfaces, alignments, corridors, point clouds, parcels, gradings,
   //   feature lines, survey points, culverts, profile views, section views,
   //   section sheets, tunnel section lines, point-cloud sections
   //                                   - with the civil and point-cloud objects
-  //   construction lines, 3-D polylines, inserts
-  //                                   - with those basic entities
+  //   inserts                         - with the block references
   //   viewports, texts                - with the secondary and annotation entities
+  if (dynamic_cast<const IMeshSource*>(Entity) != nullptr) mask |= 1u << tlMeshSources;
+  if (dynamic_cast<const IPolyline3DSource*>(Entity) != nullptr) mask |= 1u << tlPolyline3DSources;
+  if (dynamic_cast<const TCADXLine*>(Entity) != nullptr) mask |= 1u << tlXLines;
   if (dynamic_cast<const TCADPoint*>(Entity) != nullptr) mask |= 1u << tlPoints;
-  if (dynamic_cast<const TCADPolyline*>(Entity) != nullptr) mask |= 1u << tlPolylines;
+  if (dynamic_cast<const TCADPolyline*>(Entity) != nullptr || dynamic_cast<const TCAD3DPolyline*>(Entity) != nullptr)
+    mask |= 1u << tlPolylines;
   if (dynamic_cast<const TCADLine*>(Entity) != nullptr) mask |= 1u << tlLines;
   if (dynamic_cast<const TCADCircle*>(Entity) != nullptr) mask |= 1u << tlCircles;
   if (dynamic_cast<const TCADArc*>(Entity) != nullptr) mask |= 1u << tlArcs;
@@ -617,7 +622,7 @@ void TDocumentIndex::UpdateExtents() {
   BoxReset(Extents);
   if (Source != nullptr) {
     for (const TDrawObject* e : *Source) {
-      if (e == nullptr || BoxIsEmpty(e->Bounds)) continue;
+      if (e == nullptr || !e->InExtents || BoxIsEmpty(e->Bounds)) continue;
       BoxIncludePoint(Extents, TPoint3D{e->Bounds.MinX, e->Bounds.MinY, e->Bounds.MinZ});
       BoxIncludePoint(Extents, TPoint3D{e->Bounds.MaxX, e->Bounds.MaxY, e->Bounds.MaxZ});
     }

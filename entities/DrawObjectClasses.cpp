@@ -4,13 +4,23 @@
 #include <utility>
 
 #include "core/TextUtils.h"
+#include "entities/CAD3DFace.h"
+#include "entities/CAD3DPolyline.h"
 #include "entities/CADArc.h"
+#include "entities/CADArrow.h"
 #include "entities/CADCircle.h"
+#include "entities/CADEllipse.h"
 #include "entities/CADHatch.h"
 #include "entities/CADLine.h"
 #include "entities/CADPoint.h"
+#include "entities/CADPolyfaceMesh.h"
 #include "entities/CADShape.h"
 #include "entities/CADPolyline.h"
+#include "entities/CADRectangle.h"
+#include "entities/CADSolid.h"
+#include "entities/CADSpline.h"
+#include "entities/CADWipeout.h"
+#include "entities/CADXLine.h"
 
 using velmo::CompareTextAscii;
 using velmo::LowerAscii;
@@ -72,4 +82,14 @@ void RegisterCoreEntityClasses() {
   RegisterDrawObjectClass("Line", &CreateDrawObjectOf<TCADLine>);
   RegisterDrawObjectClass("Point", &CreateDrawObjectOf<TCADPoint>);
   RegisterDrawObjectClass("Polyline", &CreateDrawObjectOf<TCADPolyline>);
+  RegisterDrawObjectClass("Spline", &CreateDrawObjectOf<TCADSpline>);
+  RegisterDrawObjectClass("Ellipse", &CreateDrawObjectOf<TCADEllipse>);
+  RegisterDrawObjectClass("3DFace", &CreateDrawObjectOf<TCADFace>);
+  RegisterDrawObjectClass("Rectangle", &CreateDrawObjectOf<TCADRectangle>);
+  RegisterDrawObjectClass("Arrow", &CreateDrawObjectOf<TCADArrow>);
+  RegisterDrawObjectClass("XLine", &CreateDrawObjectOf<TCADXLine>);
+  RegisterDrawObjectClass("3D Polyline", &CreateDrawObjectOf<TCAD3DPolyline>);
+  RegisterDrawObjectClass("Solid", &CreateDrawObjectOf<TCADSolid>);
+  RegisterDrawObjectClass("Polyface Mesh", &CreateDrawObjectOf<TCADPolyfaceMesh>);
+  RegisterDrawObjectClass("Wipeout", &CreateDrawObjectOf<TCADWipeout>);
 }

@@ -29,6 +29,8 @@ PACKAGES=(
   libx11-dev
   libxtst-dev
   python3-ezdxf
+  python3-shapely
+  libpolyclipping-dev
   libpugixml-dev
   zlib1g-dev
   libxml2-utils

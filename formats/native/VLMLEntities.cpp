@@ -7,12 +7,12 @@
 #include "canvas/CADCanvas.h"
 #include "entities/CADBlock.h"
 #include "entities/DrawObject.h"
-#include "entities/DrawObjectClasses.h"
 #include "formats/native/VLMLEntityAttrs.h"
 #include "formats/native/VLMLGeometry.h"
 #include "formats/native/VLMLHatch.h"
 #include "formats/native/VLMLPolylines.h"
 #include "formats/native/VLMLShape.h"
+#include "formats/native/VLMLSurfaces.h"
 
 namespace {
 
@@ -22,6 +22,7 @@ using velmo::TVLMLTextWriter;
 // One row of the type table.
 struct TVLMLCodec {
   const char* TypeName;
+  TDrawObjectClass Create;
   bool (*IsKind)(const TDrawObject& Entity);
   void (*Write)(pugi::xml_node Element, TDrawObject& Entity, const TVLMLContext& Ctx);
   void (*ReadInto)(pugi::xml_node Element, TDrawObject& Entity, const TVLMLContext& Ctx);
@@ -49,7 +50,7 @@ void EmitAs(TVLMLTextWriter& Out, TDrawObject& Entity, const TVLMLContext&) {
 
 template <class T, void (*W)(pugi::xml_node, T&), void (*R)(pugi::xml_node, T&), void (*E)(TVLMLTextWriter&, T&)>
 constexpr TVLMLCodec Row(const char* TypeName) {
-  return TVLMLCodec{TypeName, &IsKindOf<T>, &WriteAs<T, W>, &ReadAs<T, R>, &EmitAs<T, E>};
+  return TVLMLCodec{TypeName, &CreateDrawObjectOf<T>, &IsKindOf<T>, &WriteAs<T, W>, &ReadAs<T, R>, &EmitAs<T, E>};
 }
 
 // In the order in which the writer tests the classes.
@@ -61,6 +62,17 @@ const TVLMLCodec kCodecs[] = {
     Row<TCADPoint, WritePointElement, velmo::ReadPointInto, EmitPointElement>("Point"),
     Row<TCADHatch, WriteHatchElement, velmo::ReadHatchInto, EmitHatchElement>("Hatch"),
     Row<TCADShape, WriteShapeElement, velmo::ReadShapeInto, EmitShapeElement>("Shape"),
+    Row<TCADSpline, WriteSplineElement, velmo::ReadSplineInto, EmitSplineElement>("Spline"),
+    Row<TCADEllipse, WriteEllipseElement, velmo::ReadEllipseInto, EmitEllipseElement>("Ellipse"),
+    Row<TCADRectangle, WriteRectangleElement, velmo::ReadRectangleInto, EmitRectangleElement>("Rectangle"),
+    Row<TCADXLine, WriteXLineElement, velmo::ReadXLineInto, EmitXLineElement>("XLine"),
+    Row<TCADArrow, WriteArrowElement, velmo::ReadArrowInto, EmitArrowElement>("Arrow"),
+    Row<TCADFace, Write3DFaceElement, velmo::Read3DFaceInto, Emit3DFaceElement>("3DFace"),
+    Row<TCADSolid, WriteSolidElement, velmo::ReadSolidInto, EmitSolidElement>("Solid"),
+    Row<TCAD3DPolyline, Write3DPolylineElement, velmo::Read3DPolylineInto, Emit3DPolylineElement>("3DPolyline"),
+    Row<TCADWipeout, WriteWipeoutElement, velmo::ReadWipeoutInto, EmitWipeoutElement>("Wipeout"),
+    Row<TCADPolyfaceMesh, WritePolyfaceMeshElement, velmo::ReadPolyfaceMeshInto, EmitPolyfaceMeshElement>(
+        "PolyfaceMesh"),
 };
 
 const TVLMLCodec* CodecOfEntity(const TDrawObject& Entity) {
@@ -92,10 +104,8 @@ std::unique_ptr<TDrawObject> ReadEntityElement(pugi::xml_node Element, TCADCanva
   const std::string type = DomGetAttr(Element, "type", "");
   const TVLMLCodec* codec = CodecOfType(type);
   if (!codec) return nullptr;
-  std::unique_ptr<TDrawObject> entity = CreateDrawObjectByName(type, Canvas);
-  // A registry entry of another class under this name cannot take the
-  // kind's fields.
-  if (!entity || !codec->IsKind(*entity)) return nullptr;
+  std::unique_ptr<TDrawObject> entity = codec->Create(Canvas);
+  if (!entity) return nullptr;
   codec->ReadInto(Element, *entity, Ctx);
   return entity;
 }

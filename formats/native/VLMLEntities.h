@@ -6,10 +6,11 @@
 // Writing tests the entity's class against the rows in table order (the
 // first row whose class the entity is wins); an entity of no listed class is
 // written with its common attributes and type "Unknown". Reading compares
-// `type` exactly (letter case counts) with the rows, makes the entity
-// through the entity class registry (core/DrawObjectClasses.h) and lets the
-// row's reader fill it; unknown types, "Unknown" and a missing `type` give
-// nullptr. The common attributes are not read here: callers apply
+// `type` exactly (letter case counts) with the rows, makes the entity of the
+// row's class (the format's type names are its own: "3DPolyline" and
+// "PolyfaceMesh" are registered as "3D Polyline" and "Polyface Mesh") and
+// lets the row's reader fill it; unknown types, "Unknown" and a missing
+// `type` give nullptr. The common attributes are not read here: callers apply
 // DomReadEntityAttrs to what they get.
 #pragma once
 

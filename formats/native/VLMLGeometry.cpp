@@ -1,6 +1,7 @@
 #include "formats/native/VLMLGeometry.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "canvas/CADCanvas.h"
 #include "formats/native/VLMLEntityAttrs.h"
@@ -43,6 +44,47 @@ void ReadCircleInto(pugi::xml_node Element, TCADCircle& Circle) {
   Circle.SetCenter(DomReadPointChild(Element, "Center"));
   if (const pugi::xml_node n = DomFindChild(Element, "Normal")) Circle.SetNormal(DomReadPointAttrs(n));
   Circle.UpdateBounds();
+}
+
+void ReadEllipseInto(pugi::xml_node Element, TCADEllipse& Ellipse) {
+  Ellipse.RadiusX = DomGetFloat(Element, "radiusX", 1.0);
+  Ellipse.RadiusY = DomGetFloat(Element, "radiusY", 0.5);
+  Ellipse.Rotation = DomGetFloat(Element, "rotation", 0.0);
+  Ellipse.SetCenter(DomReadPointChild(Element, "Center"));
+  const double start = DomGetFloat(Element, "startParam", 0.0);
+  double end = DomGetFloat(Element, "endParam", 2.0 * std::numbers::pi);
+  // The DOM number text keeps 15 digits: a full turn written as 2 pi reads
+  // back as 2 pi, not as the 15-digit number short of it.
+  if (start == 0.0 && std::fabs(end - 2.0 * std::numbers::pi) < 1e-13) end = 2.0 * std::numbers::pi;
+  Ellipse.SetArcAngles(start, end);
+}
+
+void ReadRectangleInto(pugi::xml_node Element, TCADRectangle& Rectangle) {
+  Rectangle.ClearPoints();
+  Rectangle.AddPoint(DomReadPointChild(Element, "P1"));
+  Rectangle.AddPoint(DomReadPointChild(Element, "P2"));
+  Rectangle.UpdateBounds();
+}
+
+void ReadArrowInto(pugi::xml_node Element, TCADArrow& Arrow) {
+  Arrow.ClearPoints();
+  Arrow.AddPoint(DomReadPointChild(Element, "Start"));
+  Arrow.AddPoint(DomReadPointChild(Element, "End"));
+  Arrow.ArrowStart = DomGetBool(Element, "arrowStart", false);
+  Arrow.ArrowEnd = DomGetBool(Element, "arrowEnd", true);
+  Arrow.ArrowSize = DomGetFloat(Element, "arrowSize", 5.0);
+  Arrow.ArrowStyle = ArrowStyleFromName(DomGetAttr(Element, "arrowStyle", "Open")) == asFilled ? asFilled : asOpen;
+  Arrow.UpdateBounds();
+}
+
+TPoint3D XLineDirPoint(const TPoint3D& P) { return P == TPoint3D{} ? TPoint3D{1.0, 0.0, 0.0} : P; }
+
+void ReadXLineInto(pugi::xml_node Element, TCADXLine& XLine) {
+  XLine.ClearPoints();
+  XLine.AddPoint(DomReadPointChild(Element, "PassPoint"));
+  XLine.AddPoint(XLineDirPoint(DomReadPointChild(Element, "DirPoint")));
+  XLine.IsRay = DomGetBool(Element, "isRay", false);
+  XLine.UpdateBounds();
 }
 
 }  // namespace velmo
@@ -138,5 +180,110 @@ void EmitCircleElement(velmo::TVLMLTextWriter& Out, TCADCircle& Circle) {
   Out.WriteLine(line + ">");
   StreamWritePointChild(Out, "Center", Circle.GetCenter());
   if (!velmo::IsDefaultNormal(Circle.Normal)) StreamWritePointChild(Out, "Normal", Circle.Normal);
+  Out.WriteLine("</Entity>");
+}
+
+// --- Ellipse ----------------------------------------------------------------------------
+
+void WriteEllipseElement(pugi::xml_node Element, TCADEllipse& Ellipse) {
+  DomSetAttr(Element, "type", "Ellipse");
+  DomSetFloat(Element, "radiusX", Ellipse.RadiusX);
+  DomSetFloat(Element, "radiusY", Ellipse.RadiusY);
+  DomSetFloat(Element, "rotation", Ellipse.Rotation);
+  DomSetFloat(Element, "startParam", Ellipse.StartParam);
+  DomSetFloat(Element, "endParam", Ellipse.EndParam);
+  DomWritePointChild(Element, "Center", Ellipse.GetCenter());
+}
+
+std::unique_ptr<TCADEllipse> ReadEllipseElement(pugi::xml_node Element, TCADCanvas* Canvas) {
+  auto ellipse = std::make_unique<TCADEllipse>(Canvas);
+  velmo::ReadEllipseInto(Element, *ellipse);
+  return ellipse;
+}
+
+void EmitEllipseElement(velmo::TVLMLTextWriter& Out, TCADEllipse& Ellipse) {
+  std::string line = velmo::StreamEntityStart("Ellipse", Ellipse);
+  velmo::StreamAppendAttr(line, "radiusX", StreamFloatText(Ellipse.RadiusX));
+  velmo::StreamAppendAttr(line, "radiusY", StreamFloatText(Ellipse.RadiusY));
+  velmo::StreamAppendAttr(line, "rotation", StreamFloatText(Ellipse.Rotation));
+  velmo::StreamAppendAttr(line, "startParam", StreamFloatText(Ellipse.StartParam));
+  velmo::StreamAppendAttr(line, "endParam", StreamFloatText(Ellipse.EndParam));
+  Out.WriteLine(line + ">");
+  StreamWritePointChild(Out, "Center", Ellipse.GetCenter());
+  Out.WriteLine("</Entity>");
+}
+
+// --- Rectangle --------------------------------------------------------------------------
+
+void WriteRectangleElement(pugi::xml_node Element, TCADRectangle& Rectangle) {
+  DomSetAttr(Element, "type", "Rectangle");
+  DomWritePointChild(Element, "P1", Rectangle.GetPoint(0));
+  DomWritePointChild(Element, "P2", Rectangle.GetPoint(1));
+}
+
+std::unique_ptr<TCADRectangle> ReadRectangleElement(pugi::xml_node Element, TCADCanvas* Canvas) {
+  auto rectangle = std::make_unique<TCADRectangle>(Canvas);
+  velmo::ReadRectangleInto(Element, *rectangle);
+  return rectangle;
+}
+
+void EmitRectangleElement(velmo::TVLMLTextWriter& Out, TCADRectangle& Rectangle) {
+  Out.WriteLine(velmo::StreamEntityStart("Rectangle", Rectangle) + ">");
+  StreamWritePointChild(Out, "P1", Rectangle.GetPoint(0));
+  StreamWritePointChild(Out, "P2", Rectangle.GetPoint(1));
+  Out.WriteLine("</Entity>");
+}
+
+// --- Arrow ------------------------------------------------------------------------------
+
+void WriteArrowElement(pugi::xml_node Element, TCADArrow& Arrow) {
+  DomSetAttr(Element, "type", "Arrow");
+  DomWritePointChild(Element, "Start", Arrow.GetPoint(0));
+  DomWritePointChild(Element, "End", Arrow.GetPoint(1));
+  DomSetBool(Element, "arrowStart", Arrow.ArrowStart);
+  DomSetBool(Element, "arrowEnd", Arrow.ArrowEnd);
+  DomSetFloat(Element, "arrowSize", Arrow.ArrowSize);
+  DomSetAttr(Element, "arrowStyle", ArrowStyleToName(Arrow.ArrowStyle));
+}
+
+std::unique_ptr<TCADArrow> ReadArrowElement(pugi::xml_node Element, TCADCanvas* Canvas) {
+  auto arrow = std::make_unique<TCADArrow>(Canvas);
+  velmo::ReadArrowInto(Element, *arrow);
+  return arrow;
+}
+
+void EmitArrowElement(velmo::TVLMLTextWriter& Out, TCADArrow& Arrow) {
+  std::string line = velmo::StreamEntityStart("Arrow", Arrow);
+  velmo::StreamAppendAttr(line, "arrowStart", Arrow.ArrowStart ? "true" : "false");
+  velmo::StreamAppendAttr(line, "arrowEnd", Arrow.ArrowEnd ? "true" : "false");
+  velmo::StreamAppendAttr(line, "arrowSize", StreamFloatText(Arrow.ArrowSize));
+  velmo::StreamAppendAttr(line, "arrowStyle", ArrowStyleToName(Arrow.ArrowStyle));
+  Out.WriteLine(line + ">");
+  StreamWritePointChild(Out, "Start", Arrow.GetPoint(0));
+  StreamWritePointChild(Out, "End", Arrow.GetPoint(1));
+  Out.WriteLine("</Entity>");
+}
+
+// --- Construction line ------------------------------------------------------------------
+
+void WriteXLineElement(pugi::xml_node Element, TCADXLine& XLine) {
+  DomSetAttr(Element, "type", "XLine");
+  if (XLine.IsRay) DomSetAttr(Element, "isRay", "true");
+  DomWritePointChild(Element, "PassPoint", XLine.GetPoint(0));
+  DomWritePointChild(Element, "DirPoint", XLine.GetPoint(1));
+}
+
+std::unique_ptr<TCADXLine> ReadXLineElement(pugi::xml_node Element, TCADCanvas* Canvas) {
+  auto xline = std::make_unique<TCADXLine>(Canvas);
+  velmo::ReadXLineInto(Element, *xline);
+  return xline;
+}
+
+void EmitXLineElement(velmo::TVLMLTextWriter& Out, TCADXLine& XLine) {
+  std::string line = velmo::StreamEntityStart("XLine", XLine);
+  if (XLine.IsRay) velmo::StreamAppendAttr(line, "isRay", "true");
+  Out.WriteLine(line + ">");
+  StreamWritePointChild(Out, "PassPoint", XLine.GetPoint(0));
+  StreamWritePointChild(Out, "DirPoint", XLine.GetPoint(1));
   Out.WriteLine("</Entity>");
 }

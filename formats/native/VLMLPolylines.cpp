@@ -6,6 +6,7 @@
 #include "core/NumberText.h"
 #include "formats/native/VLMLEntityAttrs.h"
 #include "formats/native/VLMLGeometry.h"
+#include "formats/native/VLMLHatch.h"
 
 namespace {
 
@@ -99,6 +100,41 @@ void ApplyWidthsText(TCADPolyline& Polyline, std::string_view Text) {
   });
 }
 
+std::string NumberListText(const std::vector<double>& Values, bool Exact) {
+  std::string text;
+  for (std::size_t i = 0; i < Values.size(); ++i) {
+    if (i > 0) text += ',';
+    text += Exact ? StreamFloatText(Values[i]) : DomFloatText(Values[i]);
+  }
+  return text;
+}
+
+void ApplySplineNurbs(TCADSpline& Spline, bool Nurbs, std::int32_t Degree, std::string_view KnotsText,
+                      std::string_view WeightsText) {
+  if (!Nurbs || Degree < 1 || Degree > MaxNurbsDegree) return;
+  Spline.SetNurbs(Degree, ParseNumberList(KnotsText), ParseNumberList(WeightsText));
+}
+
+void ReadSplineInto(pugi::xml_node Element, TCADSpline& Spline) {
+  Spline.SetClosed(DomGetBool(Element, "closed", false));
+  Spline.SetTension(DomGetFloat(Element, "tension", 0.5));
+  Spline.SetSteps(ReadSplineSteps(Element, "steps", 20));
+  Spline.ShowPoints = DomGetBool(Element, "showPoints", false);
+  DomReadPoints(Element, Spline, false);
+  ApplySplineNurbs(Spline, DomGetBool(Element, "nurbs", false), DomGetInt(Element, "degree", 3),
+                   DomGetAttr(Element, "knots", ""), DomGetAttr(Element, "weights", ""));
+  Spline.UpdateBounds();
+}
+
+void Read3DPolylineInto(pugi::xml_node Element, TCAD3DPolyline& Polyline) {
+  Polyline.Closed = DomGetBool(Element, "closed", false);
+  Polyline.SplineFlag = DomGetBool(Element, "splineFlag", false);
+  Polyline.SplineSteps = ReadSplineSteps(Element, "splineSteps", 20);
+  Polyline.SplineType = DomGetInt(Element, "splineType", 6);
+  DomReadPoints(Element, Polyline, false);
+  Polyline.UpdateBounds();
+}
+
 void ReadPolylineInto(pugi::xml_node Element, TCADPolyline& Polyline) {
   Polyline.Closed = DomGetBool(Element, "closed", false);
   Polyline.SplineFlag = DomGetBool(Element, "splineFlag", false);
@@ -175,5 +211,75 @@ void EmitPolylineElement(velmo::TVLMLTextWriter& Out, TCADPolyline& Polyline) {
   if (Polyline.LinetypeGeneration) StreamAppendAttr(line, "linetypeGen", "true");
   Out.WriteLine(line + ">");
   StreamWritePointList(Out, Polyline, true);
+  Out.WriteLine("</Entity>");
+}
+
+// --- Spline element ------------------------------------------------------------------
+
+void WriteSplineElement(pugi::xml_node Element, TCADSpline& Spline) {
+  DomSetAttr(Element, "type", "Spline");
+  DomSetBool(Element, "closed", Spline.Closed);
+  DomSetFloat(Element, "tension", Spline.Tension);
+  DomSetInt(Element, "steps", Spline.Steps);
+  DomSetBool(Element, "showPoints", Spline.ShowPoints);
+  if (Spline.IsNurbs) {
+    DomSetAttr(Element, "nurbs", "true");
+    DomSetInt(Element, "degree", Spline.Degree);
+    DomSetAttr(Element, "knots", velmo::NumberListText(Spline.Knots, false));
+    if (!Spline.Weights.empty()) DomSetAttr(Element, "weights", velmo::NumberListText(Spline.Weights, false));
+  }
+  DomWritePoints(Element, Spline, false);
+}
+
+std::unique_ptr<TCADSpline> ReadSplineElement(pugi::xml_node Element, TCADCanvas* Canvas) {
+  auto spline = std::make_unique<TCADSpline>(Canvas);
+  velmo::ReadSplineInto(Element, *spline);
+  return spline;
+}
+
+void EmitSplineElement(velmo::TVLMLTextWriter& Out, TCADSpline& Spline) {
+  using velmo::StreamAppendAttr;
+  std::string line = velmo::StreamEntityStart("Spline", Spline);
+  StreamAppendAttr(line, "closed", Spline.Closed ? "true" : "false");
+  StreamAppendAttr(line, "tension", StreamFloatText(Spline.Tension));
+  StreamAppendAttr(line, "steps", velmo::IntToStr(Spline.Steps));
+  StreamAppendAttr(line, "showPoints", Spline.ShowPoints ? "true" : "false");
+  if (Spline.IsNurbs) {
+    StreamAppendAttr(line, "nurbs", "true");
+    StreamAppendAttr(line, "degree", velmo::IntToStr(Spline.Degree));
+    StreamAppendAttr(line, "knots", velmo::NumberListText(Spline.Knots, true));
+    if (!Spline.Weights.empty()) StreamAppendAttr(line, "weights", velmo::NumberListText(Spline.Weights, true));
+  }
+  Out.WriteLine(line + ">");
+  StreamWritePointList(Out, Spline, false);
+  Out.WriteLine("</Entity>");
+}
+
+// --- 3-D polyline element --------------------------------------------------------------
+
+void Write3DPolylineElement(pugi::xml_node Element, TCAD3DPolyline& Polyline) {
+  DomSetAttr(Element, "type", "3DPolyline");
+  DomSetBool(Element, "closed", Polyline.Closed);
+  DomSetBool(Element, "splineFlag", Polyline.SplineFlag);
+  DomSetInt(Element, "splineSteps", Polyline.SplineSteps);
+  if (Polyline.SplineFlag) DomSetInt(Element, "splineType", Polyline.SplineType);
+  DomWritePoints(Element, Polyline, false);
+}
+
+std::unique_ptr<TCAD3DPolyline> Read3DPolylineElement(pugi::xml_node Element, TCADCanvas* Canvas) {
+  auto polyline = std::make_unique<TCAD3DPolyline>(Canvas);
+  velmo::Read3DPolylineInto(Element, *polyline);
+  return polyline;
+}
+
+void Emit3DPolylineElement(velmo::TVLMLTextWriter& Out, TCAD3DPolyline& Polyline) {
+  using velmo::StreamAppendAttr;
+  std::string line = velmo::StreamEntityStart("3DPolyline", Polyline);
+  StreamAppendAttr(line, "closed", Polyline.Closed ? "true" : "false");
+  StreamAppendAttr(line, "splineFlag", Polyline.SplineFlag ? "true" : "false");
+  StreamAppendAttr(line, "splineSteps", velmo::IntToStr(Polyline.SplineSteps));
+  if (Polyline.SplineFlag) StreamAppendAttr(line, "splineType", velmo::IntToStr(Polyline.SplineType));
+  Out.WriteLine(line + ">");
+  StreamWritePointList(Out, Polyline, false);
   Out.WriteLine("</Entity>");
 }

@@ -1,12 +1,15 @@
 #include "formats/native/VLMLStreamReaders.h"
 
 #include <algorithm>
+#include <numbers>
 
 #include "canvas/CADCanvas.h"
 #include "entities/DrawObject.h"
+#include "formats/native/VLMLGeometry.h"
 #include "formats/native/VLMLHatch.h"
 #include "formats/native/VLMLPolylines.h"
 #include "formats/native/VLMLShape.h"
+#include "formats/native/VLMLSurfaces.h"
 #include "render/HatchPatterns.h"
 
 namespace {
@@ -48,6 +51,87 @@ std::unique_ptr<TCADPoint> LoadPoint(const TStartTag& S, TVLMLLines Lines, TCADC
   point->MarkerStyle = PointStyleFromName(S.Attr("pointStyle", "Dot"));
   point->MarkerSize = S.Float("pointSize", 0.0);
   return point;
+}
+
+std::unique_ptr<TCADEllipse> LoadEllipse(const TStartTag& S, TVLMLLines Lines, TCADCanvas* Canvas) {
+  auto ellipse = std::make_unique<TCADEllipse>(Canvas, ReadChildPoint(Lines, "Center"), S.Float("radiusX", 1.0),
+                                               S.Float("radiusY", 0.5), S.Float("rotation", 0.0));
+  ellipse->SetArcAngles(S.Float("startParam", 0.0), S.Float("endParam", 2.0 * std::numbers::pi));
+  return ellipse;
+}
+
+std::unique_ptr<TCADRectangle> LoadRectangle(const TStartTag&, TVLMLLines Lines, TCADCanvas* Canvas) {
+  const TPoint3D p2 = ReadChildPoint(Lines, "P2");
+  const TPoint3D p1 = ReadChildPoint(Lines, "P1");
+  auto rectangle = std::make_unique<TCADRectangle>(Canvas, p1, p2);
+  rectangle->UpdateBounds();
+  return rectangle;
+}
+
+std::unique_ptr<TCADXLine> LoadXLine(const TStartTag& S, TVLMLLines Lines, TCADCanvas* Canvas) {
+  const TPoint3D pass = ReadChildPoint(Lines, "PassPoint");
+  const TPoint3D dir = velmo::XLineDirPoint(ReadChildPoint(Lines, "DirPoint"));
+  auto xline = std::make_unique<TCADXLine>(Canvas, pass, dir);
+  xline->IsRay = S.Bool("isRay", false);
+  xline->UpdateBounds();
+  return xline;
+}
+
+std::unique_ptr<TCADArrow> LoadArrow(const TStartTag& S, TVLMLLines Lines, TCADCanvas* Canvas) {
+  const TPoint3D end = ReadChildPoint(Lines, "End");
+  const TPoint3D start = ReadChildPoint(Lines, "Start");
+  auto arrow = std::make_unique<TCADArrow>(Canvas, start, end);
+  arrow->ArrowStart = S.Bool("arrowStart", false);
+  arrow->ArrowEnd = S.Bool("arrowEnd", true);
+  arrow->ArrowSize = S.Float("arrowSize", 5.0);
+  arrow->ArrowStyle = ArrowStyleFromName(S.Attr("arrowStyle", "Open")) == asFilled ? asFilled : asOpen;
+  arrow->UpdateBounds();
+  return arrow;
+}
+
+std::int32_t StreamSplineSteps(const TStartTag& S, const char* Name) {
+  const std::int32_t steps = S.Int(Name, 20);
+  return (steps >= 1 && steps <= velmo::MaxSplineSteps) ? steps : 20;
+}
+
+std::unique_ptr<TCADSpline> LoadSpline(const TStartTag& S, TVLMLLines Lines, TCADCanvas* Canvas) {
+  auto spline = std::make_unique<TCADSpline>(Canvas);
+  spline->SetClosed(S.Bool("closed", false));
+  spline->SetTension(S.Float("tension", 0.5));
+  spline->SetSteps(StreamSplineSteps(S, "steps"));
+  spline->ShowPoints = S.Bool("showPoints", false);
+  ReadPointsList(Lines, *spline, false);
+  velmo::ApplySplineNurbs(*spline, S.Bool("nurbs", false), S.Int("degree", 3), S.Attr("knots", ""),
+                          S.Attr("weights", ""));
+  spline->UpdateBounds();
+  return spline;
+}
+
+std::unique_ptr<TCAD3DPolyline> Load3DPolyline(const TStartTag& S, TVLMLLines Lines, TCADCanvas* Canvas) {
+  auto polyline = std::make_unique<TCAD3DPolyline>(Canvas);
+  polyline->Closed = S.Bool("closed", false);
+  polyline->SplineFlag = S.Bool("splineFlag", false);
+  polyline->SplineSteps = StreamSplineSteps(S, "splineSteps");
+  polyline->SplineType = S.Int("splineType", 6);
+  ReadPointsList(Lines, *polyline, false);
+  polyline->UpdateBounds();
+  return polyline;
+}
+
+std::unique_ptr<TCADFace> Load3DFace(const TStartTag& S, TVLMLLines Lines, TCADCanvas* Canvas) {
+  return StreamLoad3DFace(S.Line(), Lines, Canvas);
+}
+
+std::unique_ptr<TCADSolid> LoadSolid(const TStartTag&, TVLMLLines Lines, TCADCanvas* Canvas) {
+  return StreamLoadSolid(Lines, Canvas);
+}
+
+std::unique_ptr<TCADWipeout> LoadWipeout(const TStartTag& S, TVLMLLines Lines, TCADCanvas* Canvas) {
+  return StreamLoadWipeout(S.Line(), Lines, Canvas);
+}
+
+std::unique_ptr<TCADPolyfaceMesh> LoadPolyfaceMesh(const TStartTag& S, TVLMLLines Lines, TCADCanvas* Canvas) {
+  return StreamLoadPolyfaceMesh(S.Line(), Lines, Canvas);
 }
 
 // --- Polyline ---------------------------------------------------------------------------
@@ -173,6 +257,26 @@ std::unique_ptr<TCADPoint> StreamLoadPoint(std::string_view StartLine, TVLMLLine
 std::unique_ptr<TCADPolyline> StreamLoadPolyline(std::string_view StartLine, TVLMLLines Lines, TCADCanvas* Canvas) {
   return LoadPolyline(TStartTag(StartLine), Lines, Canvas);
 }
+std::unique_ptr<TCADEllipse> StreamLoadEllipse(std::string_view StartLine, TVLMLLines Lines, TCADCanvas* Canvas) {
+  return LoadEllipse(TStartTag(StartLine), Lines, Canvas);
+}
+std::unique_ptr<TCADRectangle> StreamLoadRectangle(std::string_view StartLine, TVLMLLines Lines,
+                                                   TCADCanvas* Canvas) {
+  return LoadRectangle(TStartTag(StartLine), Lines, Canvas);
+}
+std::unique_ptr<TCADXLine> StreamLoadXLine(std::string_view StartLine, TVLMLLines Lines, TCADCanvas* Canvas) {
+  return LoadXLine(TStartTag(StartLine), Lines, Canvas);
+}
+std::unique_ptr<TCADArrow> StreamLoadArrow(std::string_view StartLine, TVLMLLines Lines, TCADCanvas* Canvas) {
+  return LoadArrow(TStartTag(StartLine), Lines, Canvas);
+}
+std::unique_ptr<TCADSpline> StreamLoadSpline(std::string_view StartLine, TVLMLLines Lines, TCADCanvas* Canvas) {
+  return LoadSpline(TStartTag(StartLine), Lines, Canvas);
+}
+std::unique_ptr<TCAD3DPolyline> StreamLoad3DPolyline(std::string_view StartLine, TVLMLLines Lines,
+                                                     TCADCanvas* Canvas) {
+  return Load3DPolyline(TStartTag(StartLine), Lines, Canvas);
+}
 std::unique_ptr<TCADHatch> StreamLoadHatch(std::string_view StartLine, TVLMLLines Lines, TCADCanvas* Canvas) {
   return LoadHatch(TStartTag(StartLine), Lines, Canvas);
 }
@@ -199,6 +303,16 @@ constexpr TStreamRow kReaders[] = {
     {"Circle", &Reader<TCADCircle, LoadCircle>}, {"Polyline", &Reader<TCADPolyline, LoadPolyline>},
     {"Point", &Reader<TCADPoint, LoadPoint>},    {"Hatch", &Reader<TCADHatch, LoadHatch>},
     {"Shape", &Reader<TCADShape, velmo::LoadShape>},
+    {"Spline", &Reader<TCADSpline, LoadSpline>},
+    {"Ellipse", &Reader<TCADEllipse, LoadEllipse>},
+    {"Rectangle", &Reader<TCADRectangle, LoadRectangle>},
+    {"XLine", &Reader<TCADXLine, LoadXLine>},
+    {"Arrow", &Reader<TCADArrow, LoadArrow>},
+    {"3DFace", &Reader<TCADFace, Load3DFace>},
+    {"Solid", &Reader<TCADSolid, LoadSolid>},
+    {"3DPolyline", &Reader<TCAD3DPolyline, Load3DPolyline>},
+    {"Wipeout", &Reader<TCADWipeout, LoadWipeout>},
+    {"PolyfaceMesh", &Reader<TCADPolyfaceMesh, LoadPolyfaceMesh>},
 };
 
 }  // namespace

@@ -5,21 +5,28 @@
 // afterwards). They read exactly the line form the streamed writers
 // (Emit…Element) produce; missing or malformed values take their defaults
 // and nothing raises for bad text.
+// The readers of the face, solid, wipeout and polyface-mesh elements live
+// beside their writers (VLMLSurfaces.h) and are listed in the same table.
 //
-// Types whose entity classes do not exist yet ("Spline", "3DPolyline",
-// "Shape", "Ellipse", "Rectangle", "XLine", "Arrow", "3DFace", "Solid", texts,
-// civil kinds, ...) have no reader here; the loader skips their elements.
+// Types whose entity classes do not exist yet ("Shape", texts, civil kinds,
+// ...) have no reader here; the loader skips their elements.
 #pragma once
 
 #include <memory>
 #include <string_view>
 
+#include "entities/CAD3DPolyline.h"
 #include "entities/CADArc.h"
+#include "entities/CADArrow.h"
 #include "entities/CADCircle.h"
+#include "entities/CADEllipse.h"
 #include "entities/CADHatch.h"
 #include "entities/CADLine.h"
 #include "entities/CADPoint.h"
 #include "entities/CADPolyline.h"
+#include "entities/CADRectangle.h"
+#include "entities/CADSpline.h"
+#include "entities/CADXLine.h"
 #include "formats/native/VLMLStream.h"
 
 class TCADCanvas;
@@ -39,6 +46,24 @@ std::unique_ptr<TCADPoint> StreamLoadPoint(std::string_view StartLine, TVLMLLine
 // splineType, tangents, curveFit, the normal (only when normalZ is given),
 // and the later additions widths and linetypeGen.
 std::unique_ptr<TCADPolyline> StreamLoadPolyline(std::string_view StartLine, TVLMLLines Lines, TCADCanvas* Canvas);
+// radiusX (1), radiusY (0.5), rotation (0), child Center, then startParam
+// (0) and endParam (2 pi) set together.
+std::unique_ptr<TCADEllipse> StreamLoadEllipse(std::string_view StartLine, TVLMLLines Lines, TCADCanvas* Canvas);
+// Children P1 and P2.
+std::unique_ptr<TCADRectangle> StreamLoadRectangle(std::string_view StartLine, TVLMLLines Lines,
+                                                   TCADCanvas* Canvas);
+// Children PassPoint and DirPoint (the origin reads as (1, 0, 0)), isRay.
+std::unique_ptr<TCADXLine> StreamLoadXLine(std::string_view StartLine, TVLMLLines Lines, TCADCanvas* Canvas);
+// Children Start and End; arrowStart (false), arrowEnd (true), arrowSize
+// (5), arrowStyle ("Open").
+std::unique_ptr<TCADArrow> StreamLoadArrow(std::string_view StartLine, TVLMLLines Lines, TCADCanvas* Canvas);
+// closed, tension (0.5), steps (1..4096, else 20), showPoints, the Points
+// list, and the NURBS record (nurbs, degree, knots, weights) when present.
+std::unique_ptr<TCADSpline> StreamLoadSpline(std::string_view StartLine, TVLMLLines Lines, TCADCanvas* Canvas);
+// closed, splineFlag, splineSteps (1..4096, else 20), splineType (6), the
+// Points list.
+std::unique_ptr<TCAD3DPolyline> StreamLoad3DPolyline(std::string_view StartLine, TVLMLLines Lines,
+                                                     TCADCanvas* Canvas);
 // The outer boundary (Points), the children of ReadHatchChildren, and an
 // embedded HatchPattern (the last one of the element) or else the pattern
 // named by hatchPatternName (hatchPattern), resolved for the drawing's

@@ -71,7 +71,14 @@ TEST_P(NativeDocumentKinds, SaveOpenSaveGivesTheSameTextAndTheSameDrawing) {
   vlmltest::ExpectSameElements(fence->Elements, Canvas.GetLinetypeList().Find("FENCE")->Elements);
   EXPECT_EQ(fence->Description, "Fence ----O----GAS----");
   ASSERT_EQ(reopened.BlockCount(), 1);
-  EXPECT_EQ(reopened.GetBlock(0)->ObjectCount(), 1);
+  ASSERT_EQ(reopened.GetBlock(0)->ObjectCount(), Canvas.GetBlock(0)->ObjectCount());
+  for (int i = 0; i < Canvas.GetBlock(0)->ObjectCount(); ++i) {
+    // The DOM form keeps 15 significant digits: kinds and vertex counts.
+    TDrawObject& a = *Canvas.GetBlock(0)->Entities[i];
+    TDrawObject& b = *reopened.GetBlock(0)->Entities[i];
+    EXPECT_EQ(a.TypeName(), b.TypeName()) << i;
+    EXPECT_EQ(a.PointCount(), b.PointCount()) << i;
+  }
   EXPECT_EQ(reopened.GetCurrentLayer()->Name, "Walls");
   TUcsFrame ucs;
   reopened.GetUcsFrame(ucs);

@@ -11,14 +11,24 @@
 #include <utility>
 
 #include "VLMLTestSupport.h"
+#include "entities/CAD3DFace.h"
+#include "entities/CAD3DPolyline.h"
 #include "entities/CADArc.h"
+#include "entities/CADArrow.h"
 #include "entities/CADBlock.h"
 #include "entities/CADCircle.h"
 #include "entities/CADDrawingVars.h"
+#include "entities/CADEllipse.h"
 #include "entities/CADHatch.h"
 #include "entities/CADLine.h"
 #include "entities/CADPoint.h"
+#include "entities/CADPolyfaceMesh.h"
 #include "entities/CADPolyline.h"
+#include "entities/CADRectangle.h"
+#include "entities/CADSolid.h"
+#include "entities/CADSpline.h"
+#include "entities/CADWipeout.h"
+#include "entities/CADXLine.h"
 #include "entities/Layer.h"
 #include "entities/Ucs.h"
 #include "formats/native/VLMLDocument.h"
@@ -64,6 +74,75 @@ T* Put(TCADCanvas& C, std::unique_ptr<T> E, const char* Layer) {
   T* e = E.get();
   C.AddObject(std::move(E));
   return e;
+}
+
+// One of every form of the spline, ellipse, 3-D face, 3-D polyline,
+// rectangle, arrow, construction line, solid, polyface mesh and wipeout,
+// handed to Add with a layer name.
+template <class F>
+void AddShapeKinds(TCADCanvas& C, F&& Add) {
+  auto fit = std::make_unique<TCADSpline>(&C);
+  for (const TPoint3D& p : {TPoint3D{0, 0, 0}, TPoint3D{3, 4, 0.5}, TPoint3D{7, -1, 0}, TPoint3D{9, 2, 1}}) fit->AddPoint(p);
+  fit->SetClosed(true);
+  fit->SetTension(0.75);
+  fit->SetSteps(13);
+  fit->ShowPoints = true;
+  fit->UpdateBounds();
+  Add(std::move(fit), "Walls");
+  auto nurbs = std::make_unique<TCADSpline>(&C);
+  for (const TPoint3D& p : {TPoint3D{0, 0, 0}, TPoint3D{1, 2, 0}, TPoint3D{3, 2, 0}, TPoint3D{4, 0, 0}})
+    nurbs->AddPoint(p);
+  nurbs->SetNurbs(3, {0, 0, 0, 0, 0.75, 0.75, 0.75, 0.75}, {1, 0.5, 2, 1});  // numbers the DOM form keeps exactly
+  nurbs->Color = 0x00FFFF;
+  nurbs->UpdateBounds();
+  Add(std::move(nurbs), "0");
+  auto ellipse = std::make_unique<TCADEllipse>(&C, TPoint3D{5, 6, 1}, 4, 1.5, 33.3);
+  ellipse->SetArcAngles(0.25, 5.5);
+  Add(std::move(ellipse), "Walls");
+  Add(std::make_unique<TCADEllipse>(&C, TPoint3D{-5, 6, 0}, 1, 3, 0), "0");
+  auto face = std::make_unique<TCADFace>(&C, TPoint3D{0, 0, 0}, TPoint3D{1, 0, 1}, TPoint3D{1, 1, 2});
+  face->EdgeFlags = 5;
+  Add(std::move(face), "0");
+  Add(std::make_unique<TCADFace>(&C, TPoint3D{0, 0, 0}, TPoint3D{2, 0, 0}, TPoint3D{2, 2, 0}, TPoint3D{0, 2, 0}), "0");
+  auto poly3d = std::make_unique<TCAD3DPolyline>(&C);
+  poly3d->SetVertices({{0, 0, 0}, {1, 2, 3}, {4, 5, 6}, {7, 0, 1}});
+  poly3d->Closed = true;
+  poly3d->SplineFlag = true;
+  poly3d->SplineSteps = 8;
+  poly3d->SplineType = 5;
+  Add(std::move(poly3d), "Fence");
+  Add(std::make_unique<TCADRectangle>(&C, TPoint3D{1, 1, 0.5}, TPoint3D{-4, 3, 0.5}), "0");
+  auto arrow = std::make_unique<TCADArrow>(&C, TPoint3D{0, 0, 0}, TPoint3D{12.5, 3, 0});
+  arrow->ArrowStart = true;
+  arrow->ArrowEnd = false;
+  arrow->ArrowSize = 2.25;
+  arrow->ArrowStyle = asOpen;
+  Add(std::move(arrow), "0");
+  Add(std::make_unique<TCADArrow>(&C, TPoint3D{1, 1, 0}, TPoint3D{2, 5, 0}), "Walls");
+  auto ray = std::make_unique<TCADXLine>(&C, TPoint3D{3, 3, 0}, TPoint3D{4, 5, 0});
+  ray->IsRay = true;
+  Add(std::move(ray), "0");
+  Add(std::make_unique<TCADXLine>(&C, TPoint3D{-1, 0, 0}, TPoint3D{-1, 7, 0}), "0");
+  auto solid = TCADSolid::CreateFrom4Points(&C, {0, 0, 0}, {3, 0, 0}, {0, 3, 0}, {3, 3, 0});
+  solid->Thickness = 1.25;
+  Add(std::move(solid), "Walls");
+  Add(TCADSolid::CreateFrom3Points(&C, {5, 0, 0}, {8, 0, 0}, {5, 3, 0}), "0");
+  auto mesh = std::make_unique<TCADPolyfaceMesh>(&C);
+  TPolyfaceFaceRec quad;
+  quad.Index[0] = 1, quad.Index[1] = 2, quad.Index[2] = 3, quad.Index[3] = 4;
+  quad.Visible[0] = quad.Visible[2] = true;
+  quad.Color = TCADPolyfaceMesh::NoFaceColor;
+  TPolyfaceFaceRec tri;
+  tri.Index[0] = 2, tri.Index[1] = 3, tri.Index[2] = 5;
+  for (bool& v : tri.Visible) v = true;
+  tri.Color = 0xFF8000;
+  mesh->SetMesh({{0, 0, 0}, {4, 0, 0}, {4, 4, 1}, {0, 4, 1}, {6, 2, 3}}, {quad, tri});
+  Add(std::move(mesh), "0");
+  auto wipeout = std::make_unique<TCADWipeout>(&C);
+  for (const TPoint3D& p : {TPoint3D{-2, -2, 0}, TPoint3D{2, -2, 0}, TPoint3D{3, 1, 0}, TPoint3D{0, 3, 0}, TPoint3D{-3, 1, 0}})
+    wipeout->AddPoint(p);
+  wipeout->UpdateBounds();
+  Add(std::move(wipeout), "0");
 }
 
 // Every kind and form: lines, points, arcs, circles, polylines (plain,
@@ -216,12 +295,19 @@ inline void BuildRichDrawing(TCADCanvas& C) {
   islands->HatchDouble = true;
   islands->StorePatternOrigin(TPoint3D{1, 2, 0});
 
+  AddShapeKinds(C, [&](std::unique_ptr<TDrawObject> E, const char* Layer) { Put(C, std::move(E), Layer); });
+
   TCADBlock* door = C.AddBlock("Door", TPoint3D{1, 2, 0});
   door->Description = "a door";
   auto leaf = std::make_unique<TCADLine>(&C, TPoint3D{0, 0, 0}, TPoint3D{0.9, 0, 0});
   leaf->SetHandle("2B");
   leaf->SetLayer(walls);
   door->AddObject(std::move(leaf));
+  // The same kinds again in the block: the DOM form.
+  AddShapeKinds(C, [&](std::unique_ptr<TDrawObject> E, const char* Layer) {
+    E->SetLayer(C.GetOrCreateLayer(Layer));
+    door->AddObject(std::move(E));
+  });
 
   TUcsFrame named_ucs;
   MakeUcsFrame(TPoint3D{5, 5, 0}, TPoint3D{0, 1, 0}, TPoint3D{-1, 0, 0}, named_ucs);

@@ -16,8 +16,11 @@
 #include "canvas/CADCanvas.h"
 #include "core/Stream.h"
 #include "entities/CADAnnoScale.h"
+#include "entities/CADArrow.h"
 #include "entities/CADDrawingVars.h"
 #include "entities/CADLine.h"
+#include "entities/CADPolyfaceMesh.h"
+#include "entities/CADSpline.h"
 #include "entities/DrawObject.h"
 #include "entities/DrawObjectClasses.h"
 #include "entities/Layer.h"
@@ -79,6 +82,27 @@ inline void ExpectSameEntity(TDrawObject& Expected, TDrawObject& Actual) {
   const std::string lb = Actual.Layer ? Actual.Layer->Name : "0";
   EXPECT_EQ(la, lb);
   EXPECT_EQ(Expected.PointCount(), Actual.PointCount());
+  // What the kinds keep beside their snapshot.
+  if (const auto* m = dynamic_cast<const TCADPolyfaceMesh*>(&Expected)) {
+    const auto* n = dynamic_cast<const TCADPolyfaceMesh*>(&Actual);
+    ASSERT_NE(n, nullptr);
+    ASSERT_EQ(m->Faces.size(), n->Faces.size());
+    for (std::size_t i = 0; i < m->Faces.size(); ++i) {
+      EXPECT_TRUE(std::equal(std::begin(m->Faces[i].Index), std::end(m->Faces[i].Index), std::begin(n->Faces[i].Index)));
+      EXPECT_TRUE(
+          std::equal(std::begin(m->Faces[i].Visible), std::end(m->Faces[i].Visible), std::begin(n->Faces[i].Visible)));
+      EXPECT_EQ(m->Faces[i].Color, n->Faces[i].Color);
+    }
+  }
+  if (const auto* s = dynamic_cast<const TCADSpline*>(&Expected)) {
+    EXPECT_EQ(s->ShowPoints, dynamic_cast<const TCADSpline&>(Actual).ShowPoints);
+  }
+  if (const auto* a = dynamic_cast<const TCADArrow*>(&Expected)) {
+    const auto& b = dynamic_cast<const TCADArrow&>(Actual);
+    EXPECT_EQ(a->ArrowStart, b.ArrowStart);
+    EXPECT_EQ(a->ArrowEnd, b.ArrowEnd);
+    EXPECT_EQ(a->ArrowStyle, b.ArrowStyle);
+  }
 }
 
 // Parses Text; fails the test when it is not well-formed XML.
