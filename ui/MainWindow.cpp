@@ -524,7 +524,18 @@ std::string TMainForm::StatusText(int Index) const {
   return StatusPanels_[static_cast<std::size_t>(Index)]->text().toStdString();
 }
 
+void TMainForm::ScheduleStatusBarUpdate() {
+  if (StatusBarUpdatePending_) return;
+  StatusBarUpdatePending_ = true;
+  Post([this] {
+    // Cleared first: an update that an update causes is queued again.
+    StatusBarUpdatePending_ = false;
+    UpdateStatusBar();
+  });
+}
+
 void TMainForm::UpdateStatusBar() {
+  ++StatusBarUpdates_;
   if (StatusPanels_.empty()) return;
   TCADCanvas* canvas = ActiveCanvas();
   if (canvas == nullptr) {
@@ -540,8 +551,19 @@ void TMainForm::UpdateStatusBar() {
   const int selected = canvas->GetSelection().Count();
   SetStatusText(1, selected >= 1 ? Format("%d object(s) selected", {selected}) : std::string("No selection"));
   SetStatusText(2, Format("%d objects", {canvas->Objects().Count()}));
-  const int tool = static_cast<int>(canvas->CurrentTool);
-  SetStatusText(3, tool >= 0 && tool < 20 ? kToolNames[tool] : "");
+  // A running command is the mode: the canvas's tool is then only the kind
+  // of its preview (ARC and CIRCLE preview through a polyline band, ERASE
+  // has none), which would name the wrong mode.
+  const TCADCommandRegistry* registry =
+      canvas->CommandLineHelper != nullptr ? canvas->CommandLineHelper->Registry.get() : nullptr;
+  if (registry != nullptr && registry->IsCommandActive() && !registry->LastName.empty()) {
+    std::string name = registry->LastName;
+    if (name[0] == '.') name.erase(0, 1);
+    SetStatusText(3, name);
+  } else {
+    const int tool = static_cast<int>(canvas->CurrentTool);
+    SetStatusText(3, tool >= 0 && tool < 20 ? kToolNames[tool] : "");
+  }
   static const char* const kStates[] = {"Ready",     "Drawing...", "Adding points...", "Selecting...",
                                         "Moving...", "Panning...", "Zooming..."};
   const int state = static_cast<int>(canvas->State);
@@ -569,10 +591,17 @@ void TMainForm::CanvasViewportChanged() {
   } else {
     SetStatusText(5, "Zoom: 100%");
   }
+  // A zoom or pan moves the drawing under a still pointer: the coordinates
+  // follow.
+  if (MouseCanvas_ == canvas) CanvasMouseMoved(canvas, MouseX_, MouseY_);
 }
 
 void TMainForm::CanvasMouseMoved(TCADCanvas* Canvas, int X, int Y) {
-  if (Canvas == nullptr || ProgressActive_) return;
+  if (Canvas == nullptr) return;
+  MouseCanvas_ = Canvas;
+  MouseX_ = X;
+  MouseY_ = Y;
+  if (ProgressActive_) return;
   const TPoint3D p = Canvas->ScreenToWorld(TPoint{X, Y});
   std::string x, y;
   Canvas->FormatLength(x, p.X);
@@ -707,6 +736,7 @@ bool TMainForm::ChooseFile(TFileDialogRequest& Request) {
     dialog.selectNameFilter(filters[Request.FilterIndex - 1]);
   dialog.setAcceptMode(Request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(Request.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  if (Request.Save && !Request.ConfirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   if (!Request.DefaultExt.empty()) dialog.setDefaultSuffix(QString::fromStdString(Request.DefaultExt));
   if (!Request.InitialName.empty()) {
     const std::string folder = ExtractFilePath(Request.InitialName);

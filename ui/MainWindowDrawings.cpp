@@ -152,7 +152,7 @@ void TMainForm::CopyCanvasSettingsBack(TCADCanvas* Canvas) {
 
 void TMainForm::WireCanvasEvents(TDrawingFrame* Frame) {
   TCADCanvas* canvas = Frame->GetCanvas();
-  canvas->OnSelectionChanged = [this](TCADCanvas*, const TDrawObjectList&) { UpdateStatusBar(); };
+  canvas->OnSelectionChanged = [this](TCADCanvas*, const TDrawObjectList&) { ScheduleStatusBarUpdate(); };
   canvas->OnStateChanged = [this](TCADCanvas*, TCanvasState) { CanvasStateChanged(); };
   canvas->OnViewportChanged = [this](TCADCanvas* Sender) {
     if (Sender == ActiveCanvas()) CanvasViewportChanged();
@@ -172,6 +172,7 @@ void TMainForm::WireCanvasEvents(TDrawingFrame* Frame) {
 
 void TMainForm::DetachDrawing(TDrawingFrame* Frame) {
   TCADCanvas* canvas = Frame->GetCanvas();
+  if (MouseCanvas_ == canvas) MouseCanvas_ = nullptr;
   canvas->OnSelectionChanged = nullptr;
   canvas->OnStateChanged = nullptr;
   canvas->OnViewportChanged = nullptr;
@@ -198,7 +199,7 @@ void TMainForm::CanvasModified(TCADCanvas* Sender) {
     }
     break;
   }
-  if (Sender == ActiveCanvas()) UpdateStatusBar();
+  if (Sender == ActiveCanvas()) ScheduleStatusBarUpdate();
 }
 
 void TMainForm::CanvasStateChanged() { UpdateStatusBar(); }

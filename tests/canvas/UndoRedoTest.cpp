@@ -337,7 +337,7 @@ TEST(UndoManager, UndoAndRedoOfEveryRecordKindRestoreTheEntity) {
          auto rec = BeginEntityChange(&E);
          E.SetPoint(1, TPoint3D{0, 9, 0});
          E.Color = 0x00FF00;
-         E.Name = "changed";
+         E.EditExtra().Name = "changed";
          CommitEntityChange(&M, std::move(rec));
        }},
       // Move, then scale about the origin: undone in the other order, the
@@ -439,7 +439,7 @@ TEST(EntityStateCommand, CancelRestoresTheEntityByteForByte) {
   auto rec = BeginEntityChange(&e);
   e.SetPoint(0, TPoint3D{7, 7, 7});
   e.Color = 0x00FF00;
-  e.Name = "changed";
+  e.EditExtra().Name = "changed";
   ASSERT_NE(SnapshotBytes(e), before);
   CancelEntityChange(std::move(rec));
   EXPECT_EQ(SnapshotBytes(e), before);

@@ -239,7 +239,7 @@ TEST_F(NativeCodecTest, TextsXmlCannotHoldAreReplacedSoTheFileReopens) {
   auto line = std::make_unique<TCADLine>(&Canvas, TPoint3D{0, 0, 0}, TPoint3D{1, 0, 0});
   line->SetLayer(layer);
   line->SetName(std::string("n\x02", 2));
-  line->Description = std::string(
+  line->EditExtra().Description = std::string(
       "d\x1F"
       "e\xFF"
       "f\t\r\n",
@@ -257,9 +257,9 @@ TEST_F(NativeCodecTest, TextsXmlCannotHoldAreReplacedSoTheFileReopens) {
   ASSERT_EQ(reopened.EntityList.Count(), 1);
   TDrawObject& back = *reopened.EntityList[0];
   EXPECT_EQ(back.Layer->Name, "Bad" + fffd + "Name");
-  EXPECT_EQ(back.Name, "n" + fffd);
-  EXPECT_EQ(back.Description, "d" + fffd + "e" + fffd + "f\t\r\n");  // tab, CR and LF are kept
-  EXPECT_EQ(back.XData, std::vector<std::string>{"1000|v" + fffd});
+  EXPECT_EQ(back.Extra().Name, "n" + fffd);
+  EXPECT_EQ(back.Extra().Description, "d" + fffd + "e" + fffd + "f\t\r\n");  // tab, CR and LF are kept
+  EXPECT_EQ(back.Extra().XData, std::vector<std::string>{"1000|v" + fffd});
   EXPECT_NE(reopened.FindBlock("Blk" + fffd), nullptr);
   const fs::path second = dir / "second.vlxml";
   SaveVLMLFile(reopened, second.string());
