@@ -128,7 +128,7 @@ TEST_F(MainWindowTest, ClosingAModifiedDrawingAsksAndCancelKeepsIt) {
   w->CloseDrawingClick();
   ASSERT_EQ(Asked.size(), 1u);
   EXPECT_EQ(Asked[0].Caption, "Save Changes?");
-  EXPECT_EQ(Asked[0].Text, "Save changes to Untitled?");
+  EXPECT_EQ(Asked[0].Text, "Save changes to Drawing1?");
   EXPECT_EQ(Asked[0].Buttons, mbYesNoCancel);
   EXPECT_EQ(w->ActiveDrawingFrame(), frame);
   EXPECT_TRUE(frame->Modified);
@@ -244,12 +244,86 @@ TEST_F(MainWindowTest, SaveAsFilterForcesItsExtensionAndNamesTheTab) {
   EXPECT_EQ(Dialogs.back().Filter,
             "Velmo Drawing (*.vlz)|*.vlz|Velmo XML Drawing (*.vlxml)|*.vlxml|Velmo Template (*.vlt)|*.vlt|"
             "DWT Template (*.dwt)|*.dwt|All Files (*.*)|*.*");
-  EXPECT_EQ(Dialogs.back().InitialName, "Untitled.vlz");
+  EXPECT_EQ(Dialogs.back().InitialName, "Drawing1.vlz");
+  EXPECT_FALSE(Dialogs.back().ConfirmOverwrite);  // asked below, about the name written
   EXPECT_TRUE(fs::exists(File("plan.vlxml")));
   EXPECT_FALSE(fs::exists(File("plan.vlz")));
   EXPECT_EQ(Caption(0), "plan.vlxml");
   EXPECT_FALSE(w->ActiveDrawingFrame()->Modified);
   EXPECT_EQ(Recent(), (std::vector<std::string>{File("plan.vlxml")}));
+}
+
+// The filter forces its extension after the dialog: the user confirms the
+// name that is written, and a file that the forced name meets is replaced
+// only with a Yes.
+TEST_F(MainWindowTest, SaveAsAsksBeforeReplacingTheFileTheForcedExtensionNames) {
+  const std::string mine = SavedDrawing("d.vlxml");
+  const std::string other = SavedDrawing("d.vlz");
+  const std::string otherBytes = ReadFileText(other);
+  w->CreateDrawing(mine, false);
+  ASSERT_EQ(w->ActiveDrawingFrame()->FileName, mine);
+  Edit();
+
+  // The dialog keeps "d.vlxml" with the first filter (*.vlz): No writes nothing.
+  Asked.clear();
+  Pick(mine, 1);
+  Answers = {mrNo};
+  w->SaveDrawingAs();
+  ASSERT_EQ(Asked.size(), 1u);
+  EXPECT_EQ(Asked[0].Caption, "Confirm Save As");
+  EXPECT_EQ(Asked[0].Text, "d.vlz already exists.\nDo you want to replace it?");
+  EXPECT_EQ(Asked[0].Buttons, mbYesNo);
+  EXPECT_EQ(ReadFileText(other), otherBytes);
+  EXPECT_EQ(w->ActiveDrawingFrame()->FileName, mine);
+  EXPECT_TRUE(w->ActiveDrawingFrame()->Modified);
+
+  // Yes replaces it, and the tab is named after it.
+  Pick(mine, 1);
+  Answers = {mrYes};
+  w->SaveDrawingAs();
+  EXPECT_NE(ReadFileText(other), otherBytes);
+  EXPECT_EQ(w->ActiveDrawingFrame()->FileName, other);
+
+  // A name that exists nowhere is written without a question.
+  Asked.clear();
+  Pick(File("fresh.vlxml"), 1);
+  w->SaveDrawingAs();
+  EXPECT_TRUE(Asked.empty());
+  EXPECT_TRUE(fs::exists(File("fresh.vlz")));
+}
+
+// Each entity added or removed tells the window; a batch of them refreshes
+// the status bar (whose zoom readout walks the whole drawing) once, when the
+// event loop comes round.
+TEST_F(MainWindowTest, ABatchOfAdditionsRefreshesTheStatusBarOnce) {
+  QCoreApplication::processEvents();
+  TCADCanvas* c = w->ActiveCanvas();
+  const int before = w->StatusBarUpdateCount();
+  for (int i = 0; i < 500; ++i)
+    c->AddObject(std::make_unique<TCADLine>(c, TPoint3D{double(i), 0, 0}, TPoint3D{double(i), 1, 0}));
+  c->SelectAll();
+  c->EraseSelection();
+  c->Undo();
+  EXPECT_EQ(w->StatusBarUpdateCount(), before);
+  for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+  EXPECT_EQ(w->StatusBarUpdateCount(), before + 1);
+  EXPECT_EQ(w->StatusText(2), "500 objects");
+}
+
+// The mode panel names the running command, not the kind of its preview.
+TEST_F(MainWindowTest, TheModePanelNamesTheRunningCommand) {
+  struct Case {
+    const char* Command;
+    const char* Mode;
+  };
+  for (const Case& c : {Case{"ARC", "ARC"}, Case{"CIRCLE", "CIRCLE"}, Case{"ERASE", "ERASE"}}) {
+    w->RunCommandInActiveDrawing(c.Command);
+    w->UpdateStatusBar();
+    EXPECT_EQ(w->StatusText(3), c.Mode) << c.Command;
+    w->ActiveCanvas()->CommandLineHelper->Registry->Cancel(nullptr);
+  }
+  w->UpdateStatusBar();
+  EXPECT_EQ(w->StatusText(3), "Select");
 }
 
 TEST_F(MainWindowTest, SaveAsLocksTheTargetAndNamesDifferingInCaseAreOtherFiles) {
