@@ -364,18 +364,37 @@ void TMainForm::changeEvent(QEvent* Event) {
 void TMainForm::HandleWindowStateChange() { ScheduleRelayout(); }
 
 void TMainForm::OpenCommandLineFile() {
-  if (CommandLineFileOpened || CommandLineFile.empty() || !FileExists(CommandLineFile)) return;
+  if (CommandLineFileOpened || CommandLineFile.empty()) return;
   CommandLineFileOpened = true;
+  // A name that is no drawing file is said, not ignored.
+  std::error_code ec;
+  if (std::filesystem::is_directory(CommandLineFile, ec)) {
+    CommandLineMessage(CommandLineFile + " is a folder, not a drawing file.", 255);
+    return;
+  }
+  if (!FileExists(CommandLineFile)) {
+    CommandLineMessage("Cannot find the specified drawing file: " + CommandLineFile, 255);
+    return;
+  }
+  // The drawing made at start from the default template, still untouched,
+  // gives way to the file the program was started with.
+  TDrawingFrame* first = DrawingCount() == 1 ? DrawingFrame(0) : nullptr;
+  const bool firstUntouched = first != nullptr && !first->Modified && first->FileName.empty() &&
+                              first->ImportSource.empty() && first->GetCanvas()->Objects().Count() == 0;
   ShowProgress("Opening: " + ExtractFileName(CommandLineFile), 0);
   bool failed = false;
+  TDrawingFrame* opened = nullptr;
   try {
-    CreateDrawing(CommandLineFile, false, &failed);
+    opened = CreateDrawing(CommandLineFile, false, &failed);
   } catch (...) {
     HideProgress();
     throw;
   }
   HideProgress();
-  if (!failed) AddToRecentFiles(CommandLineFile);
+  if (failed) return;
+  AddToRecentFiles(CommandLineFile);
+  if (firstUntouched && opened != nullptr && opened != first && Tabs_->indexOf(first) >= 0)
+    FreeDrawingTab(Tabs_->indexOf(first));
 }
 
 // ===========================================================================

@@ -289,7 +289,14 @@ TDrawingFrame* TMainForm::CreateDrawing(const std::string& FileName, bool IsTemp
         Ask(mkWarning, "Template Error", std::string(e.what()) + "\n\nThe drawing starts from the built-in defaults.",
             mbOK);
       } else {
-        Ask(mkError, "Open Error", e.what(), mbOK);
+        // A drawing that did not open gets no tab: an empty one in its place
+        // would look like the file's content.
+        const std::string message = "Cannot open " + ExtractFileName(FileName) + ": " + e.what();
+        DetachDrawing(frame);
+        owned.reset();
+        CommandLineMessage(message, 255);
+        Ask(mkError, "Open Error", message, mbOK);
+        return ActiveDrawingFrame();
       }
     }
   }

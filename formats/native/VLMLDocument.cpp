@@ -397,11 +397,22 @@ void LoadVLMLFile(TCADCanvas& Canvas, const std::string& FileName, const velmo::
 
   // Everything that can fail on the file itself fails before the drawing
   // changes: reading, decompressing, parsing the head.
+  if (std::filesystem::is_directory(FileName, ec))
+    throw EVLMLError(velmo::Format("%s is a folder, not a drawing file.", {FileName}));
   const bool gzip = IsGzipFile(FileName);
   const std::string text = gzip ? ReadGzipFile(FileName) : ReadPlainFile(FileName);
   const velmo::TEntitiesRange range = velmo::FindEntitiesRange(text, gzip);
   pugi::xml_document doc;
-  ParseHead(doc, HeadText(text, range));
+  try {
+    ParseHead(doc, HeadText(text, range));
+  } catch (const EVLMLError&) {
+    // A compressed drawing's name on bytes that are neither gzip nor XML:
+    // say that, not where the XML parser gave up.
+    if (!gzip && velmo::IsCompressedDocumentName(FileName))
+      throw EVLMLError(velmo::Format("%s is not a gzip file: a %s drawing is gzip-compressed XML.",
+                                     {FileName, LowerExtension(FileName)}));
+    throw;
+  }
   const pugi::xml_node root = doc.document_element();
   ctx.SetLegacyLineWidthsFromRoot(root);
 

@@ -326,6 +326,41 @@ TEST_F(MainWindowTest, TheModePanelNamesTheRunningCommand) {
   EXPECT_EQ(w->StatusText(3), "Select");
 }
 
+// The file the program is started with: it takes the untouched first
+// drawing's place; a name that is no drawing file is reported; a compressed
+// drawing's name on other bytes says so.
+TEST_F(MainWindowTest, TheFileGivenAtStartReplacesTheUntouchedFirstDrawing) {
+  struct Case {
+    std::string File;
+    std::string Message;  // empty: opens
+  };
+  fs::create_directories(home / "folder.vlz");
+  velmo::test::WriteFileText(home / "random.vlz", std::string(3000, 'x'));
+  const std::string good = SavedDrawing("site.vlxml");
+  const Case cases[] = {
+      {File("missing.vlz"), "Cannot find the specified drawing file: " + File("missing.vlz")},
+      {File("folder.vlz"), File("folder.vlz") + " is a folder, not a drawing file."},
+      {File("random.vlz"), "Cannot open random.vlz: " + File("random.vlz") +
+                               " is not a gzip file: a .vlz drawing is gzip-compressed XML."},
+      {good, ""},
+  };
+  for (const Case& c : cases) {
+    w.reset();
+    w = std::make_unique<TMainForm>();
+    w->AskUser = [](const TMessageRequest&) { return mrOK; };
+    w->CommandLineFile = c.File;
+    w->OpenCommandLineFile();
+    ASSERT_EQ(w->DrawingCount(), 1) << c.File;
+    if (c.Message.empty()) {
+      EXPECT_EQ(Caption(0), "site.vlxml");
+      EXPECT_EQ(w->ActiveCanvas()->Objects().Count(), 1);
+    } else {
+      EXPECT_EQ(Caption(0), "Drawing1") << c.File;
+      EXPECT_TRUE(HasHistoryLine(c.Message)) << c.Message;
+    }
+  }
+}
+
 TEST_F(MainWindowTest, SaveAsLocksTheTargetAndNamesDifferingInCaseAreOtherFiles) {
   Pick(File("plan.vlxml"), 2);
   w->SaveDrawingAs();
@@ -362,7 +397,9 @@ TEST_F(MainWindowTest, OnlyFilesThatOpenedEnterTheRecentList) {
   w->OpenClick();
   ASSERT_EQ(Asked.size(), 1u);
   EXPECT_EQ(Asked[0].Caption, "Open Error");
-  EXPECT_EQ(w->DrawingCount(), 2);  // the tab opens all the same
+  EXPECT_EQ(Asked[0].Text.rfind("Cannot open broken.vlxml: ", 0), 0u) << Asked[0].Text;
+  EXPECT_EQ(w->DrawingCount(), 1);  // no empty tab in the drawing's place
+  EXPECT_TRUE(HasHistoryLine(Asked[0].Text));
   EXPECT_TRUE(Recent().empty());
 
   const std::string upper = SavedDrawing("Plan.vlxml");
