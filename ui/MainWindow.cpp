@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -226,9 +227,24 @@ void TMainForm::FormCreate() {
   SplashStep("Ready", 100);
 }
 
+QRect velmo::FitWindowToScreen(const QRect& Bounds, const QRect& Screen) {
+  if (Screen.width() < 1 || Screen.height() < 1) return Bounds;
+  const int width = std::clamp(Bounds.width(), 1, Screen.width());
+  const int height = std::clamp(Bounds.height(), 1, Screen.height());
+  const int left = std::clamp(Bounds.left(), Screen.left(), Screen.left() + Screen.width() - width);
+  const int top = std::clamp(Bounds.top(), Screen.top(), Screen.top() + Screen.height() - height);
+  return QRect(left, top, width, height);
+}
+
 void TMainForm::AfterConstruction() {
-  // The window's bounds and panel sizes from the settings.
-  setGeometry(Settings.windowLeft, Settings.windowTop, Settings.windowWidth, Settings.windowHeight);
+  // The window's bounds and panel sizes from the settings, within the
+  // screen the window opens on (without a window manager nothing else keeps
+  // it there).
+  QRect bounds(Settings.windowLeft, Settings.windowTop, Settings.windowWidth, Settings.windowHeight);
+  QScreen* screen = QGuiApplication::screenAt(bounds.center());
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  if (screen != nullptr) bounds = FitWindowToScreen(bounds, screen->availableGeometry());
+  setGeometry(bounds);
   if (BottomSplitter_ != nullptr) {
     const int total = std::max(Settings.windowHeight, Settings.layoutCommandHeight + 100);
     BottomSplitter_->setSizes({total - Settings.layoutCommandHeight, Settings.layoutCommandHeight});

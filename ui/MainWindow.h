@@ -71,6 +71,11 @@ struct TFileDialogRequest {
   bool ConfirmOverwrite = true;
 };
 
+// Bounds (left, top, width, height) moved and shrunk to lie within Screen,
+// the available area of the screen the window opens on: a window larger
+// than the screen takes its size, one that hangs over an edge comes back.
+QRect FitWindowToScreen(const QRect& Bounds, const QRect& Screen);
+
 }  // namespace velmo
 
 class TMainForm : public QMainWindow {

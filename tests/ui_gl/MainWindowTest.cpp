@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "canvas/CADCanvas.h"
+#include "commands/framework/CADCommandLineIntegration.h"
 #include "commands/framework/CADCommandRegistry.h"
 #include "commands/sysvars/CADSystemVars.h"
 #include "core/ProcessSettings.h"
@@ -109,6 +110,24 @@ class MainWindowTest : public ::testing::Test {
     return File(Name);
   }
 };
+
+// The saved bounds of the window against the screen it opens on.
+TEST(MainWindowBounds, FitTheScreenTheWindowOpensOn) {
+  const QRect screen(0, 0, 1280, 1024);
+  struct Case {
+    QRect Saved;
+    QRect Shown;
+  };
+  const Case cases[] = {
+      {{0, 0, 1000, 700}, {0, 0, 1000, 700}},         // fits: unchanged
+      {{100, 100, 1600, 1200}, {0, 0, 1280, 1024}},   // larger than the screen
+      {{1000, 900, 800, 600}, {480, 424, 800, 600}},  // over the right and bottom edges
+      {{-50, -20, 400, 300}, {0, 0, 400, 300}},       // over the left and top edges
+  };
+  for (const Case& c : cases) EXPECT_EQ(FitWindowToScreen(c.Saved, screen), c.Shown) << c.Saved.x() << "," << c.Saved.y();
+  // A second screen to the right keeps its own offset.
+  EXPECT_EQ(FitWindowToScreen({1300, 0, 2000, 500}, {1280, 0, 1920, 1080}), QRect(1280, 0, 1920, 500));
+}
 
 TEST_F(MainWindowTest, StartsWithOneUnmodifiedDrawingFromTheDefaultTemplate) {
   ASSERT_EQ(w->DrawingCount(), 1);
