@@ -220,7 +220,8 @@ void TMainForm::SaveDrawingAs() {
     static const char* const kForced[] = {".vlz", ".vlxml", ".vlt", ".dwt"};
     if (request.FilterIndex >= 1 && request.FilterIndex <= 4)
       target = ChangeFileExt(target, kForced[request.FilterIndex - 1]);
-    if (!ConfirmReplace(target)) return;
+    // The drawing's own file is saved over without a question, as by Save.
+    if (!SameFileName(target, frame->FileName) && !ConfirmReplace(target)) return;
   }
   // "All Files" keeps the typed name; a DXF or DWG name must not receive the
   // native format.

@@ -398,15 +398,18 @@ TEST_F(MainWindowTest, SaveAsLocksTheTargetAndNamesDifferingInCaseAreOtherFiles)
   EXPECT_FALSE(fs::exists(File("plan.vlxml.lock")));
   EXPECT_EQ(w->ActiveDrawingFrame()->FileName, File("Plan.vlxml"));
 
-  // A second drawing cannot take the name the first one holds.
+  // A second drawing cannot take the name the first one holds, even when
+  // the user agrees to replace the file.
   w->CreateDrawing("", false);
   Edit();
   Asked.clear();
   Pick(File("Plan.vlxml"), 2);
+  Answers = {mrYes};
   w->SaveDrawingAs();
-  ASSERT_EQ(Asked.size(), 1u);
-  EXPECT_EQ(Asked[0].Caption, "Cannot Save");
-  EXPECT_EQ(Asked[0].Text.rfind("The file \"Plan.vlxml\" is currently locked.", 0), 0u) << Asked[0].Text;
+  ASSERT_EQ(Asked.size(), 2u);
+  EXPECT_EQ(Asked[0].Caption, "Confirm Save As");
+  EXPECT_EQ(Asked[1].Caption, "Cannot Save");
+  EXPECT_EQ(Asked[1].Text.rfind("The file \"Plan.vlxml\" is currently locked.", 0), 0u) << Asked[1].Text;
   EXPECT_TRUE(w->ActiveDrawingFrame()->FileName.empty());
 }
 
