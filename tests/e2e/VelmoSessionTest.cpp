@@ -525,6 +525,8 @@ TEST(VelmoSession, SaveAsWithAnotherTypeAsksAboutTheFileItWouldReplace) {
   x.Focus(question);
   x.Key(XK_Escape);  // No
   for (int i = 0; i < 30 && x.FindOtherWindow(velmo.Pid(), w) != 0; ++i) Sleep(100ms);
+  // One question, about d.vlz: after its No no dialog is left open.
+  EXPECT_EQ(x.FindOtherWindow(velmo.Pid(), w), 0u) << "a dialog is still open";
   EXPECT_EQ(ReadFileText(other), otherBytes) << "d.vlz was replaced without a Yes";
   EXPECT_EQ(ReadFileText(mine), mineBytes);
   x.Focus(w);
