@@ -160,7 +160,8 @@ class TDocumentIndex {
   // --- Typed lists --------------------------------------------------------------------
   // Appends the entity to every list whose test it passes, unless it is there
   // already (while Rebuilding without that check); names stale, extents
-  // invalid.
+  // invalid. Source holds the entity: a long list is marked stale instead
+  // of searched, and refilled from Source on the next request.
   void AddObject(TDrawObject* Entity);
   // Takes the entity out of every typed list; names stale, extents invalid.
   void RemoveObject(TDrawObject* Entity);
