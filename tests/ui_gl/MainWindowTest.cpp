@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTabWidget>
 #include <deque>
 #include <filesystem>
@@ -30,6 +31,7 @@
 #include "support/ProcessSettingsScope.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
+#include "ui/CADCanvasWidget.h"
 #include "ui/CADCommandLineWidget.h"
 #include "ui/DrawingFrame.h"
 #include "ui/MainWindow.h"
@@ -378,6 +380,27 @@ TEST_F(MainWindowTest, TheFileGivenAtStartReplacesTheUntouchedFirstDrawing) {
       EXPECT_TRUE(HasHistoryLine(c.Message)) << c.Message;
     }
   }
+}
+
+// The coordinates readout follows a zoom under a still pointer.
+TEST_F(MainWindowTest, TheCoordinatesFollowAZoomUnderAStillPointer) {
+  TDrawingFrame* frame = w->ActiveDrawingFrame();
+  TCADCanvas* c = frame->GetCanvas();
+  c->SetViewWindow(0, 100, 0, 100);
+  QMouseEvent move(QEvent::MouseMove, QPointF(40, 30), QPointF(40, 30), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(frame->View(), &move);
+  const auto readout = [&] {
+    const TPoint3D p = c->ScreenToWorld(TPoint{40, 30});
+    std::string x, y;
+    c->FormatLength(x, p.X);
+    c->FormatLength(y, p.Y);
+    return "X: " + x + "  Y: " + y;
+  };
+  const std::string before = w->StatusText(0);
+  EXPECT_EQ(before, readout());
+  c->SetViewWindow(0, 1000, 0, 1000);
+  EXPECT_NE(w->StatusText(0), before);
+  EXPECT_EQ(w->StatusText(0), readout());
 }
 
 TEST_F(MainWindowTest, SaveAsLocksTheTargetAndNamesDifferingInCaseAreOtherFiles) {
