@@ -93,10 +93,26 @@ void BM_CanvasLoadKind(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
   state.counters["heap_bytes_per_entity"] = bytesPerEntity;
 }
-BENCHMARK(BM_CanvasLoadKind<MakeLine>)->Name("BM_CanvasLoad/Line")->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_CanvasLoadKind<MakeCircle>)->Name("BM_CanvasLoad/Circle")->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_CanvasLoadKind<MakePoint>)->Name("BM_CanvasLoad/Point")->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_CanvasLoadKind<MakePolyline>)->Name("BM_CanvasLoad/Polyline4")->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CanvasLoadKind<MakeLine>)
+    ->Name("BM_CanvasLoad/Line")
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_CanvasLoadKind<MakeCircle>)
+    ->Name("BM_CanvasLoad/Circle")
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_CanvasLoadKind<MakePoint>)
+    ->Name("BM_CanvasLoad/Point")
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_CanvasLoadKind<MakePolyline>)
+    ->Name("BM_CanvasLoad/Polyline4")
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // EndLoading alone over N lines added in loading mode.
 void BM_CanvasEndLoading(benchmark::State& state) {

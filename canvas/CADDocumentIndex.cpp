@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
-#include <typeinfo>
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 
 #include "core/ParallelFor.h"
 #include "core/ScopeExit.h"

@@ -388,7 +388,8 @@ std::vector<std::int64_t> FindMarked(const std::vector<TDrawObject*>& Items,
   for (std::size_t i = 0; i < Items.size(); ++i) {
     const std::int32_t mark = Items[i]->ScratchMark;
     if (mark <= 0 || static_cast<std::size_t>(mark) > Entities.size()) continue;
-    if (Entities[static_cast<std::size_t>(mark - 1)] == Items[i]) at[static_cast<std::size_t>(mark - 1)] = static_cast<std::int64_t>(i);
+    if (Entities[static_cast<std::size_t>(mark - 1)] == Items[i])
+      at[static_cast<std::size_t>(mark - 1)] = static_cast<std::int64_t>(i);
   }
   return at;
 }

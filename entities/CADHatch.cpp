@@ -152,7 +152,8 @@ bool TCADHatch::ResolvePattern(std::int32_t Measurement) {
     SetPatternDef(nullptr);
     return false;
   }
-  std::unique_ptr<THatchPatternDef> def = THatchPatternDef::CreateTransformed(found, Extra().FillScale, Extra().FillAngle);
+  std::unique_ptr<THatchPatternDef> def =
+      THatchPatternDef::CreateTransformed(found, Extra().FillScale, Extra().FillAngle);
   ShiftPatternDef(def.get(), PatternOrigin.X, PatternOrigin.Y);
   SetPatternDef(std::move(def));
   return true;
@@ -168,7 +169,8 @@ void TCADHatch::RescalePattern(double OldScale, double OldAngle) {
   // and turned about the pattern origin.
   ShiftPatternDef(detached.get(), -PatternOrigin.X, -PatternOrigin.Y);
   const double ratio = std::fabs(OldScale) <= GeomEpsilon ? 1.0 : Extra().FillScale / OldScale;
-  std::unique_ptr<THatchPatternDef> def = THatchPatternDef::CreateTransformed(detached.get(), ratio, Extra().FillAngle - OldAngle);
+  std::unique_ptr<THatchPatternDef> def =
+      THatchPatternDef::CreateTransformed(detached.get(), ratio, Extra().FillAngle - OldAngle);
   ShiftPatternDef(def.get(), PatternOrigin.X, PatternOrigin.Y);
   SetPatternDef(std::move(def));
 }
@@ -357,7 +359,8 @@ void TCADHatch::GetTypeName(std::string& S) const { S = "Hatch"; }
 void TCADHatch::WriteDXF(TDXFWriter& W) {
   if (PointCount() < 3) return;
   const bool bulged = HasBulge(Bulges);
-  std::string name = Extra().FillPatternName.empty() || !GradientName.empty() ? std::string("SOLID") : Extra().FillPatternName;
+  std::string name =
+      Extra().FillPatternName.empty() || !GradientName.empty() ? std::string("SOLID") : Extra().FillPatternName;
   const bool solid = SameTextAscii(name, "SOLID");
   double seedX = 0.0, seedY = 0.0;
   for (const TPoint3D& p : Points) {

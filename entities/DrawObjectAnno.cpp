@@ -45,7 +45,8 @@ void TDrawObject::ApplyCurrentAnnoRep() {
   if (!HasAnnoReps()) return;
   const TAnnoRep rep = Extra().AnnoReps->GetRep(Extra().AnnoReps->Current);
   RestoreAnnoState(rep);
-  if (Extra().AnnoReps->SizeRatio > 0.0 && rep.ScaleFactor > 0.0) SetAnnoSize(Extra().AnnoReps->SizeRatio * rep.ScaleFactor);
+  if (Extra().AnnoReps->SizeRatio > 0.0 && rep.ScaleFactor > 0.0)
+    SetAnnoSize(Extra().AnnoReps->SizeRatio * rep.ScaleFactor);
   UpdateBounds();
 }
 

@@ -8,8 +8,8 @@
 #include "core/DebugLog.h"
 #include "core/NumberText.h"
 #include "core/Stream.h"
-#include "render/HatchPatterns.h"
 #include "core/TextUtils.h"
+#include "render/HatchPatterns.h"
 
 using velmo::TrimView;
 using velmo::UpperAscii;

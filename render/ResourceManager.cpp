@@ -3,7 +3,8 @@
 TResourceManager* ResourceManager = nullptr;
 
 TResourceManager::TResourceManager()
-    : LinetypeRegistry(std::make_unique<TLinetypeRegistry>()), HatchRegistry(std::make_unique<THatchPatternRegistry>()) {}
+    : LinetypeRegistry(std::make_unique<TLinetypeRegistry>()),
+      HatchRegistry(std::make_unique<THatchPatternRegistry>()) {}
 
 TResourceManager::~TResourceManager() = default;
 

@@ -139,7 +139,8 @@ void RegisterCanvasBackBuffer() {
     Frame.Format = TRawImageFormat::rifRGBA8;
     Frame.Bytes.resize(static_cast<std::size_t>(Frame.Stride) * static_cast<std::size_t>(Frame.Height));
     for (int y = 0; y < Frame.Height; ++y)
-      std::copy_n(image.constScanLine(y), Frame.Stride, Frame.Bytes.data() + static_cast<std::size_t>(y) * Frame.Stride);
+      std::copy_n(image.constScanLine(y), Frame.Stride,
+                  Frame.Bytes.data() + static_cast<std::size_t>(y) * Frame.Stride);
     return true;
   };
 }

@@ -271,8 +271,8 @@ std::string TMainForm::DrawingName(TDrawingFrame* Frame) const {
 
 bool TMainForm::ConfirmReplace(const std::string& FileName) {
   if (!FileExists(FileName)) return true;
-  return Ask(mkWarning, "Confirm Save As",
-             ExtractFileName(FileName) + " already exists.\nDo you want to replace it?", mbYesNo) == mrYes;
+  return Ask(mkWarning, "Confirm Save As", ExtractFileName(FileName) + " already exists.\nDo you want to replace it?",
+             mbYesNo) == mrYes;
 }
 
 bool TMainForm::ConfirmSaveChanges(TDrawingFrame* Frame) {

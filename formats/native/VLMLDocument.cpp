@@ -413,7 +413,8 @@ void DropUndrawableEntities(TCADCanvas& Canvas) {
   const std::string note =
       velmo::Format("Skipped %d object(s) whose coordinates cannot be drawn (not a number, infinite or beyond 1E15).",
                     {static_cast<long long>(undrawable.size())});
-  Canvas.LastImportStatsReport = Canvas.LastImportStatsReport.empty() ? note : Canvas.LastImportStatsReport + "\n" + note;
+  Canvas.LastImportStatsReport =
+      Canvas.LastImportStatsReport.empty() ? note : Canvas.LastImportStatsReport + "\n" + note;
 }
 
 void LoadVLMLFile(TCADCanvas& Canvas, const std::string& FileName, const velmo::TVLMLDocumentOptions& Options) {

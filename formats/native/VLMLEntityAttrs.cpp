@@ -94,7 +94,8 @@ void DomWriteEntityAttrs(pugi::xml_node Element, TDrawObject& Entity) {
   DomSetFloat(Element, "hatchAngle", Entity.Extra().FillAngle);
   DomSetFloat(Element, "hatchScale", Entity.Extra().FillScale);
   DomSetAttr(Element, "hatchColor", ColorToAttrText(Entity.Extra().FillColor));
-  if (Entity.Extra().FillBgColor != -1) DomSetAttr(Element, "hatchBgColor", ColorToAttrText(Entity.Extra().FillBgColor));
+  if (Entity.Extra().FillBgColor != -1)
+    DomSetAttr(Element, "hatchBgColor", ColorToAttrText(Entity.Extra().FillBgColor));
   if (Entity.Extra().FillAlpha != 255) DomSetInt(Element, "hatchTransparency", Entity.Extra().FillAlpha);
   if (!Entity.Extra().FillTranspByLayer) DomSetAttr(Element, "hatchTranspByLayer", "false");
   if (!Entity.Extra().OwnerHandle.empty()) DomSetAttr(Element, "ownerHandle", Entity.Extra().OwnerHandle);
@@ -103,7 +104,8 @@ void DomWriteEntityAttrs(pugi::xml_node Element, TDrawObject& Entity) {
 
 std::string StreamThicknessAttr(TDrawObject& Entity) {
   std::string s;
-  if (Entity.Extra().Thickness != 0.0) velmo::StreamAppendAttr(s, "thickness", StreamFloatText(Entity.Extra().Thickness));
+  if (Entity.Extra().Thickness != 0.0)
+    velmo::StreamAppendAttr(s, "thickness", StreamFloatText(Entity.Extra().Thickness));
   return s;
 }
 
@@ -126,13 +128,18 @@ std::string StreamEntityAttrs(TDrawObject& Entity) {
   StreamAppendAttr(s, "hatchAngle", StreamFloatText(Entity.Extra().FillAngle));
   StreamAppendAttr(s, "hatchScale", StreamFloatText(Entity.Extra().FillScale));
   StreamAppendAttr(s, "hatchColor", ColorToAttrText(Entity.Extra().FillColor));
-  if (Entity.Extra().FillBgColor != -1) StreamAppendAttr(s, "hatchBgColor", ColorToAttrText(Entity.Extra().FillBgColor));
-  if (Entity.Extra().FillAlpha != 255) StreamAppendAttr(s, "hatchTransparency", velmo::IntToStr(Entity.Extra().FillAlpha));
+  if (Entity.Extra().FillBgColor != -1)
+    StreamAppendAttr(s, "hatchBgColor", ColorToAttrText(Entity.Extra().FillBgColor));
+  if (Entity.Extra().FillAlpha != 255)
+    StreamAppendAttr(s, "hatchTransparency", velmo::IntToStr(Entity.Extra().FillAlpha));
   if (!Entity.Extra().FillTranspByLayer) StreamAppendAttr(s, "hatchTranspByLayer", "false");
   if (!Entity.Extra().Provider.empty()) StreamAppendAttr(s, "provider", XmlEscapeText(Entity.Extra().Provider));
-  if (!Entity.Extra().ProviderArgs.empty()) StreamAppendAttr(s, "providerArgs", XmlEscapeText(Entity.Extra().ProviderArgs));
-  if (!Entity.Extra().Description.empty()) StreamAppendAttr(s, "description", XmlEscapeText(Entity.Extra().Description));
-  if (!Entity.Extra().OwnerHandle.empty()) StreamAppendAttr(s, "ownerHandle", XmlEscapeText(Entity.Extra().OwnerHandle));
+  if (!Entity.Extra().ProviderArgs.empty())
+    StreamAppendAttr(s, "providerArgs", XmlEscapeText(Entity.Extra().ProviderArgs));
+  if (!Entity.Extra().Description.empty())
+    StreamAppendAttr(s, "description", XmlEscapeText(Entity.Extra().Description));
+  if (!Entity.Extra().OwnerHandle.empty())
+    StreamAppendAttr(s, "ownerHandle", XmlEscapeText(Entity.Extra().OwnerHandle));
   if (!Entity.Extra().XData.empty()) StreamAppendAttr(s, "xdata", XmlEscapeText(JoinXData(Entity.Extra().XData)));
   if (Entity.HasAnnoReps()) StreamAppendAttr(s, "anno", XmlEscapeText(AnnoText(Entity)));
   return s;
@@ -198,7 +205,8 @@ void DomReadEntityAttrs(pugi::xml_node Element, TDrawObject& Entity, TCADCanvas*
   Entity.SetExtra(&TDrawObject::TExtra::FillAlpha,
                   static_cast<std::uint8_t>(DomGetInt(Element, "hatchTransparency", 255) & 0xFF));
   const std::string byLayer = DomGetAttr(Element, "hatchTranspByLayer", "");
-  Entity.SetExtra(&TDrawObject::TExtra::FillTranspByLayer, byLayer.empty() ? !hasTransparency : ReadLenientBool(byLayer));
+  Entity.SetExtra(&TDrawObject::TExtra::FillTranspByLayer,
+                  byLayer.empty() ? !hasTransparency : ReadLenientBool(byLayer));
 
   // 23. Layer: a layer the drawing lacks is not created; its entities land
   // on layer "0".

@@ -662,10 +662,12 @@ std::string_view ReadCommonAttrs(const TAttrCache& Cache, TDrawObject& Entity, c
     Entity.GetName(current);
     if (current.empty()) Entity.SetName(Unescaped(raw));
   }
-  if (a.Raw(caDescription, raw)) Entity.SetExtra(&TDrawObject::TExtra::Description, std::string(TCommonAttrs::Resolved(raw, scratch)));
+  if (a.Raw(caDescription, raw))
+    Entity.SetExtra(&TDrawObject::TExtra::Description, std::string(TCommonAttrs::Resolved(raw, scratch)));
   {
     std::int64_t tag = 0;
-    Entity.SetExtra(&TDrawObject::TExtra::Tag, (a.Raw(caTag, raw) && velmo::TryStrToInt(raw, tag)) ? static_cast<std::intptr_t>(tag) : 0);
+    Entity.SetExtra(&TDrawObject::TExtra::Tag,
+                    (a.Raw(caTag, raw) && velmo::TryStrToInt(raw, tag)) ? static_cast<std::intptr_t>(tag) : 0);
   }
   if (a.Raw(caAnno, raw) && !raw.empty()) {
     std::unique_ptr<TAnnoReps> reps = TAnnoReps::FromText(Unescaped(raw));
@@ -695,11 +697,13 @@ std::string_view ReadCommonAttrs(const TAttrCache& Cache, TDrawObject& Entity, c
   else
     Entity.SetExtra(&TDrawObject::TExtra::FillScale, a.Float(caHatchScale, 1.0));
   Entity.SetExtra(&TDrawObject::TExtra::FillColor, ColorFromAttrText(a.Text(caHatchColor, "000000", scratch)));
-  Entity.SetExtra(&TDrawObject::TExtra::FillBgColor, a.Has(caHatchBgColor) ? ColorFromAttrText(a.Text(caHatchBgColor, "", scratch)) : -1);
+  Entity.SetExtra(&TDrawObject::TExtra::FillBgColor,
+                  a.Has(caHatchBgColor) ? ColorFromAttrText(a.Text(caHatchBgColor, "", scratch)) : -1);
   const bool hasTransparency = a.Has(caHatchTransparency);
   Entity.SetExtra(&TDrawObject::TExtra::FillAlpha, static_cast<std::uint8_t>(a.Int(caHatchTransparency, 255) & 0xFF));
   if (a.Has(caHatchTranspByLayer))
-    Entity.SetExtra(&TDrawObject::TExtra::FillTranspByLayer, PlatformBool(a.Text(caHatchTranspByLayer, "", scratch), true));
+    Entity.SetExtra(&TDrawObject::TExtra::FillTranspByLayer,
+                    PlatformBool(a.Text(caHatchTranspByLayer, "", scratch), true));
   else
     Entity.SetExtra(&TDrawObject::TExtra::FillTranspByLayer, !hasTransparency);
 

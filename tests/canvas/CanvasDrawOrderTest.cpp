@@ -188,7 +188,8 @@ TEST_F(DrawOrderTest, IsolationHidesTheOthersAndUnisolationCountsThem) {
   keep.Add(ByName('E'));
   canvas.IsolateObjects(&keep, true);
   EXPECT_TRUE(canvas.IsolationActive);
-  for (TDrawObject* x : ListItems(canvas)) EXPECT_EQ(x->Hidden, x != ByName('B') && x != ByName('E')) << x->Extra().Name;
+  for (TDrawObject* x : ListItems(canvas))
+    EXPECT_EQ(x->Hidden, x != ByName('B') && x != ByName('E')) << x->Extra().Name;
   // Hidden entities are left out of select-all.
   canvas.SelectAll();
   EXPECT_EQ(canvas.GetSelection().Count(), 2);

@@ -1,7 +1,5 @@
 // The undo records and the undo manager, without a canvas: records act on a
 // plain entity list.
-#include "canvas/UndoRedo.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "CanvasTestSupport.h"
+#include "canvas/UndoRedo.h"
 #include "core/ProcessSettings.h"
 
 namespace {

@@ -900,10 +900,17 @@ TEST_F(HatchTest, DXFSolidGradientColourAndTransparencyTable) {
     Groups Present;   // groups that must appear, in this order
     Groups Absent;    // codes (values ignored) that must not
   } cases[] = {
-      {"lower-case solid", [](TCADHatch& h) { h.EditExtra().FillPatternName = "solid"; },
-       {{2, "solid"}, {70, "1"}, {78, "0"}}, {{53, ""}}},
-      {"empty name writes SOLID", [](TCADHatch& h) { h.EditExtra().FillPatternName = ""; }, {{2, "SOLID"}, {70, "1"}}, {}},
-      {"unknown pattern", [](TCADHatch& h) { h.EditExtra().FillPatternName = "NOSUCH"; }, {{2, "NOSUCH"}, {70, "0"}, {78, "0"}},
+      {"lower-case solid",
+       [](TCADHatch& h) { h.EditExtra().FillPatternName = "solid"; },
+       {{2, "solid"}, {70, "1"}, {78, "0"}},
+       {{53, ""}}},
+      {"empty name writes SOLID",
+       [](TCADHatch& h) { h.EditExtra().FillPatternName = ""; },
+       {{2, "SOLID"}, {70, "1"}},
+       {}},
+      {"unknown pattern",
+       [](TCADHatch& h) { h.EditExtra().FillPatternName = "NOSUCH"; },
+       {{2, "NOSUCH"}, {70, "0"}, {78, "0"}},
        {{53, ""}}},
       {"gradient",
        [](TCADHatch& h) {
@@ -916,31 +923,60 @@ TEST_F(HatchTest, DXFSolidGradientColourAndTransparencyTable) {
          h.EditExtra().FillColor = 0x0000FF;
          h.GradientColor2 = ColorByLayer;
        },
-       {{2, "SOLID"}, {70, "1"}, {78, "0"}, {98, "1"}, {10, N(5)}, {20, N(5)}, {450, "1"}, {451, "0"},
-        {460, N(kPi / 2)}, {461, N(0.25)}, {452, "1"}, {462, N(0.5)}, {453, "2"}, {463, N(0)},
-        {63, I(DxfColorNumber(0x0000FF))}, {421, "16711680"}, {463, N(1)}, {63, "256"}, {470, "LINEAR"}},
+       {{2, "SOLID"},
+        {70, "1"},
+        {78, "0"},
+        {98, "1"},
+        {10, N(5)},
+        {20, N(5)},
+        {450, "1"},
+        {451, "0"},
+        {460, N(kPi / 2)},
+        {461, N(0.25)},
+        {452, "1"},
+        {462, N(0.5)},
+        {453, "2"},
+        {463, N(0)},
+        {63, I(DxfColorNumber(0x0000FF))},
+        {421, "16711680"},
+        {463, N(1)},
+        {63, "256"},
+        {470, "LINEAR"}},
        {{421 + 1, ""}}},
-      {"ByBlock fill colour has no true colour", [](TCADHatch& h) { h.EditExtra().FillColor = ColorByBlock; },
-       {{8, "0"}, {62, "0"}, {100, "AcDbHatch"}}, {{420, ""}, {440, ""}}},
-      {"ByLayer fill colour", [](TCADHatch& h) { h.EditExtra().FillColor = ColorByLayer; }, {{8, "0"}, {62, "256"}, {100, "AcDbHatch"}},
+      {"ByBlock fill colour has no true colour",
+       [](TCADHatch& h) { h.EditExtra().FillColor = ColorByBlock; },
+       {{8, "0"}, {62, "0"}, {100, "AcDbHatch"}},
+       {{420, ""}, {440, ""}}},
+      {"ByLayer fill colour",
+       [](TCADHatch& h) { h.EditExtra().FillColor = ColorByLayer; },
+       {{8, "0"}, {62, "256"}, {100, "AcDbHatch"}},
        {{420, ""}}},
-      {"own transparency", [](TCADHatch& h) { h.SetFillTransparency(128); },
-       {{420, "0"}, {440, I(0x2000000 | 128)}, {100, "AcDbHatch"}}, {}},
+      {"own transparency",
+       [](TCADHatch& h) { h.SetFillTransparency(128); },
+       {{420, "0"}, {440, I(0x2000000 | 128)}, {100, "AcDbHatch"}},
+       {}},
       {"transparency by layer is not written",
        [](TCADHatch& h) {
          h.SetFillTransparency(128);
          h.EditExtra().FillTranspByLayer = true;
        },
-       {}, {{440, ""}}},
-      {"elevation from the boundary", [](TCADHatch& h) { for (TPoint3D& p : h.Points) p.Z = 3; },
-       {{10, N(0)}, {20, N(0)}, {30, N(3)}, {210, N(0)}}, {}},
-      {"flags", [](TCADHatch& h) {
+       {},
+       {{440, ""}}},
+      {"elevation from the boundary",
+       [](TCADHatch& h) {
+         for (TPoint3D& p : h.Points) p.Z = 3;
+       },
+       {{10, N(0)}, {20, N(0)}, {30, N(3)}, {210, N(0)}},
+       {}},
+      {"flags",
+       [](TCADHatch& h) {
          h.Associative = true;
          h.HatchDouble = true;
          h.Style = 0;
          h.PatternType = 2;
        },
-       {{71, "1"}, {75, "0"}, {76, "2"}, {77, "1"}}, {}},
+       {{71, "1"}, {75, "0"}, {76, "2"}, {77, "1"}},
+       {}},
   };
   for (const Case& c : cases) {
     auto h = Square(0, 0, 10);
@@ -1235,10 +1271,10 @@ TEST_F(HatchTest, EzdxfReadsAndAuditsArcsCirclesAndHatches) {
       const bool gradient = !h->GradientName.empty();
       const std::string name = gradient ? std::string("SOLID") : h->Extra().FillPatternName;
       const bool solid = name == "SOLID";
-      line += "HATCH " + h->Handle + " Curves " + colourTokens(h->Extra().FillColor) + " " + name + " " + (solid ? "1" : "0") +
-              " " + N(h->Points[0].Z) + " " +
-              I(!h->Extra().FillTranspByLayer && h->Extra().FillAlpha < 255 ? 0x2000000 | h->Extra().FillAlpha : -1) + " " +
-              I(1 + h->LoopCount()) + " path " + I(h->PointCount());
+      line += "HATCH " + h->Handle + " Curves " + colourTokens(h->Extra().FillColor) + " " + name + " " +
+              (solid ? "1" : "0") + " " + N(h->Points[0].Z) + " " +
+              I(!h->Extra().FillTranspByLayer && h->Extra().FillAlpha < 255 ? 0x2000000 | h->Extra().FillAlpha : -1) +
+              " " + I(1 + h->LoopCount()) + " path " + I(h->PointCount());
       for (int i = 0; i < h->PointCount(); ++i)
         line += " " + N(h->Points[static_cast<std::size_t>(i)].X) + " " + N(h->Points[static_cast<std::size_t>(i)].Y) +
                 " " + N(i < h->BulgeCount() ? h->GetBulge(i) : 0.0);
@@ -1258,8 +1294,8 @@ TEST_F(HatchTest, EzdxfReadsAndAuditsArcsCirclesAndHatches) {
         }
       }
       if (gradient)
-        line += " gradient " + h->GradientName + " " + N(h->GradientAngle) + " " + rgbTuple(h->Extra().FillColor) + " " +
-                rgbTuple(h->GradientColor2);
+        line += " gradient " + h->GradientName + " " + N(h->GradientAngle) + " " + rgbTuple(h->Extra().FillColor) +
+                " " + rgbTuple(h->GradientColor2);
     }
     expected.push_back(line);
   }

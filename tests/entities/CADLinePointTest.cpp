@@ -502,8 +502,9 @@ TEST(EntityDXFOracle, EzdxfReadsAndAuditsLinesAndPoints) {
     for (const TPoint3D& p : e.Points) coords += " " + num(p.X) + " " + num(p.Y) + " " + num(p.Z);
     expected += std::string("entity ") + (isLine ? "LINE" : "POINT") + " " + e.Handle + " " +
                 (e.Layer ? e.Layer->Name : std::string("0")) + " " + velmo::IntToStr(aci) + " " +
-                velmo::IntToStr(trueColour) + " " + (e.Extra().CustomLinetype.empty() ? "BYLAYER" : e.Extra().CustomLinetype) +
-                " " + num(e.LinetypeScale) + " " + num(e.Extra().Thickness) + " " + velmo::IntToStr(lw) + coords + "\n";
+                velmo::IntToStr(trueColour) + " " +
+                (e.Extra().CustomLinetype.empty() ? "BYLAYER" : e.Extra().CustomLinetype) + " " + num(e.LinetypeScale) +
+                " " + num(e.Extra().Thickness) + " " + velmo::IntToStr(lw) + coords + "\n";
   }
   // Python prints shortest round-trip reprs ("1.0", "0.5"); normalise ours.
   auto normalise = [](std::string s) {

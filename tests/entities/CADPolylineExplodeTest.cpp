@@ -157,7 +157,7 @@ TEST(CADPolylineExplode, PartsTakeThePolylinesStyle) {
   p->LinetypeScale = 2.5;
   p->EditExtra().CustomLinetype = "DASHED";
   p->LineType = ltDashed;  // not carried: the parts keep their own default
-  p->EditExtra().Thickness = 2;        // not carried either
+  p->EditExtra().Thickness = 2;  // not carried either
   TDrawObjectArray parts;
   p->Explode(parts);
   ASSERT_EQ(parts.size(), 2u);

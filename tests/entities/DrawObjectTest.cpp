@@ -198,10 +198,10 @@ TEST(DrawObject, SetHyperlinkWritesTheDocumentedLines) {
   TTestEntity e;
   e.SetHyperlink("http://x.example/a", "", "");
   EXPECT_EQ(e.Extra().XData, (std::vector<std::string>{"1001|PE_URL", "1000|http://x.example/a", "1002|{", "1000|",
-                                                "1002|{", "1071|1", "1002|}", "1002|}"}));
+                                                       "1002|{", "1071|1", "1002|}", "1002|}"}));
   e.SetHyperlink("u", "desc", "sheet 2");
   EXPECT_EQ(e.Extra().XData, (std::vector<std::string>{"1001|PE_URL", "1000|u", "1002|{", "1000|desc", "1000|sheet 2",
-                                                "1002|{", "1071|1", "1002|}", "1002|}"}));
+                                                       "1002|{", "1071|1", "1002|}", "1002|}"}));
 }
 
 TEST(DrawObject, HyperlinkRoundTripsAndClears) {
@@ -245,9 +245,9 @@ TEST(DrawObject, HyperlinkRoundTripsAndClears) {
 
 TEST(DrawObject, GetHyperlinkReadsNestingAndIgnoresExtraStrings) {
   TTestEntity e;
-  e.EditExtra().XData = {"1001|PE_URL", "1000|first", "1000|second url ignored", "1002|{", "1000|D", "1000|S",
-             "1000|third ignored", "1002|{", "1000|depth two ignored", "1002|}", "1002|}",
-             "1001|NEXT", "1000|not ours"};
+  e.EditExtra().XData = {"1001|PE_URL",        "1000|first", "1000|second url ignored", "1002|{", "1000|D", "1000|S",
+                         "1000|third ignored", "1002|{",     "1000|depth two ignored",  "1002|}", "1002|}", "1001|NEXT",
+                         "1000|not ours"};
   std::string url, desc, sub;
   ASSERT_TRUE(e.GetHyperlink(url, desc, sub));
   EXPECT_EQ(url, "first");

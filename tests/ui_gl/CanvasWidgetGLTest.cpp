@@ -11,8 +11,8 @@
 
 #include "canvas/CADCanvas.h"
 #include "canvas/CanvasBackBuffer.h"
-#include "entities/CADLine.h"
 #include "entities/CADDrawingVars.h"
+#include "entities/CADLine.h"
 #include "support/PaintScene.h"
 #include "ui/CADCanvasWidget.h"
 #include "ui/GLPaintDevice.h"

@@ -126,7 +126,8 @@ TEST(MainWindowBounds, FitTheScreenTheWindowOpensOn) {
       {{1000, 900, 800, 600}, {480, 424, 800, 600}},  // over the right and bottom edges
       {{-50, -20, 400, 300}, {0, 0, 400, 300}},       // over the left and top edges
   };
-  for (const Case& c : cases) EXPECT_EQ(FitWindowToScreen(c.Saved, screen), c.Shown) << c.Saved.x() << "," << c.Saved.y();
+  for (const Case& c : cases)
+    EXPECT_EQ(FitWindowToScreen(c.Saved, screen), c.Shown) << c.Saved.x() << "," << c.Saved.y();
   // A second screen to the right keeps its own offset.
   EXPECT_EQ(FitWindowToScreen({1300, 0, 2000, 500}, {1280, 0, 1920, 1080}), QRect(1280, 0, 1920, 500));
 }
@@ -361,8 +362,8 @@ TEST_F(MainWindowTest, TheFileGivenAtStartReplacesTheUntouchedFirstDrawing) {
   const Case cases[] = {
       {File("missing.vlz"), "Cannot find the specified drawing file: " + File("missing.vlz")},
       {File("folder.vlz"), File("folder.vlz") + " is a folder, not a drawing file."},
-      {File("random.vlz"), "Cannot open random.vlz: " + File("random.vlz") +
-                               " is not a gzip file: a .vlz drawing is gzip-compressed XML."},
+      {File("random.vlz"),
+       "Cannot open random.vlz: " + File("random.vlz") + " is not a gzip file: a .vlz drawing is gzip-compressed XML."},
       {good, ""},
   };
   for (const Case& c : cases) {

@@ -263,14 +263,14 @@ TEST(VLMLStreamFastPaths, StartTagsReadTheRecordThenTheLine) {
 // The fields the common attributes set, as one text.
 std::string CommonFields(const TDrawObject& E) {
   const auto f = [](double v) { return velmo::FloatToStrGeneral(v, 17); };
-  std::string s = E.Handle + "|" + E.Extra().OwnerHandle + "|" + E.Extra().Description + "|" + velmo::IntToStr(E.Extra().Tag) + "|" +
-                  E.Extra().Provider + "|" + E.Extra().ProviderArgs + "|" + velmo::IntToStr(E.Color) + "|" +
-                  velmo::IntToStr(E.Lineweight) + "|" + velmo::IntToStr(E.LineType) + "|" + E.Extra().CustomLinetype +
-                  "|" + f(E.LinetypeScale) + "|" + f(E.Extra().Thickness) + "|" + (E.Extra().FillVisible ? "1" : "0") + "|" +
-                  E.Extra().FillPatternName + "|" + f(E.Extra().FillAngle) + "|" + f(E.Extra().FillScale) + "|" +
-                  velmo::IntToStr(E.Extra().FillColor) + "|" + velmo::IntToStr(E.Extra().FillBgColor) + "|" +
-                  velmo::IntToStr(E.Extra().FillAlpha) + "|" + (E.Extra().FillTranspByLayer ? "1" : "0") + "|" +
-                  (E.Layer ? E.Layer->Name : std::string("-"));
+  std::string s = E.Handle + "|" + E.Extra().OwnerHandle + "|" + E.Extra().Description + "|" +
+                  velmo::IntToStr(E.Extra().Tag) + "|" + E.Extra().Provider + "|" + E.Extra().ProviderArgs + "|" +
+                  velmo::IntToStr(E.Color) + "|" + velmo::IntToStr(E.Lineweight) + "|" + velmo::IntToStr(E.LineType) +
+                  "|" + E.Extra().CustomLinetype + "|" + f(E.LinetypeScale) + "|" + f(E.Extra().Thickness) + "|" +
+                  (E.Extra().FillVisible ? "1" : "0") + "|" + E.Extra().FillPatternName + "|" + f(E.Extra().FillAngle) +
+                  "|" + f(E.Extra().FillScale) + "|" + velmo::IntToStr(E.Extra().FillColor) + "|" +
+                  velmo::IntToStr(E.Extra().FillBgColor) + "|" + velmo::IntToStr(E.Extra().FillAlpha) + "|" +
+                  (E.Extra().FillTranspByLayer ? "1" : "0") + "|" + (E.Layer ? E.Layer->Name : std::string("-"));
   for (const std::string& x : E.Extra().XData) s += "|" + x;
   return s;
 }
