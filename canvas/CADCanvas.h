@@ -1408,6 +1408,11 @@ class TCADCanvas : public IEntityOwner {
   // collects; the preview follows.
   void SetSelectionWindow(const std::vector<TPoint>& Points, int Mode, bool IsRect);
   void ClearSelectionWindow();
+  // Ends a selection window or lasso waiting for its second corner (an
+  // implied window begun by a click on empty canvas): the preview goes and
+  // the state returns to none. Escape and the start of a command call it.
+  // False when none was pending.
+  bool EndImpliedWindow();
   // The release handler ends a lasso: its points select (Remove: deselect)
   // by polygon when there are enough of them.
   void FinishLasso(bool Remove);

@@ -1,6 +1,7 @@
 #include "ui/CADCanvasWidget.h"
 
 #include <QEnterEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "canvas/CADCanvas.h"
+#include "canvas/CanvasBackBuffer.h"
 #include "core/DebugLog.h"
 #include "render/qt/GLFunctions.h"
 #include "render/qt/GLRC.h"
@@ -122,6 +124,25 @@ TCanvasKeyEvent ToCanvasKeyEvent(const QKeyEvent& Event) {
   e.Text = Event.text().toStdString();
   e.AutoRepeat = Event.isAutoRepeat();
   return e;
+}
+
+void RegisterCanvasBackBuffer() {
+  CanvasBackBufferHook = [](const TCADCanvas& Canvas, TRawImage& Frame) {
+    auto* view = dynamic_cast<TCADCanvasWidget*>(Canvas.GetHost());
+    if (view == nullptr || view->width() < 1 || view->height() < 1) return false;
+    // The framebuffer as the view composes it (paintGL runs for it).
+    const QImage image = view->grabFramebuffer().convertToFormat(QImage::Format_RGBA8888);
+    if (image.isNull() || image.width() < 1 || image.height() < 1) return false;
+    Frame.Width = image.width();
+    Frame.Height = image.height();
+    Frame.Stride = Frame.Width * 4;
+    Frame.Format = TRawImageFormat::rifRGBA8;
+    Frame.Bytes.resize(static_cast<std::size_t>(Frame.Stride) * static_cast<std::size_t>(Frame.Height));
+    for (int y = 0; y < Frame.Height; ++y)
+      std::copy_n(image.constScanLine(y), Frame.Stride,
+                  Frame.Bytes.data() + static_cast<std::size_t>(y) * Frame.Stride);
+    return true;
+  };
 }
 
 }  // namespace velmo

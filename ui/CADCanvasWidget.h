@@ -35,6 +35,9 @@ TCanvasKeyEvent ToCanvasKeyEvent(const QKeyEvent& Event);
 TShiftState ToShiftState(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons);
 // The VK_ code of a Qt key (VK_UNKNOWN for keys the canvas has no code for).
 std::uint16_t ToVirtualKey(int QtKey);
+// Sets CanvasBackBufferHook: a drawing shown by a TCADCanvasWidget gives the
+// view's frame (the widget's framebuffer) for its pictures.
+void RegisterCanvasBackBuffer();
 }  // namespace velmo
 
 class TCADCanvasWidget : public QOpenGLWidget, public ICanvasHost {

@@ -65,7 +65,16 @@ struct TFileDialogRequest {
   std::string InitialName;
   int FilterIndex = 1;
   std::string FileName;
+  // A save dialog asks before it names an existing file. Off where the
+  // caller changes the name afterwards (a filter that forces its
+  // extension) and asks about the name it writes itself.
+  bool ConfirmOverwrite = true;
 };
+
+// Bounds (left, top, width, height) moved and shrunk to lie within Screen,
+// the available area of the screen the window opens on: a window larger
+// than the screen takes its size, one that hangs over an edge comes back.
+QRect FitWindowToScreen(const QRect& Bounds, const QRect& Screen);
 
 }  // namespace velmo
 
@@ -161,6 +170,15 @@ class TMainForm : public QMainWindow {
   // reader and writer report their progress to a hook that is not wired to
   // the status bar yet.
   void UpdateStatusBar();
+  // UpdateStatusBar once, when the event loop comes round: the handlers of
+  // per-entity canvas events call this, so that a batch of many additions
+  // or removals refreshes the readouts once at its end.
+  void ScheduleStatusBarUpdate();
+  // How often UpdateStatusBar has run (for tests of the coalescing).
+  int StatusBarUpdateCount() const { return StatusBarUpdates_; }
+  // The drawing's own name: its file's name, the imported file's name, or
+  // "Drawing<n>" by its tab position.
+  std::string DrawingName(TDrawingFrame* Frame) const;
   void ShowProgress(const std::string& Message, int Max);
   void UpdateProgress(int Position);
   void HideProgress();
@@ -220,6 +238,8 @@ class TMainForm : public QMainWindow {
   bool WriteDrawing(TDrawingFrame* Frame, const std::string& FileName, bool AsTemplate, const std::string& Description,
                     int Measurement);
   bool HostSaveAs(const std::string& Path);
+  // True when FileName does not exist or the user agrees to replace it.
+  bool ConfirmReplace(const std::string& FileName);
   velmo::TMsgResult Ask(velmo::TMsgKind Kind, const std::string& Caption, const std::string& Text,
                         velmo::TMsgButtons Buttons);
   bool ChooseFile(velmo::TFileDialogRequest& Request);
@@ -245,6 +265,13 @@ class TMainForm : public QMainWindow {
   bool ClosingTab_ = false;
   bool ReadyNoteShown_ = false;
   bool NotesShown_ = false;
+  bool StatusBarUpdatePending_ = false;
+  int StatusBarUpdates_ = 0;
+  // The last pointer position over a drawing view, for the coordinates
+  // readout after a zoom or pan under a still pointer.
+  TCADCanvas* MouseCanvas_ = nullptr;
+  int MouseX_ = 0;
+  int MouseY_ = 0;
 };
 
 // The process-wide main window; nullptr before it is created and after it

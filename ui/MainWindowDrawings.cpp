@@ -153,7 +153,7 @@ void TMainForm::CopyCanvasSettingsBack(TCADCanvas* Canvas) {
 
 void TMainForm::WireCanvasEvents(TDrawingFrame* Frame) {
   TCADCanvas* canvas = Frame->GetCanvas();
-  canvas->OnSelectionChanged = [this](TCADCanvas*, const TDrawObjectList&) { UpdateStatusBar(); };
+  canvas->OnSelectionChanged = [this](TCADCanvas*, const TDrawObjectList&) { ScheduleStatusBarUpdate(); };
   canvas->OnStateChanged = [this](TCADCanvas*, TCanvasState) { CanvasStateChanged(); };
   canvas->OnViewportChanged = [this](TCADCanvas* Sender) {
     if (Sender == ActiveCanvas()) CanvasViewportChanged();
@@ -173,6 +173,7 @@ void TMainForm::WireCanvasEvents(TDrawingFrame* Frame) {
 
 void TMainForm::DetachDrawing(TDrawingFrame* Frame) {
   TCADCanvas* canvas = Frame->GetCanvas();
+  if (MouseCanvas_ == canvas) MouseCanvas_ = nullptr;
   canvas->OnSelectionChanged = nullptr;
   canvas->OnStateChanged = nullptr;
   canvas->OnViewportChanged = nullptr;
@@ -199,7 +200,7 @@ void TMainForm::CanvasModified(TCADCanvas* Sender) {
     }
     break;
   }
-  if (Sender == ActiveCanvas()) UpdateStatusBar();
+  if (Sender == ActiveCanvas()) ScheduleStatusBarUpdate();
 }
 
 void TMainForm::CanvasStateChanged() { UpdateStatusBar(); }
@@ -289,7 +290,14 @@ TDrawingFrame* TMainForm::CreateDrawing(const std::string& FileName, bool IsTemp
         Ask(mkWarning, "Template Error", std::string(e.what()) + "\n\nThe drawing starts from the built-in defaults.",
             mbOK);
       } else {
-        Ask(mkError, "Open Error", e.what(), mbOK);
+        // A drawing that did not open gets no tab: an empty one in its place
+        // would look like the file's content.
+        const std::string message = "Cannot open " + ExtractFileName(FileName) + ": " + e.what();
+        DetachDrawing(frame);
+        owned.reset();
+        CommandLineMessage(message, 255);
+        Ask(mkError, "Open Error", message, mbOK);
+        return ActiveDrawingFrame();
       }
     }
   }

@@ -122,7 +122,7 @@ void ParseColorBookColor(std::string& Msg, const std::string& Text, const std::s
 }
 
 std::string LinetypeText(const TDrawObject& Entity) {
-  if (!Entity.CustomLinetype.empty()) return Entity.CustomLinetype;
+  if (!Entity.Extra().CustomLinetype.empty()) return Entity.Extra().CustomLinetype;
   const int index = static_cast<int>(Entity.LineType);
   return index >= 0 && index < static_cast<int>(kLinetypeNames.size()) ? kLinetypeNames[static_cast<std::size_t>(index)]
                                                                          : "Continuous";
@@ -135,7 +135,7 @@ bool ResolveLinetypeName(TCADCanvas* Canvas, TDrawObject& Entity, const std::str
   for (std::size_t i = 0; i < kLinetypeNames.size(); ++i) {
     if (velmo::SameTextAscii(n, kLinetypeNames[i])) {
       Entity.LineType = static_cast<TLineType>(i);
-      Entity.CustomLinetype.clear();
+      Entity.SetExtra(&TDrawObject::TExtra::CustomLinetype, std::string());
       return true;
     }
   }
@@ -143,6 +143,6 @@ bool ResolveLinetypeName(TCADCanvas* Canvas, TDrawObject& Entity, const std::str
   TLinetypeEntry* entry = Canvas->DrawingVars->EnsureLinetypeLoaded(n);
   if (entry == nullptr) return false;
   Entity.LineType = ltSolid;
-  Entity.CustomLinetype = entry->Name;
+  Entity.SetExtra(&TDrawObject::TExtra::CustomLinetype, entry->Name);
   return true;
 }
