@@ -1629,6 +1629,13 @@ class TCADCanvas : public IEntityOwner {
   // blocks the deferred snaps.
   TDrawObject* SnapExcludeObject = nullptr;
   std::int32_t SnapExcludeVertex = -1;
+  // The view of the snap search and its scale (ScaleX, at least 1e-4), and
+  // whether the entity under construction snaps to itself.
+  double SnapViewScale(TViewportParams& View) const;
+  bool SnapIncludesDrawing() const;
+  // OsnapAperture in drawing units (0 when the view scale is 1e-12 or
+  // less); Scale gets the view's absolute X scale.
+  double TrackingTolerance(double& Scale) const;
 
   // --- Tracking, ortho and grid snap (CADCanvasTracking.cpp) -------------------------
   // The current tracking hit (Found false: no tracking), the acquired
@@ -1848,13 +1855,7 @@ class TCADCanvas : public IEntityOwner {
   void ArbitrateNearestSnap();
   // The built-in tool's rubber-band entity follows CursorPoint.
   void UpdateToolRubberBand();
-  // The view (its ScaleX at least 1e-4) and whether the entity under
-  // construction snaps to itself.
-  double SnapViewScale(TViewportParams& View) const;
-  bool SnapIncludesDrawing() const;
-  // OsnapAperture in drawing units (0 when the view scale is 1e-12 or
-  // less); Scale gets the view's absolute X scale.
-  double TrackingTolerance(double& Scale) const;
+
   // Enter from the drawing view: typed input for the tool, else the
   // command line's line.
   void EnterFromView();
