@@ -1324,6 +1324,10 @@ class TCADCanvas : public IEntityOwner {
   TPoint LastHoverPos{0x7FFFFFFF, 0x7FFFFFFF};
   // The entity highlighted while the cycling list is open.
   TDrawObject* CycleHighlight = nullptr;
+  // Modal waits running on this drawing (the cycling list's nested event
+  // loop): while one runs the window must not free the drawing.
+  std::int32_t ModalWaitDepth = 0;
+  bool InModalWait() const { return ModalWaitDepth > 0; }
   // A command's pick filter: classes it accepts (empty: all), a further
   // test, and the message a refused click shows in red.
   bool PickFilterActive = false;
