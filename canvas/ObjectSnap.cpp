@@ -194,75 +194,107 @@ void PassQuadrantsMidpoints(TSearch& S, TDrawObject* E) {
 
 // --- Pass 3: intersections -------------------------------------------------------------------
 
-struct TTessellated {
-  bool Done = false;
-  TPoint3DArray Points;
-  std::vector<int> Near;
+// A piece of an entity in the intersection pass: a straight segment or an
+// arc (a circle, an arc, a bulged polyline segment).
+struct TPiece {
+  bool Arc = false;
+  TPoint3D A, B;  // the segment
+  TPoint3D Center;
+  double Radius = 0.0, Start = 0.0, Sweep = 0.0;
 };
+
+// One entity of the intersection pass, worked out once however many pairs
+// it is in: its pieces within 1.5 apertures of the cursor (no crossing on a
+// piece further away can be accepted). Circles, arcs and the segments of
+// polylines that are not curve-fitted are cut exactly; every other entity
+// through its tessellation.
+struct TIntersectionEntity {
+  bool Circular = false;  // a circle or arc, usable or not
+  std::vector<TPiece> Pieces;
+};
+
+void CollectPieces(const TSearch& S, TDrawObject* E, TIntersectionEntity& T) {
+  const double reach = 1.5 * S.ApertureWorld;
+  TPiece piece;
+  T.Circular = IsCircleOrArc(E);
+  if (CircleOrArcGeometry(E, piece.Center, piece.Radius, piece.Start, piece.Sweep)) {
+    piece.Arc = true;
+    if (DistanceToArc(S.Cursor, piece.Center, piece.Radius, piece.Start, piece.Sweep) <= reach)
+      T.Pieces.push_back(piece);
+    return;
+  }
+  if (T.Circular) return;
+  if (TCADPolyline* pl = SegmentPolyline(E)) {
+    const int n = pl->PointCount();
+    const int segments = PolylineSegmentCount(pl);
+    double t = 0.0;
+    for (int s = 0; s < segments; ++s) {
+      TPiece p;
+      p.Arc = ObjectSegmentGeometry(pl, s, p.Center, p.Radius, p.Start, p.Sweep);
+      p.A = pl->GetPoint(s);
+      p.B = pl->GetPoint((s + 1) % n);
+      const double d = p.Arc ? DistanceToArc(S.Cursor, p.Center, p.Radius, p.Start, p.Sweep)
+                             : DistanceToSegment(S.Cursor, p.A, p.B, t);
+      if (d <= reach) T.Pieces.push_back(p);
+    }
+    return;
+  }
+  TPoint3DArray pts;
+  S.Tessellate(E, pts);
+  if (pts.size() < 2) return;
+  for (int i : S.NearCursorSegments(pts)) {
+    TPiece p;
+    p.A = pts[static_cast<std::size_t>(i)];
+    p.B = pts[static_cast<std::size_t>(i) + 1];
+    T.Pieces.push_back(p);
+  }
+}
+
+bool OnPieceArc(const TPiece& P, const TPoint3D& X) {
+  return AngleWithinSweep(std::atan2(X.Y - P.Center.Y, X.X - P.Center.X), P.Start, P.Sweep);
+}
+
+void CutPieces(TSearch& S, TOsnapType Kind, const TPiece& P, const TPiece& Q) {
+  std::array<TPoint3D, 2> hits{};
+  int count = 0;
+  if (P.Arc && Q.Arc) {
+    IntersectCircles2D(P.Center, Q.Center, hits, count, P.Radius, Q.Radius);
+    for (int k = 0; k < count; ++k)
+      if (OnPieceArc(P, hits[static_cast<std::size_t>(k)]) && OnPieceArc(Q, hits[static_cast<std::size_t>(k)]))
+        S.Judge.ByPixels(Kind, hits[static_cast<std::size_t>(k)]);
+  } else if (P.Arc || Q.Arc) {
+    const TPiece& arc = P.Arc ? P : Q;
+    const TPiece& line = P.Arc ? Q : P;
+    IntersectSegmentCircle2D(line.A, line.B, arc.Center, hits, count, arc.Radius);
+    for (int k = 0; k < count; ++k)
+      if (OnPieceArc(arc, hits[static_cast<std::size_t>(k)])) S.Judge.ByPixels(Kind, hits[static_cast<std::size_t>(k)]);
+  } else {
+    TPoint3D x;
+    if (IntersectSegments2D(P.A, P.B, Q.A, Q.B, x)) S.Judge.ByPixels(Kind, x);
+  }
+}
 
 void PassIntersections(TSearch& S, const TDrawObjectList& List) {
   const TOsnapType kind = S.Types.Contains(ostIntersection) ? ostIntersection : ostApparentInt;
   const bool apparent = S.Types.Contains(ostApparentInt);
   const int n = List.Count();
-  std::vector<TTessellated> tess(static_cast<std::size_t>(n));
-  auto tessellation = [&](int I) -> TTessellated& {
-    TTessellated& t = tess[static_cast<std::size_t>(I)];
-    if (!t.Done) {
-      t.Done = true;
-      S.Tessellate(List.Get(I), t.Points);
-      t.Near = S.NearCursorSegments(t.Points);
-    }
-    return t;
-  };
-  std::array<TPoint3D, 2> hits{};
-  int count = 0;
-  for (int ia = 0; ia < n; ++ia) {
-    TDrawObject* a = List.Get(ia);
-    if (a == S.Exclude) continue;
-    for (int ib = ia + 1; ib < n; ++ib) {
-      TDrawObject* b = List.Get(ib);
-      if (b == S.Exclude) continue;
+  // The entities with pieces near the cursor, in list order: only their
+  // pairs can give an accepted crossing.
+  std::vector<TIntersectionEntity> info(static_cast<std::size_t>(n));
+  std::vector<int> near;
+  for (int i = 0; i < n; ++i) {
+    if (List.Get(i) == S.Exclude) continue;
+    CollectPieces(S, List.Get(i), info[static_cast<std::size_t>(i)]);
+    if (!info[static_cast<std::size_t>(i)].Pieces.empty()) near.push_back(i);
+  }
+  for (std::size_t x = 0; x < near.size(); ++x) {
+    const TDrawObject* a = List.Get(near[x]);
+    const TIntersectionEntity& ea = info[static_cast<std::size_t>(near[x])];
+    for (std::size_t y = x + 1; y < near.size(); ++y) {
+      const TDrawObject* b = List.Get(near[y]);
       if (apparent ? !BoxesIntersect2D(a->Bounds, b->Bounds) : !BoxesIntersect(a->Bounds, b->Bounds)) continue;
-      TPoint3D ca, cb;
-      double ra = 0.0, sa = 0.0, wa = 0.0, rb = 0.0, sb = 0.0, wb = 0.0;
-      const bool arcA = CircleOrArcGeometry(a, ca, ra, sa, wa);
-      const bool arcB = CircleOrArcGeometry(b, cb, rb, sb, wb);
-      if (arcA && arcB) {
-        IntersectCircles2D(ca, cb, hits, count, ra, rb);
-        for (int k = 0; k < count; ++k) {
-          const TPoint3D& p = hits[static_cast<std::size_t>(k)];
-          if (AngleWithinSweep(std::atan2(p.Y - ca.Y, p.X - ca.X), sa, wa) &&
-              AngleWithinSweep(std::atan2(p.Y - cb.Y, p.X - cb.X), sb, wb))
-            S.Judge.ByPixels(kind, p);
-        }
-        continue;
-      }
-      if (IsCircleOrArc(a) || IsCircleOrArc(b)) {
-        // A degenerate circle or arc offers no crossing.
-        if (!(arcA || arcB)) continue;
-        const bool aIsArc = arcA;
-        const TTessellated& other = tessellation(aIsArc ? ib : ia);
-        const TPoint3D& c = aIsArc ? ca : cb;
-        const double r = aIsArc ? ra : rb, st = aIsArc ? sa : sb, sw = aIsArc ? wa : wb;
-        for (int seg : other.Near) {
-          IntersectSegmentCircle2D(other.Points[static_cast<std::size_t>(seg)],
-                                   other.Points[static_cast<std::size_t>(seg) + 1], c, hits, count, r);
-          for (int k = 0; k < count; ++k) {
-            const TPoint3D& p = hits[static_cast<std::size_t>(k)];
-            if (AngleWithinSweep(std::atan2(p.Y - c.Y, p.X - c.X), st, sw)) S.Judge.ByPixels(kind, p);
-          }
-        }
-        continue;
-      }
-      const TTessellated& ta = tessellation(ia);
-      const TTessellated& tb = tessellation(ib);
-      if (ta.Points.size() < 2 || tb.Points.size() < 2) continue;
-      TPoint3D p;
-      for (int i : ta.Near)
-        for (int j : tb.Near)
-          if (IntersectSegments2D(ta.Points[static_cast<std::size_t>(i)], ta.Points[static_cast<std::size_t>(i) + 1],
-                                  tb.Points[static_cast<std::size_t>(j)], tb.Points[static_cast<std::size_t>(j) + 1], p))
-            S.Judge.ByPixels(kind, p);
+      for (const TPiece& p : ea.Pieces)
+        for (const TPiece& q : info[static_cast<std::size_t>(near[y])].Pieces) CutPieces(S, kind, p, q);
     }
   }
   if (S.IncludeDrawing && S.Drawing != nullptr) {
@@ -434,6 +466,36 @@ void PassNearest(TSearch& S, TDrawObject* E) {
     return;
   }
   if (IsCircleOrArc(E)) return;
+  if (TCADPolyline* pl = SegmentPolyline(E)) {
+    // Segment by segment, arcs exactly; a segment further than the aperture
+    // from the cursor offers nothing that could be accepted.
+    const int n = pl->PointCount();
+    const int segments = PolylineSegmentCount(pl);
+    double t = 0.0;
+    for (int s = 0; s < segments; ++s) {
+      if (ObjectSegmentGeometry(pl, s, c, r, start, sweep)) {
+        if (DistanceToArc(S.Cursor, c, r, start, sweep) > 1.5 * S.ApertureWorld) continue;
+        const double a = std::atan2(S.Cursor.Y - c.Y, S.Cursor.X - c.X);
+        TPoint3D q;
+        if (AngleWithinSweep(a, start, sweep)) {
+          q = CirclePointAtAngle(c, r, a);
+        } else {
+          const TPoint3D p0 = CirclePointAtAngle(c, r, start), p1 = CirclePointAtAngle(c, r, start + sweep);
+          q = Dist2DSq(p1, S.Cursor) < Dist2DSq(p0, S.Cursor) ? p1 : p0;
+        }
+        q.Z = 0.0;
+        S.Judge.ByPixels(ostNearest, q);
+      } else {
+        const TPoint3D a = pl->GetPoint(s), b = pl->GetPoint((s + 1) % n);
+        if (DistanceToSegment(S.Cursor, a, b, t) > 1.5 * S.ApertureWorld) continue;
+        TPoint3D q;
+        NearestPointOnSegment2D(q, S.Cursor, a, b);
+        q.Z = 0.0;
+        S.Judge.ByPixels(ostNearest, q);
+      }
+    }
+    return;
+  }
   TPoint3DArray pts;
   S.Tessellate(E, pts);
   if (pts.size() < 2) return;
