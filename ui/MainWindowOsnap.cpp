@@ -136,14 +136,14 @@ int TMainForm::MakeOsnapIcon(int Tag) {
   QPixmap bitmap(size, size);
   bitmap.fill(QColor(255, 0, 255));
   PaintOsnapIcon(bitmap, Tag);
-  bitmap.setMask(bitmap.createMaskFromColor(QColor(255, 0, 255)));
+  bitmap.setMask(bitmap.createMaskFromColor(QColor(255, 0, 255), Qt::MaskInColor));
   OsnapImages.push_back(QIcon(bitmap));
   return static_cast<int>(OsnapImages.size()) - 1;
 }
 
 void TMainForm::PaintOsnapIcon(QPixmap& Bitmap, int Tag) {
+  // No antialiasing: blended edges would keep a magenta tint after the mask.
   QPainter p(&Bitmap);
-  p.setRenderHint(QPainter::Antialiasing);
   const double k = Bitmap.width() / 16.0;
   auto at = [&](double X, double Y) { return QPointF(X * k, Y * k); };
   const QColor grey(0x80, 0x80, 0x80), orange(230, 120, 30);
