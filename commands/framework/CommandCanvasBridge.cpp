@@ -113,6 +113,16 @@ void TCommandCanvasBridge::StartSpecialSnap(int Mode) {
   if (FCanvas != nullptr) FCanvas->StartSpecialSnap(Mode);
 }
 
+bool TCommandCanvasBridge::TypedPointForSpecialSnap(TPoint3D& P) {
+  if (FCanvas == nullptr || !FCanvas->SpecialSnapPending()) return true;
+  FCanvas->CursorPoint = P;
+  const bool use = FCanvas->ApplySpecialSnapClick();
+  SpecialSnapMode = FCanvas->SpecialSnapMode;
+  if (use) P = FCanvas->CursorPoint;
+  FCanvas->Invalidate();
+  return use;
+}
+
 void TCommandCanvasBridge::CancelSpecialSnap() {
   SpecialSnapMode = 0;
   if (FCanvas != nullptr) FCanvas->CancelSpecialSnap();

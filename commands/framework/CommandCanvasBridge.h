@@ -89,6 +89,10 @@ class TCommandCanvasBridge {
   // filters .X .Y .Z .XY .XZ .YZ.
   virtual void StartSpecialSnap(int Mode);
   virtual void CancelSpecialSnap();
+  // A typed point given to the canvas's pending special snap as its click:
+  // true with P the point to use now (P unchanged when none is pending),
+  // false when the point only advanced the special snap.
+  virtual bool TypedPointForSpecialSnap(TPoint3D& P);
   bool OsnapOverrideActive = false;
   TOsnapTypes OsnapOverrideTypes;
   int SpecialSnapMode = 0;

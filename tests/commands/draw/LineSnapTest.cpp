@@ -1,8 +1,8 @@
 // LINE and PLINE picked with the mouse on the drawing view with object snaps:
 // an end snapped exactly, a deferred perpendicular or tangent first point
 // solved from the next point, a line tangent to two circles, typed overrides
-// for one pick, the "from" special snap, and the refusal when no
-// perpendicular exists.
+// for one pick, the "from" and mid-between special snaps with clicked and
+// typed points, and the refusal when no perpendicular exists.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -108,6 +108,26 @@ TEST_F(LineSnapTest, FromABasePointWithATypedOffset) {
   h.Type("400,400");
   h.Enter();
   EXPECT_EQ(LastLine()->GetStartPoint(), (TPoint3D{210, 120, 0}));
+}
+
+TEST_F(LineSnapTest, TypedPointsAnswerAPendingSpecialSnap) {
+  // Mid between a clicked end and a typed point.
+  h.Canvas.OsnapTypes = TOsnapTypes{ostEndpoint};
+  h.Run("LINE");
+  h.Type("M2P");
+  h.ViewClick({197, 103, 0});
+  EXPECT_TRUE(h.HasMessage("Second point of mid:"));
+  h.Type("300,300");
+  EXPECT_EQ(h.Canvas.LastPoint, (TPoint3D{250, 200, 0}));
+  EXPECT_EQ(h.Prompt(), "Specify next point or [Undo]:");
+  // A typed base for "from", then a typed offset from it.
+  h.Type("FROM");
+  h.Type("10,10");
+  EXPECT_EQ(h.Prompt(), "Specify next point or [Undo]:");
+  h.Type("@5,0");
+  h.Enter();
+  EXPECT_EQ(LastLine()->GetStartPoint(), (TPoint3D{250, 200, 0}));
+  EXPECT_EQ(LastLine()->GetEndPoint(), (TPoint3D{15, 10, 0}));
 }
 
 }  // namespace
