@@ -43,13 +43,13 @@ class TSnapJudge {
   void NewPass() { FBest = 1e300; }
   bool Found() const { return Result.Found; }
 
-  void ByPixels(TOsnapType Kind, const TPoint3D& P) {
+  void ConsiderByPixels(TOsnapType Kind, const TPoint3D& P) {
     const TPoint s = WorldToScreen(P, FView);
     const double dx = static_cast<double>(static_cast<std::int64_t>(s.X) - FCursor.X);
     const double dy = static_cast<double>(static_cast<std::int64_t>(s.Y) - FCursor.Y);
     Accept(Kind, P, s, dx * dx + dy * dy);
   }
-  void ByDistance(TOsnapType Kind, const TPoint3D& P, double Distance) {
+  void ConsiderByDistance(TOsnapType Kind, const TPoint3D& P, double Distance) {
     const double d = Distance * FPixelsPerUnit;
     Accept(Kind, P, WorldToScreen(P, FView), d * d);
   }
@@ -88,9 +88,9 @@ struct TSearch {
   // snapping is on too: the snap point itself must then be under the cursor.
   void PerpOrTan(TOsnapType Kind, const TPoint3D& P, double Distance) {
     if (Types.Contains(ostNearest))
-      Judge.ByPixels(Kind, P);
+      Judge.ConsiderByPixels(Kind, P);
     else
-      Judge.ByDistance(Kind, P, Distance);
+      Judge.ConsiderByDistance(Kind, P, Distance);
   }
   void Tessellate(TDrawObject* E, TPoint3DArray& Pts) const { E->GetViewTessellation(Pts, View, 0.5); }
   // The segments of a tessellation whose boxes, widened by 1.5 apertures,
@@ -116,11 +116,11 @@ void PassEnds(TSearch& S, TDrawObject* E) {
   const int n = E->PointCount();
   if (E == S.Drawing && S.IncludeDrawing) {
     if (S.Types.Contains(ostEndpoint))
-      for (int i = 0; i < n; ++i) S.Judge.ByPixels(ostEndpoint, E->GetPoint(i));
+      for (int i = 0; i < n; ++i) S.Judge.ConsiderByPixels(ostEndpoint, E->GetPoint(i));
     return;
   }
   if (dynamic_cast<TCADPoint*>(E) != nullptr) {
-    if (S.Types.Contains(ostNode) && n > 0 && !S.VertexExcluded(E, 0)) S.Judge.ByPixels(ostNode, E->GetPoint(0));
+    if (S.Types.Contains(ostNode) && n > 0 && !S.VertexExcluded(E, 0)) S.Judge.ConsiderByPixels(ostNode, E->GetPoint(0));
     return;
   }
   TPoint3D c;
@@ -129,17 +129,17 @@ void PassEnds(TSearch& S, TDrawObject* E) {
   if (S.Types.Contains(ostEndpoint)) {
     if (dynamic_cast<TCADPolyline*>(E) != nullptr) {
       for (int i = 0; i < n; ++i)
-        if (!S.VertexExcluded(E, i)) S.Judge.ByPixels(ostEndpoint, E->GetPoint(i));
+        if (!S.VertexExcluded(E, i)) S.Judge.ConsiderByPixels(ostEndpoint, E->GetPoint(i));
     } else if (dynamic_cast<TCADCircle*>(E) == nullptr && n > 0) {
-      if (!S.VertexExcluded(E, 0)) S.Judge.ByPixels(ostEndpoint, E->GetPoint(0));
-      if (n > 1 && !S.VertexExcluded(E, n - 1)) S.Judge.ByPixels(ostEndpoint, E->GetPoint(n - 1));
+      if (!S.VertexExcluded(E, 0)) S.Judge.ConsiderByPixels(ostEndpoint, E->GetPoint(0));
+      if (n > 1 && !S.VertexExcluded(E, n - 1)) S.Judge.ConsiderByPixels(ostEndpoint, E->GetPoint(n - 1));
     }
   }
-  if (S.Types.Contains(ostCenter) && circular && whole) S.Judge.ByPixels(ostCenter, c);
+  if (S.Types.Contains(ostCenter) && circular && whole) S.Judge.ConsiderByPixels(ostCenter, c);
   if (S.Types.Contains(ostGeometricCenter) && whole) {
     auto* pl = dynamic_cast<TCADPolyline*>(E);
     TPoint3D g;
-    if (pl != nullptr && pl->IsClosedLoop() && PolygonCentroid(pl->Points, g)) S.Judge.ByPixels(ostGeometricCenter, g);
+    if (pl != nullptr && pl->IsClosedLoop() && PolygonCentroid(pl->Points, g)) S.Judge.ConsiderByPixels(ostGeometricCenter, g);
   }
 }
 
@@ -148,7 +148,7 @@ void PassEnds(TSearch& S, TDrawObject* E) {
 void Quadrants(TSearch& S, const TPoint3D& C, double R, double Start, double Sweep) {
   for (int q = 0; q < 4; ++q) {
     const double a = q * kHalfPi;
-    if (AngleWithinSweep(a, Start, Sweep)) S.Judge.ByPixels(ostQuadrant, CirclePointAtAngle(C, R, a));
+    if (AngleWithinSweep(a, Start, Sweep)) S.Judge.ConsiderByPixels(ostQuadrant, CirclePointAtAngle(C, R, a));
   }
 }
 
@@ -159,7 +159,7 @@ void PassQuadrantsMidpoints(TSearch& S, TDrawObject* E) {
   if (CircleOrArcGeometry(E, c, r, start, sweep)) {
     if (S.Types.Contains(ostQuadrant) && whole) Quadrants(S, c, r, start, sweep);
     if (S.Types.Contains(ostMidpoint) && whole && dynamic_cast<TCADArc*>(E) != nullptr)
-      S.Judge.ByPixels(ostMidpoint, CirclePointAtAngle(c, r, start + sweep / 2.0));
+      S.Judge.ConsiderByPixels(ostMidpoint, CirclePointAtAngle(c, r, start + sweep / 2.0));
     return;
   }
   if (dynamic_cast<TCADCircle*>(E) != nullptr || dynamic_cast<TCADArc*>(E) != nullptr ||
@@ -175,10 +175,10 @@ void PassQuadrantsMidpoints(TSearch& S, TDrawObject* E) {
       const int j = (s + 1) % n;
       if (S.VertexExcluded(pl, s) || S.VertexExcluded(pl, j)) continue;
       if (bulged) {
-        S.Judge.ByPixels(ostMidpoint, CirclePointAtAngle(c, r, start + sweep / 2.0));
+        S.Judge.ConsiderByPixels(ostMidpoint, CirclePointAtAngle(c, r, start + sweep / 2.0));
       } else {
         const TPoint3D a = pl->GetPoint(s), b = pl->GetPoint(j);
-        S.Judge.ByPixels(ostMidpoint, TPoint3D{(a.X + b.X) / 2.0, (a.Y + b.Y) / 2.0, 0.0});
+        S.Judge.ConsiderByPixels(ostMidpoint, TPoint3D{(a.X + b.X) / 2.0, (a.Y + b.Y) / 2.0, 0.0});
       }
     }
     return;
@@ -188,7 +188,7 @@ void PassQuadrantsMidpoints(TSearch& S, TDrawObject* E) {
   for (int i = 0; i + 1 < n; ++i) {
     if (S.VertexExcluded(E, i) || S.VertexExcluded(E, i + 1)) continue;
     const TPoint3D a = E->GetPoint(i), b = E->GetPoint(i + 1);
-    S.Judge.ByPixels(ostMidpoint, TPoint3D{(a.X + b.X) / 2.0, (a.Y + b.Y) / 2.0, 0.0});
+    S.Judge.ConsiderByPixels(ostMidpoint, TPoint3D{(a.X + b.X) / 2.0, (a.Y + b.Y) / 2.0, 0.0});
   }
 }
 
@@ -261,16 +261,16 @@ void CutPieces(TSearch& S, TOsnapType Kind, const TPiece& P, const TPiece& Q) {
     IntersectCircles2D(P.Center, Q.Center, hits, count, P.Radius, Q.Radius);
     for (int k = 0; k < count; ++k)
       if (OnPieceArc(P, hits[static_cast<std::size_t>(k)]) && OnPieceArc(Q, hits[static_cast<std::size_t>(k)]))
-        S.Judge.ByPixels(Kind, hits[static_cast<std::size_t>(k)]);
+        S.Judge.ConsiderByPixels(Kind, hits[static_cast<std::size_t>(k)]);
   } else if (P.Arc || Q.Arc) {
     const TPiece& arc = P.Arc ? P : Q;
     const TPiece& line = P.Arc ? Q : P;
     IntersectSegmentCircle2D(line.A, line.B, arc.Center, hits, count, arc.Radius);
     for (int k = 0; k < count; ++k)
-      if (OnPieceArc(arc, hits[static_cast<std::size_t>(k)])) S.Judge.ByPixels(Kind, hits[static_cast<std::size_t>(k)]);
+      if (OnPieceArc(arc, hits[static_cast<std::size_t>(k)])) S.Judge.ConsiderByPixels(Kind, hits[static_cast<std::size_t>(k)]);
   } else {
     TPoint3D x;
-    if (IntersectSegments2D(P.A, P.B, Q.A, Q.B, x)) S.Judge.ByPixels(Kind, x);
+    if (IntersectSegments2D(P.A, P.B, Q.A, Q.B, x)) S.Judge.ConsiderByPixels(Kind, x);
   }
 }
 
@@ -308,7 +308,7 @@ void PassIntersections(TSearch& S, const TDrawObjectList& List) {
         if (std::abs(i - j) < 2) continue;
         if (IntersectSegments2D(pts[static_cast<std::size_t>(i)], pts[static_cast<std::size_t>(i) + 1],
                                 pts[static_cast<std::size_t>(j)], pts[static_cast<std::size_t>(j) + 1], p))
-          S.Judge.ByPixels(kind, p);
+          S.Judge.ConsiderByPixels(kind, p);
       }
   }
 }
@@ -458,10 +458,10 @@ void PassNearest(TSearch& S, TDrawObject* E) {
     if (std::hypot(S.Cursor.X - c.X, S.Cursor.Y - c.Y) < 1e-12) return;
     const double a = std::atan2(S.Cursor.Y - c.Y, S.Cursor.X - c.X);
     if (AngleWithinSweep(a, start, sweep)) {
-      S.Judge.ByPixels(ostNearest, CirclePointAtAngle(c, r, a));
+      S.Judge.ConsiderByPixels(ostNearest, CirclePointAtAngle(c, r, a));
     } else {
       const TPoint3D p0 = CirclePointAtAngle(c, r, start), p1 = CirclePointAtAngle(c, r, start + sweep);
-      S.Judge.ByPixels(ostNearest, Dist2DSq(p1, S.Cursor) < Dist2DSq(p0, S.Cursor) ? p1 : p0);
+      S.Judge.ConsiderByPixels(ostNearest, Dist2DSq(p1, S.Cursor) < Dist2DSq(p0, S.Cursor) ? p1 : p0);
     }
     return;
   }
@@ -484,14 +484,14 @@ void PassNearest(TSearch& S, TDrawObject* E) {
           q = Dist2DSq(p1, S.Cursor) < Dist2DSq(p0, S.Cursor) ? p1 : p0;
         }
         q.Z = 0.0;
-        S.Judge.ByPixels(ostNearest, q);
+        S.Judge.ConsiderByPixels(ostNearest, q);
       } else {
         const TPoint3D a = pl->GetPoint(s), b = pl->GetPoint((s + 1) % n);
         if (DistanceToSegment(S.Cursor, a, b, t) > 1.5 * S.ApertureWorld) continue;
         TPoint3D q;
         NearestPointOnSegment2D(q, S.Cursor, a, b);
         q.Z = 0.0;
-        S.Judge.ByPixels(ostNearest, q);
+        S.Judge.ConsiderByPixels(ostNearest, q);
       }
     }
     return;
@@ -503,7 +503,7 @@ void PassNearest(TSearch& S, TDrawObject* E) {
   for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
     NearestPointOnSegment2D(q, S.Cursor, pts[i], pts[i + 1]);
     q.Z = 0.0;
-    S.Judge.ByPixels(ostNearest, q);
+    S.Judge.ConsiderByPixels(ostNearest, q);
   }
 }
 
@@ -512,14 +512,14 @@ void PassCentresByNearness(TSearch& S, TDrawObject* E) {
   TPoint3D c;
   double r = 0.0, start = 0.0, sweep = 0.0;
   if (CircleOrArcGeometry(E, c, r, start, sweep)) {
-    S.Judge.ByDistance(ostCenter, c, DistanceToArc(S.Cursor, c, r, start, sweep));
+    S.Judge.ConsiderByDistance(ostCenter, c, DistanceToArc(S.Cursor, c, r, start, sweep));
     return;
   }
   if (TCADPolyline* pl = SegmentPolyline(E)) {
     const int segments = PolylineSegmentCount(pl);
     for (int s = 0; s < segments; ++s)
       if (ObjectSegmentGeometry(pl, s, c, r, start, sweep))
-        S.Judge.ByDistance(ostCenter, c, DistanceToArc(S.Cursor, c, r, start, sweep));
+        S.Judge.ConsiderByDistance(ostCenter, c, DistanceToArc(S.Cursor, c, r, start, sweep));
   }
 }
 
