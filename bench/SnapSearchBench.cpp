@@ -158,12 +158,14 @@ void RunMoves(benchmark::State& State, TMove&& Move) {
 void BM_SnapSearch(benchmark::State& State) {
   TDrawing& d = Drawing();
   SetView(d, State);
-  std::int64_t found = 0;
+  std::int64_t found = 0, crossings = 0;
   RunMoves(State, [&](const TPoint& P) {
     d.Canvas.UpdateObjectSnap(P);
     found += d.Canvas.CurrentSnap.Found ? 1 : 0;
+    crossings += d.Canvas.CurrentSnap.Kind == ostIntersection ? 1 : 0;
   });
   State.counters["found"] = static_cast<double>(found);
+  State.counters["crossings"] = static_cast<double>(crossings);
 }
 BENCHMARK(BM_SnapSearch)->Arg(0)->Arg(1)->Arg(2)->ArgName("view")->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -287,16 +287,28 @@ void PassIntersections(TSearch& S, const TDrawObjectList& List) {
     CollectPieces(S, List.Get(i), info[static_cast<std::size_t>(i)]);
     if (!info[static_cast<std::size_t>(i)].Pieces.empty()) near.push_back(i);
   }
-  for (std::size_t x = 0; x < near.size(); ++x) {
-    const TDrawObject* a = List.Get(near[x]);
-    const TIntersectionEntity& ea = info[static_cast<std::size_t>(near[x])];
-    for (std::size_t y = x + 1; y < near.size(); ++y) {
-      const TDrawObject* b = List.Get(near[y]);
-      if (apparent ? !BoxesIntersect2D(a->Bounds, b->Bounds) : !BoxesIntersect(a->Bounds, b->Bounds)) continue;
-      for (const TPiece& p : ea.Pieces)
-        for (const TPiece& q : info[static_cast<std::size_t>(near[y])].Pieces) CutPieces(S, kind, p, q);
-    }
+  // The pairs whose boxes meet, found by a sweep over the boxes' X ranges,
+  // then cut in list order (the first of equally near crossings wins).
+  auto overlap = [&](std::size_t X, std::size_t Y) {
+    const TBoundingBox& a = List.Get(near[X])->Bounds;
+    const TBoundingBox& b = List.Get(near[Y])->Bounds;
+    return apparent ? BoxesIntersect2D(a, b) : BoxesIntersect(a, b);
+  };
+  std::vector<std::size_t> byX(near.size());
+  for (std::size_t i = 0; i < near.size(); ++i) byX[i] = i;
+  std::sort(byX.begin(), byX.end(), [&](std::size_t A, std::size_t B) {
+    return List.Get(near[A])->Bounds.MinX < List.Get(near[B])->Bounds.MinX;
+  });
+  std::vector<std::pair<std::size_t, std::size_t>> pairs;
+  for (std::size_t i = 0; i < byX.size(); ++i) {
+    const double maxX = List.Get(near[byX[i]])->Bounds.MaxX;
+    for (std::size_t j = i + 1; j < byX.size() && List.Get(near[byX[j]])->Bounds.MinX <= maxX; ++j)
+      if (overlap(byX[i], byX[j])) pairs.emplace_back(std::min(byX[i], byX[j]), std::max(byX[i], byX[j]));
   }
+  std::sort(pairs.begin(), pairs.end());
+  for (const auto& [x, y] : pairs)
+    for (const TPiece& p : info[static_cast<std::size_t>(near[x])].Pieces)
+      for (const TPiece& q : info[static_cast<std::size_t>(near[y])].Pieces) CutPieces(S, kind, p, q);
   if (S.IncludeDrawing && S.Drawing != nullptr) {
     TPoint3DArray pts;
     S.Tessellate(S.Drawing, pts);
