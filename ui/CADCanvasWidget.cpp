@@ -19,6 +19,7 @@
 #include "render/qt/GLRC.h"
 #include "render/qt/GlyphAtlas.h"
 #include "ui/GLPaintDevice.h"
+#include "ui/SelectionCyclePopup.h"
 
 namespace velmo {
 
@@ -199,6 +200,25 @@ void TCADCanvasWidget::ReleaseGL() {
 void TCADCanvasWidget::RequestRepaint() { update(); }
 
 std::int64_t TCADCanvasWidget::TickCount() const { return Clock_.elapsed(); }
+
+int TCADCanvasWidget::ScreenPixelsPerInch() const { return logicalDpiX() > 0 ? logicalDpiX() : 96; }
+
+TPoint TCADCanvasWidget::ClientToScreen(const TPoint& ClientPt) const {
+  const QPoint p = mapToGlobal(QPoint(ClientPt.X, ClientPt.Y));
+  return TPoint{p.x(), p.y()};
+}
+
+TDrawObject* TCADCanvasWidget::ShowSelectionCyclePopup(const TPoint& ScreenPos,
+                                                       const TFPGObjectList<TDrawObject>& Candidates,
+                                                       const std::function<void(TDrawObject*)>& Highlight,
+                                                       bool Static, int Quadrant, int Distance, bool TitleBar) {
+  TCursorPopupPlacement placement;
+  placement.Static = Static;
+  placement.Quadrant = static_cast<TCursorQuadrant>(std::clamp(Quadrant, 0, 3));
+  placement.Distance = Distance;
+  placement.TitleBar = TitleBar;
+  return ::ShowSelectionCyclePopup(ScreenPos, Candidates.Items(), Highlight, placement);
+}
 
 void TCADCanvasWidget::SetCursor(TCursorShape Shape) {
   switch (Shape) {

@@ -63,6 +63,12 @@ class TCADCanvasWidget : public QOpenGLWidget, public ICanvasHost {
   int ClientHeight() const override { return height(); }
   std::int64_t TickCount() const override;
   void SetCursor(TCursorShape Shape) override;
+  int ScreenPixelsPerInch() const override;
+  TPoint ClientToScreen(const TPoint& ClientPt) const override;
+  // The selection-cycling list (ui/SelectionCyclePopup).
+  TDrawObject* ShowSelectionCyclePopup(const TPoint& ScreenPos, const TFPGObjectList<TDrawObject>& Candidates,
+                                       const std::function<void(TDrawObject*)>& Highlight, bool Static,
+                                       int Quadrant, int Distance, bool TitleBar) override;
 
   // The surface format the view asks for: no profile (a compatibility
   // context under Mesa), depth 24, stencil 8.

@@ -132,6 +132,7 @@ void TMainForm::FormCreate() {
   setWindowTitle("Velmo");
   // Keys reach the window before its controls.
   qApp->installEventFilter(this);
+  velmo::OsnapMenuHook = [this](TCADCanvas* Canvas, const TPoint& ScreenPos) { ShowOsnapMenu(Canvas, ScreenPos); };
   std::string& userAliasFolder = ProcessSettings().UserAliasFolder;
   userAliasFolder = ExtractFilePath(SettingsFilePath());
   if (!userAliasFolder.empty() && userAliasFolder.back() == '/') userAliasFolder.pop_back();
@@ -419,6 +420,8 @@ void TMainForm::closeEvent(QCloseEvent* Event) {
 TMainForm::~TMainForm() { FormDestroy(); }
 
 void TMainForm::FormDestroy() {
+  velmo::OsnapMenuHook = nullptr;
+  OsnapTargetCanvas = nullptr;
   Destroying_ = true;
   qApp->removeEventFilter(this);
   DraftingUserSettingsChanged = nullptr;
@@ -481,9 +484,22 @@ bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
   auto* key = static_cast<QKeyEvent*>(Event);
   QWidget* focus = QApplication::focusWidget();
   if (focus == nullptr) focus = widget;
+  // The drafting keys the drawing view has no handling of its own for.
+  const bool viewFocused = qobject_cast<TCADCanvasWidget*>(focus) != nullptr;
+  if (!IsEditControl(focus)) {
+    TCADCanvas* canvas = ActiveCanvas();
+    const int k = key->key();
+    const bool editingText = canvas != nullptr && (canvas->IsEditingMText() || canvas->IsEditingTableCell());
+    const bool windowKey = k == Qt::Key_F3 || k == Qt::Key_F4 || k == Qt::Key_F11 || k == Qt::Key_F12 ||
+                           k == Qt::Key_P || (!viewFocused && k >= Qt::Key_F7 && k <= Qt::Key_F10);
+    if (windowKey && !editingText) {
+      bool taken = false;
+      Guarded("Key", [&] { taken = HandleDraftingKey(k, key->modifiers()); });
+      if (taken) return true;
+    }
+  }
   // The drawing view and the edit controls handle their own keys.
-  if (IsEditControl(focus) || qobject_cast<TCADCanvasWidget*>(focus) != nullptr)
-    return QMainWindow::eventFilter(Watched, Event);
+  if (IsEditControl(focus) || viewFocused) return QMainWindow::eventFilter(Watched, Event);
   bool consumed = false;
   Guarded("Key", [&] {
     if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
@@ -498,17 +514,6 @@ bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
     }
     if (key->key() == Qt::Key_F2) {
       if (CommandLine_ != nullptr) CommandLine_->ShowHistoryWindow();
-      consumed = true;
-      return;
-    }
-    if (key->key() == Qt::Key_F7 || key->key() == Qt::Key_F8) {
-      if (TCADCanvas* canvas = ActiveCanvas()) {
-        if (key->key() == Qt::Key_F7)
-          canvas->SetGridVisible(!canvas->GridVisible);
-        else
-          canvas->SetOrthoMode(!canvas->OrthoMode);
-        UpdateStatusBar();
-      }
       consumed = true;
       return;
     }
@@ -580,7 +585,7 @@ void TMainForm::UpdateStatusBar() {
                                         "Moving...", "Panning...", "Zooming..."};
   const int state = static_cast<int>(canvas->State);
   SetStatusText(4, state >= 1 && state <= 6 ? kStates[state] : kStates[0]);
-  SetStatusText(6, canvas->OrthoMode ? "ORTHO" : "");
+  SetStatusText(6, canvas->OrthoMode ? "ORTHO" : canvas->IsPolarOn() ? "POLAR" : "");
   SetStatusText(7, canvas->GridVisible ? "GRID" : "");
   SetStatusText(8, canvas->SnapMode ? "SNAP" : "");
   SetStatusText(10, canvas->F3DMode ? "Wireframe (3D)" : "Wireframe (2D)");

@@ -21,6 +21,7 @@
 // the command line or in a message box, and keeps the drawings.
 #pragma once
 
+#include <QIcon>
 #include <QKeySequence>
 #include <QMainWindow>
 #include <functional>
@@ -28,9 +29,11 @@
 #include <string>
 #include <vector>
 
+#include "core/Geometry.h"
 #include "core/UserSettings.h"
 
 class QLabel;
+class QPixmap;
 class QMenu;
 class QAction;
 class QSplitter;
@@ -186,6 +189,26 @@ class TMainForm : public QMainWindow {
   std::string StatusText(int Index) const;
   bool ProgressActive() const { return ProgressActive_; }
 
+  // --- Object-snap override menu and drafting keys (MainWindowOsnap.cpp) -------------------------
+  // The canvas's object-snap menu (velmo::OsnapMenuHook): built on first
+  // use, remembers the canvas, pops up at the screen point.
+  void ShowOsnapMenu(TCADCanvas* Canvas, const TPoint& ScreenPos);
+  void BuildOsnapMenu();
+  QAction* AddOsnapItem(QMenu* Parent, const QString& Caption, int Tag, bool WithIcon, bool Enabled);
+  void AddOsnapSeparator(QMenu* Parent);
+  int MakeOsnapIcon(int Tag);
+  void PaintOsnapIcon(QPixmap& Bitmap, int Tag);
+  // The item's action on OsnapTargetCanvas: one-shot overrides (tags
+  // 100..200), special snaps (300..309), 3-D overrides (400..499), the
+  // drafting settings (500).
+  void OsnapItemClick(int Tag);
+  // The drafting-aid keys of the window (F3, F4, F7 to F12, Ctrl+Shift+P)
+  // on the active drawing; true when the key was taken.
+  bool HandleDraftingKey(int QtKey, Qt::KeyboardModifiers Modifiers);
+  QMenu* OsnapMenu = nullptr;
+  std::vector<QIcon> OsnapImages;
+  TCADCanvas* OsnapTargetCanvas = nullptr;
+
   // --- First show and relayout -------------------------------------------------------------------
   void OpenCommandLineFile();
   // Every show: the first one queues the deferred first-show work.
@@ -273,6 +296,10 @@ class TMainForm : public QMainWindow {
   int MouseX_ = 0;
   int MouseY_ = 0;
 };
+
+// The echo of a one-shot object-snap override by snap kind 1..14 ("_endp
+// of", "_mid of", ...); empty for any other kind.
+std::string OsnapOverrideText(int Kind);
 
 // The process-wide main window; nullptr before it is created and after it
 // is freed.

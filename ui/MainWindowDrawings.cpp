@@ -1,6 +1,7 @@
 // TMainForm: drawing tabs, drawing creation and activation, closing
 // drawings, and the wiring of each drawing's commands to the main window.
 #include <QMenuBar>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -401,6 +402,16 @@ void TMainForm::RequestQuit() {
 void TMainForm::FreeDrawingTab(int Index) {
   TDrawingFrame* frame = DrawingFrame(Index);
   if (frame == nullptr) return;
+  // A modal wait of the drawing (the selection-cycling list) is still on the
+  // stack: the drawing goes once it has returned.
+  if (frame->GetCanvas() != nullptr && frame->GetCanvas()->InModalWait()) {
+    QPointer<TDrawingFrame> later(frame);
+    QTimer::singleShot(50, this, [this, later] {
+      if (later != nullptr && !Destroying_) FreeDrawingTab(Tabs_->indexOf(later));
+    });
+    return;
+  }
+  if (OsnapTargetCanvas == frame->GetCanvas()) OsnapTargetCanvas = nullptr;
   DetachDrawing(frame);
   ClosingTab_ = true;
   Tabs_->removeTab(Index);
