@@ -146,7 +146,10 @@ void TDashLayerCmd::GotoStep(int S) {
     default: prompt = "Enter color name:"; break;
   }
   SetPrompt(prompt);
-  if (S == 26 || S == 29 || S == 33 || S == 34) FreeTextPrompt = true;
+  // Free text: the whole line is one answer, blanks and letter case kept. A
+  // name the user gives a new layer (Make, New, Rename) is such a text: the
+  // command line would otherwise upper-case it.
+  if (S == 2 || S == 5 || S == 7 || S == 26 || S == 29 || S == 33 || S == 34) FreeTextPrompt = true;
 }
 
 bool TDashLayerCmd::AcceptsTokenStream() {

@@ -216,7 +216,9 @@ void TDashLinetypeCmd::GotoStep(int S) {
       break;
     default: SetPrompt("Enter linetype(s) to list <*>:"); break;
   }
-  if (S == 1 || S == 3 || S == 6 || S == 7 || S == 8) FreeTextPrompt = true;
+  // The name of a new linetype keeps the letter case typed, like the file
+  // names and the description.
+  if (S == 1 || S == 3 || S == 5 || S == 6 || S == 7 || S == 8) FreeTextPrompt = true;
 }
 
 void TDashLinetypeCmd::TextInput(const std::string& Text) {

@@ -5,6 +5,7 @@
 // save and reopen of the native drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -105,7 +106,7 @@ TEST_F(DashLayerTest, EveryOptionPromptsAndAppliesAsOneUndoStep) {
   EXPECT_EQ(walls->Description, "Outer walls");
   const TLayer* openings = Layer("Openings");
   ASSERT_NE(openings, nullptr);
-  EXPECT_EQ(Layer("Doors"), openings);
+  EXPECT_EQ(Layer("Doors"), nullptr);
   EXPECT_EQ(openings->Color, 1 + 2 * 256 + 3 * 65536);
   EXPECT_FALSE(openings->Printable);
   EXPECT_FALSE(Layer("A")->Frozen);
@@ -194,14 +195,14 @@ TEST_F(DashLayerTest, FreezeEverythingSparesTheCurrentLayer) {
       {"S", "Enter layer name to make current or <select object>:"},
       {"a", kOptionPrompt},
       {"S", "Enter layer name to make current or <select object>:"},
-      {"Nowhere", "Enter layer name to make current or <select object>:"},
+      {"Nowhere", "Enter layer name to make current or <select object>:"},  // upper-cased by the command line
       {"", "Select object:"},
       {"", kOptionPrompt},
       {"", "Command:"},
   });
   EXPECT_TRUE(h.HasMessage("Cannot freeze layer \"0\".  It is the CURRENT layer.", kRed));
   EXPECT_TRUE(h.HasMessage("Cannot set frozen layer \"A\" current.", kRed));
-  EXPECT_TRUE(h.HasMessage("Cannot find layer \"Nowhere\".", kRed));
+  EXPECT_TRUE(h.HasMessage("Cannot find layer \"NOWHERE\".", kRed));
   EXPECT_FALSE(Layer("0")->Frozen);
   EXPECT_TRUE(Layer("A")->Frozen);
   EXPECT_TRUE(Layer("B")->Frozen);
@@ -233,9 +234,9 @@ TEST_F(DashLayerTest, NameListsNewLayersAndRename) {
   EXPECT_TRUE(h.HasMessage("Layer \"A\" already exists.", kOrange));
   EXPECT_TRUE(h.HasMessage("Invalid layer name \"Bad*\".", kRed));
   EXPECT_TRUE(h.HasMessage("No matching layer names found.", kRed));
-  EXPECT_TRUE(h.HasMessage("Cannot find layer \"Missing\".", kRed));
+  EXPECT_TRUE(h.HasMessage("Cannot find layer \"MISSING\".", kRed));
   EXPECT_TRUE(h.HasMessage("Cannot rename layer \"0\".", kRed));
-  EXPECT_TRUE(h.HasMessage("Cannot find layer \"Nothing\".", kRed));
+  EXPECT_TRUE(h.HasMessage("Cannot find layer \"NOTHING\".", kRed));
   EXPECT_TRUE(h.HasMessage("Layer \"B\" already exists.", kRed));
   EXPECT_TRUE(h.HasMessage("Invalid layer name.", kRed));
   EXPECT_TRUE(Layer("Wall-1")->Locked);
@@ -314,10 +315,11 @@ TEST_F(DashLayerTest, ValueOptionsRefuseBadAnswers) {
       {"", "Command:"},
   });
   const std::string hint = "A color is a name (red, yellow, green, cyan, blue, magenta, white) or a number from 1 to 255.";
-  EXPECT_EQ(std::count(h.Messages().begin(), h.Messages().end(), hint), 2);
+  const std::vector<std::string> messages = h.Messages();
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), hint), 2);
   EXPECT_TRUE(h.HasMessage("No color books are loaded.", kOrange));
   EXPECT_TRUE(h.HasMessage("Requires three integers from 0 to 255, separated by commas.", kRed));
-  EXPECT_TRUE(h.HasMessage("Linetype \"Wiggly\" not found. Use the LINETYPE command to load it.", kRed));
+  EXPECT_TRUE(h.HasMessage("Linetype \"WIGGLY\" not found. Use the LINETYPE command to load it.", kRed));
   EXPECT_TRUE(h.HasMessage("Invalid lineweight.", kRed));
   EXPECT_TRUE(h.HasMessage("Requires an integer between 0 and 90.", kRed));
   EXPECT_TRUE(h.HasMessage("Invalid option keyword.", kRed));
@@ -350,15 +352,17 @@ TEST_F(DashLayerTest, SelectingObjectsNamesTheirLayers) {
   line->SetLayer(a);
   h.Script({
       {"-LAYER", kOptionPrompt},
+      {"S", "Enter layer name to make current or <select object>:"},
+      {"", "Select object:"},
+      {"500,500", "Select object:"},
+      {"150,100", kOptionPrompt},
       {"LO", "Enter name list of layer(s) to lock or <select objects>:"},
       {"", "Select objects:"},
       {"150,100", "Select objects:"},
       {"", kOptionPrompt},
-      {"S", "Enter layer name to make current or <select object>:"},
-      {"", "Select object:"},
-      {"150,100", kOptionPrompt},
       {"", "Command:"},
   });
+  EXPECT_EQ(h.Canvas.GetCurrentLayer(), a);
   EXPECT_TRUE(a->Locked);
   EXPECT_EQ(h.SelectedCount(), 0);
 }
