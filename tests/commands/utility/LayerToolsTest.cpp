@@ -11,6 +11,7 @@
 #include "commands/CommandTestHarness.h"
 #include "commands/utility/CmdLayerTools.h"
 #include "commands/utility/LayerUndo.h"
+#include "core/Colors.h"
 #include "core/ProcessSettings.h"
 #include "entities/CADBlock.h"
 #include "entities/CADDrawingVars.h"
@@ -564,6 +565,31 @@ TEST_F(LayerToolsTest, LayerPreviousStepsBackThroughLayerChanges) {
   EXPECT_FALSE(a->Frozen);
   EXPECT_EQ(b->Name, "B2");  // a rename is not stepped back
   EXPECT_EQ(b->Color, 0xFFFFFF);
+}
+
+// Changes made with -LAYER feed the history too: LAYERP takes back the
+// newest run and then the one before, whatever else is on the undo list.
+TEST_F(LayerToolsTest, LayerPreviousAfterDashLayerRuns) {
+  TLayer* a = Make("A");
+  const std::string options =
+      "Enter an option [?/Make/Set/New/Rename/ON/OFF/Color/Ltype/LWeight/TRansparency/MATerial/Plot/Freeze/Thaw/"
+      "LOck/Unlock/stAte/Description/rEconcile/Xref]:";
+  h.Script({{"-LAYER", options},
+            {"C", "Enter color name or number (1-255) or [Truecolor/COlorbook]:"},
+            {"1", "Enter name list of layer(s) for color 1 (red) <0>:"},
+            {"A", options},
+            {"", "Command:"}});
+  h.Script({{"-LAYER", options},
+            {"LO", "Enter name list of layer(s) to lock or <select objects>:"},
+            {"A", options},
+            {"", "Command:"}});
+  h.AddLine({0, 0, 0}, {1, 1, 0});  // another undo step on top
+  h.Script({{"LAYERP", "Command:"}});
+  EXPECT_FALSE(a->Locked);
+  EXPECT_EQ(a->Color, static_cast<std::int32_t>(ACIToRGB(1)));
+  h.Script({{"LAYERP", "Command:"}});
+  EXPECT_EQ(a->Color, 0xFFFFFF);
+  EXPECT_EQ(h.EntityCount(), 1);
 }
 
 TEST_F(LayerToolsTest, LayerPreviousModeOff) {
