@@ -10,6 +10,7 @@
 #include "commands/framework/CADCommandLineIntegration.h"
 #include "commands/framework/CADCommandRegistry.h"
 #include "commands/modify/CmdEdit.h"
+#include "commands/query/CmdQuery.h"
 #include "commands/settings/SettingsCommands.h"
 #include "commands/view/ViewCommands.h"
 #include "core/DebugLog.h"
@@ -51,7 +52,7 @@ struct TFamilyGroup {
 //                 RegisterOverkillCommands, RegisterDrawingUtilsCommands
 std::vector<TFamilyGroup> FamilyGroups() {
   return {
-      {"Query: %d commands", {}},
+      {"Query: %d commands", {RegisterQueryCommands}},
       {"View: %d commands", {RegisterViewCommands}},
       {"Settings: %d commands", {RegisterSettingsCommands}},
       {nullptr, {}},
