@@ -481,6 +481,9 @@ class TExprParser {
   }
 
   TExprValue Primary() {
+    const TTok k = Peek().Kind;
+    if (k != TTok::Integer && k != TTok::Float && k != TTok::Text && k != TTok::LParen && k != TTok::Name)
+      Unexpected();
     const TToken t = Next();
     switch (t.Kind) {
       case TTok::Integer: return TExprValue::Int(t.I);
@@ -491,10 +494,7 @@ class TExprParser {
         Expect(TTok::RParen, ")");
         return v;
       }
-      case TTok::Name: return NameValue(t);
-      default:
-        --At;
-        Unexpected();
+      default: return NameValue(t);
     }
   }
 

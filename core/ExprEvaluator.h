@@ -33,7 +33,8 @@
 // division by zero) raise EExprError; the word "identifier" appears in the
 // message of an unknown name and in no other. Float arithmetic follows IEEE:
 // 1/0 is an infinity and sqrt of -1 a NaN, for the caller to judge. Nesting
-// deeper than MaxNesting levels is refused, so no text can exhaust the stack.
+// deeper than MaxNesting levels (each parenthesis or argument counts two, each
+// "^" one) is refused, so no text can exhaust the stack.
 #pragma once
 
 #include <cstdint>
@@ -76,7 +77,7 @@ using TExprFunction = std::function<TExprValue(std::span<const TExprValue> Args)
 
 class TExprEvaluator {
  public:
-  static constexpr int MaxNesting = 200;
+  static constexpr int MaxNesting = 256;
 
   // Defines or replaces a variable.
   void SetVariable(std::string_view Name, TExprValue Value);
