@@ -26,6 +26,7 @@ PACKAGES=(
   libx11-dev
   libxtst-dev
   python3-ezdxf
+  python3-shapely
   libpugixml-dev
   zlib1g-dev
   libxml2-utils
