@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "canvas/CADCanvas.h"
 #include "core/NumberText.h"
@@ -220,12 +221,12 @@ void TCADCommandLine::ExecuteCommand(const std::string& Name) {
   if (OnCommand) OnCommand(this, full);
 }
 
-void TCADCommandLine::AddMessage(const std::string& Text, TColor Color) {
+void TCADCommandLine::AddMessage(std::string Text, TColor Color) {
   if (velmo::ProcessSettings().LogFileMode == 1) AppendLogLine(Text);
   if (!ControlsCreated || Destroying) return;
   const std::size_t kept = FHistoryLines.size() - FHistoryLeft;
   if (kept > 0 && static_cast<std::int64_t>(kept) >= MaxHistoryLines) ++FHistoryLeft;  // the oldest line leaves
-  FHistoryLines.push_back(Text);
+  FHistoryLines.push_back(std::move(Text));
   FHistoryColors.push_back(Color);
   // Once as many lines have left as are kept, they go in one move: adding a
   // line stays constant time on average.

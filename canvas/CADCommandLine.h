@@ -127,7 +127,7 @@ class TCADCommandLine {
   void ExecuteCommand(const std::string& Name);
   // Submits the input line.
   void ProcessInput();
-  void AddMessage(const std::string& Text, TColor Color);
+  void AddMessage(std::string Text, TColor Color);
   void ClearHistory();
   // The widget shows the history window (F2); nothing in the model.
   virtual void ShowHistoryWindow() {}

@@ -27,6 +27,7 @@ PACKAGES=(
   libxtst-dev
   python3-ezdxf
   python3-shapely
+  libfmt-dev
   libpugixml-dev
   zlib1g-dev
   libxml2-utils

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "canvas/CADCanvas.h"
 #include "canvas/CADCommandLine.h"
@@ -74,8 +75,8 @@ void TCADCommand::SetBasePoint(const TPoint3D& P, double Value) {
   BaseValue = Value;
 }
 
-void TCADCommand::Message(const std::string& Text, TColor Colour) {
-  if (Context != nullptr && Context->CommandLine != nullptr) Context->CommandLine->AddMessage(Text, Colour);
+void TCADCommand::Message(std::string Text, TColor Colour) {
+  if (Context != nullptr && Context->CommandLine != nullptr) Context->CommandLine->AddMessage(std::move(Text), Colour);
 }
 
 void TCADCommand::Finish() { Finished = true; }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "canvas/CADCanvas.h"
 #include "commands/query/CmdQuery.h"
@@ -70,7 +71,7 @@ void TListCmd::Line(std::string_view Label, const std::string& Value) {
   s.reserve(Label.size() + Value.size());
   s += Label;
   s += Value;
-  Message(s, clNormal);
+  Message(std::move(s), clNormal);
 }
 
 std::string TListCmd::P(const TPoint3D& Pt) const { return FormatPoint(Pt); }
