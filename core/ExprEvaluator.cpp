@@ -461,7 +461,8 @@ class TExprParser {
     if (k == TTok::Plus || k == TTok::Minus) {
       Next();
       const TExprValue v = Power();
-      if (!v.IsNumber()) Fail(Format("Operator \"%s\" cannot take %s", {k == TTok::Plus ? "+" : "-", ExprTypeName(v.Type)}));
+      if (!v.IsNumber())
+        Fail(Format("Operator \"%s\" cannot take %s", {k == TTok::Plus ? "+" : "-", ExprTypeName(v.Type)}));
       return k == TTok::Minus ? Negate(v) : v;
     }
     return Power();

@@ -233,7 +233,8 @@ void TAreaCmd::MouseClick(const TPoint3D& P, velmo::TMouseButton Button, velmo::
     CloseCorners();
     return;
   }
-  if (CornerCount >= static_cast<std::int32_t>(Corners.size())) Corners.resize(static_cast<std::size_t>(CornerCount) + 8);
+  if (CornerCount >= static_cast<std::int32_t>(Corners.size()))
+    Corners.resize(static_cast<std::size_t>(CornerCount) + 8);
   Corners[static_cast<std::size_t>(CornerCount)] = P;
   ++CornerCount;
   CurrentPoint = P;
@@ -282,7 +283,8 @@ void TAreaCmd::PaintOverlay(TCADRenderContext& RC, const TViewportParams& View) 
     pen->Width = 1;
     pen->Style = TPenStyle::psSolid;
   }
-  for (std::int32_t i = 0; i < CornerCount; ++i) pts.push_back(WorldToScreen(Corners[static_cast<std::size_t>(i)], View));
+  for (std::int32_t i = 0; i < CornerCount; ++i)
+    pts.push_back(WorldToScreen(Corners[static_cast<std::size_t>(i)], View));
   if (pts.size() > 1) RC.Polyline(pts);
   if (pen != nullptr) pen->Style = TPenStyle::psDash;
   const TPoint cur = WorldToScreen(CurrentPoint, View);

@@ -174,7 +174,7 @@ void TStatusCmd::Execute(const std::string& /*Args*/) {
   if (const TLayer* layer = canvas->GetCurrentLayer())
     Message("Current layer:         \"" + layer->Name + "\"", clNormal);
   const std::int32_t color = canvas->GetCurrentColor();
-  Message("Current color:         " + (color == ColorByLayer ? std::string("BYLAYER") : TListCmd::ColorText(color).substr(0)),
+  Message("Current color:         " + (color == ColorByLayer ? std::string("BYLAYER") : TListCmd::ColorText(color)),
           clNormal);
   const std::string ltype = vars.GetCurrentLinetypeName();
   Message("Current linetype:      " + (velmo::SameTextAscii(ltype, "ByLayer") ? std::string("BYLAYER") : ltype),

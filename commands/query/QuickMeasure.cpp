@@ -69,7 +69,8 @@ int Sign(double X) { return X > 0.0 ? 1 : X < 0.0 ? -1 : 0; }
 // The box lies inside one open quadrant of the rotated axes: no ray reaches
 // it.
 bool InOneQuadrant(const TRayFrame& F, const TBoundingBox& B) {
-  const TPoint3D corners[4] = {{B.MinX, B.MinY, 0.0}, {B.MaxX, B.MinY, 0.0}, {B.MaxX, B.MaxY, 0.0}, {B.MinX, B.MaxY, 0.0}};
+  const TPoint3D corners[4] = {
+      {B.MinX, B.MinY, 0.0}, {B.MaxX, B.MinY, 0.0}, {B.MaxX, B.MaxY, 0.0}, {B.MinX, B.MaxY, 0.0}};
   int su = 0, sv = 0;
   for (int i = 0; i < 4; ++i) {
     double u = 0.0, v = 0.0;

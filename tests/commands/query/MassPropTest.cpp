@@ -118,7 +118,8 @@ TEST_F(MassPropTest, WritesTheReportAndAsksBeforeReplacing) {
   WriteFileText(base + ".mpr", "keep me");
   h.Canvas.SelectObject(h.Entity(0));
   const std::string replace = "\"" + base + ".mpr\" already exists. Replace it? [Yes/No] <N>:";
-  h.Script({{"MASSPROP", kWrite}, {"Y", "Enter file name:"}, {base, replace}, {"", "Enter file name:"}, {"", "Command:"}});
+  h.Script(
+      {{"MASSPROP", kWrite}, {"Y", "Enter file name:"}, {base, replace}, {"", "Enter file name:"}, {"", "Command:"}});
   EXPECT_EQ(ReadFileText(base + ".mpr"), "keep me");
   h.Canvas.SelectObject(h.Entity(0));
   h.Script({{"MASSPROP", kWrite}, {"Y", "Enter file name:"}, {base + ".mpr", replace}, {"Y", "Command:"}});

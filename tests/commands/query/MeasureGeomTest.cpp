@@ -53,7 +53,10 @@ TEST_F(MeasureGeomTest, EnterRunsDistanceThenTheDefaultIsExit) {
 }
 
 TEST_F(MeasureGeomTest, StraightUpIsNinetyDegreesWithA2DDistanceOfZero) {
-  h.Script({{"MEASUREGEOM", kMain + "Distance>:"}, {"D", "Specify first point:"}, {"1,1,0", "Specify second point or [Multiple points]:"}, {"1,1,7", kMainExit}});
+  h.Script({{"MEASUREGEOM", kMain + "Distance>:"},
+            {"D", "Specify first point:"},
+            {"1,1,0", "Specify second point or [Multiple points]:"},
+            {"1,1,7", kMainExit}});
   EXPECT_TRUE(h.HasMessage("Distance = 7.0000,  Angle in XY Plane = 0,  Angle from XY Plane = 90", 0));
   EXPECT_EQ(h.LastMessage(), "2D distance = 0.0000");
 }
@@ -269,7 +272,9 @@ TEST_F(MeasureGeomTest, ModeQuickIsRememberedAndEnterEndsQuickMode) {
   EXPECT_TRUE(static_cast<bool>(h.Canvas.OnDrawPhantom));
   h.Script({{"", "Command:"}});
   EXPECT_FALSE(static_cast<bool>(h.Canvas.OnDrawPhantom));
-  h.Script({{"MEASUREGEOM", kQuick}, {"M", "Enter the default measure mode [Quick/Last] <Quick>:"}, {"L", kMain + "Distance>:"}});
+  h.Script({{"MEASUREGEOM", kQuick},
+            {"M", "Enter the default measure mode [Quick/Last] <Quick>:"},
+            {"L", kMain + "Distance>:"}});
   EXPECT_FALSE(static_cast<bool>(h.Canvas.OnDrawPhantom));
   h.Script({{"X", "Command:"}, {"MEASUREGEOM", kMain + "Distance>:"}});
 }

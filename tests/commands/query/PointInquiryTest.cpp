@@ -209,7 +209,10 @@ TEST_F(PointInquiryTest, AngleIsTheSmallerAngleBetweenTheRays) {
     EXPECT_EQ(h.LastMessage(), c.Line);
   }
   Units(2, 4, 1, 4);
-  h.Script({{"ANGLE", "Specify angle vertex:"}, {"0,0", "Specify first angle point:"}, {"3,4", "Specify second angle point:"}, {"1,0", "Command:"}});
+  h.Script({{"ANGLE", "Specify angle vertex:"},
+            {"0,0", "Specify first angle point:"},
+            {"3,4", "Specify second angle point:"},
+            {"1,0", "Command:"}});
   EXPECT_EQ(h.LastMessage(), "Angle = 53d7'48\"");
 }
 

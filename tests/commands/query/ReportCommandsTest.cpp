@@ -42,9 +42,11 @@ TEST(HelpCommand, GroupsByCategoryWithAliasesAndCounts) {
   const auto query = std::find(lines.begin(), lines.end(), "Query:");
   ASSERT_NE(query, lines.end());
   EXPECT_EQ(colours[static_cast<std::size_t>(query - lines.begin())], 0x008000);
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "  AREA / AA                Measure area (pick corners, or an internal point)"),
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "  AREA / AA                Measure area (pick corners, or an internal point)"),
             lines.end());
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "  MEASUREGEOM              Measure distance, radius, angle, area and volume"),
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "  MEASUREGEOM              Measure distance, radius, angle, area and volume"),
             lines.end());
   EXPECT_EQ(lines[lines.size() - 2], thin);
   EXPECT_EQ(lines.back(), "Active commands: " + std::to_string(h.Registry().CommandCount()));
