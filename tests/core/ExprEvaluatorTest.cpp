@@ -62,6 +62,8 @@ TEST(ExprEvaluator, GrammarAndTypes) {
       {"1.5e2", "F:150"},
       {"4.85e-3", "F:0.00485"},
       {".5", "F:0.5"},
+      {"1.", "F:1"},
+      {"2E3", "F:2000"},
       {"99999999999999999999", "F:1e+20"},  // too large for 64 bits
       {"1<2", "B:true"},
       {"2.5>=2.5", "B:true"},
@@ -128,6 +130,8 @@ TEST(ExprEvaluator, ErrorsName) {
       {"1 € 2", "Unexpected character \"€\" at position 3"},
       {"'open", "Unterminated text at position 1"},
       {"1e999", "Invalid number \"1e999\" at position 1"},
+      {"1e", "Syntax error at position 2"},  // an exponent needs digits
+      {"1..2", "Syntax error at position 3"},
   };
   const TExprEvaluator e = Calculator();
   for (const TCase& c : cases) {
