@@ -13,6 +13,7 @@
 #include "commands/query/CmdQueryArea.h"
 #include "commands/query/QueryBoundary.h"
 #include "core/NumberText.h"
+#include "core/ScopeExit.h"
 #include "entities/CADArc.h"
 #include "entities/CADCircle.h"
 #include "entities/CADLine.h"
@@ -300,6 +301,7 @@ TEST_F(MeasureGeomTest, QuickModeMeasuresAroundTheCursor) {
   QueryBoundaryFactory() = [](const TDrawObjectList&, const TQueryBoundaryOptions&) {
     return std::unique_ptr<IQueryBoundaryGraph>(std::make_unique<TOneSquare>());
   };
+  const TScopeExit unset([] { QueryBoundaryFactory() = nullptr; });
   h.Script({{"MEASUREGEOM", kMain + "Distance>:"}, {"Q", kQuick}});
   h.MoveCursor({150, 120, 0});
   TViewportParams view;

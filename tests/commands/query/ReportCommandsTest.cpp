@@ -14,6 +14,7 @@
 #include "commands/query/CmdQueryReports.h"
 #include "core/CADDraftingVars.h"
 #include "core/ProcessSettings.h"
+#include "core/ScopeExit.h"
 #include "entities/CADDrawingVars.h"
 #include "entities/Layer.h"
 #include "support/ProcessSettingsScope.h"
@@ -56,6 +57,7 @@ TEST(HelpCommand, GroupsByCategoryWithAliasesAndCounts) {
 TEST(HelpCommand, LongNamesPushTheDescriptionAndPluginsAreCounted) {
   TCommandTestHarness h;
   h.Registry().RegisterCommand("AVERYLONGCOMMANDNAME", "AV,AVL", "Zz", "Long one", nullptr);
+  const TScopeExit unset([] { PluginCommandInfoHooks() = {}; });
   PluginCommandInfoHooks().Count = [] { return 1; };
   PluginCommandInfoHooks().Get = [](int, std::string& N, std::string& A, std::string& D) {
     N = "PLUGCMD";
@@ -64,7 +66,6 @@ TEST(HelpCommand, LongNamesPushTheDescriptionAndPluginsAreCounted) {
   };
   h.MarkHistory();
   h.Run("HELP");
-  PluginCommandInfoHooks() = {};
   const std::vector<std::string> lines = h.Messages();
   EXPECT_NE(std::find(lines.begin(), lines.end(), "  AVERYLONGCOMMANDNAME / AV,AVL Long one"), lines.end());
   const auto heading = std::find(lines.begin(), lines.end(), "Loaded plugin commands:");
@@ -125,13 +126,13 @@ TEST(StatusCommand, ExtentsBeyondTheLimitsAndOtherSettings) {
   h.AddLine({10, 10, 0}, {150, 20, 0});
   h.Canvas.SetCurrentColor(0x0000FF);
   h.Canvas.OsnapTypes = TOsnapTypes{};
+  const TScopeExit unset([] { CurrentLayoutHook() = nullptr; });
   CurrentLayoutHook() = [](const TCADCanvas*, std::string& Name) {
     Name = "Sheet 1";
     return true;
   };
   h.MarkHistory();
   h.Run("STATUS");
-  CurrentLayoutHook() = nullptr;
   const std::vector<std::string> lines = h.Messages();
   EXPECT_EQ(lines[1], "1 objects in this drawing");
   EXPECT_EQ(lines[2], "Model space limits are X:     0.0000  Y:     0.0000");
