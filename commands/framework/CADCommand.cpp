@@ -155,15 +155,31 @@ std::string TCADCommand::FormatWorldPoint(const TPoint3D& P) const {
   const int prec = velmo::DrawingLUprec(canvas);
   int zDecimals = prec < 0 ? 0 : prec;
   if (zDecimals > 30) zDecimals = 30;
-  return "(" + FormatDistance(units, prec, P.X) + ", " + FormatDistance(units, prec, P.Y) + ", " +
-         velmo::FormatFixed(P.Z, zDecimals) + ")";
+  // One string grown in place: listings write millions of these.
+  std::string s;
+  s.reserve(48);
+  s += '(';
+  s += FormatDistance(units, prec, P.X);
+  s += ", ";
+  s += FormatDistance(units, prec, P.Y);
+  s += ", ";
+  s += velmo::FormatFixed(P.Z, zDecimals);
+  s += ')';
+  return s;
 }
 
 std::string TCADCommand::FormatPoint2D(const TPoint3D& P) const {
   const TCADCanvas* canvas = Canvas();
   const int units = velmo::DrawingLUnits(canvas);
   const int prec = velmo::DrawingLUprec(canvas);
-  return "(" + FormatDistance(units, prec, P.X) + ", " + FormatDistance(units, prec, P.Y) + ")";
+  std::string s;
+  s.reserve(32);
+  s += '(';
+  s += FormatDistance(units, prec, P.X);
+  s += ", ";
+  s += FormatDistance(units, prec, P.Y);
+  s += ')';
+  return s;
 }
 
 // ===========================================================================
