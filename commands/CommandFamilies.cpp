@@ -11,6 +11,7 @@
 #include "commands/framework/CADCommandLineIntegration.h"
 #include "commands/framework/CADCommandRegistry.h"
 #include "commands/modify/CmdEdit.h"
+#include "commands/query/CmdQuery.h"
 #include "commands/settings/SettingsCommands.h"
 #include "commands/utility/CmdLayerTools.h"
 #include "commands/view/ViewCommands.h"
@@ -53,7 +54,7 @@ struct TFamilyGroup {
 //                 RegisterOverkillCommands, RegisterDrawingUtilsCommands
 std::vector<TFamilyGroup> FamilyGroups() {
   return {
-      {"Query: %d commands", {}},
+      {"Query: %d commands", {RegisterQueryCommands}},
       {"View: %d commands", {RegisterViewCommands}},
       {"Settings: %d commands", {RegisterSettingsCommands}},
       {nullptr, {}},
