@@ -222,6 +222,7 @@ void TCADCommandLine::ExecuteCommand(const std::string& Name) {
 
 void TCADCommandLine::AddMessage(const std::string& Text, TColor Color) {
   if (velmo::ProcessSettings().LogFileMode == 1) AppendLogLine(Text);
+  if (CaptureList != nullptr) CaptureList->push_back(Text);
   if (!ControlsCreated || Destroying) return;
   if (!FHistoryLines.empty() && static_cast<std::int32_t>(FHistoryLines.size()) >= MaxHistoryLines) {
     FHistoryLines.erase(FHistoryLines.begin());
