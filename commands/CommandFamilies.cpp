@@ -7,6 +7,7 @@
 
 #include "commands/draw/DrawCommands.h"
 #include "commands/file/CmdFile.h"
+#include "commands/file/CmdScript.h"
 #include "commands/framework/CADCommandLineIntegration.h"
 #include "commands/framework/CADCommandRegistry.h"
 #include "commands/settings/SettingsCommands.h"
@@ -68,7 +69,7 @@ std::vector<TFamilyGroup> FamilyGroups() {
       {"Map: %d commands", {}},
       {"Convert: %d commands", {}},
       {"PointCloud: %d commands", {}},
-      {nullptr, {RegisterFileCommands}},
+      {nullptr, {RegisterFileCommands, RegisterScriptCommands}},
       {"SuperTools: %d commands", {}},
   };
 }

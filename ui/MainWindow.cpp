@@ -30,11 +30,13 @@
 #include "core/NumberText.h"
 #include "core/ProcessSettings.h"
 #include "formats/native/DrawingTemplate.h"
+#include "mcp/McpServer.h"
 #include "render/ResourceManager.h"
 #include "ui/CADCanvasWidget.h"
 #include "ui/CADCommandLineWidget.h"
 #include "ui/DrawingFrame.h"
 #include "ui/FilePaths.h"
+#include "ui/QtDispatcher.h"
 #include "ui/SplashWindow.h"
 
 TMainForm* MainForm = nullptr;
@@ -223,6 +225,9 @@ void TMainForm::FormCreate() {
   NewFromDefaultTemplate();
 
   StartMaximized = Settings.windowMaximized;
+  // The window is complete: the MCP server may start.
+  McpStartAllowed = true;
+  Guarded("MCP start", [this] { StartMcpIfEnabled(); });
   SplashStep("Ready", 100);
 }
 
@@ -408,6 +413,9 @@ TMainForm::~TMainForm() { FormDestroy(); }
 
 void TMainForm::FormDestroy() {
   Destroying_ = true;
+  // The MCP host stops first (waiting a while for calls in flight), while
+  // every drawing still exists.
+  McpHost.reset();
   qApp->removeEventFilter(this);
   DraftingUserSettingsChanged = nullptr;
   try {

@@ -39,6 +39,8 @@ class TCADCanvas;
 class TCADCommandLineWidget;
 class TCADSystemVars;
 class TDrawingFrame;
+class TMcpServerHost;
+class TQtGuiDispatcher;
 
 namespace velmo {
 
@@ -168,6 +170,26 @@ class TMainForm : public QMainWindow {
   std::string StatusText(int Index) const;
   bool ProgressActive() const { return ProgressActive_; }
 
+  // --- MCP server (MainWindowMcp.cpp) --------------------------------------------------------
+  // The running host (nullptr when off), the last start failure, and the
+  // switch set at the end of start-up before which nothing starts a server.
+  std::unique_ptr<TMcpServerHost> McpHost;
+  std::string McpError;
+  bool McpStartAllowed = false;
+  // Brings the server in line with the "mcp" settings: keeps a running host
+  // whose port, token and allow-scripts flag are unchanged, otherwise stops
+  // it and starts a new one when enabled with a token.
+  void StartMcpIfEnabled();
+  // Status panel 12: "AI: off", "AI: error", "AI: listening", "AI: connected".
+  void UpdateMcpStatus();
+  void McpStatusChanged(TMcpServerHost* Host);
+  // "[MCP] " + Text in grey on the active drawing's command line.
+  void McpLog(const std::string& Text);
+  // The active drawing's canvas and file name; nullptr without drawings.
+  TCADCanvas* McpActiveContext(std::string& FileName);
+  // The canvas belongs to an open drawing tab.
+  bool IsOpenCanvas(TCADCanvas* Canvas) const;
+
   // --- First show and relayout -------------------------------------------------------------------
   void OpenCommandLineFile();
   // Every show: the first one queues the deferred first-show work.
@@ -245,6 +267,7 @@ class TMainForm : public QMainWindow {
   bool ClosingTab_ = false;
   bool ReadyNoteShown_ = false;
   bool NotesShown_ = false;
+  std::shared_ptr<TQtGuiDispatcher> McpDispatcher_;
 };
 
 // The process-wide main window; nullptr before it is created and after it

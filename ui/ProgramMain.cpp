@@ -12,6 +12,7 @@
 #include "render/qt/CanvasRC.h"
 #include "ui/CADCanvasWidget.h"
 #include "ui/MainWindow.h"
+#include "ui/QtDispatcher.h"
 #include "ui/SplashWindow.h"
 
 namespace {
@@ -44,6 +45,7 @@ int ProgramMain(int argc, char** argv, const std::string& Version) {
   RegisterCoreEntityClasses();
   RegisterNativeDrawingFiles();
   RegisterQtRenderHooks();
+  RegisterMcpUiHooks();
   velmo::TResourceManagerScope resources;
 
   int code = 0;
