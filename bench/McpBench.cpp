@@ -54,10 +54,8 @@ class TServedDrawing {
     Dispatcher = made.get_future().get();
     Canvas.BeginUpdate();
     for (int i = 0; i < Lines; ++i) {
-      auto line = std::make_unique<TCADLine>();
       const double x = (i % 1000) * 10.0, y = (i / 1000) * 10.0;
-      line->Points = {{x, y, 0}, {x + 5, y + 5, 0}};
-      Canvas.AddObjectNoUndo(std::move(line));
+      Canvas.AddObjectNoUndo(std::make_unique<TCADLine>(&Canvas, TPoint3D{x, y, 0}, TPoint3D{x + 5, y + 5, 0}));
     }
     Canvas.EndUpdate();
     Host = std::make_unique<TMcpServerHost>(0, kToken, Dispatcher);
@@ -161,10 +159,8 @@ void OverlapLoopPeer(benchmark::State& State) {
   TCADCanvas canvas;
   canvas.BeginUpdate();
   for (int i = 0; i < 1000000; ++i) {
-    auto line = std::make_unique<TCADLine>();
     const double x = (i % 1000) * 10.0, y = (i / 1000) * 10.0;
-    line->Points = {{x, y, 0}, {x + 5, y + 5, 0}};
-    canvas.AddObjectNoUndo(std::move(line));
+    canvas.AddObjectNoUndo(std::make_unique<TCADLine>(&canvas, TPoint3D{x, y, 0}, TPoint3D{x + 5, y + 5, 0}));
   }
   canvas.EndUpdate();
   for (auto _ : State) {

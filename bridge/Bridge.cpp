@@ -158,6 +158,46 @@ TJson FetchCatalogue(const TVelmoClient& Client, bool& FromCache) {
   }
 }
 
+std::string BridgeStatusText;
+
+void ToolProxyCall(const TToolProxy& Proxy, TMCPToolResult& Result, const TJson& Arguments) {
+  Result = TMCPToolResult{};
+  TJson params = TJson::object();
+  params["name"] = Proxy.Name;
+  params["arguments"] = Arguments.is_object() ? Arguments : TJson::object();
+  TJson upstream;
+  try {
+    upstream = CallUpstream(*Proxy.Client, "tools/call", Proxy.Name, &params);
+  } catch (const EBridgeError& e) {
+    ToolResultSetError(Result, e.what());
+    return;
+  }
+  Result.Content =
+      upstream.contains("content") && upstream["content"].is_array() ? std::move(upstream["content"]) : TJson::array();
+  if (upstream.contains("structuredContent")) {
+    Result.HasStructured = true;
+    Result.StructuredContent = std::move(upstream["structuredContent"]);
+  }
+  Result.IsError = upstream.contains("isError") && upstream["isError"].is_boolean() && upstream["isError"].get<bool>();
+}
+
+TJson ResourceProxyRead(const TResourceProxy& Proxy, const std::string& Uri) {
+  TJson params = TJson::object();
+  params["uri"] = Uri;
+  TJson result = CallUpstream(*Proxy.Client, "resources/read", Uri, &params);
+  return result.contains("contents") && result["contents"].is_array() ? std::move(result["contents"]) : TJson::array();
+}
+
+TJson PromptProxyGet(const TPromptProxy& Proxy, const TJson&) {
+  // The client's prompt arguments are not forwarded.
+  TJson params = TJson::object();
+  params["name"] = Proxy.Name;
+  TJson result = CallUpstream(*Proxy.Client, "prompts/get", Proxy.Name, &params);
+  return result.contains("messages") && result["messages"].is_array() ? std::move(result["messages"]) : TJson::array();
+}
+
+void StatusToolCall(TMCPToolResult& Result) { ToolResultSetError(Result, BridgeStatusText); }
+
 int RunBridge() {
   int port = 47800;
   std::string token, settingsError;
@@ -171,6 +211,10 @@ int RunBridge() {
   bool fromCache = false;
   if (settingsError.empty()) catalogue = FetchCatalogue(client, fromCache);
   int registered = 0;
+  // The proxy lists: every proxy lives until the run ends.
+  std::vector<std::unique_ptr<TToolProxy>> toolProxies;
+  std::vector<std::unique_ptr<TResourceProxy>> resourceProxies;
+  std::vector<std::unique_ptr<TPromptProxy>> promptProxies;
   if (catalogue.is_object()) {
     if (fromCache) BridgeLog("VELMO is not running; using the cached tool list");
     const auto list = [&catalogue](const char* Kind) {
@@ -180,28 +224,13 @@ int RunBridge() {
     for (const TJson& tool : list("tools")) {
       if (!tool.is_object()) continue;
       const std::string name = tool.contains("name") && tool["name"].is_string() ? tool["name"].get<std::string>() : "";
+      auto proxy = std::make_unique<TToolProxy>(TToolProxy{&client, name});
+      const TToolProxy* p = proxy.get();
+      toolProxies.push_back(std::move(proxy));
       try {
         server.ApplicationValidated(server.AddToolDefinition(
-            tool, [&client, name](TMCPToolResult& Result, TJson& Arguments, const TMCPRequestContext&) {
-              TJson params = TJson::object();
-              params["name"] = name;
-              params["arguments"] = Arguments.is_object() ? Arguments : TJson::object();
-              TJson upstream;
-              try {
-                upstream = CallUpstream(client, "tools/call", name, &params);
-              } catch (const EBridgeError& e) {
-                ToolResultSetError(Result, e.what());
-                return;
-              }
-              Result.Content = upstream.contains("content") && upstream["content"].is_array()
-                                   ? std::move(upstream["content"])
-                                   : TJson::array();
-              if (upstream.contains("structuredContent")) {
-                Result.HasStructured = true;
-                Result.StructuredContent = std::move(upstream["structuredContent"]);
-              }
-              Result.IsError = upstream.contains("isError") && upstream["isError"].is_boolean() &&
-                               upstream["isError"].get<bool>();
+            tool, [p](TMCPToolResult& Result, TJson& Arguments, const TMCPRequestContext&) {
+              ToolProxyCall(*p, Result, Arguments);
             }));
         ++registered;
       } catch (const std::exception& e) {
@@ -214,16 +243,12 @@ int RunBridge() {
         return resource.contains(Key) && resource[Key].is_string() ? resource[Key].get<std::string>()
                                                                    : std::string(Default);
       };
+      auto proxy = std::make_unique<TResourceProxy>(TResourceProxy{&client});
+      const TResourceProxy* p = proxy.get();
+      resourceProxies.push_back(std::move(proxy));
       try {
         server.AddResource(text("uri", ""), text("name", ""), text("mimeType", "text/plain"), text("description", ""),
-                           [&client](const std::string& Uri, const TMCPRequestContext&) {
-                             TJson params = TJson::object();
-                             params["uri"] = Uri;
-                             TJson result = CallUpstream(client, "resources/read", Uri, &params);
-                             return result.contains("contents") && result["contents"].is_array()
-                                        ? std::move(result["contents"])
-                                        : TJson::array();
-                           });
+                           [p](const std::string& Uri, const TMCPRequestContext&) { return ResourceProxyRead(*p, Uri); });
       } catch (const std::exception& e) {
         BridgeLog(std::string("resource skipped: ") + e.what());
       }
@@ -235,14 +260,12 @@ int RunBridge() {
       const std::string description = prompt.contains("description") && prompt["description"].is_string()
                                           ? prompt["description"].get<std::string>()
                                           : "";
+      auto proxy = std::make_unique<TPromptProxy>(TPromptProxy{&client, name});
+      const TPromptProxy* p = proxy.get();
+      promptProxies.push_back(std::move(proxy));
       try {
-        server.AddPrompt(name, description, [&client, name](const TJson&, const TMCPRequestContext&) {
-          TJson params = TJson::object();
-          params["name"] = name;
-          TJson result = CallUpstream(client, "prompts/get", name, &params);
-          return result.contains("messages") && result["messages"].is_array() ? std::move(result["messages"])
-                                                                              : TJson::array();
-        });
+        server.AddPrompt(name, description,
+                         [p](const TJson& Arguments, const TMCPRequestContext&) { return PromptProxyGet(*p, Arguments); });
       } catch (const std::exception& e) {
         BridgeLog(std::string("prompt skipped: ") + e.what());
       }
@@ -252,12 +275,10 @@ int RunBridge() {
   } else {
     const std::string reason =
         !settingsError.empty() ? settingsError : std::string("VELMO was not running when the AI client started");
-    const std::string status = "VELMO tools are not available: " + reason +
-                               ". Start VELMO, enable File > Settings > AI / MCP, then restart the AI client.";
+    BridgeStatusText = "VELMO tools are not available: " + reason +
+                       ". Start VELMO, enable File > Settings > AI / MCP, then restart the AI client.";
     server.AddTool("velmo_status", "Why the VELMO tools are missing.", R"({"type":"object","properties":{}})",
-                   [status](TMCPToolResult& Result, TJson&, const TMCPRequestContext&) {
-                     ToolResultSetError(Result, status);
-                   });
+                   [](TMCPToolResult& Result, TJson&, const TMCPRequestContext&) { StatusToolCall(Result); });
   }
   (void)registered;
   RunStdioServer(server, kMaxLine);

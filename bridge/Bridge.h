@@ -17,6 +17,7 @@
 #include <string>
 
 #include "mcp/protocol/MCPSchema.h"
+#include "mcp/protocol/MCPServer.h"
 
 class EBridgeError : public std::runtime_error {
  public:
@@ -30,6 +31,30 @@ struct TVelmoClient {
   // Per read or write (three minutes).
   int IoTimeoutSeconds = 180;
 };
+
+// One proxy per upstream entry; the relay's protocol server holds each only
+// as the data of its handler, RunBridge owns them.
+struct TToolProxy {
+  const TVelmoClient* Client = nullptr;
+  std::string Name;
+};
+struct TResourceProxy {
+  const TVelmoClient* Client = nullptr;
+};
+struct TPromptProxy {
+  const TVelmoClient* Client = nullptr;
+  std::string Name;
+};
+
+// The handlers: a failed upstream tool call becomes a failed tool result; a
+// failed resource read or prompt request raises (the protocol library
+// answers with its error).
+void ToolProxyCall(const TToolProxy& Proxy, TMCPToolResult& Result, const TJson& Arguments);
+TJson ResourceProxyRead(const TResourceProxy& Proxy, const std::string& Uri);
+TJson PromptProxyGet(const TPromptProxy& Proxy, const TJson& Arguments);
+// The fallback tool velmo_status: BridgeStatusText as a failed result.
+void StatusToolCall(TMCPToolResult& Result);
+extern std::string BridgeStatusText;
 
 // $HOME/.config/Velmo/ (with the final "/").
 std::string BridgeConfigDir();

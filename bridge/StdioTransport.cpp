@@ -29,7 +29,7 @@ void ServeStdio(std::FILE* Input, std::FILE* Output, TMCPServer& Server, std::si
   bool tooLong = false;
   while (ReadLineLimited(Input, MaxLine, line, tooLong)) {
     if (tooLong) {
-      WriteLineAndFlush(BuildLineTooLongError(static_cast<std::int64_t>(MaxLine)), Output);
+      WriteLineAndFlush(TMCPServer::LineTooLongError(static_cast<std::int64_t>(MaxLine)), Output);
       continue;
     }
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();

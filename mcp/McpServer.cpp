@@ -134,6 +134,22 @@ std::string BridgeClientSetupCommand(const std::string& ProgramFolder) {
   return "grok mcp add --scope user velmo -- " + path;
 }
 
+// The listener thread: runs the transport's accept loop until the transport
+// stops; a failure (the port cannot be bound) is queued to the GUI thread,
+// which the thread does not wait for.
+class TMcpListenerThread {
+ public:
+  TMcpListenerThread(std::shared_ptr<TMcpServerHost::TCore> ACore, TMCPHTTPServer* AHttp, std::uint64_t AGeneration)
+      : Core(std::move(ACore)), Http(AHttp), Generation(AGeneration), Thread([this] { Execute(); }) {}
+  std::shared_ptr<TMcpServerHost::TCore> Core;
+  TMCPHTTPServer* Http;
+  std::uint64_t Generation;
+  std::thread Thread;
+
+ private:
+  void Execute();
+};
+
 // ---- Host life ---------------------------------------------------------------------------------
 
 TMcpServerHost::TMcpServerHost(int APort, std::string AToken, std::shared_ptr<velmo::IGuiDispatcher> ADispatcher)
@@ -190,21 +206,23 @@ void TMcpServerHost::StartMcpServer() {
   }
   const std::uint64_t generation = ++Core->ListenerGeneration;
   Core->ListenerFinished = false;
-  std::shared_ptr<TCore> core = Core;
-  TMCPHTTPServer* http = Http.get();
-  Listener = std::make_unique<std::thread>([core, http, generation] {
-    try {
-      http->Run();
-    } catch (const std::exception& e) {
-      const std::string error = e.what();
-      core->Dispatcher->Post([core, generation, error] {
-        if (core->Host) core->Host->McpListenFailed(generation, error);
-      });
-    }
-    core->ListenerFinished = true;
-  });
+  Listener = std::make_unique<TMcpListenerThread>(Core, Http.get(), generation);
   Log("listening on http://127.0.0.1:" + std::to_string(Port) + "/mcp");
   NotifyStateChange();
+}
+
+void TMcpListenerThread::Execute() {
+  try {
+    Http->Run();
+  } catch (const std::exception& e) {
+    const std::string error = e.what();
+    std::shared_ptr<TMcpServerHost::TCore> core = Core;
+    const std::uint64_t generation = Generation;
+    core->Dispatcher->Post([core, generation, error] {
+      if (core->Host) core->Host->McpListenFailed(generation, error);
+    });
+  }
+  Core->ListenerFinished = true;
 }
 
 void TMcpServerHost::McpListenFailed(std::uint64_t Generation, const std::string& Error) {
@@ -232,7 +250,7 @@ void TMcpServerHost::StopMcpServer() {
 
 void TMcpServerHost::FreeServerObjects(bool Clean) {
   if (Clean) {
-    Listener->join();
+    Listener->Thread.join();
     Listener.reset();
     Http.reset();
     Server.reset();
@@ -241,13 +259,93 @@ void TMcpServerHost::FreeServerObjects(bool Clean) {
   }
   DebugLog("MCP", "Stop timed out; leaving listener objects allocated");
   // Threads may still use them: they are left to the end of the process.
-  Listener->detach();
+  Listener->Thread.detach();
   (void)Listener.release();
   (void)Http.release();
   (void)Server.release();
   for (auto& adapter : Adapters) (void)adapter.release();
   Adapters.clear();
 }
+
+// ---- The protocol server's handlers (connection threads) ------------------------------------
+
+namespace {
+
+// Runs Call's GUI body on the GUI thread and waits for it, with the time-out.
+velmo::TSyncCallResult RunOnGuiThread(const std::shared_ptr<TMcpServerHost::TCore>& Core,
+                                      const std::shared_ptr<TMcpMainCall>& Call) {
+  return Core->Dispatcher->RunSync(
+      [Core, Call] {
+        if (Core->Host)
+          Core->Host->RunToolOnMainThread(*Call);
+        else
+          Call->ErrorText = "VELMO is shutting down.";
+      },
+      Core->CallTimeout);
+}
+
+// tools/call of a host tool.
+void McpToolCallback(const std::shared_ptr<TMcpServerHost::TCore>& Core, const TMcpToolAdapter* Adapter,
+                     TMCPToolResult& Result, TJson& Arguments) {
+  if (Core->Stopping.load()) {
+    ToolResultSetError(Result, "VELMO is shutting down.");
+    return;
+  }
+  auto call = std::make_shared<TMcpMainCall>();
+  call->Adapter = Adapter;
+  call->Arguments = Arguments;
+  ++Core->InFlight;
+  velmo::TScopeExit done([&Core] { --Core->InFlight; });
+  const velmo::TSyncCallResult ran = RunOnGuiThread(Core, call);
+  const std::string seconds = std::to_string(Core->CallTimeout.count() / 1000);
+  if (ran == velmo::TSyncCallResult::NotStarted) {
+    ToolResultSetError(Result, "VELMO did not take the call within " + seconds +
+                                   " s (a long operation may hold it); the call was not run.");
+    return;
+  }
+  if (ran == velmo::TSyncCallResult::Unfinished) {
+    ToolResultSetError(Result, "VELMO did not finish the call within " + seconds +
+                                   " s (a dialog may wait for the user); it goes on in VELMO.");
+    return;
+  }
+  TMcpToolOutput& out = call->Output;
+  if (!call->ErrorText.empty()) {
+    ToolResultSetError(Result, call->ErrorText);
+  } else if (!out.ImageData.empty()) {
+    ToolResultSetImage(Result, out.ImageData, out.ImageMimeType);
+    if (!out.Text.empty()) {
+      TJson item = TJson::object();
+      item["type"] = "text";
+      item["text"] = out.Text;
+      Result.Content.push_back(std::move(item));
+    }
+  } else if (out.HasJson) {
+    ToolResultSetStructured(Result, mcp::JsonToLine(out.Json), std::move(out.Json));
+  } else {
+    ToolResultAddText(Result, out.Text.empty() ? "OK" : out.Text);
+  }
+}
+
+// resources/read of a host resource.
+TJson McpResourceCallback(const std::shared_ptr<TMcpServerHost::TCore>& Core, const TMcpResourceAdapter* Adapter) {
+  if (Core->Stopping.load()) throw EMcpError("VELMO is shutting down.");
+  auto call = std::make_shared<TMcpMainCall>();
+  call->Adapter = Adapter;
+  call->Arguments = TJson::object();
+  ++Core->InFlight;
+  velmo::TScopeExit done([&Core] { --Core->InFlight; });
+  if (RunOnGuiThread(Core, call) != velmo::TSyncCallResult::Done) throw EMcpError("VELMO did not answer in time.");
+  if (!call->ErrorText.empty()) throw EMcpError(call->ErrorText);
+  const std::string text = call->Output.HasJson ? mcp::JsonToIndented(call->Output.Json) : call->Output.Text;
+  return ResourceTextContents(Adapter->Uri, Adapter->MimeType, text);
+}
+
+// prompts/get of a host prompt: no GUI thread, no drawing.
+TJson McpPromptCallback(const TMcpPromptAdapter* Adapter) {
+  return MakeJsonArray({PromptUserMessage(Adapter->Text)});
+}
+
+}  // namespace
 
 // ---- Registration ------------------------------------------------------------------------------
 
@@ -264,52 +362,9 @@ TMCPToolHandle TMcpServerHost::RegisterTool(const std::string& Name, const std::
   Adapters.push_back(std::move(adapter));
   std::shared_ptr<TCore> core = Core;
   TMCPToolHandle handle = Server->AddTool(
-      Name, Description, Schema, [core, a](TMCPToolResult& Result, TJson& Arguments, const TMCPRequestContext&) {
-        if (core->Stopping.load()) {
-          ToolResultSetError(Result, "VELMO is shutting down.");
-          return;
-        }
-        auto call = std::make_shared<TMcpMainCall>();
-        call->Adapter = a;
-        call->Arguments = Arguments;
-        ++core->InFlight;
-        velmo::TScopeExit done([&core] { --core->InFlight; });
-        const velmo::TSyncCallResult ran = core->Dispatcher->RunSync(
-            [core, call] {
-              if (core->Host)
-                core->Host->RunToolOnMainThread(*call);
-              else
-                call->ErrorText = "VELMO is shutting down.";
-            },
-            core->CallTimeout);
-        if (ran == velmo::TSyncCallResult::NotStarted) {
-          ToolResultSetError(Result, "VELMO did not take the call within " +
-                                         std::to_string(core->CallTimeout.count() / 1000) +
-                                         " s (a long operation may hold it); the call was not run.");
-          return;
-        }
-        if (ran == velmo::TSyncCallResult::Unfinished) {
-          ToolResultSetError(Result, "VELMO did not finish the call within " +
-                                         std::to_string(core->CallTimeout.count() / 1000) +
-                                         " s (a dialog may wait for the user); it goes on in VELMO.");
-          return;
-        }
-        TMcpToolOutput& out = call->Output;
-        if (!call->ErrorText.empty()) {
-          ToolResultSetError(Result, call->ErrorText);
-        } else if (!out.ImageData.empty()) {
-          ToolResultSetImage(Result, out.ImageData, out.ImageMimeType);
-          if (!out.Text.empty()) {
-            TJson item = TJson::object();
-            item["type"] = "text";
-            item["text"] = out.Text;
-            Result.Content.push_back(std::move(item));
-          }
-        } else if (out.HasJson) {
-          ToolResultSetStructured(Result, mcp::JsonToLine(out.Json), std::move(out.Json));
-        } else {
-          ToolResultAddText(Result, out.Text.empty() ? "OK" : out.Text);
-        }
+      Name, Description, Schema,
+      [core, a](TMCPToolResult& Result, TJson& Arguments, const TMCPRequestContext&) {
+        McpToolCallback(core, a, Result, Arguments);
       });
   if (Flags & McpToolReadOnly) Server->SetToolReadOnlyHint(handle, true);
   if (Flags & McpToolAppValidated) Server->ApplicationValidated(handle);
@@ -319,49 +374,28 @@ TMCPToolHandle TMcpServerHost::RegisterTool(const std::string& Name, const std::
 void TMcpServerHost::RegisterResource(const std::string& Uri, const std::string& Name, const std::string& MimeType,
                                       const std::string& Description, TMcpToolHandler Handler) {
   if (!Server || !Registering) throw EMcpError("MCP resources can only be added while the server starts");
-  auto adapter = std::make_unique<TMcpToolAdapter>();
+  auto adapter = std::make_unique<TMcpResourceAdapter>();
   adapter->Name = Name;
   adapter->Handler = std::move(Handler);
   adapter->NeedsDrawing = true;
   adapter->ReadOnly = true;
-  adapter->IsResource = true;
   adapter->Uri = Uri;
   adapter->MimeType = MimeType;
-  const TMcpToolAdapter* a = adapter.get();
+  const TMcpResourceAdapter* a = adapter.get();
   Adapters.push_back(std::move(adapter));
   std::shared_ptr<TCore> core = Core;
-  Server->AddResource(Uri, Name, MimeType, Description, [core, a](const std::string&, const TMCPRequestContext&) {
-    if (core->Stopping.load()) throw EMcpError("VELMO is shutting down.");
-    auto call = std::make_shared<TMcpMainCall>();
-    call->Adapter = a;
-    call->Arguments = TJson::object();
-    ++core->InFlight;
-    velmo::TScopeExit done([&core] { --core->InFlight; });
-    const velmo::TSyncCallResult ran = core->Dispatcher->RunSync(
-        [core, call] {
-          if (core->Host)
-            core->Host->RunToolOnMainThread(*call);
-          else
-            call->ErrorText = "VELMO is shutting down.";
-        },
-        core->CallTimeout);
-    if (ran != velmo::TSyncCallResult::Done) throw EMcpError("VELMO did not answer in time.");
-    if (!call->ErrorText.empty()) throw EMcpError(call->ErrorText);
-    const std::string text = call->Output.HasJson ? mcp::JsonToIndented(call->Output.Json) : call->Output.Text;
-    return ResourceTextContents(a->Uri, a->MimeType, text);
-  });
+  Server->AddResource(Uri, Name, MimeType, Description,
+                      [core, a](const std::string&, const TMCPRequestContext&) { return McpResourceCallback(core, a); });
 }
 
 void TMcpServerHost::RegisterPrompt(const std::string& Name, const std::string& Description, const std::string& Text) {
   if (!Server || !Registering) throw EMcpError("MCP prompts can only be added while the server starts");
-  auto adapter = std::make_unique<TMcpToolAdapter>();
+  auto adapter = std::make_unique<TMcpPromptAdapter>();
   adapter->Name = Name;
   adapter->Text = Text;
-  const TMcpToolAdapter* a = adapter.get();
+  const TMcpPromptAdapter* a = adapter.get();
   Adapters.push_back(std::move(adapter));
-  Server->AddPrompt(Name, Description, [a](const TJson&, const TMCPRequestContext&) {
-    return TJson::array({PromptUserMessage(a->Text)});
-  });
+  Server->AddPrompt(Name, Description, [a](const TJson&, const TMCPRequestContext&) { return McpPromptCallback(a); });
 }
 
 // ---- One call on the GUI thread ----------------------------------------------------------------

@@ -87,19 +87,29 @@ using TMcpToolHandler = std::function<std::string(const TMcpToolContext& Context
                                                   TMcpToolOutput& Output)>;
 using TMcpToolRegistrar = void (*)(TMcpServerHost& Host);
 
+// The host's record of one registration, handed to the protocol server's
+// handler; owned by the host.
 struct TMcpToolAdapter {
+  virtual ~TMcpToolAdapter() = default;
   std::string Name;
   TMcpToolHandler Handler;
   bool NeedsDrawing = true;
   bool ReadOnly = false;
   bool NoBusyCheck = false;
-  // Resources.
-  bool IsResource = false;
+};
+
+// A resource: read like a read-only tool that needs a drawing.
+struct TMcpResourceAdapter : TMcpToolAdapter {
   std::string Uri;
   std::string MimeType;
-  // Prompts.
+};
+
+// A prompt: its message text.
+struct TMcpPromptAdapter : TMcpToolAdapter {
   std::string Text;
 };
+
+class TMcpListenerThread;
 
 // One call on its way to the GUI thread and back.
 struct TMcpMainCall {
@@ -183,6 +193,8 @@ class TMcpServerHost {
 
   // The GUI body of one call (also the seam the tool tests drive).
   void RunToolOnMainThread(TMcpMainCall& Call);
+  // GUI thread: the listener of start Generation could not listen.
+  void McpListenFailed(std::uint64_t Generation, const std::string& Error);
 
   struct TCore;
 
@@ -190,11 +202,10 @@ class TMcpServerHost {
   std::shared_ptr<TCore> Core;
   std::unique_ptr<TMCPServer> Server;
   std::unique_ptr<TMCPHTTPServer> Http;
-  std::unique_ptr<std::thread> Listener;
+  std::unique_ptr<TMcpListenerThread> Listener;
   std::vector<std::unique_ptr<TMcpToolAdapter>> Adapters;
   bool Registering = false;
   int RunningCalls = 0;  // tool calls on the GUI thread's stack
 
-  void McpListenFailed(std::uint64_t Generation, const std::string& Error);
   void FreeServerObjects(bool Clean);
 };

@@ -51,13 +51,33 @@ bool IsSessionActive(TCADCanvas* Canvas, TCADCommandRegistry* Registry) {
   return s.Tool != dtNone && Canvas->CurrentTool == s.Tool;
 }
 
-// Attaches a capture list to the canvas's command line for its lifetime.
+}  // namespace
+
+TCADCommandLine* StartCommandCapture(TCADCanvas* Canvas, std::vector<std::string>& Lines) {
+  TCADCommandLine* line = nullptr;
+  if (TCADCommandRegistry* registry = CommandRegistryOf(Canvas)) line = registry->CommandLine();
+  if (line) line->CaptureList = &Lines;
+  return line;
+}
+
+std::int32_t BeginScriptedInput() {
+  const std::int32_t saved = velmo::ProcessSettings().FileDia;
+  velmo::ProcessSettings().FileDia = 0;
+  ++velmo::ProcessSettings().ScriptedRunDepth;
+  return saved;
+}
+
+void EndScriptedInput(std::int32_t Saved) {
+  --velmo::ProcessSettings().ScriptedRunDepth;
+  if (velmo::ProcessSettings().FileDia == 0) velmo::ProcessSettings().FileDia = Saved;
+}
+
+namespace {
+
+// The capture list attached to the canvas's command line for its lifetime.
 class TCommandCapture {
  public:
-  explicit TCommandCapture(TCADCanvas* Canvas) {
-    if (TCADCommandRegistry* registry = CommandRegistryOf(Canvas)) Line = registry->CommandLine();
-    if (Line) Line->CaptureList = &Lines;
-  }
+  explicit TCommandCapture(TCADCanvas* Canvas) { Line = StartCommandCapture(Canvas, Lines); }
   ~TCommandCapture() {
     if (Line) Line->CaptureList = nullptr;
   }
@@ -70,14 +90,8 @@ class TCommandCapture {
 // FILEDIA 0 and the scripted-run depth raised while commands are driven.
 class TScriptedInput {
  public:
-  TScriptedInput() : Saved(velmo::ProcessSettings().FileDia) {
-    velmo::ProcessSettings().FileDia = 0;
-    ++velmo::ProcessSettings().ScriptedRunDepth;
-  }
-  ~TScriptedInput() {
-    --velmo::ProcessSettings().ScriptedRunDepth;
-    if (velmo::ProcessSettings().FileDia == 0) velmo::ProcessSettings().FileDia = Saved;
-  }
+  TScriptedInput() : Saved(BeginScriptedInput()) {}
+  ~TScriptedInput() { EndScriptedInput(Saved); }
   TScriptedInput(const TScriptedInput&) = delete;
   TScriptedInput& operator=(const TScriptedInput&) = delete;
 

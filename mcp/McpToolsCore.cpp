@@ -327,16 +327,26 @@ class TUcsTableChange : public TCommand {
   }
 };
 
+// The drawing's named-UCS table replaced by Table as one undo step (the UCS
+// commands' operation; it moves to them once they exist).
+void ApplyUcsTableChange(TCADCanvas* Canvas, std::unique_ptr<TUcsTable> Table) {
+  auto old = std::make_unique<TUcsTable>();
+  old->Assign(*Canvas->GetUcsTable());
+  auto record = std::make_unique<TUcsTableChange>(Canvas, std::move(old), std::move(Table));
+  record->Execute();
+  Canvas->UndoManager->AddExecuted(std::move(record));
+}
+
+// Frame made current with an undo record (UCSFOLLOW's plan view joins when
+// the 3-D view exists).
+void SetActiveUcs(TCADCanvas* Canvas, const TUcsFrame& Frame) { Canvas->SetUcs(Frame, true); }
+
 bool SaveOrDeleteNamedUcs(TCADCanvas* Canvas, const std::string& Name, const TUcsFrame& Frame, bool Delete) {
   auto copy = std::make_unique<TUcsTable>();
   copy->Assign(*Canvas->GetUcsTable());
   const bool ok = Delete ? copy->Delete(Name) : copy->SaveFrame(Name, Frame);
   if (!ok) return false;
-  auto old = std::make_unique<TUcsTable>();
-  old->Assign(*Canvas->GetUcsTable());
-  auto record = std::make_unique<TUcsTableChange>(Canvas, std::move(old), std::move(copy));
-  record->Execute();
-  Canvas->UndoManager->AddExecuted(std::move(record));
+  ApplyUcsTableChange(Canvas, std::move(copy));
   return true;
 }
 
@@ -348,7 +358,7 @@ std::string SetUcs(const TMcpToolContext& Context, TJson& Arguments, TMcpToolOut
   const std::string action = AsciiLower(ReadStringArg(&Arguments, "action", "set"));
   const std::string name = TrimText(ReadStringArg(&Arguments, "name"));
   constexpr double rad = std::numbers::pi / 180.0;
-  const auto setActive = [canvas](const TUcsFrame& F) { canvas->SetUcs(F, true); };
+  const auto setActive = [canvas](const TUcsFrame& F) { SetActiveUcs(canvas, F); };
   const std::string noSuch = "No UCS named \"" + name + "\" (get_drawing_info lists \"named_ucs\").";
   if (action == "world") {
     TUcsFrame world;

@@ -14,6 +14,7 @@
 #include "render/CADRenderContext.h"
 
 class TCADCanvas;
+class TCADCommandLine;
 struct TUcsFrame;
 
 // The registrar of the module.
@@ -40,5 +41,13 @@ TJson UcsFrameToJson(const TUcsFrame& Frame, const std::string& Name);
 void AddUcsInfo(TCADCanvas* Canvas, TJson& Object);
 // "options" and "default" of a prompt text.
 void ParsePromptOptions(const std::string& Prompt, TJson& Object);
+// The command-line capture: Lines is attached to the canvas's command line
+// (which is returned, or nullptr) and receives every history line until the
+// caller sets CaptureList back to nullptr.
+TCADCommandLine* StartCommandCapture(TCADCanvas* Canvas, std::vector<std::string>& Lines);
+// FILEDIA 0 and the scripted-run depth raised; the saved FILEDIA.
+std::int32_t BeginScriptedInput();
+// The depth lowered; FILEDIA back when it is still 0.
+void EndScriptedInput(std::int32_t Saved);
 // Items separated by ","; an item with a blank, comma or quote quoted.
 std::string CommaText(const std::vector<std::string>& Items);

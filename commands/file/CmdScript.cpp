@@ -55,9 +55,9 @@ TScriptState& ScriptState() {
   return state;
 }
 
-bool IsScriptRunning() { return ScriptState().Current != nullptr; }
+bool IsScriptRunning() { return ScriptState().CurrentScriptPlayer != nullptr; }
 
-bool HasSuspendedScript() { return ScriptState().Suspended && ScriptState().Suspended->FrameCount() > 0; }
+bool HasSuspendedScript() { return ScriptState().SuspendedScriptPlayer && ScriptState().SuspendedScriptPlayer->FrameCount() > 0; }
 
 TScriptPlayer::TScriptPlayer(TCADCommandRegistry* ARegistry, bool AUnattended)
     : Registry(ARegistry), Unattended(AUnattended) {}
@@ -106,10 +106,10 @@ void TScriptPlayer::TakeFrames(TScriptPlayer& Other) {
 void TScriptPlayer::HandOff() {
   if (Frames.empty()) return;
   TScriptState& s = ScriptState();
-  if (!s.Suspended) s.Suspended = std::make_unique<TScriptPlayer>(Registry, false);
-  s.Suspended->Clear();
-  s.Suspended->Registry = Registry;
-  s.Suspended->TakeFrames(*this);
+  if (!s.SuspendedScriptPlayer) s.SuspendedScriptPlayer = std::make_unique<TScriptPlayer>(Registry, false);
+  s.SuspendedScriptPlayer->Clear();
+  s.SuspendedScriptPlayer->Registry = Registry;
+  s.SuspendedScriptPlayer->TakeFrames(*this);
 }
 
 std::string TScriptPlayer::TopSourceName() const { return Frames.empty() ? "" : Frames.back().SourceName; }
@@ -125,11 +125,11 @@ std::string TScriptPlayer::PositionText() const {
 int TScriptPlayer::Run() {
   TScriptState& state = ScriptState();
   int reason = ScriptComplete;
-  velmo::TRestoreValue keepCurrent(state.Current, this);
-  velmo::TScopeExit clearRequest([&state] { state.Request = 0; });
+  velmo::TRestoreValue keepCurrent(state.CurrentScriptPlayer, this);
+  velmo::TScopeExit clearRequest([&state] { state.ScriptRequest = 0; });
   TCADCommandLine* line = LineOf(Registry);
   while (!Frames.empty()) {
-    if (!Unattended && state.CancelRequested) {
+    if (!Unattended && state.ScriptCancelRequested) {
       reason = ScriptCancelled;
       break;
     }
@@ -150,14 +150,14 @@ int TScriptPlayer::Run() {
     if (ParseDelayLine(text, ms) && !freeText) {
       if (Unattended) {
         // An unattended run holds the GUI thread: its pauses share one budget.
-        ms = std::min(ms, std::max(0, UnattendedPauseBudgetMs - PausedMs));
+        ms = std::min(ms, std::max(0, PauseBudgetMs - PausedMs));
         PausedMs += ms;
       }
       ScriptWait(ms);
       ++LinesRun;
       continue;
     }
-    state.Request = 0;
+    state.ScriptRequest = 0;
     try {
       Registry->ProcessCommandLine(line, text);
     } catch (const std::exception& e) {
@@ -178,8 +178,8 @@ int TScriptPlayer::Run() {
 
 bool TScriptPlayer::ApplyRequest(int& Reason) {
   TScriptState& state = ScriptState();
-  const int request = state.Request;
-  state.Request = 0;
+  const int request = state.ScriptRequest;
+  state.ScriptRequest = 0;
   switch (request) {
     case 1:
       if (Unattended && ++RepeatCount > MaxUnattendedRepeats) {
@@ -192,7 +192,7 @@ bool TScriptPlayer::ApplyRequest(int& Reason) {
     case 3: {
       if (request == 3) Frames.clear();
       std::string message;
-      if (!PushFile(state.RequestArg, message)) {
+      if (!PushFile(state.ScriptRequestArg, message)) {
         ErrorText = message;
         Reason = ScriptError;
         return false;
@@ -200,10 +200,10 @@ bool TScriptPlayer::ApplyRequest(int& Reason) {
       return true;
     }
     case 4:
-      if (state.Suspended && state.Suspended.get() != this) TakeFrames(*state.Suspended);
+      if (state.SuspendedScriptPlayer && state.SuspendedScriptPlayer.get() != this) TakeFrames(*state.SuspendedScriptPlayer);
       return true;
     case 5:
-      ErrorText = state.RequestArg;
+      ErrorText = state.ScriptRequestArg;
       Reason = ScriptError;
       return false;
     default:
@@ -214,11 +214,11 @@ bool TScriptPlayer::ApplyRequest(int& Reason) {
 void ScriptWait(int Milliseconds) {
   TScriptState& state = ScriptState();
   state.DelayCancelRequested = false;
-  const bool unattended = state.Current != nullptr && state.Current->Unattended;
+  const bool unattended = state.CurrentScriptPlayer != nullptr && state.CurrentScriptPlayer->Unattended;
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(Milliseconds);
   while (std::chrono::steady_clock::now() < end) {
     if (state.DelayCancelRequested) break;
-    if (!unattended && state.CancelRequested) break;
+    if (!unattended && state.ScriptCancelRequested) break;
     if (!unattended && velmo::ScriptPumpHook) velmo::ScriptPumpHook();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
@@ -260,7 +260,7 @@ bool ResolveScriptFile(const std::string& Name, std::string& FullName) {
   if (name.empty()) return false;
   std::vector<fs::path> tries{fs::path(name)};
   if (!fs::path(name).has_extension()) tries.emplace_back(name + ".scr");
-  TScriptPlayer* current = ScriptState().Current;
+  TScriptPlayer* current = ScriptState().CurrentScriptPlayer;
   if (current && !current->TopSourceName().empty()) {
     const fs::path folder = fs::path(current->TopSourceName()).parent_path();
     if (!folder.empty()) {
@@ -294,15 +294,21 @@ void ReportScriptStop(TCADCommandLine* CommandLine, const TScriptPlayer& Player,
   Say(CommandLine, text, clScriptError);
 }
 
-void RunPendingScript() {
+void TScriptRunner::ScriptCancelHook(TCADCommandLine* Sender,
+                                     const std::function<void(TCADCommandLine*)>& Previous) {
+  ScriptState().ScriptCancelRequested = true;
+  if (Previous) Previous(Sender);
+}
+
+void TScriptRunner::RunPending() {
   TScriptState& state = ScriptState();
   if (!state.PendingSet) return;
-  TCommandContext* context = state.PendingContext;
-  const std::string file = state.PendingFile;
-  const bool resume = state.PendingResume;
+  TCommandContext* context = state.PendingScriptContext;
+  const std::string file = state.PendingScriptFile;
+  const bool resume = state.PendingScriptResume;
   state.PendingSet = false;
-  state.PendingContext = nullptr;
-  state.PendingFile.clear();
+  state.PendingScriptContext = nullptr;
+  state.PendingScriptFile.clear();
   if (!context || !context->Registry || !context->CommandLine) return;
   TCADCommandLine* line = context->CommandLine;
   TScriptPlayer player(context->Registry, false);
@@ -313,7 +319,7 @@ void RunPendingScript() {
       Say(line, "No script to resume.", clScriptNote);
       return;
     }
-    player.TakeFrames(*state.Suspended);
+    player.TakeFrames(*state.SuspendedScriptPlayer);
     start = "Resuming script.";
   } else {
     std::string message;
@@ -325,17 +331,14 @@ void RunPendingScript() {
             std::to_string(player.TopLineCount()) + " lines)";
   }
   Say(line, start, clScriptDone);
-  state.CancelRequested = false;
+  state.ScriptCancelRequested = false;
   TCommandLineNotifyEvent previous = line->OnCancel;
-  line->OnCancel = [previous](TCADCommandLine* Sender) {
-    ScriptState().CancelRequested = true;
-    if (previous) previous(Sender);
-  };
+  line->OnCancel = [previous](TCADCommandLine* Sender) { TScriptRunner::ScriptCancelHook(Sender, previous); };
   int reason = ScriptComplete;
   {
     velmo::TScopeExit restore([line, previous] {
       line->OnCancel = previous;
-      ScriptState().CancelRequested = false;
+      ScriptState().ScriptCancelRequested = false;
     });
     ++velmo::ProcessSettings().ScriptedRunDepth;
     velmo::TScopeExit lower([] { --velmo::ProcessSettings().ScriptedRunDepth; });
@@ -351,11 +354,11 @@ bool QueuePendingRun(TCommandContext* Context, const std::string& File, bool Res
   TScriptState& state = ScriptState();
   if (state.PendingSet) return false;
   state.PendingSet = true;
-  state.PendingContext = Context;
-  state.PendingFile = File;
-  state.PendingResume = Resume;
+  state.PendingScriptContext = Context;
+  state.PendingScriptFile = File;
+  state.PendingScriptResume = Resume;
   if (velmo::ScriptPostHook)
-    velmo::ScriptPostHook([] { RunPendingScript(); });
+    velmo::ScriptPostHook([] { TScriptRunner::RunPending(); });
   return true;
 }
 
@@ -393,16 +396,16 @@ class TScriptCmd : public TCADCommand {
     if (!ResolveScriptFile(Name, full)) {
       const std::string message = "Script file not found: " + Unquote(Name);
       if (IsScriptRunning()) {
-        state.Request = 5;
-        state.RequestArg = message;
+        state.ScriptRequest = 5;
+        state.ScriptRequestArg = message;
       } else {
         Message(message, clScriptError);
       }
       return;
     }
     if (IsScriptRunning()) {
-      state.Request = IsCall() ? 2 : 3;
-      state.RequestArg = full;
+      state.ScriptRequest = IsCall() ? 2 : 3;
+      state.ScriptRequestArg = full;
       return;
     }
     if (!QueuePendingRun(Context, full, false)) Message("A script is already waiting to run.", clScriptError);
@@ -420,7 +423,7 @@ class TRScriptCmd : public TCADCommand {
   using TCADCommand::TCADCommand;
   void Execute(const std::string&) override {
     if (IsScriptRunning())
-      ScriptState().Request = 1;
+      ScriptState().ScriptRequest = 1;
     else
       Message("RSCRIPT repeats the script it is in; no script is running.", clScriptNote);
     Finish();
@@ -434,7 +437,7 @@ class TResumeCmd : public TCADCommand {
     if (!HasSuspendedScript())
       Message("No script to resume.", clScriptNote);
     else if (IsScriptRunning())
-      ScriptState().Request = 4;
+      ScriptState().ScriptRequest = 4;
     else
       QueuePendingRun(Context, "", true);
     Finish();

@@ -12,7 +12,7 @@
 // UnattendedPauseBudgetMs in all, since it holds the GUI thread while it runs.
 //
 // Script commands act only through a request that the player reads after
-// each line (ScriptState().Request), so a running line never re-enters the
+// each line (ScriptState().ScriptRequest), so a running line never re-enters the
 // player. All of it is GUI-thread only.
 #pragma once
 
@@ -55,6 +55,7 @@ class TScriptPlayer {
   std::int32_t LinesRun = 0;
   std::int32_t RepeatCount = 0;
   std::int32_t PausedMs = 0;  // pauses played in this run
+  std::int32_t PauseBudgetMs = UnattendedPauseBudgetMs;  // unattended runs only
   std::int32_t LineNo = 0;
   std::string LineText;
   std::string SourceName;
@@ -81,15 +82,15 @@ class TScriptPlayer {
 
 // The unit state.
 struct TScriptState {
-  TScriptPlayer* Current = nullptr;
-  std::unique_ptr<TScriptPlayer> Suspended;
-  std::int32_t Request = 0;  // 1 repeat, 2 call, 3 chain, 4 resume, 5 error
-  std::string RequestArg;
-  TCommandContext* PendingContext = nullptr;
-  std::string PendingFile;
-  bool PendingResume = false;
+  TScriptPlayer* CurrentScriptPlayer = nullptr;
+  std::unique_ptr<TScriptPlayer> SuspendedScriptPlayer;
+  std::int32_t ScriptRequest = 0;  // 1 repeat, 2 call, 3 chain, 4 resume, 5 error
+  std::string ScriptRequestArg;
+  TCommandContext* PendingScriptContext = nullptr;
+  std::string PendingScriptFile;
+  bool PendingScriptResume = false;
   bool PendingSet = false;
-  bool CancelRequested = false;
+  bool ScriptCancelRequested = false;
   bool DelayCancelRequested = false;
 };
 TScriptState& ScriptState();
@@ -109,7 +110,12 @@ bool ParseDelayLine(const std::string& Line, int& Milliseconds);
 bool IsScriptComment(const std::string& Line);
 bool ResolveScriptFile(const std::string& Name, std::string& FullName);
 void ReportScriptStop(TCADCommandLine* CommandLine, const TScriptPlayer& Player, int Reason);
-// The queued start of an interactive run.
-void RunPendingScript();
+// The interactive runs: RunPending is the queued start of one (it runs after
+// the command that asked for it has ended, so the registry is idle);
+// ScriptCancelHook is what Esc on the command line does meanwhile.
+struct TScriptRunner {
+  static void RunPending();
+  static void ScriptCancelHook(TCADCommandLine* Sender, const std::function<void(TCADCommandLine*)>& Previous);
+};
 
 void RegisterScriptCommands(TCADCommandRegistry& Registry);

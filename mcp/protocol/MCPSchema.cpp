@@ -237,6 +237,12 @@ TJson ResourceTextContents(const std::string& Uri, const std::string& MimeType, 
   return TJson::array({std::move(item)});
 }
 
+TJson MakeJsonArray(std::vector<TJson> Values) {
+  TJson array = TJson::array();
+  for (auto& v : Values) array.push_back(std::move(v));
+  return array;
+}
+
 TJson PromptUserMessage(const std::string& Text) {
   TJson message = TJson::object();
   message["role"] = "user";

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -103,3 +104,5 @@ void ToolResultSetStructured(TMCPToolResult& Result, const std::string& Text, TJ
 void ToolResultSetImage(TMCPToolResult& Result, std::string_view Bytes, const std::string& MimeType);
 TJson ResourceTextContents(const std::string& Uri, const std::string& MimeType, const std::string& Text);
 TJson PromptUserMessage(const std::string& Text);
+// A JSON array of the values in order.
+TJson MakeJsonArray(std::vector<TJson> Values);

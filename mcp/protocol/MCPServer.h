@@ -125,6 +125,8 @@ class TMCPServer {
   int FindPrompt(const std::string& PromptName) const;
   const std::vector<TMCPToolRegistration>& Tools() const { return FTools; }
   static TJson CapabilitiesObject();
+  // The -32700 reply of an over-long message (BuildLineTooLongError).
+  static std::string LineTooLongError(std::int64_t MaxBytes) { return BuildLineTooLongError(MaxBytes); }
 
  private:
   std::string FName;

@@ -5,6 +5,8 @@
 
 #include <httplib.h>
 
+#include <mutex>
+#include <optional>
 #include <thread>
 
 #include "canvas/CADCanvas.h"
@@ -37,6 +39,11 @@ class McpHostTest : public ::testing::Test {
   std::unique_ptr<TMcpServerHost> Host;
   std::vector<std::string> Log;
   bool DrawingOpen = true;
+  std::mutex Done;
+  bool Finished(const std::optional<std::string>& Reply) {
+    std::lock_guard<std::mutex> guard(Done);
+    return Reply.has_value();
+  }
 
   void SetUp() override {
     velmo::SetCanvasCommandLine(&Canvas, &Line, [](std::function<void()> Call) { Call(); });
@@ -71,9 +78,7 @@ class McpHostTest : public ::testing::Test {
     return call;
   }
   void AddLine(double X) {
-    auto line = std::make_unique<TCADLine>();
-    line->Points = {{X, 0, 0}, {X + 10, 5, 0}};
-    Canvas.AddObject(std::move(line));
+    Canvas.AddObject(std::make_unique<TCADLine>(&Canvas, TPoint3D{X, 0, 0}, TPoint3D{X + 10, 5, 0}));
   }
 };
 
@@ -174,21 +179,22 @@ TEST_F(McpHostTest, ToolCallOverHttpRunsOnTheGuiThread) {
   while (Host->BoundPort() == 0) Dispatcher->WaitAndRun(5);
   const int port = Host->BoundPort();
   AddLine(0);
-  httplib::Result res;
+  std::optional<std::string> res;
   std::thread client([&] {
     httplib::Client http("127.0.0.1", port);
     const std::string body =
         R"({"jsonrpc":"2.0","id":3,"method":"tools/call","params":{"name":"get_drawing_info","arguments":{},)"
         R"("_meta":{"io.modelcontextprotocol/protocolVersion":"2026-07-28","io.modelcontextprotocol/clientCapabilities":{}}}})";
-    res = http.Post("/mcp",
-                    {{"Authorization", "Bearer secret-token"}, {"MCP-Protocol-Version", "2026-07-28"},
-                     {"Mcp-Method", "tools/call"}, {"Mcp-Name", "get_drawing_info"}},
-                    body, "application/json");
+    auto r = http.Post("/mcp",
+                       {{"Authorization", "Bearer secret-token"}, {"MCP-Protocol-Version", "2026-07-28"},
+                        {"Mcp-Method", "tools/call"}, {"Mcp-Name", "get_drawing_info"}},
+                       body, "application/json");
+    std::lock_guard<std::mutex> guard(Done);
+    res = r ? r->body : std::string("{}");
   });
-  while (!res) Dispatcher->WaitAndRun(10);
+  while (!Finished(res)) Dispatcher->WaitAndRun(10);
   client.join();
-  ASSERT_TRUE(res);
-  const TJson reply = TJson::parse(res->body);
+  const TJson reply = TJson::parse(*res);
   const TJson& info = reply["result"]["structuredContent"];
   EXPECT_EQ(info["file"], "a.vlxml");
   EXPECT_EQ(info["entity_count"], 1);
@@ -217,20 +223,22 @@ TEST_F(McpHostTest, CommandTools) {
   while (Host->BoundPort() == 0) Dispatcher->WaitAndRun(5);
   const int port = Host->BoundPort();
   const auto call = [&](const std::string& Name, const std::string& Args) {
-    httplib::Result res;
+    std::optional<std::string> res;
     std::thread client([&] {
       httplib::Client http("127.0.0.1", port);
       const std::string body = R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":")" + Name +
                                R"(","arguments":)" + Args +
                                R"(,"_meta":{"io.modelcontextprotocol/protocolVersion":"2026-07-28","io.modelcontextprotocol/clientCapabilities":{}}}})";
-      res = http.Post("/mcp",
-                      {{"Authorization", "Bearer secret-token"}, {"MCP-Protocol-Version", "2026-07-28"},
-                       {"Mcp-Method", "tools/call"}, {"Mcp-Name", Name}},
-                      body, "application/json");
+      auto r = http.Post("/mcp",
+                         {{"Authorization", "Bearer secret-token"}, {"MCP-Protocol-Version", "2026-07-28"},
+                          {"Mcp-Method", "tools/call"}, {"Mcp-Name", Name}},
+                         body, "application/json");
+      std::lock_guard<std::mutex> guard(Done);
+      res = r ? r->body : std::string("{}");
     });
-    while (!res) Dispatcher->WaitAndRun(10);
+    while (!Finished(res)) Dispatcher->WaitAndRun(10);
     client.join();
-    return TJson::parse(res->body)["result"];
+    return TJson::parse(*res)["result"];
   };
   TJson r = call("run_command_script", R"({"lines":["LINE","0,0","10,0",""]})");
   EXPECT_EQ(r["isError"], false) << r.dump();
@@ -282,7 +290,7 @@ TEST_F(McpHostTest, CommandTools) {
   EXPECT_EQ(r["structuredContent"]["has_more"], false);
   r = call("list_entities", R"({"window":{"x1":1,"y1":1,"x2":1,"y2":5}})");
   EXPECT_EQ(r["content"][0]["text"], "\"window\" has zero width or height");
-  r = call("get_command_help", R"({"name":"L"})");
+  r = call("get_command_help", R"({"name":" line "})");
   EXPECT_EQ(r["structuredContent"]["name"], "LINE");
   r = call("list_commands", R"({"category":"nope"})");
   EXPECT_EQ(r["content"][0]["text"].get<std::string>().rfind("No commands in category 'nope'. Categories: ", 0), 0U);
