@@ -39,6 +39,19 @@ httplib::Headers CallHeaders(const std::string& Name) {
           {"Mcp-Name", Name}};
 }
 
+// A drawing of Lines lines on a 1000-wide grid, added as a file load adds
+// them.
+void FillLines(TCADCanvas& Canvas, int Lines) {
+  Canvas.ResetDocument();
+  Canvas.BeginLoading();
+  Canvas.ReserveObjects(Lines);
+  for (int i = 0; i < Lines; ++i) {
+    const double x = (i % 1000) * 10.0, y = (i / 1000) * 10.0;
+    Canvas.AddObject(std::make_unique<TCADLine>(nullptr, TPoint3D{x, y, 0}, TPoint3D{x + 5, y + 5, 0}));
+  }
+  Canvas.EndLoading();
+}
+
 // A GUI thread of its own serving the dispatcher's queue, a drawing, and a
 // started host.
 class TServedDrawing {
@@ -52,12 +65,7 @@ class TServedDrawing {
       dispatcher->RunQueued();
     });
     Dispatcher = made.get_future().get();
-    Canvas.BeginUpdate();
-    for (int i = 0; i < Lines; ++i) {
-      const double x = (i % 1000) * 10.0, y = (i / 1000) * 10.0;
-      Canvas.AddObjectNoUndo(std::make_unique<TCADLine>(&Canvas, TPoint3D{x, y, 0}, TPoint3D{x + 5, y + 5, 0}));
-    }
-    Canvas.EndUpdate();
+    FillLines(Canvas, Lines);
     Host = std::make_unique<TMcpServerHost>(0, kToken, Dispatcher);
     Host->Registrars = {RegisterCoreTools};
     Host->OnGetCanvas = [this](std::string&) { return &Canvas; };
@@ -157,12 +165,7 @@ BENCHMARK(ListEntitiesMillion)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Peer: the overlap test alone over the same entities.
 void OverlapLoopPeer(benchmark::State& State) {
   TCADCanvas canvas;
-  canvas.BeginUpdate();
-  for (int i = 0; i < 1000000; ++i) {
-    const double x = (i % 1000) * 10.0, y = (i / 1000) * 10.0;
-    canvas.AddObjectNoUndo(std::make_unique<TCADLine>(&canvas, TPoint3D{x, y, 0}, TPoint3D{x + 5, y + 5, 0}));
-  }
-  canvas.EndUpdate();
+  FillLines(canvas, 1000000);
   for (auto _ : State) {
     int matched = 0;
     for (int i = 0; i < canvas.EntityList.Count(); ++i) {

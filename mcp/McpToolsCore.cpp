@@ -1,9 +1,11 @@
 #include "mcp/McpToolsCore.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "canvas/CADCanvas.h"
+#include "canvas/ObjectSpatialIndex.h"
 #include "canvas/UndoRedo.h"
 #include "commands/framework/CADCommandRegistry.h"
 #include "core/NumberText.h"
@@ -112,12 +114,24 @@ std::string ListEntities(const TMcpToolContext& Context, TJson& Arguments, TMcpT
   const std::string name = AsciiLower(ReadStringArg(&Arguments, "name"));
   const int offset = ReadIntArg(&Arguments, "offset", 0, 0, 2147483647);
   const int limit = ReadIntArg(&Arguments, "limit", 200, 1, 2000);
+  // A window over the whole drawing asks the spatial index for the
+  // candidates and puts them back in drawing order, rather than walking a
+  // large entity list; the overlap test below stays the judge.
+  std::vector<TDrawObject*> candidates;
+  const bool indexed = hasWindow && !selected;
+  if (indexed) {
+    TDrawObjectList found{false};
+    canvas->ObjectsInRect(TBoundingBox{window.MinX, window.MinY, -1e300, window.MaxX, window.MaxY, 1e300}, &found);
+    velmo::RestoreDrawOrder(found, canvas->EntityList, canvas->SpatialIndex->QueryStamp);
+    candidates = found.Items();
+  }
   const TDrawObjectList& source = selected ? canvas->GetSelection() : canvas->EntityList;
+  const int count = indexed ? static_cast<int>(candidates.size()) : source.Count();
   TJson entities = TJson::array();
   int matched = 0, returned = 0;
   std::string text;
-  for (int i = 0; i < source.Count(); ++i) {
-    TDrawObject* e = source[i];
+  for (int i = 0; i < count; ++i) {
+    TDrawObject* e = indexed ? candidates[static_cast<std::size_t>(i)] : source[i];
     if (hasWindow) {
       const TBoundingBox& b = e->Bounds;
       if (b.MaxX < window.MinX || b.MinX > window.MaxX || b.MaxY < window.MinY || b.MinY > window.MaxY) continue;

@@ -184,8 +184,10 @@ std::unique_ptr<TMCPSession> TMCPServer::CreateSession() {
   return std::make_unique<TMCPSession>(this);
 }
 
-bool TMCPServer::HandleMessage(TMCPSession* Session, std::string_view Text, std::string& Reply) {
+bool TMCPServer::HandleMessage(TMCPSession* Session, std::string_view Text, std::string& Reply,
+                               std::int32_t* ErrorCode) {
   Reply.clear();
+  if (ErrorCode) *ErrorCode = 0;
   if (!Session) throw EMCPServer("Session must not be nil");
   if (Session->Server != this) throw EMCPServer("Session belongs to another server");
   Freeze();
@@ -193,6 +195,7 @@ bool TMCPServer::HandleMessage(TMCPSession* Session, std::string_view Text, std:
   if (message.Kind == TJSONRPCKind::Invalid) {
     if (message.NotificationShaped) return false;
     Reply = BuildErrorMessage(message.Id, message.ErrorCode, message.ErrorMessage);
+    if (ErrorCode) *ErrorCode = message.ErrorCode;
     return true;
   }
   if (message.Kind == TJSONRPCKind::Notification) {
@@ -206,8 +209,10 @@ bool TMCPServer::HandleMessage(TMCPSession* Session, std::string_view Text, std:
     Reply = Dispatch(*Session, message);
   } catch (const TErrorReply& e) {
     Reply = BuildErrorMessage(message.Id, e.Code, e.Message, e.HasData ? &e.Data : nullptr);
+    if (ErrorCode) *ErrorCode = e.Code;
   } catch (const std::exception& e) {
     Reply = BuildErrorMessage(message.Id, mcp::InternalErrorCode, std::string("Internal error: ") + e.what());
+    if (ErrorCode) *ErrorCode = mcp::InternalErrorCode;
   }
   return true;
 }
@@ -230,18 +235,17 @@ std::string TMCPServer::Dispatch(TMCPSession& Session, TJSONRPCMessage& Message)
   }
   TMCPRequestContext context;
   TJson result;
-  std::string reply;
   if (stateless) {
     TMCPMetaError error;
     if (!ValidateRequestMeta(params, StatelessVersions(), context, error))
-      return BuildErrorMessage(Message.Id, error.Code, error.Message, error.HasData ? &error.Data : nullptr);
+      throw TErrorReply{error.Code, error.Message, error.HasData, error.Data};
     static const char* const served[] = {"server/discover",          "tools/list",   "tools/call",
                                          "resources/list",           "resources/read", "resources/templates/list",
                                          "prompts/list",             "prompts/get"};
     bool known = false;
     for (const char* m : served) known = known || Message.Method == m;
     if (!known) Refuse(mcp::MethodNotFoundCode, "Method not found: " + Message.Method);
-    if (Serve(Message.Method, Message, context, true, result, reply)) return reply;
+    Serve(Message.Method, Message, context, true, result);
     if (Message.Method == "resources/read") {
       result["ttlMs"] = 0;
       result["cacheScope"] = CacheScope;
@@ -271,7 +275,7 @@ std::string TMCPServer::Dispatch(TMCPSession& Session, TJSONRPCMessage& Message)
     if (meta != params->end() && meta->is_object()) ReadProgressToken(*meta, context);
   }
   if (Message.Method == "server/discover") Refuse(mcp::MethodNotFoundCode, "Method not found: " + Message.Method);
-  if (Serve(Message.Method, Message, context, false, result, reply)) return reply;
+  Serve(Message.Method, Message, context, false, result);
   return BuildResultMessage(Message.Id, std::move(result));
 }
 
@@ -316,8 +320,8 @@ std::string TMCPServer::Initialize(TMCPSession& Session, const TJSONRPCMessage& 
   return BuildResultMessage(Message.Id, std::move(result));
 }
 
-bool TMCPServer::Serve(const std::string& Method, TJSONRPCMessage& Message, const TMCPRequestContext& Context,
-                       bool Stateless, TJson& Result, std::string& Reply) {
+void TMCPServer::Serve(const std::string& Method, TJSONRPCMessage& Message, const TMCPRequestContext& Context,
+                       bool Stateless, TJson& Result) {
   TJson* params = Message.MutableParams();
   Result = TJson::object();
   if (Method == "server/discover") {
@@ -325,26 +329,26 @@ bool TMCPServer::Serve(const std::string& Method, TJSONRPCMessage& Message, cons
     Result["capabilities"] = CapabilitiesObject();
     Result["serverInfo"] = ServerInfoObject(FName, FVersion);
     if (!FInstructions.empty()) Result["instructions"] = FInstructions;
-    return false;
+    return;
   }
   if (Method == "tools/list") {
     Result["tools"] = TJson::array();
     for (const auto& t : FTools) Result["tools"].push_back(t.Definition);
-    return false;
+    return;
   }
   if (Method == "resources/list") {
     Result["resources"] = TJson::array();
     for (const auto& r : FResources) Result["resources"].push_back(r.Definition);
-    return false;
+    return;
   }
   if (Method == "resources/templates/list") {
     Result["resourceTemplates"] = TJson::array();
-    return false;
+    return;
   }
   if (Method == "prompts/list") {
     Result["prompts"] = TJson::array();
     for (const auto& p : FPrompts) Result["prompts"].push_back(p.Definition);
-    return false;
+    return;
   }
   if (Method == "resources/read") {
     if (!params) Refuse(mcp::InvalidParamsCode, "Invalid params: params are required");
@@ -355,14 +359,13 @@ bool TMCPServer::Serve(const std::string& Method, TJSONRPCMessage& Message, cons
     if (index < 0) {
       TJson data = TJson::object();
       data["uri"] = text;
-      Reply = BuildErrorMessage(Message.Id, Stateless ? mcp::InvalidParamsCode : mcp::ResourceNotFoundCode,
-                                "Resource not found", &data);
-      return true;
+      throw TErrorReply{Stateless ? mcp::InvalidParamsCode : mcp::ResourceNotFoundCode, "Resource not found", true,
+                        std::move(data)};
     }
     TJson contents = FResources[static_cast<std::size_t>(index)].Handler(text, Context);
     if (contents.is_null()) throw EMCPServer("Resource reader for " + Quoted(text) + " returned no contents");
     Result["contents"] = std::move(contents);
-    return false;
+    return;
   }
   // tools/call and prompts/get: resolve the target.
   const bool isTool = Method == "tools/call";
@@ -394,7 +397,7 @@ bool TMCPServer::Serve(const std::string& Method, TJSONRPCMessage& Message, cons
     Result["content"] = toolResult.Content.is_array() ? std::move(toolResult.Content) : TJson::array();
     Result["isError"] = toolResult.IsError;
     if (toolResult.HasStructured) Result["structuredContent"] = std::move(toolResult.StructuredContent);
-    return false;
+    return;
   }
   const TMCPPromptRegistration& prompt = FPrompts[static_cast<std::size_t>(index)];
   TJson messages;
@@ -407,5 +410,5 @@ bool TMCPServer::Serve(const std::string& Method, TJSONRPCMessage& Message, cons
     Refuse(mcp::InternalErrorCode, "Prompt handler for \"" + target + "\" returned no messages");
   if (!prompt.Description.empty()) Result["description"] = prompt.Description;
   Result["messages"] = std::move(messages);
-  return false;
+  return;
 }

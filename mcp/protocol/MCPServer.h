@@ -118,7 +118,9 @@ class TMCPServer {
 
   // Handles one message; true when Reply holds a reply to send. Raises only
   // for a missing or foreign session and a failed freeze.
-  bool HandleMessage(TMCPSession* Session, std::string_view Text, std::string& Reply);
+  // ErrorCode (when given) gets the code of an error reply, 0 for a result.
+  bool HandleMessage(TMCPSession* Session, std::string_view Text, std::string& Reply,
+                     std::int32_t* ErrorCode = nullptr);
 
   int FindTool(const std::string& ToolName) const;
   int FindResource(const std::string& Uri) const;
@@ -143,7 +145,7 @@ class TMCPServer {
   TMCPToolRegistration& Registration(const TMCPToolHandle& Handle);
   std::string Dispatch(TMCPSession& Session, TJSONRPCMessage& Message);
   std::string Initialize(TMCPSession& Session, const TJSONRPCMessage& Message);
-  // The result of a served method, or an error reply in Reply (true).
-  bool Serve(const std::string& Method, TJSONRPCMessage& Message, const TMCPRequestContext& Context, bool Stateless,
-             TJson& Result, std::string& Reply);
+  // The result of a served method; errors are raised as error replies.
+  void Serve(const std::string& Method, TJSONRPCMessage& Message, const TMCPRequestContext& Context, bool Stateless,
+             TJson& Result);
 };

@@ -36,6 +36,12 @@ bool SameSecret(const std::string& Presented, const std::string& Expected) {
   return diff == 0;
 }
 
+int StatusOfErrorCode(std::int64_t Code) {
+  if (Code == ParseErrorCode || Code == InvalidRequestCode || (Code >= -32022 && Code <= -32020)) return 400;
+  if (Code == MethodNotFoundCode) return 404;
+  return 200;
+}
+
 int ReplyStatus(const std::string& Reply) {
   TJson value;
   std::string error;
@@ -43,10 +49,7 @@ int ReplyStatus(const std::string& Reply) {
   const auto e = value.find("error");
   if (e == value.end() || !e->is_object()) return 200;
   const auto c = e->find("code");
-  const std::int64_t code = (c != e->end() && c->is_number_integer()) ? c->get<std::int64_t>() : 0;
-  if (code == ParseErrorCode || code == InvalidRequestCode || (code >= -32022 && code <= -32020)) return 400;
-  if (code == MethodNotFoundCode) return 404;
-  return 200;
+  return StatusOfErrorCode((c != e->end() && c->is_number_integer()) ? c->get<std::int64_t>() : 0);
 }
 
 }  // namespace mcp
@@ -280,18 +283,20 @@ THTTPAnswer TMCPHTTPServer::Serve(const THTTPRequestView& Request) {
   }
   std::string reply;
   bool hasReply = false;
+  std::int32_t code = 0;
   try {
     auto session = Server->CreateSession();
-    hasReply = Server->HandleMessage(session.get(), body, reply);
+    hasReply = Server->HandleMessage(session.get(), body, reply, &code);
   } catch (const std::exception& e) {
     reply = BuildErrorMessage(message.Id, mcp::InternalErrorCode, std::string("Internal error: ") + e.what());
     hasReply = message.Kind == TJSONRPCKind::Request;
+    code = mcp::InternalErrorCode;
   }
   if (!hasReply) {
     answer.Status = 202;
     return answer;
   }
-  const int status = mcp::ReplyStatus(reply);
+  const int status = mcp::StatusOfErrorCode(code);
   answer = JsonAnswer(status, std::move(reply));
   answer.Headers["Connection"] = "close";
   return answer;

@@ -103,4 +103,6 @@ bool SameSecret(const std::string& Presented, const std::string& Expected);
 // The status of a reply text: 400 for parse, request and header errors,
 // 404 for an unknown method, otherwise 200.
 int ReplyStatus(const std::string& Reply);
+// The same from the error code the server reported (0 for a result).
+int StatusOfErrorCode(std::int64_t Code);
 }  // namespace mcp

@@ -301,6 +301,42 @@ TEST_F(McpHostTest, CommandTools) {
   Host->StopMcpServer();
 }
 
+// A window asks the spatial index; the answer is the walk of the drawing in
+// its order, touching boxes included.
+TEST_F(McpHostTest, ListEntitiesInAWindowKeepsTheDrawingsOrder) {
+  Host->StartMcpServer();
+  while (Host->BoundPort() == 0) Dispatcher->WaitAndRun(5);
+  for (int i = 0; i < 60; ++i) AddLine(((i * 37) % 60) * 3.0);  // x from 0 to 177, scattered
+  std::vector<std::string> expected;
+  for (int i = 0; i < Canvas.EntityList.Count(); ++i) {
+    const TBoundingBox& b = Canvas.EntityList[i]->Bounds;
+    if (b.MaxX < 40 || b.MinX > 90 || b.MaxY < 0 || b.MinY > 5) continue;
+    expected.push_back(Canvas.EntityList[i]->Handle);
+  }
+  std::optional<std::string> res;
+  std::thread client([&] {
+    httplib::Client http("127.0.0.1", Host->BoundPort());
+    const std::string body =
+        R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"list_entities","arguments":{"window":{"x1":90,"y1":5,"x2":40,"y2":0}},)"
+        R"("_meta":{"io.modelcontextprotocol/protocolVersion":"2026-07-28","io.modelcontextprotocol/clientCapabilities":{}}}})";
+    auto r = http.Post("/mcp",
+                       {{"Authorization", "Bearer secret-token"}, {"MCP-Protocol-Version", "2026-07-28"},
+                        {"Mcp-Method", "tools/call"}, {"Mcp-Name", "list_entities"}},
+                       body, "application/json");
+    std::lock_guard<std::mutex> guard(Done);
+    res = r ? r->body : std::string("{}");
+  });
+  while (!Finished(res)) Dispatcher->WaitAndRun(10);
+  client.join();
+  const TJson found = TJson::parse(*res)["result"]["structuredContent"];
+  std::vector<std::string> handles;
+  for (const auto& e : found["entities"]) handles.push_back(e["handle"]);
+  EXPECT_EQ(handles, expected);
+  EXPECT_EQ(found["total_matched"], expected.size());
+  EXPECT_GT(expected.size(), 10U);
+  Host->StopMcpServer();
+}
+
 TEST(McpTools, PromptOptionsAndUnits) {
   TJson o = TJson::object();
   ParsePromptOptions("Specify next point or [Undo/Close] <Close>:", o);
