@@ -212,17 +212,21 @@ void TMcpServerHost::StartMcpServer() {
 }
 
 void TMcpListenerThread::Execute() {
+  std::string error;
   try {
     Http->Run();
   } catch (const std::exception& e) {
-    const std::string error = e.what();
-    std::shared_ptr<TMcpServerHost::TCore> core = Core;
-    const std::uint64_t generation = Generation;
-    core->Dispatcher->Post([core, generation, error] {
-      if (core->Host) core->Host->McpListenFailed(generation, error);
-    });
+    error = e.what();
   }
+  // Finished before the failure is reported: the GUI thread that learns of
+  // it must already see the host not running.
   Core->ListenerFinished = true;
+  if (error.empty()) return;
+  std::shared_ptr<TMcpServerHost::TCore> core = Core;
+  const std::uint64_t generation = Generation;
+  core->Dispatcher->Post([core, generation, error] {
+    if (core->Host) core->Host->McpListenFailed(generation, error);
+  });
 }
 
 void TMcpServerHost::McpListenFailed(std::uint64_t Generation, const std::string& Error) {

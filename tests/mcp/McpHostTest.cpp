@@ -206,6 +206,23 @@ TEST_F(McpHostTest, ToolCallOverHttpRunsOnTheGuiThread) {
   EXPECT_EQ(Log.back(), "stopped");
 }
 
+// A port in use: the start succeeds, the listen failure comes to the GUI
+// thread, is logged and leaves the host not running.
+TEST_F(McpHostTest, PortInUseIsReportedAfterTheStart) {
+  Host->StartMcpServer();
+  while (Host->BoundPort() == 0) Dispatcher->WaitAndRun(5);
+  std::vector<std::string> log;  // outlives the host, which logs its stop
+  TMcpServerHost second(Host->BoundPort(), "secret-token", Dispatcher);
+  second.Registrars = {RegisterCoreTools};
+  second.OnLog = [&log](const std::string& T) { log.push_back(T); };
+  second.StartMcpServer();
+  for (int i = 0; i < 200 && second.LastError.empty(); ++i) Dispatcher->WaitAndRun(10);
+  EXPECT_FALSE(second.IsRunning());
+  ASSERT_FALSE(second.LastError.empty());
+  EXPECT_EQ(log.back(), "could not listen on 127.0.0.1:" + std::to_string(Host->BoundPort()) + ": " + second.LastError);
+  EXPECT_TRUE(Host->IsRunning());
+}
+
 // A call the GUI thread does not take in time is withdrawn.
 TEST(McpDispatcher, RunSyncTimesOutAndWithdraws) {
   velmo::TQueueDispatcher dispatcher;
