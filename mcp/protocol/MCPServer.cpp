@@ -343,6 +343,7 @@ void TMCPServer::Serve(const std::string& Method, TJSONRPCMessage& Message, cons
   }
   if (Method == "resources/templates/list") {
     Result["resourceTemplates"] = TJson::array();
+    for (const auto& t : FResourceTemplates) Result["resourceTemplates"].push_back(t.Definition);
     return;
   }
   if (Method == "prompts/list") {

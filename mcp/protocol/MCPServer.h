@@ -59,6 +59,12 @@ struct TMCPPromptRegistration {
   TMCPPromptHandler Handler;
 };
 
+// A resource template; nothing registers one, so resources/templates/list
+// answers an empty list.
+struct TMCPTemplateRegistration {
+  TJson Definition;
+};
+
 class TMCPServer;
 
 // Refines a tool registration before the configuration freezes.
@@ -139,6 +145,7 @@ class TMCPServer {
   std::vector<TMCPToolRegistration> FTools;
   std::vector<TMCPResourceRegistration> FResources;
   std::vector<TMCPPromptRegistration> FPrompts;
+  std::vector<TMCPTemplateRegistration> FResourceTemplates;  // always empty
 
   void Guard() const;
   void Freeze();

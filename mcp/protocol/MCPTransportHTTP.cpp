@@ -134,14 +134,15 @@ class TIdleCheckingPool : public httplib::ThreadPool {
 
 }  // namespace
 
-struct TMCPHTTPServer::TListener {
+// The platform HTTP server of the transport.
+struct TMCPHTTPServer::TMCPHTTPListener {
   httplib::Server Http;
 };
 
 TMCPHTTPServer::TMCPHTTPServer(TMCPServer* AServer) : Server(AServer) {
   if (!Server) throw EMCPHTTPTransport("Server must not be nil");
   if (Server->LegacyInitialize()) Server->SetLegacyInitialize(false);
-  Listener = std::make_unique<TListener>();
+  Listener = std::make_unique<TMCPHTTPListener>();
   httplib::Server& http = Listener->Http;
   http.new_task_queue = [this] {
     return new TIdleCheckingPool(WorkerThreads, [this] {

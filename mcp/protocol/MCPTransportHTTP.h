@@ -89,8 +89,8 @@ class TMCPHTTPServer {
   std::string BindAddress = "127.0.0.1";
   std::atomic<bool> FStopping{false};
   std::atomic<int> FBoundPort{0};
-  struct TListener;
-  std::unique_ptr<TListener> Listener;
+  struct TMCPHTTPListener;
+  std::unique_ptr<TMCPHTTPListener> Listener;
 };
 
 // Helpers of the checks, exposed for their tests.
