@@ -5,6 +5,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "commands/file/CmdScript.h"
 #include "commands/framework/CADCommandLineIntegration.h"
 #include "core/Dispatcher.h"
+#include "core/UserSettings.h"
 #include "entities/CADLine.h"
 #include "mcp/McpServer.h"
 #include "mcp/McpToolsCore.h"
@@ -352,6 +354,43 @@ TEST_F(McpHostTest, ListEntitiesInAWindowKeepsTheDrawingsOrder) {
   EXPECT_EQ(found["total_matched"], expected.size());
   EXPECT_GT(expected.size(), 10U);
   Host->StopMcpServer();
+}
+
+// Enabling MCP does not enable tools that run commands or scripts: the
+// setting is off by default, and off the six tools are not offered.
+TEST_F(McpHostTest, CommandAndScriptToolsOnlyWhenAllowed) {
+  EXPECT_FALSE(TVelmoSettings().mcpAllowScripts);
+  const auto listed = [this](bool Allow) {
+    TMcpServerHost host(0, "secret-token", Dispatcher);
+    host.Registrars = {RegisterCoreTools};
+    host.AllowScripts = Allow;
+    host.StartMcpServer();
+    while (host.BoundPort() == 0) Dispatcher->WaitAndRun(5);
+    std::optional<std::string> res;
+    std::thread client([&] {
+      httplib::Client http("127.0.0.1", host.BoundPort());
+      auto r = http.Post("/mcp",
+                         {{"Authorization", "Bearer secret-token"}, {"MCP-Protocol-Version", "2026-07-28"},
+                          {"Mcp-Method", "tools/list"}},
+                         R"({"jsonrpc":"2.0","id":1,"method":"tools/list","params":{"_meta":{"io.modelcontextprotocol/protocolVersion":"2026-07-28","io.modelcontextprotocol/clientCapabilities":{}}}})",
+                         "application/json");
+      std::lock_guard<std::mutex> guard(Done);
+      res = r ? r->body : std::string("{}");
+    });
+    while (!Finished(res)) Dispatcher->WaitAndRun(10);
+    client.join();
+    std::vector<std::string> names;
+    const TJson reply = TJson::parse(*res);
+    for (const auto& t : reply["result"]["tools"]) names.push_back(t["name"]);
+    return names;
+  };
+  const std::vector<std::string> off = listed(false), on = listed(true);
+  for (const char* tool : {"run_command_script", "command_start", "command_input", "command_cancel",
+                           "run_pascal_script", "run_python"}) {
+    EXPECT_EQ(std::count(off.begin(), off.end(), tool), 0) << tool;
+    EXPECT_EQ(std::count(on.begin(), on.end(), tool), 1) << tool;
+  }
+  EXPECT_EQ(on.size(), off.size() + 6);
 }
 
 TEST(McpTools, PromptOptionsAndUnits) {
