@@ -192,6 +192,7 @@ bool PolylinePointAtDistance(TCADPolyline& Polyline, double X, int& SegmentIndex
       TPoint3D c;
       double r = 0.0, sa = 0.0, ea = 0.0;
       BulgeToArc(a, b, g, c, r, sa, ea);
+      r = std::fabs(r);  // signed like the bulge
       const double theta = sa + t * (ea - sa);
       Point = TPoint3D{c.X + r * std::cos(theta), c.Y + r * std::sin(theta), c.Z};
       const double phi = 4.0 * std::atan(std::fabs(g));

@@ -47,7 +47,6 @@ class TSplinEditCmd : public TCADCommand {
   void TextInput(const std::string& Text) override;
   void MouseClick(const TPoint3D& P, velmo::TMouseButton Button, velmo::TShiftState Shift, int X, int Y) override;
   void Cancel() override;
-  bool AcceptsTokenStream() override { return true; }
 
  private:
   void StartEdit(TDrawObject* Entity);

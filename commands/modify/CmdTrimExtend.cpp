@@ -342,6 +342,11 @@ void TTrimExtendCmd::MouseClick(const TPoint3D& P, velmo::TMouseButton Button, v
   }
 }
 
+bool TTrimExtendCmd::IsOwnKeyword(const std::string& Text) {
+  if ((State == 2 || State == 3) && !MatchOptionKeyword(Text, "Undo").empty()) return true;
+  return TOptionPromptCmd::IsOwnKeyword(Text);
+}
+
 void TTrimExtendCmd::Cancel() {
   Message("Cancelled.", clCmdError);
   if (TCADCanvas* canvas = Canvas()) canvas->ClearPickFilter();

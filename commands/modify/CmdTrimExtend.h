@@ -43,6 +43,9 @@ class TTrimExtendCmd : public TOptionPromptCmd {
   void MouseClick(const TPoint3D& P, velmo::TMouseButton Button, velmo::TShiftState Shift, int X, int Y) override;
   void Cancel() override;
   virtual bool IsExtend() const { return false; }
+  // "Undo" is always the command's own at the pick and fence prompts (where
+  // it is not offered it is refused), so it never runs the U command.
+  bool IsOwnKeyword(const std::string& Text) override;
 
   bool ProcessPick(TDrawObject* Entity, const TPoint3D& Point, bool Shift);
   bool PickWithUndo(TDrawObject* Entity, const TPoint3D& Point, bool Extend);

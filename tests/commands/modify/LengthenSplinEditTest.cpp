@@ -294,7 +294,7 @@ TEST(SplineEditCommand, JoinAndConvertToPolyline) {
   ASSERT_EQ(h.EntityCount(), 2);
   EXPECT_NE(dynamic_cast<TCADPolyline*>(h.Entity(1)), nullptr);
   h.Canvas.Undo();
-  EXPECT_EQ(h.Entity(h.EntityCount() - 1), sp);
+  EXPECT_EQ(h.Entity(0), sp);  // back at its place
   (void)far;
 }
 

@@ -77,7 +77,17 @@ TEST(SplineMath, EvaluationAndKnotInsertionAgreeWithEzdxf) {
   const std::vector<double> us{0, 0.1, 0.4, 0.55, 0.9, 1};
   std::string script = EzdxfCurve(c);
   for (double u : us) script += "p=sp.point(" + Py(u) + ")\nprint(repr(p.x),repr(p.y),repr(p.z))\n";
-  script += "k=sp.insert_knot(0.7)\nfor p,w in zip(k.control_points,k.weights()):\n  print(repr(p.x),repr(p.y),repr(p.z),repr(w))\n";
+  // ezdxf inserts knots into non-rational splines only; the insertion is
+  // linear in each homogeneous component, so (X*W, Y*W, Z*W) and (W, 0, 0)
+  // are inserted separately.
+  std::string homogeneous = "hp=[", weights = "hw=[";
+  for (const TSplHPt& p : c.Points) {
+    homogeneous += "(" + Py(p[0]) + "," + Py(p[1]) + "," + Py(p[2]) + "),";
+    weights += "(" + Py(p[3]) + ",0,0),";
+  }
+  script += homogeneous + "]\n" + weights + "]\nkn=sp.knots()\n" +
+            "a=BSpline(hp, order=4, knots=kn).insert_knot(0.7)\nb=BSpline(hw, order=4, knots=kn).insert_knot(0.7)\n" +
+            "for p,w in zip(a.control_points,b.control_points):\n  print(repr(p.x/w.x),repr(p.y/w.x),repr(p.z/w.x),repr(w.x))\n";
   const std::vector<double> expected = RunOracle(script);
   ASSERT_EQ(expected.size(), 3 * us.size() + 4 * 6);
   for (std::size_t i = 0; i < us.size(); ++i) {

@@ -13,6 +13,7 @@
 
 #include "commands/CommandTestHarness.h"
 #include "commands/modify/CmdTrimExtend.h"
+#include "commands/modify/TrimExtendEntities.h"
 #include "entities/CADArc.h"
 #include "entities/CADCircle.h"
 #include "entities/CADEllipse.h"
@@ -129,8 +130,12 @@ TEST(TrimCommand, QuickTrimRemovesTheMiddleAndKeepsAttributes) {
   EXPECT_EQ(h.EntityCount(), 3);
   ExpectPoint(c.Line->GetPoint(1), 900, 500);
   EXPECT_EQ(h.Prompt(), kQuickTrim);
+  // Undo is no longer offered: "U" is not taken as the U command either,
+  // which would undo the drawing's earlier work.
   h.Type("U");
-  EXPECT_TRUE(h.HasMessage("Command has been completely undone.", 0x800000));
+  EXPECT_TRUE(h.HasMessage("Point or option keyword required.", clCmdError));
+  EXPECT_EQ(h.EntityCount(), 3);
+  EXPECT_TRUE(h.CommandActive());
 }
 
 TEST(TrimCommand, QuickTrimErasesWhatNoEdgeBrackets) {
@@ -285,14 +290,21 @@ TEST(TrimCommand, ConstructionLinesBecomeRays) {
   ExpectPoint(other->GetPoint(1), 601, 500);
   // The far side of a ray beyond its only cut: a line from its base to the
   // cut replaces the ray.
-  h.AddLine({800, 100, 0}, {800, 900, 0});
-  h.Click({900, 500, 0});
-  ASSERT_EQ(h.EntityCount(), 5);
-  auto* line = dynamic_cast<TCADLine*>(h.Entity(4));
+  h.Enter();
+  TDrawObject* edge = h.AddLine({800, 100, 0}, {800, 900, 0});
+  std::vector<TDrawObject*> created;
+  TTEJob job;
+  job.Canvas = &h.Canvas;
+  job.Created = &created;
+  CollectEdgePrims({edge}, nullptr, job.Frame, false, job.Edges);
+  ASSERT_TRUE(TrimAtPick(job, other, {900, 500, 0}, false));
+  EXPECT_TRUE(job.SourceErased);
+  ASSERT_EQ(created.size(), 1u);
+  auto* line = dynamic_cast<TCADLine*>(created[0]);
   ASSERT_NE(line, nullptr);
   ExpectPoint(line->GetPoint(0), 600, 500);
   ExpectPoint(line->GetPoint(1), 800, 500);
-  EXPECT_EQ(h.UndoText(), "Trim");
+  EXPECT_EQ(h.Canvas.FindObjectByHandle(other->Handle), nullptr);
 }
 
 TEST(TrimCommand, EllipseAndSpline) {

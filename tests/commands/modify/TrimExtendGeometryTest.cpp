@@ -311,9 +311,9 @@ TEST(TrimGeometry, PickParameterAndFence) {
 
 TEST(TrimGeometry, ArcsOutOfThePlaneAreSampled) {
   TCADArc arc(nullptr);
-  arc.AddPoint({1, 0, 0});
-  arc.AddPoint({0, 1, 0});
-  arc.AddPoint({-1, 0, 0});
+  arc.AddPoint({0, 1, 0});  // a half circle in the plane x = 0
+  arc.AddPoint({0, 0, 1});
+  arc.AddPoint({0, -1, 0});
   arc.SetNormal({1, 0, 0});
   TTEPath path;
   ASSERT_TRUE(BuildPath(&arc, TUcsFrame{}, false, path));
