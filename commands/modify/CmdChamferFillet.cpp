@@ -46,6 +46,24 @@ bool ChamferDistances(const TCADDrawingVars& Vars, int ChamMode, double Theta, d
   return true;
 }
 
+bool ChamferCornerFunc(TCADCommand* Command, double Theta, double /*CosTheta*/, double& A, double& B, double& Bulge) {
+  Bulge = 0.0;
+  auto* cmd = dynamic_cast<TCornerCmdBase*>(Command);
+  const TCADDrawingVars* v = cmd != nullptr ? cmd->Vars() : nullptr;
+  if (v == nullptr) return false;
+  const int mode = static_cast<int>(GetSysVarNumber(cmd->Context, "CHAMMODE", 0));
+  return ChamferDistances(*v, mode, Theta, A, B) && (A > 1e-12 || B > 1e-12);
+}
+
+bool FilletCornerFunc(TCADCommand* Command, double Theta, double /*CosTheta*/, double& A, double& B, double& Bulge) {
+  auto* cmd = dynamic_cast<TCornerCmdBase*>(Command);
+  const TCADDrawingVars* v = cmd != nullptr ? cmd->Vars() : nullptr;
+  const double radius = v != nullptr ? v->FilletRadius : 0.0;
+  A = B = radius / std::tan(Theta / 2.0);
+  Bulge = std::tan((std::numbers::pi - Theta) / 4.0);
+  return radius > 1e-12;
+}
+
 // ===========================================================================
 // The shared part
 // ===========================================================================
@@ -373,16 +391,9 @@ bool TChamferCmd::ChamferPolyline(TDrawObject* P) {
   auto* pl = dynamic_cast<TCADPolyline*>(P);
   TCADCanvas* canvas = Canvas();
   if (pl == nullptr || canvas == nullptr) return false;
-  const TCADDrawingVars* v = Vars();
-  const int mode = static_cast<int>(GetSysVarNumber(Context, "CHAMMODE", 0));
-  const CornerTreatmentFunc func = [v, mode](TCADCommand*, double Theta, double, double& A, double& B,
-                                             double& Bulge) {
-    Bulge = 0.0;
-    return v != nullptr && ChamferDistances(*v, mode, Theta, A, B) && (A > 1e-12 || B > 1e-12);
-  };
   const TCommand* before = velmo::NewestUndoRecord(canvas);
   int skipped = 0;
-  const int count = TreatPolylineCorners(canvas, *pl, func, this, skipped);
+  const int count = TreatPolylineCorners(canvas, *pl, ChamferCornerFunc, this, skipped);
   const TCommand* filed = velmo::NewestUndoRecord(canvas);
   if (filed != before) CornerRecord = filed;
   Message(velmo::Format("%d lines were chamfered", {count}), clModifyNote);
@@ -560,17 +571,9 @@ bool TFilletCmd::FilletPolyline(TDrawObject* P) {
   auto* pl = dynamic_cast<TCADPolyline*>(P);
   TCADCanvas* canvas = Canvas();
   if (pl == nullptr || canvas == nullptr) return false;
-  const TCADDrawingVars* v = Vars();
-  const double radius = v != nullptr ? v->FilletRadius : 0.0;
-  const CornerTreatmentFunc func = [radius](TCADCommand*, double Theta, double, double& A, double& B,
-                                            double& Bulge) {
-    A = B = radius / std::tan(Theta / 2.0);
-    Bulge = std::tan((std::numbers::pi - Theta) / 4.0);
-    return radius > 1e-12;
-  };
   const TCommand* before = velmo::NewestUndoRecord(canvas);
   int skipped = 0;
-  const int count = TreatPolylineCorners(canvas, *pl, func, this, skipped);
+  const int count = TreatPolylineCorners(canvas, *pl, FilletCornerFunc, this, skipped);
   const TCommand* filed = velmo::NewestUndoRecord(canvas);
   if (filed != before) CornerRecord = filed;
   Message(velmo::Format("%d lines were filleted", {count}), clModifyNote);

@@ -19,6 +19,12 @@ class TCADDrawingVars;
 // does not reach the second line).
 bool ChamferDistances(const TCADDrawingVars& Vars, int ChamMode, double Theta, double& A, double& B);
 
+// The corner functions CHAMFER and FILLET give TreatPolylineCorners;
+// Command is the running TChamferCmd or TFilletCmd (its drawing's distances
+// or radius are used). A zero fillet radius treats no corner.
+bool ChamferCornerFunc(TCADCommand* Command, double Theta, double CosTheta, double& A, double& B, double& Bulge);
+bool FilletCornerFunc(TCADCommand* Command, double Theta, double CosTheta, double& A, double& B, double& Bulge);
+
 class TCornerCmdBase : public TOptionPromptCmd {
  public:
   using TOptionPromptCmd::TOptionPromptCmd;
@@ -29,9 +35,9 @@ class TCornerCmdBase : public TOptionPromptCmd {
   TPoint3D FirstPick;
 
   void Cancel() override;
+  TCADDrawingVars* Vars() const;
 
  protected:
-  TCADDrawingVars* Vars() const;
   bool TrimMode() const;
   void AfterCorner(bool Done, const TCommand* Record);
   // States 0 and 1 and the polyline State: the picked entity or a message.

@@ -104,6 +104,8 @@ void EraseSource(TTEJob& Job, TDrawObject* Entity) {
 
 }  // namespace
 
+TPoint3D LinePointAt(const TPoint3D& P0, const TPoint3D& P1, double T) { return Lerp3(P0, P1, T); }
+
 TDrawObject* AddCreatedEntity(TTEJob& Job, std::unique_ptr<TDrawObject> Entity) {
   TDrawObject* e = Entity.get();
   if (e == nullptr || Job.Canvas == nullptr) return nullptr;
@@ -180,7 +182,7 @@ bool ApplyTrim(TTEJob& Job, TDrawObject* Entity, const TTEPath& Path, bool HasLo
   switch (Path.Kind) {
     case 1: {
       const TPoint3D p0 = Entity->GetPoint(0), p1 = Entity->GetPoint(1);
-      const auto at = [&](double t) { return Lerp3(p0, p1, t); };
+      const auto at = [&](double t) { return LinePointAt(p0, p1, t); };
       if (HasLo && HasHi) {
         std::unique_ptr<TDrawObject> clone = Entity->Clone();
         clone->SetPoint(0, at(Hi));
@@ -198,7 +200,7 @@ bool ApplyTrim(TTEJob& Job, TDrawObject* Entity, const TTEPath& Path, bool HasLo
     case 2: {
       auto* x = static_cast<TCADXLine*>(Entity);
       const TPoint3D p0 = x->GetPoint(0), p1 = x->GetPoint(1);
-      const auto at = [&](double t) { return Lerp3(p0, p1, t); };
+      const auto at = [&](double t) { return LinePointAt(p0, p1, t); };
       if (x->IsRay) {
         if (HasLo) {
           auto line = std::make_unique<TCADLine>(nullptr, p0, at(Lo));
@@ -409,7 +411,7 @@ bool ExtendAtPick(TTEJob& Job, TDrawObject* Entity, const TPoint3D& Pick) {
   switch (path.Kind) {
     case 1: {
       const TPoint3D p0 = Entity->GetPoint(0), p1 = Entity->GetPoint(1);
-      Entity->SetPoint(atStart ? 0 : 1, Lerp3(p0, p1, u));
+      Entity->SetPoint(atStart ? 0 : 1, LinePointAt(p0, p1, u));
       break;
     }
     case 3:

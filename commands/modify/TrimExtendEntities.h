@@ -29,6 +29,9 @@ bool ApplyTrim(TTEJob& Job, TDrawObject* Entity, const TTEPath& Path, bool HasLo
 std::string NotTrimmableMessage(const TTEJob& Job, const TDrawObject* Entity, bool Extend);
 // Adds Entity to the drawing (with its undo record) and to Job.Created.
 TDrawObject* AddCreatedEntity(TTEJob& Job, std::unique_ptr<TDrawObject> Entity);
+// P0 + T (P1 - P0) in 3-D: the point at parameter T of a line or ray whose
+// endpoints were P0 and P1 before the change.
+TPoint3D LinePointAt(const TPoint3D& P0, const TPoint3D& P1, double T);
 // Vertices 0, 1, 2 of the arc become the world points of Prim at A, (A + B)
 // / 2 and B; the normal is kept.
 void ArcFromPrimRange(TCADArc& Arc, const TTEPrim& Prim, const TUcsFrame& Frame, double A, double B);
