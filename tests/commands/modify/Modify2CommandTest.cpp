@@ -293,8 +293,10 @@ TEST(MeasureCommand, FromTheNearerEnd) {
     EXPECT_EQ(h.Prompt(), "MEASURE: Specify length of segment:");
     h.Type("-1");
     EXPECT_TRUE(h.HasMessage("Invalid input. Enter a positive number.", clCmdError));
+    const int undo = h.UndoCount();
     h.Type(c.Spacing);
     EXPECT_TRUE(h.HasMessage("MEASURE: " + std::to_string(c.Xs.size()) + " points placed.", clCmdSuccess));
+    EXPECT_EQ(h.UndoCount(), undo + (c.Xs.empty() ? 0 : 1));  // all points one step
     ASSERT_EQ(h.EntityCount(), 1 + static_cast<int>(c.Xs.size()));
     for (std::size_t i = 0; i < c.Xs.size(); ++i) ExpectPoint(h.Entity(1 + static_cast<int>(i))->GetPoint(0), c.Xs[i], 100);
   }
