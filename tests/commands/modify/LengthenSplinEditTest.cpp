@@ -319,3 +319,110 @@ TEST(SplineEditCommand, SplineFitPolylineIsReplacedFirst) {
 
 }  // namespace
 }  // namespace velmo::test
+
+namespace velmo::test {
+namespace {
+
+TCADSpline* AddFitSpline(TCommandTestHarness& h) {
+  auto spline = std::make_unique<TCADSpline>(nullptr);
+  for (const TPoint3D& p : {TPoint3D{100, 100, 0}, TPoint3D{300, 300, 0}, TPoint3D{500, 100, 0}, TPoint3D{700, 300, 0}})
+    spline->AddPoint(p);
+  return h.Add(std::move(spline));
+}
+
+TEST(SplineEditCommand, AVisitIsOneUndoStep) {
+  TCommandTestHarness h;
+  TCADSpline* sp = AddFitSpline(h);
+  h.Canvas.SelectObject(sp);
+  h.Run("SPLINEDIT");
+  const int undo = h.UndoCount();
+  h.Type("F");
+  h.Type("M");
+  EXPECT_EQ(h.Prompt(), "Specify new location or [Next/Previous/Select point/eXit] <N>:");
+  h.Click({120, 80, 0});
+  h.Type("N");
+  h.Click({310, 320, 0});
+  h.Click({320, 330, 0});
+  ExpectPoint(sp->GetPoint(0), 120, 80);
+  ExpectPoint(sp->GetPoint(1), 320, 330);
+  h.Type("X");
+  EXPECT_EQ(h.UndoCount(), undo + 1);
+  // Deleting fit points stops at two.
+  h.Type("D");
+  EXPECT_EQ(h.Prompt(), "Specify existing fit point <exit>:");
+  h.Click({700, 300, 0});
+  h.Click({500, 100, 0});
+  EXPECT_EQ(sp->PointCount(), 2);
+  h.Click({120, 80, 0});
+  EXPECT_TRUE(h.HasMessage("A spline needs at least two fit points.", clCmdError));
+  h.Enter();
+  EXPECT_EQ(h.UndoCount(), undo + 2);
+  h.Type("X");
+  h.Type("U");
+  EXPECT_EQ(sp->PointCount(), 4);
+  h.Type("U");
+  ExpectPoint(sp->GetPoint(0), 100, 100);
+  ExpectPoint(sp->GetPoint(1), 300, 300);
+  h.Type("U");
+  EXPECT_TRUE(h.HasMessage("Nothing to undo.", 32896));
+}
+
+TEST(SplineEditCommand, ControlPointsStopAtTheOrder) {
+  TCommandTestHarness h;
+  TCADSpline* sp = AddFitSpline(h);
+  h.Canvas.SelectObject(sp);
+  h.Run("SPLINEDIT");
+  h.Type("E");
+  EXPECT_EQ(sp->PointCount(), 10);  // three cubic spans
+  h.Type("D");
+  for (int i = 0; i < 6; ++i) h.Click(sp->GetPoint(1));
+  EXPECT_EQ(sp->PointCount(), 4);
+  h.Click(sp->GetPoint(1));
+  EXPECT_TRUE(h.HasMessage("The spline needs at least 4 control vertices.", clCmdError));
+  h.Enter();
+  h.Type("A");
+  EXPECT_EQ(h.Prompt(), "Specify a point on the spline <exit>:");
+  TSplCurve before;
+  ASSERT_TRUE(SplineToCurve(*sp, before));
+  h.Click(EvaluateCurve(before, 0.5));
+  EXPECT_EQ(sp->PointCount(), 5);
+  TSplCurve after;
+  ASSERT_TRUE(SplineToCurve(*sp, after));
+  for (double u : {0.1, 0.5, 0.9}) {  // knot insertion keeps the shape
+    ExpectPoint(EvaluateCurve(after, u), EvaluateCurve(before, u).X, EvaluateCurve(before, u).Y);
+  }
+}
+
+TEST(SplineEditCommand, SingleSpanCannotBeOpened) {
+  TCommandTestHarness h;
+  auto spline = std::make_unique<TCADSpline>(nullptr);
+  for (const TPoint3D& p : {TPoint3D{100, 100, 0}, TPoint3D{200, 300, 0}, TPoint3D{300, 300, 0}, TPoint3D{400, 100, 0}})
+    spline->AddPoint(p);
+  spline->SetNurbs(3, {0, 0, 0, 0, 1, 1, 1, 1}, {1, 1, 1, 1});
+  spline->Closed = true;
+  h.Canvas.SelectObject(h.Add(std::move(spline)));
+  h.Run("SPE");
+  EXPECT_EQ(h.Prompt(), "Enter an option [Open/Join/Edit vertex/convert to Polyline/Reverse/Undo/eXit] <eXit>:");
+  h.Type("J");
+  EXPECT_TRUE(h.HasMessage("A closed spline cannot be joined.", clCmdError));
+  h.Type("O");
+  EXPECT_TRUE(h.HasMessage("The spline has a single span: it cannot be opened.", clCmdError));
+}
+
+TEST(LengthenCommand, DynamicEndFollowsThePoint) {
+  TProcessSettingsScope scope;
+  TCommandTestHarness h;
+  TDrawObject* line = h.AddLine({100, 100, 0}, {200, 100, 0});
+  h.Run("LENGTHEN");
+  h.Type("DY");
+  EXPECT_EQ(h.Prompt(), "Select an object to change or [Undo]:");
+  h.Click({190, 100, 0});
+  EXPECT_EQ(h.Prompt(), "Specify new end point:");
+  h.Click({260, 140, 0});
+  ExpectPoint(line->GetPoint(1), 260, 100);  // along the line to the point's projection
+  h.Enter();
+  EXPECT_FALSE(h.CommandActive());
+}
+
+}  // namespace
+}  // namespace velmo::test
