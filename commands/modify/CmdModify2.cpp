@@ -701,7 +701,7 @@ bool JoinFilter(const TDrawObject* Source, const TDrawObject* Candidate) {
   return false;
 }
 
-TJoinCmd::~TJoinCmd() = default;
+TJoinCmd::~TJoinCmd() { *JoinSource = nullptr; }
 
 void TJoinCmd::Execute(const std::string& /*Args*/) {
   if (velmo::HasSelection(*this)) {
@@ -709,21 +709,22 @@ void TJoinCmd::Execute(const std::string& /*Args*/) {
     return;
   }
   HasSource = false;
-  JoinSource = nullptr;
+  *JoinSource = nullptr;
   InputMode = imSelection;
   SetPrompt("Select source object or multiple objects to join at once:");
   if (TCADCanvas* canvas = Canvas())
-    canvas->SetPickFilter({}, [this](TDrawObject* E) { return JoinFilter(JoinSource, E); }, "Cannot join this object.");
+    canvas->SetPickFilter({}, [Source = JoinSource](TDrawObject* E) { return JoinFilter(*Source, E); },
+                          "Cannot join this object.");
 }
 
 void TJoinCmd::TextInput(const std::string& /*Text*/) {
   const std::vector<TDrawObject*> sel = velmo::SelectedEntities(*this);
   if (!HasSource && sel.size() == 1) {
     HasSource = true;
-    JoinSource = sel.front();
+    *JoinSource = sel.front();
     SetPrompt("Select objects to join:");
     if (TCADCanvas* canvas = Canvas())
-      canvas->SetPickFilter({}, [this](TDrawObject* E) { return JoinFilter(JoinSource, E); },
+      canvas->SetPickFilter({}, [Source = JoinSource](TDrawObject* E) { return JoinFilter(*Source, E); },
                             "Cannot join this object to the source.");
     return;
   }
@@ -731,12 +732,12 @@ void TJoinCmd::TextInput(const std::string& /*Text*/) {
     DoJoin();
     return;
   }
-  JoinSource = nullptr;
+  *JoinSource = nullptr;
   Finish();
 }
 
 void TJoinCmd::Cancel() {
-  JoinSource = nullptr;
+  *JoinSource = nullptr;
   Message("Cancelled.", clCmdError);
   Finish();
 }
@@ -979,7 +980,7 @@ void TJoinCmd::DoJoin() {
   canvas->ClearSelection();
   canvas->Modified();
   canvas->Invalidate();
-  JoinSource = nullptr;
+  *JoinSource = nullptr;
   Finish();
 }
 

@@ -161,9 +161,10 @@ class TJoinCmd : public TCADCommand {
   using TCADCommand::TCADCommand;
   ~TJoinCmd() override;
   bool HasSource = false;
-  // The source object the pick filter compares against (the command's own;
-  // cleared when selecting starts, on cancel and at the end).
-  TDrawObject* JoinSource = nullptr;
+  // The source object the pick filter compares against (not owned; cleared
+  // when selecting starts, on cancel and at the end). Shared with the pick
+  // filter, which may outlive the command until the framework clears it.
+  std::shared_ptr<TDrawObject*> JoinSource = std::make_shared<TDrawObject*>(nullptr);
   void Execute(const std::string& Args) override;
   void TextInput(const std::string& Text) override;
   void Cancel() override;
