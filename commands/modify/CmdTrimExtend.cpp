@@ -487,7 +487,9 @@ void TTrimExtendCmd::ApplyFence(const TPoint3DArray& Points, bool Shift) {
   std::vector<std::pair<TDrawObject*, std::string>> list;
   list.reserve(candidates.size());
   for (TDrawObject* e : candidates) list.emplace_back(e, e->Handle);
-  std::vector<const TCommand*> steps;
+  // Each pick's step is taken straight back into the fence's step, so a
+  // fence of any length stays one step whatever the history limit.
+  auto fence = std::make_unique<TCompositeCommand>(TrimWord(IsExtend()));
   for (const auto& [entity, handle] : list) {
     if (handle.empty() || canvas->FindObjectByHandle(handle) != entity) continue;
     if (!IsTrimmableKind(entity) || !canvas->IsObjectPickable(entity)) continue;
@@ -496,13 +498,17 @@ void TTrimExtendCmd::ApplyFence(const TPoint3DArray& Points, bool Shift) {
       if (t > 1.0) continue;
       const TPoint3D a = Points[k], b = Points[k + 1];
       const TPoint3D at{a.X + t * (b.X - a.X), a.Y + t * (b.Y - a.Y), a.Z + t * (b.Z - a.Z)};
-      if (ProcessPick(entity, at, Shift) && LastStepRecord != nullptr) steps.push_back(LastStepRecord);
+      if (ProcessPick(entity, at, Shift) && LastStepRecord != nullptr)
+        fence->Add(canvas->TakeBackRecord(LastStepRecord));
       break;
     }
   }
-  if (steps.empty()) return;
-  GroupLastUndoRecords(canvas, steps, TrimWord(IsExtend()));
-  RecordStep(velmo::NewestUndoRecord(canvas));
+  if (fence->Count() == 0) return;
+  std::unique_ptr<TCommand> step =
+      fence->Count() == 1 ? std::move(fence->Records.front()) : std::unique_ptr<TCommand>(std::move(fence));
+  const TCommand* filed = step.get();
+  canvas->UndoManager->AddExecuted(std::move(step));
+  if (velmo::NewestUndoRecord(canvas) == filed) RecordStep(filed);
 }
 
 void TTrimExtendCmd::ApplyCrossing(const TPoint3D& C1, const TPoint3D& C2, bool Shift) {

@@ -356,6 +356,21 @@ TEST(TrimCommand, FenceTrimsEverythingItCrossesAsOneStep) {
   ExpectPoint(h.Entity(1)->GetPoint(0), 100, 600);
 }
 
+TEST(TrimCommand, AFenceOfManyPicksIsOneStepBeyondTheHistoryLimit) {
+  TCommandTestHarness h;
+  SetVar(h, "TRIMEXTENDMODE", 1);
+  for (int i = 0; i < 150; ++i) h.AddLine({100, 100 + 5.0 * i, 0}, {900, 100 + 5.0 * i, 0});
+  h.AddLine({300, 50, 0}, {300, 950, 0});
+  h.Run("TRIM");
+  h.Click({200, 40, 0});
+  h.Click({200, 960, 0});
+  h.Enter();
+  for (int i = 0; i < 150; ++i) ExpectPoint(h.Entity(i)->GetPoint(0), 300, 100 + 5.0 * i);
+  EXPECT_EQ(h.UndoText(), "Trim");
+  h.Type("U");
+  for (int i = 0; i < 150; ++i) ExpectPoint(h.Entity(i)->GetPoint(0), 100, 100 + 5.0 * i);
+}
+
 TEST(TrimCommand, CrossingWindowInStandardMode) {
   TCommandTestHarness h;
   SetVar(h, "TRIMEXTENDMODE", 0);
