@@ -58,8 +58,10 @@ struct TDrawing {
       auto h = std::make_unique<TCADLine>(nullptr, TPoint3D{x, y, 0.0}, TPoint3D{x + 8.0, y, 0.0});
       Horizontals.push_back(h.get());
       Canvas.AddObject(std::move(h));
-      Canvas.AddObject(std::make_unique<TCADLine>(nullptr, TPoint3D{x + 3.0, y - 2.0, 0.0}, TPoint3D{x + 3.0, y + 2.0, 0.0}));
-      Canvas.AddObject(std::make_unique<TCADLine>(nullptr, TPoint3D{x + 5.0, y - 2.0, 0.0}, TPoint3D{x + 5.0, y + 2.0, 0.0}));
+      Canvas.AddObject(
+          std::make_unique<TCADLine>(nullptr, TPoint3D{x + 3.0, y - 2.0, 0.0}, TPoint3D{x + 3.0, y + 2.0, 0.0}));
+      Canvas.AddObject(
+          std::make_unique<TCADLine>(nullptr, TPoint3D{x + 5.0, y - 2.0, 0.0}, TPoint3D{x + 5.0, y + 2.0, 0.0}));
     }
     Canvas.EndLoading();
   }

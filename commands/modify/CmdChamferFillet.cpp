@@ -82,7 +82,8 @@ void TCornerCmdBase::Cancel() {
 }
 
 void TCornerCmdBase::SetCornerPickFilter(bool PolylineOnly) {
-  if (TCADCanvas* canvas = Canvas()) canvas->SetPickFilter(PolylineOnly ? PolylineClasses() : CornerClasses(), nullptr, "");
+  if (TCADCanvas* canvas = Canvas())
+    canvas->SetPickFilter(PolylineOnly ? PolylineClasses() : CornerClasses(), nullptr, "");
 }
 
 void TCornerCmdBase::AfterCorner(bool Done, const TCommand* Record) {
@@ -218,8 +219,7 @@ void TChamferCmd::ShowState(int AState) {
                       "");
       break;
     case 6:
-      SetOptionPrompt(std::string("Enter Trim mode option [Trim/No trim] <") + (TrimMode() ? "Trim" : "No trim") +
-                          ">:",
+      SetOptionPrompt(std::string("Enter Trim mode option [Trim/No trim] <") + (TrimMode() ? "Trim" : "No trim") + ">:",
                       "Trim/No trim");
       break;
     case 7:
@@ -370,8 +370,7 @@ bool TChamferCmd::ChamferLines(TDrawObject* L1, TDrawObject* L2, const TPoint3D&
   if (!Shift) {
     const double theta = std::acos(std::clamp(u1.X * u2.X + u1.Y * u2.Y, -1.0, 1.0));
     const TCADDrawingVars* v = Vars();
-    if (v == nullptr ||
-        !ChamferDistances(*v, static_cast<int>(GetSysVarNumber(Context, "CHAMMODE", 0)), theta, a, b)) {
+    if (v == nullptr || !ChamferDistances(*v, static_cast<int>(GetSysVarNumber(Context, "CHAMMODE", 0)), theta, a, b)) {
       Message("The chamfer angle is too large for these lines.", clCmdError);
       return false;
     }
@@ -409,9 +408,10 @@ void TFilletCmd::Execute(const std::string& /*Args*/) {
   FirstLine = nullptr;
   Multiple = false;
   const TCADDrawingVars* v = Vars();
-  Message(velmo::Format("Current settings: Mode = %s, Radius = %s",
-                        {std::string(TrimMode() ? "TRIM" : "NOTRIM"), FormatLength(v != nullptr ? v->FilletRadius : 0.0)}),
-          clModifyNote);
+  Message(
+      velmo::Format("Current settings: Mode = %s, Radius = %s",
+                    {std::string(TrimMode() ? "TRIM" : "NOTRIM"), FormatLength(v != nullptr ? v->FilletRadius : 0.0)}),
+      clModifyNote);
   ShowState(0);
 }
 
@@ -432,8 +432,7 @@ void TFilletCmd::ShowState(int AState) {
       SetOptionPrompt("Specify fillet radius <" + FormatLength(v != nullptr ? v->FilletRadius : 0.0) + ">:", "");
       break;
     case 3:
-      SetOptionPrompt(std::string("Enter Trim mode option [Trim/No trim] <") + (TrimMode() ? "Trim" : "No trim") +
-                          ">:",
+      SetOptionPrompt(std::string("Enter Trim mode option [Trim/No trim] <") + (TrimMode() ? "Trim" : "No trim") + ">:",
                       "Trim/No trim");
       break;
     case 4:

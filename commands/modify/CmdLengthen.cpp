@@ -72,7 +72,9 @@ bool LengthenArc(TCADArc& Arc, bool AtStart, bool IsAngle, double Value) {
   const double a = IsAngle ? Value : Value / r;
   if (a <= 1e-9 || a >= kTwoPi - 1e-9) return false;
   const double z0 = Arc.GetPoint(0).Z;
-  const auto at = [&](double Angle, double Z) { return TPoint3D{c.X + r * std::cos(Angle), c.Y + r * std::sin(Angle), Z}; };
+  const auto at = [&](double Angle, double Z) {
+    return TPoint3D{c.X + r * std::cos(Angle), c.Y + r * std::sin(Angle), Z};
+  };
   if (AtStart) {
     const double b = a1 - s * a;
     Arc.SetPoint(0, at(b, z0));
@@ -195,8 +197,7 @@ bool DynamicLengthenValue(TDrawObject* Entity, bool AtStart, const TPoint3D& Poi
 // LENGTHEN
 // ===========================================================================
 
-TLengthenCmd::TLengthenCmd(TCommandContext* AContext)
-    : TCADCommand(AContext), UndoGroup(nullptr, "Lengthen") {}
+TLengthenCmd::TLengthenCmd(TCommandContext* AContext) : TCADCommand(AContext), UndoGroup(nullptr, "Lengthen") {}
 
 TLengthenCmd::~TLengthenCmd() = default;
 

@@ -168,8 +168,8 @@ std::unique_ptr<TBreakRemovalEntry> DetachObjectForUndo(TCADCanvas* Canvas, TDra
   return entry;
 }
 
-bool PolylinePointAtDistance(TCADPolyline& Polyline, double X, int& SegmentIndex, TPoint3D& Point,
-                             double& BulgeBefore, double& BulgeAfter) {
+bool PolylinePointAtDistance(TCADPolyline& Polyline, double X, int& SegmentIndex, TPoint3D& Point, double& BulgeBefore,
+                             double& BulgeAfter) {
   SegmentIndex = -1;
   Point = TPoint3D{};
   BulgeBefore = BulgeAfter = 0.0;
@@ -180,8 +180,8 @@ bool PolylinePointAtDistance(TCADPolyline& Polyline, double X, int& SegmentIndex
   for (int i = 0; i < m; ++i) {
     const TPoint3D a = Polyline.GetPoint(i), b = Polyline.GetPoint((i + 1) % n);
     const double g = Polyline.GetBulge(i);
-    const double len = std::fabs(g) >= 1e-12 ? std::fabs(BulgeRadius(a, b, g)) * 4.0 * std::atan(std::fabs(g))
-                                             : Distance3D(a, b);
+    const double len =
+        std::fabs(g) >= 1e-12 ? std::fabs(BulgeRadius(a, b, g)) * 4.0 * std::atan(std::fabs(g)) : Distance3D(a, b);
     if (before + len < X && i < m - 1) {
       before += len;
       continue;
@@ -239,8 +239,7 @@ void TBreakCmd::TextInput(const std::string& Text) {
   }
 }
 
-void TBreakCmd::MouseClick(const TPoint3D& P, velmo::TMouseButton Button, velmo::TShiftState /*Shift*/, int X,
-                           int Y) {
+void TBreakCmd::MouseClick(const TPoint3D& P, velmo::TMouseButton Button, velmo::TShiftState /*Shift*/, int X, int Y) {
   if (Button == velmo::mbRight) {
     Cancel();
     return;
@@ -463,7 +462,8 @@ void TBreakCmd::BreakPolyline(double Low, double High, double /*Length*/) {
     pieces.push_back(std::move(piece));
   } else {
     std::vector<TV> first;
-    for (int k = 0; k <= i1; ++k) first.push_back({pl->GetPoint(k), pl->GetBulge(k), pl->GetStartWidth(k), pl->GetEndWidth(k)});
+    for (int k = 0; k <= i1; ++k)
+      first.push_back({pl->GetPoint(k), pl->GetBulge(k), pl->GetStartWidth(k), pl->GetEndWidth(k)});
     first.back().Bulge = before1;
     first.back().End = w1;
     first.push_back({p1, 0.0, w1, w1});
@@ -713,8 +713,8 @@ void TJoinCmd::Execute(const std::string& /*Args*/) {
   InputMode = imSelection;
   SetPrompt("Select source object or multiple objects to join at once:");
   if (TCADCanvas* canvas = Canvas())
-    canvas->SetPickFilter({}, [Source = JoinSource](TDrawObject* E) { return JoinFilter(*Source, E); },
-                          "Cannot join this object.");
+    canvas->SetPickFilter(
+        {}, [Source = JoinSource](TDrawObject* E) { return JoinFilter(*Source, E); }, "Cannot join this object.");
 }
 
 void TJoinCmd::TextInput(const std::string& /*Text*/) {
@@ -724,8 +724,9 @@ void TJoinCmd::TextInput(const std::string& /*Text*/) {
     *JoinSource = sel.front();
     SetPrompt("Select objects to join:");
     if (TCADCanvas* canvas = Canvas())
-      canvas->SetPickFilter({}, [Source = JoinSource](TDrawObject* E) { return JoinFilter(*Source, E); },
-                            "Cannot join this object to the source.");
+      canvas->SetPickFilter(
+          {}, [Source = JoinSource](TDrawObject* E) { return JoinFilter(*Source, E); },
+          "Cannot join this object to the source.");
     return;
   }
   if (!sel.empty()) {

@@ -86,8 +86,8 @@ std::unique_ptr<TBreakRemovalEntry> DetachObjectForUndo(TCADCanvas* Canvas, TDra
 
 // The point at distance X along the polyline, the segment holding it and the
 // bulges of that segment's parts before and after the point.
-bool PolylinePointAtDistance(TCADPolyline& Polyline, double X, int& SegmentIndex, TPoint3D& Point,
-                             double& BulgeBefore, double& BulgeAfter);
+bool PolylinePointAtDistance(TCADPolyline& Polyline, double X, int& SegmentIndex, TPoint3D& Point, double& BulgeBefore,
+                             double& BulgeAfter);
 
 class TBreakCmd : public TCADCommand {
  public:

@@ -117,9 +117,9 @@ void TSplinEditCmd::ShowStep(int AStep) {
       SetPointPrompt("Specify existing fit point <exit>:", false);
       return;
     case 5:
-      SetPointPrompt(AfterBeforeOffered ? "Specify new fit point or [After/Before] <exit>:"
-                                        : "Specify new fit point <exit>:",
-                     false);
+      SetPointPrompt(
+          AfterBeforeOffered ? "Specify new fit point or [After/Before] <exit>:" : "Specify new fit point <exit>:",
+          false);
       return;
     case 7:
     case 13:

@@ -76,8 +76,8 @@ std::string TTrimExtendCmd::PickOptions() const {
   if (IsExtend())
     options = Quick ? "Boundary edges/Crossing/mOde/Project" : "Boundary edges/Fence/Crossing/mOde/Project/Edge";
   else
-    options = Quick ? "cuTting edges/Crossing/mOde/Project/eRase"
-                    : "cuTting edges/Fence/Crossing/mOde/Project/Edge/eRase";
+    options =
+        Quick ? "cuTting edges/Crossing/mOde/Project/eRase" : "cuTting edges/Fence/Crossing/mOde/Project/Edge/eRase";
   if (UndoSteps > 0 || !Quick) options += "/Undo";
   return options;
 }
@@ -90,8 +90,9 @@ void TTrimExtendCmd::ShowPickPrompt() {
                             options + "]:",
                         options);
   if (TCADCanvas* canvas = Canvas())
-    canvas->SetPickFilter({}, [](TDrawObject* E) { return IsTrimmableKind(E); },
-                          IsExtend() ? "Cannot EXTEND this object." : "Cannot TRIM this object.");
+    canvas->SetPickFilter(
+        {}, [](TDrawObject* E) { return IsTrimmableKind(E); },
+        IsExtend() ? "Cannot EXTEND this object." : "Cannot TRIM this object.");
 }
 
 void TTrimExtendCmd::ShowEdgePrompt() {
@@ -101,7 +102,8 @@ void TTrimExtendCmd::ShowEdgePrompt() {
   if (canvas != nullptr) canvas->ClearSelection();
   SetOptionSelectPrompt("Select objects or <select all>:", "");
   if (canvas != nullptr)
-    canvas->SetPickFilter({}, [](TDrawObject* E) { return IsEdgeKind(E); }, "Invalid object selected.");
+    canvas->SetPickFilter(
+        {}, [](TDrawObject* E) { return IsEdgeKind(E); }, "Invalid object selected.");
 }
 
 void TTrimExtendCmd::ShowFencePrompt() {
@@ -120,9 +122,9 @@ void TTrimExtendCmd::ShowSettingPrompt(int AState) {
                         (Quick ? "Quick" : "Standard") + ">:",
                     "Quick/Standard");
   else if (AState == 7)
-    SetOptionPrompt(std::string("Enter a projection option [None/Ucs/View] <") + ProjectionName(ProjMode(Context)) +
-                        ">:",
-                    "None/Ucs/View");
+    SetOptionPrompt(
+        std::string("Enter a projection option [None/Ucs/View] <") + ProjectionName(ProjMode(Context)) + ">:",
+        "None/Ucs/View");
   else
     SetOptionPrompt(std::string("Enter an implied extension mode [Extend/No extend] <") +
                         (GetSysVarBool(Context, "EDGEMODE", false) ? "Extend" : "No extend") + ">:",
@@ -285,8 +287,7 @@ void TTrimExtendCmd::TextInput(const std::string& Text) {
   }
 }
 
-void TTrimExtendCmd::MouseClick(const TPoint3D& P, velmo::TMouseButton Button, velmo::TShiftState Shift, int X,
-                                int Y) {
+void TTrimExtendCmd::MouseClick(const TPoint3D& P, velmo::TMouseButton Button, velmo::TShiftState Shift, int X, int Y) {
   if (Button == velmo::mbRight) {
     if (TCADCanvas* canvas = Canvas()) canvas->SuppressContextMenu();
     TextInput("");

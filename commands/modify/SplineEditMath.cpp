@@ -47,7 +47,8 @@ TSplHPt SplScale(const TSplHPt& A, double S) { return {A[0] * S, A[1] * S, A[2] 
 bool KnotsEqual(double A, double B) { return std::fabs(A - B) <= 1e-10 * std::max(1.0, std::fabs(A) + std::fabs(B)); }
 
 int KnotMultiplicity(const TSplCurve& Curve, double U) {
-  return static_cast<int>(std::count_if(Curve.Knots.begin(), Curve.Knots.end(), [U](double K) { return KnotsEqual(K, U); }));
+  return static_cast<int>(
+      std::count_if(Curve.Knots.begin(), Curve.Knots.end(), [U](double K) { return KnotsEqual(K, U); }));
 }
 
 TSplReals BezierKnotVector(int N, int P) {
@@ -137,8 +138,8 @@ TSplHPts ElevateBezier(const TSplHPts& Points) {
   q.back() = Points.back();
   for (int i = 1; i <= m; ++i) {
     const double a = static_cast<double>(i) / (m + 1);
-    q[static_cast<std::size_t>(i)] =
-        Add(SplScale(Points[static_cast<std::size_t>(i - 1)], a), SplScale(Points[static_cast<std::size_t>(i)], 1.0 - a));
+    q[static_cast<std::size_t>(i)] = Add(SplScale(Points[static_cast<std::size_t>(i - 1)], a),
+                                         SplScale(Points[static_cast<std::size_t>(i)], 1.0 - a));
   }
   return q;
 }
@@ -153,7 +154,8 @@ void ElevateDegree(TSplCurve& Curve, int NewDegree) {
     for (int i = 0; i < segments; ++i) {
       TSplHPts seg(Curve.Points.begin() + i * p, Curve.Points.begin() + i * p + p + 1);
       while (static_cast<int>(seg.size()) < NewDegree + 1) seg = ElevateBezier(seg);
-      for (int j = 0; j <= NewDegree; ++j) out[static_cast<std::size_t>(i * NewDegree + j)] = seg[static_cast<std::size_t>(j)];
+      for (int j = 0; j <= NewDegree; ++j)
+        out[static_cast<std::size_t>(i * NewDegree + j)] = seg[static_cast<std::size_t>(j)];
     }
     Curve.Points = std::move(out);
     Curve.Degree = NewDegree;
@@ -170,12 +172,15 @@ TPoint3D EvaluateCurve(const TSplCurve& Curve, double U) {
     const int idx = std::clamp(j + k - p, 0, LastIndex(Curve));
     d[static_cast<std::size_t>(j)] = Curve.Points[static_cast<std::size_t>(idx)];
   }
-  const auto knot = [&](int I) { return Curve.Knots[static_cast<std::size_t>(std::clamp(I, 0, static_cast<int>(Curve.Knots.size()) - 1))]; };
+  const auto knot = [&](int I) {
+    return Curve.Knots[static_cast<std::size_t>(std::clamp(I, 0, static_cast<int>(Curve.Knots.size()) - 1))];
+  };
   for (int r = 1; r <= p; ++r)
     for (int j = p; j >= r; --j) {
       const double lo = knot(j + k - p), diff = knot(j + 1 + k - r) - lo;
       const double alpha = diff <= 1e-15 ? 0.0 : (U - lo) / diff;
-      d[static_cast<std::size_t>(j)] = SplLerp(d[static_cast<std::size_t>(j - 1)], d[static_cast<std::size_t>(j)], alpha);
+      d[static_cast<std::size_t>(j)] =
+          SplLerp(d[static_cast<std::size_t>(j - 1)], d[static_cast<std::size_t>(j)], alpha);
     }
   return SplProject(d[static_cast<std::size_t>(p)]);
 }
@@ -183,7 +188,8 @@ TPoint3D EvaluateCurve(const TSplCurve& Curve, double U) {
 double ClosestParameter(const TSplCurve& Curve, const TPoint3D& Point) {
   if (!CurveValid(Curve)) return 0.0;
   const int n = LastIndex(Curve);
-  const double a = Curve.Knots[static_cast<std::size_t>(Curve.Degree)], b = Curve.Knots[static_cast<std::size_t>(n + 1)];
+  const double a = Curve.Knots[static_cast<std::size_t>(Curve.Degree)],
+               b = Curve.Knots[static_cast<std::size_t>(n + 1)];
   const int steps = (n + 1) * 64;
   const auto dist = [&](double U) {
     const TPoint3D q = EvaluateCurve(Curve, U);
@@ -346,7 +352,9 @@ void ArcToCurve(TSplCurve& Curve, const TPoint3D& Centre, double Radius, double 
   const double delta = Sweep / m, h = delta / 2.0;
   Curve.Degree = 2;
   Curve.Points.resize(static_cast<std::size_t>(2 * m + 1));
-  const auto on = [&](double A, double R) { return TPoint3D{Centre.X + R * std::cos(A), Centre.Y + R * std::sin(A), Z}; };
+  const auto on = [&](double A, double R) {
+    return TPoint3D{Centre.X + R * std::cos(A), Centre.Y + R * std::sin(A), Z};
+  };
   for (int i = 0; i < m; ++i) {
     const double a = StartAngle + i * delta;
     Curve.Points[static_cast<std::size_t>(2 * i)] = SplHomogeneous(on(a, Radius), 1.0);

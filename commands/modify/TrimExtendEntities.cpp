@@ -56,8 +56,8 @@ struct TPieceVertex {
   double EndWidth = 0.0;
 };
 
-std::vector<TPieceVertex> PieceVertices(TDrawObject& Source, const TTEPath& Path, const TUcsFrame& Frame,
-                                        double From, double To) {
+std::vector<TPieceVertex> PieceVertices(TDrawObject& Source, const TTEPath& Path, const TUcsFrame& Frame, double From,
+                                        double To) {
   std::vector<TPieceVertex> out;
   const int n = static_cast<int>(std::lround(Path.ParamEnd));
   if (n <= 0) return out;
@@ -99,7 +99,8 @@ void EraseSource(TTEJob& Job, TDrawObject* Entity) {
   EraseSingleEntity(canvas, Entity);
   const TCommand* filed = velmo::NewestUndoRecord(canvas);
   if (filed != nullptr && filed != newest) Job.Records.push_back(filed);
-  Job.SourceErased = handle.empty() ? canvas->Objects().IndexOf(Entity) < 0 : canvas->FindObjectByHandle(handle) == nullptr;
+  Job.SourceErased =
+      handle.empty() ? canvas->Objects().IndexOf(Entity) < 0 : canvas->FindObjectByHandle(handle) == nullptr;
 }
 
 }  // namespace
@@ -377,8 +378,7 @@ bool ExtendAtPick(TTEJob& Job, TDrawObject* Entity, const TPoint3D& Pick) {
   const double x = PickParam(path, ToFrame(Job.Frame, Pick));
   const bool atStart = path.ParamEnd - x > x - path.ParamStart;
   const TTEPrim& prim = atStart ? path.Prims.front() : path.Prims.back();
-  if (atStart ? std::fabs(prim.T0 - path.ParamStart) > 1e-9 : std::fabs(prim.T1 - path.ParamEnd) > 1e-9)
-    return false;
+  if (atStart ? std::fabs(prim.T0 - path.ParamStart) > 1e-9 : std::fabs(prim.T1 - path.ParamEnd) > 1e-9) return false;
   const double tol = PrimParamTolerance(prim);
   const double k = prim.Kind == 0 ? 1.0 : kTwoPi / prim.Sweep;
   bool found = false;

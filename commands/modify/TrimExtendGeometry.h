@@ -33,9 +33,9 @@ class TDrawObject;
 
 // One primitive in frame coordinates.
 struct TTEPrim {
-  std::int32_t Kind = 0;  // 0 segment, 1 circular arc, 2 elliptical arc
-  TPoint3D P1;            // the point at local parameter 0 (an arc: the source's start)
-  TPoint3D P2;            // the point at local parameter 1
+  std::int32_t Kind = 0;   // 0 segment, 1 circular arc, 2 elliptical arc
+  TPoint3D P1;             // the point at local parameter 0 (an arc: the source's start)
+  TPoint3D P2;             // the point at local parameter 1
   bool OpenStart = false;  // segments: runs on without end before P1
   bool OpenEnd = false;    // segments: runs on without end after P2
   TPoint3D Center;
@@ -45,10 +45,10 @@ struct TTEPrim {
   double Rotation = 0.0;    // the ellipse's own X axis in the frame, radians
   double StartAngle = 0.0;  // the primitive sweeps counter-clockwise from here
   double Sweep = 0.0;
-  bool Reversed = false;    // the source runs clockwise: local 0 is at the sweep's end
-  bool FullTurn = false;    // every local parameter is on the primitive
-  double T0 = 0.0;          // the source's path parameter at local 0
-  double T1 = 0.0;          // ... and at local 1
+  bool Reversed = false;               // the source runs clockwise: local 0 is at the sweep's end
+  bool FullTurn = false;               // every local parameter is on the primitive
+  double T0 = 0.0;                     // the source's path parameter at local 0
+  double T1 = 0.0;                     // ... and at local 1
   const TCADSpline* Spline = nullptr;  // the spline a chord was sampled from; not owned
 };
 using TTEPrims = std::vector<TTEPrim>;

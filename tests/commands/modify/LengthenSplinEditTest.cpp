@@ -48,7 +48,7 @@ TEST(LengthenRules, LinesArcsAndPolylines) {
   EXPECT_TRUE(ApplyLengthen(&arc, false, false, 10));  // 5 rad
   ExpectPoint(arc.GetPoint(2), 2 * std::cos(5.0), 2 * std::sin(5.0));
   ExpectPoint(arc.GetPoint(1), 2 * std::cos(2.5), 2 * std::sin(2.5));
-  EXPECT_FALSE(ApplyLengthen(&arc, false, false, 13));  // 6.5 rad: more than a turn
+  EXPECT_FALSE(ApplyLengthen(&arc, false, false, 13));    // 6.5 rad: more than a turn
   EXPECT_TRUE(ApplyLengthen(&arc, true, true, kPi / 2));  // the end stays
   ExpectPoint(arc.GetPoint(2), 2 * std::cos(5.0), 2 * std::sin(5.0));
   ExpectPoint(arc.GetPoint(0), 2 * std::cos(5.0 - kPi / 2), 2 * std::sin(5.0 - kPi / 2));
@@ -249,10 +249,10 @@ TEST(SplineEditCommand, MenusAndKeywords) {
   });
   EXPECT_TRUE(h.HasMessage("Nothing to undo.", 32896));
   EXPECT_TRUE(h.HasMessage("Invalid option keyword.", clCmdError));
-  EXPECT_TRUE(h.HasMessage("The end tangents of a fit-point spline follow from its fit points here (System default).",
-                           32896));
-  EXPECT_TRUE(h.HasMessage("A fit-point spline is smooth through every fit point here; for a kink use Edit vertex.",
-                           32896));
+  EXPECT_TRUE(
+      h.HasMessage("The end tangents of a fit-point spline follow from its fit points here (System default).", 32896));
+  EXPECT_TRUE(
+      h.HasMessage("A fit-point spline is smooth through every fit point here; for a kink use Edit vertex.", 32896));
   EXPECT_TRUE(h.HasMessage("A fit-point spline passes through its fit points here: the fit tolerance stays 0.", 32896));
   EXPECT_TRUE(h.HasMessage("Requires an integer between 5 and 26.", clCmdError));
   EXPECT_TRUE(h.HasMessage("Requires numeric value greater than zero.", clCmdError));

@@ -103,8 +103,8 @@ TEST(BreakCommand, Prompts) {
   h.Click({200, 100, 0});
   EXPECT_EQ(h.Prompt(), "BREAK: Specify second break point or [First point]:");
   h.Type("Q");
-  EXPECT_TRUE(h.HasMessage("BREAK: enter F for [First point], @ to break at the picked point, or click a point.",
-                           clCmdError));
+  EXPECT_TRUE(
+      h.HasMessage("BREAK: enter F for [First point], @ to break at the picked point, or click a point.", clCmdError));
   h.Script({{"F", "Specify first break point:"}});
   h.Click({300, 100, 0});
   EXPECT_EQ(h.Prompt(), "Specify second break point:");
@@ -147,8 +147,8 @@ TEST(BreakCommand, CircleKeepsTheArcFromTheSecondPointAndUndoRestoresIt) {
     auto* arc = dynamic_cast<TCADArc*>(h.Entity(1));
     ASSERT_NE(arc, nullptr);
     bool ccw = true;
-    const double sweep = ArcSweepThroughPoints(arc->GetPoint(0), arc->GetPoint(1), arc->GetPoint(2),
-                                               arc->GetCenter(), ccw);
+    const double sweep =
+        ArcSweepThroughPoints(arc->GetPoint(0), arc->GetPoint(1), arc->GetPoint(2), arc->GetCenter(), ccw);
     EXPECT_NEAR(sweep, swapped ? std::numbers::pi / 2 : 3 * std::numbers::pi / 2, 1e-6);
     ExpectPoint(arc->GetPoint(0), swapped ? 600 : 500, swapped ? 500 : 600);
     EXPECT_EQ(h.UndoText(), "Break Circle");
@@ -298,7 +298,8 @@ TEST(MeasureCommand, FromTheNearerEnd) {
     EXPECT_TRUE(h.HasMessage("MEASURE: " + std::to_string(c.Xs.size()) + " points placed.", clCmdSuccess));
     EXPECT_EQ(h.UndoCount(), undo + (c.Xs.empty() ? 0 : 1));  // all points one step
     ASSERT_EQ(h.EntityCount(), 1 + static_cast<int>(c.Xs.size()));
-    for (std::size_t i = 0; i < c.Xs.size(); ++i) ExpectPoint(h.Entity(1 + static_cast<int>(i))->GetPoint(0), c.Xs[i], 100);
+    for (std::size_t i = 0; i < c.Xs.size(); ++i)
+      ExpectPoint(h.Entity(1 + static_cast<int>(i))->GetPoint(0), c.Xs[i], 100);
   }
 }
 

@@ -87,7 +87,8 @@ TEST(SplineMath, EvaluationAndKnotInsertionAgreeWithEzdxf) {
   }
   script += homogeneous + "]\n" + weights + "]\nkn=sp.knots()\n" +
             "a=BSpline(hp, order=4, knots=kn).insert_knot(0.7)\nb=BSpline(hw, order=4, knots=kn).insert_knot(0.7)\n" +
-            "for p,w in zip(a.control_points,b.control_points):\n  print(repr(p.x/w.x),repr(p.y/w.x),repr(p.z/w.x),repr(w.x))\n";
+            "for p,w in zip(a.control_points,b.control_points):\n  "
+            "print(repr(p.x/w.x),repr(p.y/w.x),repr(p.z/w.x),repr(w.x))\n";
   const std::vector<double> expected = RunOracle(script);
   ASSERT_EQ(expected.size(), 3 * us.size() + 4 * 6);
   for (std::size_t i = 0; i < us.size(); ++i) {
@@ -197,11 +198,11 @@ TEST(SplineMath, JoinCloseOpenDelete) {
     TPoint3D First;
   };
   const TCase cases[] = {
-      {{10.005, 0, 0}, {20, 0, 0}, true, 3, {0, 0, 0}},    // appended
-      {{20, 0, 0}, {10.005, 0, 0}, true, 3, {0, 0, 0}},    // reversed, appended
-      {{-5, 0, 0}, {0.005, 0, 0}, true, 3, {-5, 0, 0}},    // prepended
-      {{0.005, 0, 0}, {-5, 0, 0}, true, 3, {-5, 0, 0}},    // reversed, prepended
-      {{10.02, 0, 0}, {20, 0, 0}, false, 2, {0, 0, 0}},    // too far
+      {{10.005, 0, 0}, {20, 0, 0}, true, 3, {0, 0, 0}},  // appended
+      {{20, 0, 0}, {10.005, 0, 0}, true, 3, {0, 0, 0}},  // reversed, appended
+      {{-5, 0, 0}, {0.005, 0, 0}, true, 3, {-5, 0, 0}},  // prepended
+      {{0.005, 0, 0}, {-5, 0, 0}, true, 3, {-5, 0, 0}},  // reversed, prepended
+      {{10.02, 0, 0}, {20, 0, 0}, false, 2, {0, 0, 0}},  // too far
   };
   for (const TCase& c : cases) {
     TSplCurve a = line({0, 0, 0}, {10, 0, 0});
@@ -258,7 +259,7 @@ TEST(SplineMath, EntityConversions) {
   TSplCurve c;
   ASSERT_TRUE(PolylineToCurve(pl, c));
   EXPECT_EQ(c.Degree, 2);
-  EXPECT_EQ(c.Points.size(), 7u);  // straight (2 points) + half circle in two quarters (4)
+  EXPECT_EQ(c.Points.size(), 7u);            // straight (2 points) + half circle in two quarters (4)
   const TPoint3D top = EvaluateCurve(c, 2);  // the half circle's middle
   EXPECT_NEAR(top.X, 15, 1e-12);
   EXPECT_NEAR(top.Y, 5, 1e-12);

@@ -27,7 +27,8 @@ namespace velmo::test {
 namespace {
 
 constexpr double kTol = 1e-9;
-constexpr const char* kQuickTrim = "Select object to trim or shift-select to extend or [cuTting edges/Crossing/mOde/Project/eRase]:";
+constexpr const char* kQuickTrim =
+    "Select object to trim or shift-select to extend or [cuTting edges/Crossing/mOde/Project/eRase]:";
 constexpr const char* kQuickTrimUndo =
     "Select object to trim or shift-select to extend or [cuTting edges/Crossing/mOde/Project/eRase/Undo]:";
 constexpr const char* kStandardTrim =
@@ -99,8 +100,9 @@ TEST(TrimCommand, ExtendPromptsInBothModes) {
   EXPECT_TRUE(h.HasMessage("Current settings: Projection=UCS, Edge=None, Mode=Standard", 0x800000));
   EXPECT_TRUE(h.HasMessage("Select boundary edges ...", 0x800000));
   EXPECT_EQ(h.Prompt(), "Select objects or <select all>:");
-  h.Script({{"", "Select object to extend or shift-select to trim or "
-                 "[Boundary edges/Fence/Crossing/mOde/Project/Edge/Undo]:"},
+  h.Script({{"",
+             "Select object to extend or shift-select to trim or "
+             "[Boundary edges/Fence/Crossing/mOde/Project/Edge/Undo]:"},
             {"O", "Enter an extend mode option [Quick/Standard] <Standard>:"},
             {"Q", "Select object to extend or shift-select to trim or [Boundary edges/Crossing/mOde/Project]:"}});
   h.Esc();
@@ -324,7 +326,7 @@ TEST(TrimCommand, EllipseAndSpline) {
   EXPECT_NEAR(ellipse->StartParam, std::numbers::pi / 2, 1e-9);
   EXPECT_NEAR(ellipse->GetSweep(), 3 * std::numbers::pi / 2, 1e-9);
   const int before = h.EntityCount();
-  h.Click({600, 400, 0});  // the spline's first piece below the line
+  h.Click({600, 400, 0});              // the spline's first piece below the line
   EXPECT_EQ(h.EntityCount(), before);  // replaced by the piece beyond the first cut
   auto* piece = dynamic_cast<TCADSpline*>(h.Entity(h.EntityCount() - 1));
   ASSERT_NE(piece, nullptr);
@@ -377,7 +379,7 @@ TEST(TrimCommand, CrossingWindowInStandardMode) {
   h.AddLine({100, 500, 0}, {900, 500, 0});
   h.AddLine({300, 100, 0}, {300, 900, 0});
   h.Run("TRIM");
-  h.Enter();  // every edge
+  h.Enter();               // every edge
   h.Click({150, 450, 0});  // empty: a crossing window
   EXPECT_EQ(h.Prompt(), "Specify opposite corner:");
   h.Click({250, 550, 0});

@@ -105,7 +105,8 @@ TEST(TrimGeometry, ArcParameterSplitsTheGapInHalf) {
     double Angle, T;
   };
   // Beyond the end's half of the gap the parameter turns negative.
-  const TCase cases[] = {{0, 0}, {kPi / 2, 0.5}, {kPi, 1}, {-kPi / 4, -0.25}, {5 * kPi / 4, 1.25}, {-kPi / 2 + 0.01, -0.5 + 0.01 / kPi}};
+  const TCase cases[] = {
+      {0, 0}, {kPi / 2, 0.5}, {kPi, 1}, {-kPi / 4, -0.25}, {5 * kPi / 4, 1.25}, {-kPi / 2 + 0.01, -0.5 + 0.01 / kPi}};
   for (const TCase& c : cases)
     EXPECT_NEAR(PrimParamOf(p, {std::cos(c.Angle), std::sin(c.Angle), 0}), c.T, 1e-12) << c.Angle;
 }
@@ -117,10 +118,10 @@ TEST(TrimGeometry, LineAndCircleCrossings) {
     int Count;
   };
   const TCase cases[] = {
-      {{-5, 0, 0}, {5, 0, 0}, 2},          // through the centre
+      {{-5, 0, 0}, {5, 0, 0}, 2},                // through the centre
       {{-5, 1 + 5e-8, 0}, {5, 1 + 5e-8, 0}, 1},  // touching within 1e-7
-      {{-5, 1.001, 0}, {5, 1.001, 0}, 0},  // passing by
-      {{0, 0, 0}, {0, 0, 0}, 0},           // no line
+      {{-5, 1.001, 0}, {5, 1.001, 0}, 0},        // passing by
+      {{0, 0, 0}, {0, 0, 0}, 0},                 // no line
   };
   for (const TCase& c : cases) EXPECT_EQ(LineCircleHits(c.A, c.B, {0, 0, 0}, 1, 1e-7, pts), c.Count);
   ASSERT_EQ(LineCircleHits({-5, 0, 0}, {5, 0, 0}, {0, 0, 0}, 1, 1e-7, pts), 2);
