@@ -12,6 +12,7 @@
 #include "commands/framework/CADCommandLineIntegration.h"
 #include "commands/framework/CADCommandRegistry.h"
 #include "commands/modify/CmdEdit.h"
+#include "commands/modify/CmdModify2.h"
 #include "commands/query/CmdQuery.h"
 #include "commands/settings/SettingsCommands.h"
 #include "commands/utility/CmdLayerTools.h"
@@ -61,7 +62,7 @@ std::vector<TFamilyGroup> FamilyGroups() {
       {nullptr, {}},
       {"Draw: %d commands", {RegisterDrawCommands}},
       {"Edit: %d commands", {RegisterEditCommands}},
-      {"Modify2: %d commands", {}},
+      {"Modify2: %d commands", {RegisterModify2Commands}},
       {"Dimension: %d commands", {}},
       {"Block: %d commands", {}},
       {"Layout: %d commands", {}},

@@ -55,6 +55,17 @@ struct TModifyDefaults {
   double LastNewLength = 1.0;
   bool NCopyBind = false;           // false: Insert
   bool OffsetLayerCurrent = false;  // false: Source
+  // LENGTHEN: the mode (0 DElta, 1 Percent, 2 Total, 3 DYnamic) and values.
+  std::int32_t LengthenMode = 0;
+  double LengthenDeltaLength = 0.0;
+  double LengthenDeltaAngle = 0.0;  // radians
+  bool LengthenDeltaIsAngle = false;
+  double LengthenPercent = 100.0;
+  double LengthenTotalLength = 1.0;
+  double LengthenTotalAngle = 1.0;  // radians
+  bool LengthenTotalIsAngle = false;
+  // SPLINEDIT: the precision of a conversion to a polyline, 0..99.
+  std::int32_t SplinePolylinePrecision = 10;
   friend bool operator==(const TModifyDefaults&, const TModifyDefaults&) = default;
 };
 
