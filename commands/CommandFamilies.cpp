@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "commands/draw/DrawCommands.h"
+#include "commands/file/CmdClipboard.h"
 #include "commands/file/CmdFile.h"
 #include "commands/format/FormatCommands.h"
 #include "commands/framework/CADCommandLineIntegration.h"
@@ -13,6 +14,8 @@
 #include "commands/modify/CmdEdit.h"
 #include "commands/settings/SettingsCommands.h"
 #include "commands/utility/CmdLayerTools.h"
+#include "commands/utility/CmdProps.h"
+#include "commands/utility/CmdStretch.h"
 #include "commands/view/ViewCommands.h"
 #include "core/DebugLog.h"
 
@@ -71,8 +74,8 @@ std::vector<TFamilyGroup> FamilyGroups() {
       {"Map: %d commands", {}},
       {"Convert: %d commands", {}},
       {"PointCloud: %d commands", {}},
-      {nullptr, {RegisterFileCommands, RegisterFormatCommands}},
-      {"SuperTools: %d commands", {RegisterSuperToolsCommands}},
+      {nullptr, {RegisterFileCommands, RegisterClipboardCommands, RegisterFormatCommands}},
+      {"SuperTools: %d commands", {RegisterSuperToolsCommands, RegisterPropsCommands, RegisterStretchCommands}},
   };
 }
 

@@ -13,6 +13,7 @@
 #include "ui/CADCanvasWidget.h"
 #include "ui/MainWindow.h"
 #include "ui/SplashWindow.h"
+#include "ui/utility/MatchPropDialog.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ int ProgramMain(int argc, char** argv, const std::string& Version) {
   RegisterNativeDrawingFiles();
   RegisterQtRenderHooks();
   velmo::RegisterCanvasBackBuffer();
+  RegisterMatchPropDialog();
   velmo::TResourceManagerScope resources;
 
   int code = 0;
