@@ -239,3 +239,32 @@ TEST_F(GroupCommandsTest, GroupEditAddsRemovesAndRenames) {
 
 }  // namespace
 }  // namespace velmo::test
+
+namespace velmo::test {
+namespace {
+
+// A later command's pick takes the whole group while group selection is on
+// and the group is selectable; an unselectable group leaves the pick alone.
+TEST(GroupsInLaterSelections, PickingOneMemberTakesSelectableGroups) {
+  TProcessSettingsScope restore;
+  TCommandTestHarness h;
+  TDrawObject* a = h.AddLine({0, 100, 0}, {10, 100, 0});
+  TDrawObject* b = h.AddLine({0, 200, 0}, {10, 200, 0});
+  h.Canvas.SelectObject(a);
+  h.Canvas.SelectObject(b);
+  h.Script({{"GROUP", "Command:"}});
+  TCADGroup* g = h.Canvas.DrawingVars->Groups.Get(0);
+  ASSERT_NE(g, nullptr);
+  ProcessSettings().PICKSTYLE = 1;
+  h.Script({{"SELECT", "Select objects:"}, {"5,100", "Select objects:"}});
+  EXPECT_EQ(h.SelectedCount(), 2);
+  h.Esc();
+  h.Canvas.ClearSelection();
+  g->Selectable = false;
+  h.Script({{"SELECT", "Select objects:"}, {"5,100", "Select objects:"}});
+  EXPECT_EQ(h.SelectedCount(), 1);
+  h.Esc();
+}
+
+}  // namespace
+}  // namespace velmo::test

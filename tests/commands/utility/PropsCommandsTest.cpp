@@ -198,6 +198,32 @@ TEST_F(PropsCommandsTest, ChpropAnnotativeAndColourBooks) {
   EXPECT_TRUE(h.HasMessage("No color books are loaded.", kOlive));
 }
 
+TEST_F(PropsCommandsTest, ChpropColourFromALoadedColourBook) {
+  TDrawObject* a = Line(100);
+  ColorBookHooks().Count = [] { return 1; };
+  ColorBookHooks().FindBook = [](const std::string& Book) { return Book == "ACME"; };
+  ColorBookHooks().Lookup = [](const std::string&, const std::string& Color, std::int32_t& Value) {
+    Value = 0x123456;
+    return Color == "TEAL";
+  };
+  h.Canvas.SelectObject(a);
+  const std::string property =
+      "Enter property to change [Color/LAyer/LType/ltScale/LWeight/Thickness/TRansparency/Material/Annotative]:";
+  h.Script({{"CHPROP", property},
+            {"C", "New color [Truecolor/COlorbook] <BYLAYER>:"},
+            {"CO", "Enter Color Book name:"},
+            {"OTHER", "Enter Color Book name:"},
+            {"", "New color [Truecolor/COlorbook] <BYLAYER>:"},
+            {"CO", "Enter Color Book name:"},
+            {"ACME", "Enter color name:"},
+            {"PINK", "Enter color name:"},
+            {"TEAL", property},
+            {"", "Command:"}});
+  ColorBookHooks() = TColorBookHooks{};
+  EXPECT_TRUE(h.HasMessage("Color book \"OTHER\" not found.", kRed));
+  EXPECT_EQ(a->Color, 0x123456);
+}
+
 // ---------------------------------------------------------------------------
 // CHANGE
 // ---------------------------------------------------------------------------
