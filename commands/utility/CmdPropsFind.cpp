@@ -4,6 +4,7 @@
 // changes the byte length), wildcards that never split a character, and a
 // mask that keeps matches out of multiline-text formatting codes.
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -160,28 +161,64 @@ bool IsWordBoundary(const std::string& Text, const std::vector<bool>& Mask, std:
   return !IsWordChar(static_cast<unsigned char>(Text[i]));
 }
 
-std::size_t MatchAt(const std::string& T, const std::string& Pat, std::size_t I, std::size_t J, bool Wild) {
-  if (J > Pat.size()) return I;
-  if (Wild && Pat[J - 1] == '*') {
-    for (std::size_t k = T.size() + 1; k >= I; --k) {
-      if (k <= T.size() && IsContinuation(static_cast<unsigned char>(T[k - 1]))) {
+namespace {
+
+// MatchAt with its results remembered per (text position, pattern position):
+// a pattern with several "*" would otherwise try the same positions again
+// and again (exponential in the number of stars); remembered, a text costs
+// at most its length times the pattern's. The memo serves every start
+// position of one text, since a result does not depend on where the match
+// began.
+class TWildMatcher {
+ public:
+  TWildMatcher(const std::string& AText, const std::string& APattern, bool AWild)
+      : T(AText), Pat(APattern), Wild(AWild) {
+    if (Wild && Pat.find('*') != std::string::npos) Memo.assign((T.size() + 2) * (Pat.size() + 2), kUnknown);
+  }
+
+  std::size_t Match(std::size_t I, std::size_t J) {
+    if (Memo.empty()) return Compute(I, J);
+    const std::size_t index = I * (Pat.size() + 2) + J;
+    if (Memo[index] == kUnknown) Memo[index] = static_cast<std::uint32_t>(Compute(I, J));
+    return Memo[index];
+  }
+
+ private:
+  static constexpr std::uint32_t kUnknown = 0xFFFFFFFFu;
+  const std::string& T;
+  const std::string& Pat;
+  bool Wild;
+  std::vector<std::uint32_t> Memo;  // results; texts stay far below 4 GB
+
+  std::size_t Compute(std::size_t I, std::size_t J) {
+    if (J > Pat.size()) return I;
+    if (Wild && Pat[J - 1] == '*') {
+      for (std::size_t k = T.size() + 1; k >= I; --k) {
+        const bool continuation = k <= T.size() && IsContinuation(static_cast<unsigned char>(T[k - 1]));
+        if (!continuation) {
+          const std::size_t r = Match(k, J + 1);
+          if (r > 0) return r;
+        }
         if (k == I) break;
-        continue;
       }
-      const std::size_t r = MatchAt(T, Pat, k, J + 1, Wild);
-      if (r > 0) return r;
-      if (k == I) break;
+      return 0;
     }
-    return 0;
+    if (I > T.size()) return 0;
+    if (Wild && Pat[J - 1] == '?') {
+      std::size_t next = I + 1;
+      while (next <= T.size() && IsContinuation(static_cast<unsigned char>(T[next - 1]))) ++next;
+      return Match(next, J + 1);
+    }
+    if (T[I - 1] != Pat[J - 1]) return 0;
+    return Match(I + 1, J + 1);
   }
-  if (I > T.size()) return 0;
-  if (Wild && Pat[J - 1] == '?') {
-    std::size_t next = I + 1;
-    while (next <= T.size() && IsContinuation(static_cast<unsigned char>(T[next - 1]))) ++next;
-    return MatchAt(T, Pat, next, J + 1, Wild);
-  }
-  if (T[I - 1] != Pat[J - 1]) return 0;
-  return MatchAt(T, Pat, I + 1, J + 1, Wild);
+};
+
+}  // namespace
+
+std::size_t MatchAt(const std::string& T, const std::string& Pat, std::size_t I, std::size_t J, bool Wild) {
+  TWildMatcher matcher(T, Pat, Wild);
+  return matcher.Match(I, J);
 }
 
 void ReplaceInText(std::string& Result, const std::string& Text, const std::vector<bool>& Mask, bool DoReplace,
@@ -205,10 +242,11 @@ void ReplaceInText(std::string& Result, const std::string& Text, const std::vect
     }
   }
   Result.clear();
+  TWildMatcher matcher(w, p, s.FindWildcards);
   std::size_t i = 1;
   while (i <= w.size()) {
     std::size_t e = 0;
-    if (!IsContinuation(static_cast<unsigned char>(w[i - 1]))) e = MatchAt(w, p, i, 1, s.FindWildcards);
+    if (!IsContinuation(static_cast<unsigned char>(w[i - 1]))) e = matcher.Match(i, 1);
     bool match = e > i;
     if (match && s.FindWholeWords)
       match = IsWordBoundary(w, Mask, static_cast<std::int64_t>(i) - 1) &&

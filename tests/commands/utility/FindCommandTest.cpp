@@ -91,6 +91,12 @@ TEST_F(FindTest, MatchingByTable) {
   FindSettings() = TFindSettings{};
   EXPECT_EQ(Count("X", "x\xC4\xB1"), 1);
   EXPECT_EQ(Count("I", "\xC4\xB1"), 0);
+  // Many stars over a long text that never matches: each (text, pattern)
+  // position is tried once, not once per way of reaching it.
+  FindSettings().FindWildcards = true;
+  EXPECT_EQ(Count("*a*a*a*a*a*a*a*a*a*a*a*a*b", std::string(3000, 'a')), 0);
+  EXPECT_EQ(Count("a*a*b", "aaaab"), 1);
+  FindSettings().FindWildcards = false;
   std::string r;
   int n = 0;
   FindSettings().FindText = "abc";
