@@ -64,7 +64,8 @@ TFindSettings& FindSettings() {
 // ===========================================================================
 
 void TFindReplaceUndo::Execute() {
-  for (std::int32_t i = 0; i < Count; ++i) WriteTarget(Targets[static_cast<std::size_t>(i)], NewTexts[static_cast<std::size_t>(i)]);
+  for (std::int32_t i = 0; i < Count; ++i)
+    WriteTarget(Targets[static_cast<std::size_t>(i)], NewTexts[static_cast<std::size_t>(i)]);
 }
 
 void TFindReplaceUndo::Undo() {

@@ -100,7 +100,8 @@ TEST_F(PropsCommandsTest, ChpropWalksEveryPropertyAsOneUndoStep) {
   EXPECT_TRUE(h.HasMessage("Cannot find layer \"NOPE\".", kRed));
   EXPECT_TRUE(h.HasMessage("Linetype \"NOSUCH\" not found. Use LINETYPE to load it.", kRed));
   EXPECT_TRUE(h.HasMessage("Requires numeric value greater than zero.", kRed));
-  EXPECT_TRUE(h.HasMessage("A lineweight is ByLayer, ByBlock, Default or a value in millimetres from 0 to 2.11.", kRed));
+  EXPECT_TRUE(
+      h.HasMessage("A lineweight is ByLayer, ByBlock, Default or a value in millimetres from 0 to 2.11.", kRed));
   EXPECT_TRUE(h.HasMessage("Requires an integer between 0 and 90, or ByLayer.", kRed));
   EXPECT_TRUE(h.HasMessage("Velmo objects have no ByBlock transparency.", kOlive));
   EXPECT_TRUE(h.HasMessage("Velmo objects have no material of their own; a material is set per layer (LAYER).",
@@ -466,7 +467,8 @@ TEST_F(PropsCommandsTest, SetByLayerSettingsAndModes) {
   EXPECT_TRUE(h.HasMessage("1 object modified.", kDefault));
   EXPECT_EQ(a->Color, kByLayer);
   EXPECT_EQ(a->Lineweight, 25);
-  EXPECT_EQ(TSetByLayerCmd::SetByLayerSettingsText(8 | 16 | 128), "Current active settings: Material Plotstyle Transparency");
+  EXPECT_EQ(TSetByLayerCmd::SetByLayerSettingsText(8 | 16 | 128),
+            "Current active settings: Material Plotstyle Transparency");
 }
 
 TEST_F(PropsCommandsTest, SetByLayerIncludesBlockDefinitionsOnce) {
