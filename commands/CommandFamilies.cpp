@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "commands/draw/DrawCommands.h"
+#include "commands/file/CmdClipboard.h"
 #include "commands/file/CmdFile.h"
 #include "commands/file/CmdScript.h"
 #include "commands/format/FormatCommands.h"
@@ -16,6 +17,8 @@
 #include "commands/query/CmdQuery.h"
 #include "commands/settings/SettingsCommands.h"
 #include "commands/utility/CmdLayerTools.h"
+#include "commands/utility/CmdProps.h"
+#include "commands/utility/CmdStretch.h"
 #include "commands/view/ViewCommands.h"
 #include "core/DebugLog.h"
 
@@ -74,8 +77,8 @@ std::vector<TFamilyGroup> FamilyGroups() {
       {"Map: %d commands", {}},
       {"Convert: %d commands", {}},
       {"PointCloud: %d commands", {}},
-      {nullptr, {RegisterFileCommands, RegisterFormatCommands, RegisterScriptCommands}},
-      {"SuperTools: %d commands", {RegisterSuperToolsCommands}},
+      {nullptr, {RegisterFileCommands, RegisterClipboardCommands, RegisterFormatCommands, RegisterScriptCommands}},
+      {"SuperTools: %d commands", {RegisterSuperToolsCommands, RegisterPropsCommands, RegisterStretchCommands}},
   };
 }
 

@@ -15,6 +15,7 @@
 #include "ui/MainWindow.h"
 #include "ui/QtDispatcher.h"
 #include "ui/SplashWindow.h"
+#include "ui/utility/MatchPropDialog.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ int ProgramMain(int argc, char** argv, const std::string& Version) {
   // The inquiry commands' editing clock and elapsed timer start now.
   ResetQueryDefaults();
   RegisterMcpUiHooks();
+  RegisterMatchPropDialog();
   velmo::TResourceManagerScope resources;
 
   int code = 0;
