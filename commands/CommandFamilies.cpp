@@ -10,6 +10,7 @@
 #include "commands/framework/CADCommandLineIntegration.h"
 #include "commands/framework/CADCommandRegistry.h"
 #include "commands/modify/CmdEdit.h"
+#include "commands/query/CmdBoundary.h"
 #include "commands/settings/SettingsCommands.h"
 #include "commands/view/ViewCommands.h"
 #include "core/DebugLog.h"
@@ -26,7 +27,7 @@ struct TFamilyGroup {
 
 // The command families in the one order of the program. A family joins its
 // group (in the position given in the comment) when it is built:
-//   Query:        RegisterQueryCommands
+//   Query:        RegisterQueryCommands (BOUNDARY joins with RegisterBoundaryCommands)
 //   View:         RegisterViewCommands (which calls RegisterUcsCommands)
 //   Settings:     RegisterSettingsCommands
 //   (not logged)  RegisterAnnoScaleCommands
@@ -51,7 +52,7 @@ struct TFamilyGroup {
 //                 RegisterOverkillCommands, RegisterDrawingUtilsCommands
 std::vector<TFamilyGroup> FamilyGroups() {
   return {
-      {"Query: %d commands", {}},
+      {"Query: %d commands", {velmo::RegisterBoundaryCommands}},
       {"View: %d commands", {RegisterViewCommands}},
       {"Settings: %d commands", {RegisterSettingsCommands}},
       {nullptr, {}},

@@ -32,6 +32,11 @@ void AddChain(TCollector& Collector, const TPoint3DArray& Pts, TDrawObject* Sour
 
 namespace velmo {
 
+TRegionHooks& RegionHooks() {
+  static TRegionHooks hooks;
+  return hooks;
+}
+
 TBoundaryRole DefaultBoundaryRole(TDrawObject& Entity) {
   // Texts (TextFrame), block references and multilines (Expand) and regions
   // (RegionLoops) take their rows here with their classes.

@@ -46,6 +46,22 @@ TBoundaryRole DefaultBoundaryRole(TDrawObject& Entity);
 // contributes nothing.
 inline constexpr int MaxBoundaryExpandDepth = 8;
 
+// How boundaries become regions. The region entity sets these when it is
+// registered; unset, no region is made and the commands make polylines.
+struct TRegionHooks {
+  // A new region from a closed polyline, circle, rectangle or closed
+  // ellipse, with the entity's common properties; nullptr when not possible.
+  std::function<std::unique_ptr<TDrawObject>(TDrawObject& Entity)> ConvertToRegion;
+  // A new region whose outline follows Loop, with the arcs and curves of the
+  // candidate entities refitted along it; Approximated tells that part of it
+  // stays as short line segments. nullptr when the loop has fewer than three
+  // distinct points.
+  std::function<std::unique_ptr<TDrawObject>(const TPoint3DArray& Loop, std::span<TDrawObject* const> Candidates,
+                                             bool& Approximated)>
+      RegionFromBoundaryLoop;
+};
+TRegionHooks& RegionHooks();
+
 }  // namespace velmo
 
 // Lines, arcs, circles, ellipses, polylines, rectangles, splines, 2-D solids
