@@ -74,7 +74,7 @@ bool SameLoop(const TPoint3DArray& A, const TPoint3DArray& B) {
 void ApplyUcsToHatch(TCADCanvas* Canvas, TCADHatch& Hatch) {
   if (Canvas == nullptr) return;
   const double r = Canvas->UcsXAxisAngle() * kDegPerRad;
-  Hatch.FillAngle += r;
+  Hatch.EditExtra().FillAngle += r;
   Hatch.GradientAngle += r;
   const TCADDrawingVars& vars = *Canvas->DrawingVars;
   if (vars.HPOriginMode == 0) {
@@ -349,23 +349,23 @@ std::unique_ptr<TCADHatch> THatchCmd::BuildHatch(int First, int Last) {
   }
   const velmo::TLastHatchSettings& s = velmo::ProcessSettings().LastHatchSettings;
   hatch->IslandMode = s.IslandMode;
-  hatch->FillPatternName = s.PatternName;
-  hatch->FillScale = s.Scale;
-  hatch->FillAngle = s.Angle;
-  hatch->FillColor = s.Color;
+  hatch->EditExtra().FillPatternName = s.PatternName;
+  hatch->EditExtra().FillScale = s.Scale;
+  hatch->EditExtra().FillAngle = s.Angle;
+  hatch->EditExtra().FillColor = s.Color;
   hatch->Associative = s.Associative;
   hatch->PatternType = s.PatternType;
-  hatch->FillVisible = true;
+  hatch->EditExtra().FillVisible = true;
   if (IsGradient) {
     const velmo::TGradientSettings& g = velmo::ProcessSettings().CurrentGradient;
-    hatch->FillPatternName = "SOLID";
+    hatch->EditExtra().FillPatternName = "SOLID";
     hatch->GradientName = g.Name;
     hatch->GradientAngle = g.Angle;
     hatch->GradientSingleColor = g.SingleColor;
     hatch->GradientTint = g.Tint;
     hatch->GradientColor2 = g.Color2;
     hatch->GradientShift = g.Centered ? 0.0 : 1.0;
-    hatch->FillColor = g.Color1;
+    hatch->EditExtra().FillColor = g.Color1;
   }
   velmo::ApplyUcsToHatch(canvas, *hatch);
   hatch->ResolvePattern(canvas != nullptr ? canvas->GetMeasurement() : -1);
@@ -642,11 +642,11 @@ void TCmdLineHatchCmd::CreateHatches() {
     hatch->Points = area.Outer;
     hatch->SetLoops(area.Islands, static_cast<int>(area.Islands.size()));
     hatch->IslandMode = IslandMode;
-    hatch->FillPatternName = PatternName;
-    hatch->FillScale = Scale;
-    hatch->FillAngle = Angle;
-    hatch->FillColor = velmo::kByLayer;
-    hatch->FillVisible = true;
+    hatch->EditExtra().FillPatternName = PatternName;
+    hatch->EditExtra().FillScale = Scale;
+    hatch->EditExtra().FillAngle = Angle;
+    hatch->EditExtra().FillColor = velmo::kByLayer;
+    hatch->EditExtra().FillVisible = true;
     velmo::ApplyUcsToHatch(canvas, *hatch);
     hatch->ResolvePattern(canvas->GetMeasurement());
     hatch->UpdateBounds();

@@ -33,7 +33,9 @@ std::string DrawOrderList() {
 
 bool HasGradient(const TCADHatch* H) { return H != nullptr && !H->GradientName.empty(); }
 
-bool IsSolid(const TCADHatch* H) { return H != nullptr && velmo::SameTextAscii(H->FillPatternName, "SOLID"); }
+bool IsSolid(const TCADHatch* H) {
+  return H != nullptr && velmo::SameTextAscii(H->Extra().FillPatternName, "SOLID");
+}
 
 std::int32_t MeasurementOf(TCADCanvas* Canvas) { return Canvas != nullptr ? Canvas->GetMeasurement() : -1; }
 
@@ -151,7 +153,10 @@ void TCmdLineHatchEditCmd::Ask(std::int32_t AStep) {
     }
     case 3:
       text("Enter a pattern name or [?/Solid/User defined/Gradient] <" +
-           (HasGradient(first) ? std::string("GRADIENT") : first != nullptr ? first->FillPatternName : "") + ">:");
+           (HasGradient(first)  ? std::string("GRADIENT")
+            : first != nullptr ? first->Extra().FillPatternName
+                               : "") +
+           ">:");
       break;
     case 4:
       text("Specify a scale for the pattern <" + FormatLength(Scale) + ">:");
@@ -172,7 +177,8 @@ void TCmdLineHatchEditCmd::Ask(std::int32_t AStep) {
       text(std::string("Enter a gradient name [") + kGradientNames + "] <" + Gradient.Name + ">:");
       break;
     case 10:
-      text(Gradient.SingleColor ? "Use one or two colors? [One/Two] <One>:" : "Use one or two colors? [One/Two] <Two>:");
+      text(Gradient.SingleColor ? "Use one or two colors? [One/Two] <One>:"
+                                : "Use one or two colors? [One/Two] <Two>:");
       break;
     case 11:
       text("Enter first gradient color or [Truecolor] <" + velmo::HatchColorText(Gradient.Color1) + ">:");
@@ -551,7 +557,8 @@ void TCmdLineHatchEditCmd::TextInput(const std::string& Text) {
 
     case 24: {
       const std::string m =
-          t.empty() ? std::string("Use current origin") : match("Use current origin/Set new origin/Default to boundary extents");
+          t.empty() ? std::string("Use current origin")
+                    : match("Use current origin/Set new origin/Default to boundary extents");
       if (m.empty()) {
         Reprompt("Invalid option keyword.");
         return;
@@ -645,7 +652,7 @@ void TCmdLineHatchEditCmd::TextInput(const std::string& Text) {
       auto undo = NewUndo();
       for (TCADHatch* h : Hatches) {
         if (useCurrent) {
-          h->FillTranspByLayer = true;
+          h->SetExtra(&TDrawObject::TExtra::FillTranspByLayer, true);
         } else {
           h->SetFillTransparency(static_cast<std::uint8_t>(velmo::RoundHalfEven((100.0 - v) * 255.0 / 100.0)));
         }
@@ -756,11 +763,11 @@ void TCmdLineHatchEditCmd::PatternAnswer(const std::string& T) {
       choice = "User defined";
     else if (IsSolid(first))
       choice = "Solid";
-    PatternName = first->FillPatternName;
+    PatternName = first->Extra().FillPatternName;
   } else {
     MatchOption(choice, T, "Solid/User defined/Gradient");
     if (choice.empty()) {
-      if (!velmo::SameTextAscii(T, first->FillPatternName) &&
+      if (!velmo::SameTextAscii(T, first->Extra().FillPatternName) &&
           (registry == nullptr || registry->FindForMeasurement(T, MeasurementOf(canvas)) == nullptr)) {
         Reprompt(Format("Unknown pattern name: %s.", {T}));
         return;
@@ -774,8 +781,8 @@ void TCmdLineHatchEditCmd::PatternAnswer(const std::string& T) {
     Commit(std::move(undo));
     Done();
   } else if (choice == "User defined") {
-    Angle = first->FillAngle;
-    Spacing = first->PatternType != 0 ? 1.0 : first->FillScale;
+    Angle = first->Extra().FillAngle;
+    Spacing = first->PatternType != 0 ? 1.0 : first->Extra().FillScale;
     DoubleHatch = first->HatchDouble;
     Ask(6);
   } else if (choice == "Gradient") {
@@ -785,8 +792,8 @@ void TCmdLineHatchEditCmd::PatternAnswer(const std::string& T) {
       Gradient = velmo::ProcessSettings().CurrentGradient;
     Ask(9);
   } else {
-    Scale = first->FillScale;
-    Angle = first->FillAngle;
+    Scale = first->Extra().FillScale;
+    Angle = first->Extra().FillAngle;
     Ask(4);
   }
 }
@@ -926,8 +933,8 @@ void TCmdLineHatchEditCmd::ApplyHatchColor(bool SetBackground, std::int32_t Back
   auto undo = NewUndo();
   for (TCADHatch* h : Hatches) {
     if (HasGradient(h)) continue;
-    h->FillColor = HatchColorValue;
-    if (SetBackground && !IsSolid(h)) h->FillBgColor = Background;
+    h->EditExtra().FillColor = HatchColorValue;
+    if (SetBackground && !IsSolid(h)) h->EditExtra().FillBgColor = Background;
     ++h->ModCount;
   }
   Commit(std::move(undo));
@@ -1091,10 +1098,10 @@ void TCmdLineHatchEditCmd::EditInDialog() {
   velmo::TLastHatchSettings& remembered = velmo::ProcessSettings().LastHatchSettings;
   const velmo::TLastHatchSettings saved = remembered;
   velmo::TLastHatchSettings shown = saved;
-  shown.PatternName = first->FillPatternName;
-  shown.Scale = first->FillScale;
-  shown.Angle = first->FillAngle;
-  shown.Color = first->FillColor;
+  shown.PatternName = first->Extra().FillPatternName;
+  shown.Scale = first->Extra().FillScale;
+  shown.Angle = first->Extra().FillAngle;
+  shown.Color = first->Extra().FillColor;
   shown.IslandMode = first->IslandMode;
   shown.Associative = first->Associative;
   shown.PatternType = first->PatternType;
@@ -1122,7 +1129,7 @@ void TCmdLineHatchEditCmd::EditInDialog() {
           velmo::MakeSolidFill(*h);
         else if (!chosen.PatternName.empty())
           velmo::SetPredefinedPattern(*h, chosen.PatternName, MeasurementOf(canvas), chosen.Scale, chosen.Angle);
-        h->FillColor = chosen.Color;
+        h->EditExtra().FillColor = chosen.Color;
       }
       h->IslandMode = chosen.IslandMode;
       h->Style = chosen.IslandMode;

@@ -348,26 +348,26 @@ void SetHatchBoundaryFromArea(TCADHatch& Hatch, const TBoundaryResult& R) {
 
 bool SetPredefinedPattern(TCADHatch& Hatch, const std::string& Name, std::int32_t Measurement, double Scale,
                           double Angle) {
-  const bool same = SameTextAscii(Name, Hatch.FillPatternName) && Hatch.GradientName.empty() &&
+  const bool same = SameTextAscii(Name, Hatch.Extra().FillPatternName) && Hatch.GradientName.empty() &&
                     Hatch.PatternType != 0 && Hatch.PatternDef != nullptr;
-  const double oldScale = Hatch.FillScale, oldAngle = Hatch.FillAngle;
+  const double oldScale = Hatch.Extra().FillScale, oldAngle = Hatch.Extra().FillAngle;
   Hatch.GradientName.clear();
   Hatch.PatternType = 1;
   Hatch.HatchDouble = false;
-  Hatch.FillScale = Scale;
-  Hatch.FillAngle = Angle;
+  Hatch.EditExtra().FillScale = Scale;
+  Hatch.EditExtra().FillAngle = Angle;
   ++Hatch.ModCount;
   if (same) {
     Hatch.RescalePattern(oldScale, oldAngle);
     return true;
   }
-  Hatch.FillPatternName = Name;
+  Hatch.EditExtra().FillPatternName = Name;
   return Hatch.ResolvePattern(Measurement);
 }
 
 void MakeSolidFill(TCADHatch& Hatch) {
   Hatch.GradientName.clear();
-  Hatch.FillPatternName = "SOLID";
+  Hatch.EditExtra().FillPatternName = "SOLID";
   Hatch.PatternType = 1;
   Hatch.HatchDouble = false;
   ++Hatch.ModCount;
@@ -376,11 +376,11 @@ void MakeSolidFill(TCADHatch& Hatch) {
 
 void MakeUserDefinedPattern(TCADHatch& Hatch, bool Double, double Angle, double Spacing) {
   Hatch.GradientName.clear();
-  Hatch.FillPatternName = "_USER";
+  Hatch.EditExtra().FillPatternName = "_USER";
   Hatch.PatternType = 0;
   Hatch.HatchDouble = Double;
-  Hatch.FillScale = Spacing;
-  Hatch.FillAngle = Angle;
+  Hatch.EditExtra().FillScale = Spacing;
+  Hatch.EditExtra().FillAngle = Angle;
   std::unique_ptr<THatchPatternDef> def = THatchPatternDef::Create();
   def->Name = "_USER";
   THatchPatternLine line;
@@ -399,7 +399,7 @@ void MakeUserDefinedPattern(TCADHatch& Hatch, bool Double, double Angle, double 
 }
 
 void MakeGradientFill(TCADHatch& Hatch, const TGradientSettings& G) {
-  Hatch.FillPatternName = "SOLID";
+  Hatch.EditExtra().FillPatternName = "SOLID";
   Hatch.PatternType = 1;
   Hatch.HatchDouble = false;
   Hatch.GradientName = G.Name;
@@ -408,7 +408,7 @@ void MakeGradientFill(TCADHatch& Hatch, const TGradientSettings& G) {
   Hatch.GradientTint = G.Tint;
   Hatch.GradientColor2 = G.Color2;
   Hatch.GradientShift = G.Centered ? 0.0 : 1.0;
-  Hatch.FillColor = G.Color1;
+  Hatch.EditExtra().FillColor = G.Color1;
   ++Hatch.ModCount;
   Hatch.ResolvePatternForDrawing();
 }
@@ -418,7 +418,7 @@ void GradientSettingsOfHatch(TGradientSettings& G, const TCADHatch& Hatch) {
   G.Angle = Hatch.GradientAngle;
   G.Centered = std::fabs(Hatch.GradientShift) < 0.5;
   G.SingleColor = Hatch.GradientSingleColor;
-  G.Color1 = Hatch.FillColor;
+  G.Color1 = Hatch.Extra().FillColor;
   G.Color2 = Hatch.GradientColor2;
   G.Tint = Hatch.GradientTint;
 }

@@ -107,7 +107,7 @@ TEST_F(HatchCommandTest, PromptsAndMessagesOfTheDialogue) {
   const std::vector<TCADHatch*> hatches = Hatches();
   ASSERT_EQ(hatches.size(), 1u);
   TCADHatch& hatch = *hatches[0];
-  EXPECT_EQ(hatch.FillPatternName, "ANSI31");
+  EXPECT_EQ(hatch.Extra().FillPatternName, "ANSI31");
   EXPECT_NE(hatch.PatternDef, nullptr);
   EXPECT_NEAR(FilledArea(hatch), 5000.0, 1e-6);
   EXPECT_EQ(h.Canvas.Objects().IndexOf(&hatch), 0);  // sent to the back
@@ -250,9 +250,9 @@ TEST_F(HatchCommandTest, TheDialogsButtonsDriveTheModes) {
   EXPECT_EQ(boundariesSeen, std::vector<int>{1});
   ASSERT_EQ(Hatches().size(), 1u);
   TCADHatch& hatch = *Hatches()[0];
-  EXPECT_EQ(hatch.FillPatternName, "DOTS");
-  EXPECT_EQ(hatch.FillScale, 2.0);
-  EXPECT_EQ(hatch.FillColor, 0x0000FF);
+  EXPECT_EQ(hatch.Extra().FillPatternName, "DOTS");
+  EXPECT_EQ(hatch.Extra().FillScale, 2.0);
+  EXPECT_EQ(hatch.Extra().FillColor, 0x0000FF);
   EXPECT_NEAR(FilledArea(hatch), 50.0, 1e-9);
   EXPECT_EQ(ProcessSettings().LastHatchSettings.PatternName, "DOTS");
   EXPECT_EQ(h.Canvas.DrawingVars->HPColor, 0x0000FF);
@@ -304,10 +304,10 @@ TEST_F(HatchCommandTest, GradientTakesItsColourFromTheGradient) {
   TCADHatch& hatch = *Hatches()[0];
   const TGradientSettings& g = ProcessSettings().CurrentGradient;
   EXPECT_EQ(hatch.GradientName, "LINEAR");
-  EXPECT_EQ(hatch.FillColor, g.Color1);
+  EXPECT_EQ(hatch.Extra().FillColor, g.Color1);
   EXPECT_EQ(hatch.GradientColor2, g.Color2);
   EXPECT_EQ(hatch.GradientShift, 0.0);
-  EXPECT_EQ(hatch.FillPatternName, "SOLID");
+  EXPECT_EQ(hatch.Extra().FillPatternName, "SOLID");
   EXPECT_EQ(h.Canvas.DrawingVars->HPColor, 0x00FF00);
 }
 
@@ -380,10 +380,10 @@ TEST_F(HatchCommandTest, CommandLineHatchAsksAndRefusesBadValues) {
   const std::vector<TCADHatch*> hatches = Hatches();
   ASSERT_EQ(hatches.size(), 2u);  // the same area twice: no duplicate check
   for (TCADHatch* hatch : hatches) {
-    EXPECT_EQ(hatch->FillPatternName, "ANSI37");
-    EXPECT_EQ(hatch->FillScale, 2.5);
-    EXPECT_EQ(hatch->FillAngle, 30.0);
-    EXPECT_EQ(hatch->FillColor, 0x1000000);
+    EXPECT_EQ(hatch->Extra().FillPatternName, "ANSI37");
+    EXPECT_EQ(hatch->Extra().FillScale, 2.5);
+    EXPECT_EQ(hatch->Extra().FillAngle, 30.0);
+    EXPECT_EQ(hatch->Extra().FillColor, 0x1000000);
     EXPECT_NE(hatch->PatternDef, nullptr);
   }
   EXPECT_EQ(ProcessSettings().LastHatchSettings, before);
@@ -404,7 +404,7 @@ TEST_F(HatchCommandTest, CommandLineHatchSolidAndItsFixedGapTolerance) {
   h.Type("5,5");
   h.Enter();
   ASSERT_EQ(Hatches().size(), 1u);
-  EXPECT_EQ(Hatches()[0]->FillPatternName, "SOLID");
+  EXPECT_EQ(Hatches()[0]->Extra().FillPatternName, "SOLID");
   EXPECT_EQ(Hatches()[0]->PatternDef, nullptr);
   EXPECT_NEAR(FilledArea(*Hatches()[0]), 100.0, 1e-9);
 }
