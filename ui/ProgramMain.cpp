@@ -11,6 +11,7 @@
 #include "render/ResourceManager.h"
 #include "render/qt/CanvasRC.h"
 #include "ui/CADCanvasWidget.h"
+#include "ui/HatchDialog.h"
 #include "ui/MainWindow.h"
 #include "ui/SplashWindow.h"
 
@@ -44,6 +45,7 @@ int ProgramMain(int argc, char** argv, const std::string& Version) {
   RegisterCoreEntityClasses();
   RegisterNativeDrawingFiles();
   RegisterQtRenderHooks();
+  RegisterHatchDialogs();
   velmo::RegisterCanvasBackBuffer();
   velmo::TResourceManagerScope resources;
 

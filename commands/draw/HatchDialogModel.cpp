@@ -129,7 +129,11 @@ TPatternSample PatternSample(const std::string& Name, std::int32_t Measurement, 
   const THatchPatternDef* def = ResourceManager->HatchRegistry->Find(Name, Measurement);
   if (def == nullptr) return sample;
   const TPoint2D square[4] = {{2.0, 2.0}, {Width - 2.0, 2.0}, {Width - 2.0, Height - 2.0}, {2.0, Height - 2.0}};
-  HatchPolygonSegments(square, *def, sample.Segments, 1.0, 0.0);
+  // One pixel per pattern unit; a pattern whose repeat is larger than the
+  // picture (architectural bricks and blocks in millimetres) would show an
+  // empty square, so it is drawn smaller, halving the scale until lines show.
+  for (double scale = 1.0; sample.Segments.empty() && scale >= 1.0 / 1024.0; scale /= 2.0)
+    HatchPolygonSegments(square, *def, sample.Segments, scale, 0.0);
   return sample;
 }
 
