@@ -12,6 +12,7 @@
 #include "commands/framework/CADCommandRegistry.h"
 #include "commands/modify/CmdEdit.h"
 #include "commands/query/CmdBoundary.h"
+#include "commands/query/CmdQuery.h"
 #include "commands/settings/SettingsCommands.h"
 #include "commands/utility/CmdLayerTools.h"
 #include "commands/view/ViewCommands.h"
@@ -54,7 +55,7 @@ struct TFamilyGroup {
 //                 RegisterOverkillCommands, RegisterDrawingUtilsCommands
 std::vector<TFamilyGroup> FamilyGroups() {
   return {
-      {"Query: %d commands", {velmo::RegisterBoundaryCommands}},
+      {"Query: %d commands", {RegisterQueryCommands, velmo::RegisterBoundaryCommands}},
       {"View: %d commands", {RegisterViewCommands}},
       {"Settings: %d commands", {RegisterSettingsCommands}},
       {nullptr, {}},

@@ -32,6 +32,7 @@ PACKAGES=(
   python3-shapely
   libpolyclipping-dev
   libgeos-dev
+  libfmt-dev
   libpugixml-dev
   zlib1g-dev
   libxml2-utils

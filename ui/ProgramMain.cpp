@@ -6,6 +6,8 @@
 #include <clocale>
 #include <cstdlib>
 
+#include "commands/query/CmdQuery.h"
+#include "commands/query/QueryBoundaryGraph.h"
 #include "entities/DrawObjectClasses.h"
 #include "formats/native/VLMLDocument.h"
 #include "render/ResourceManager.h"
@@ -46,7 +48,10 @@ int ProgramMain(int argc, char** argv, const std::string& Version) {
   RegisterNativeDrawingFiles();
   RegisterQtRenderHooks();
   RegisterHatchDialogs();
+  velmo::InstallQueryBoundaryGraph();
   velmo::RegisterCanvasBackBuffer();
+  // The inquiry commands' editing clock and elapsed timer start now.
+  ResetQueryDefaults();
   velmo::TResourceManagerScope resources;
 
   int code = 0;
