@@ -272,6 +272,7 @@ THatchPatternBrowser::THatchPatternBrowser(std::int32_t Measurement, QWidget* Pa
   ScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Tiles = new QWidget();
   ScrollBox->setWidget(Tiles);
+  ScrollBox->viewport()->installEventFilter(this);
   layout->addWidget(ScrollBox, 1);
 
   auto* panel = new QWidget(this);
@@ -326,11 +327,6 @@ void THatchPatternBrowser::LayoutTiles() {
   Tiles->resize(std::max(width, 1), bottom + velmo::THatchPatternBrowserModel::TileGap);
 }
 
-void THatchPatternBrowser::resizeEvent(QResizeEvent* Event) {
-  QDialog::resizeEvent(Event);
-  LayoutTiles();
-}
-
 void THatchPatternBrowser::TileClick(int Index) {
   Model.ClickTile(Index);
   LblSelected->setText(Q(Model.SelectionCaption()));
@@ -344,6 +340,9 @@ void THatchPatternBrowser::TileDblClick(int Index) {
 }
 
 bool THatchPatternBrowser::eventFilter(QObject* Watched, QEvent* Event) {
+  // The tiles follow the width of the visible part of the scroll box, which
+  // is known only once the box is laid out.
+  if (Watched == ScrollBox->viewport() && Event->type() == QEvent::Resize) LayoutTiles();
   const QVariant tile = Watched->property("tile");
   if (tile.isValid()) {
     if (Event->type() == QEvent::MouseButtonPress) {

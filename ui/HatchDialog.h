@@ -100,7 +100,6 @@ class THatchPatternBrowser : public QDialog {
 
  protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
-  void resizeEvent(QResizeEvent* Event) override;
 
  private:
   void BuildTiles();

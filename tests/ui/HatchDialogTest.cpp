@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 #include <set>
 
@@ -182,6 +183,13 @@ TEST_F(HatchDialogTest, TheColourPanelAndTheBrowserButton) {
 
 TEST_F(HatchDialogTest, TheBrowserSelectsByClickAndDoubleClick) {
   THatchPatternBrowser browser(1);
+  browser.show();
+  QApplication::processEvents();
+  // Shown at its width, the tiles fill rows of several columns.
+  const int columns = browser.Model.Columns(browser.ScrollBox->viewport()->width());
+  ASSERT_GT(columns, 4);
+  EXPECT_EQ(browser.TileImages[1]->x(), 72);
+  EXPECT_EQ(browser.TileImages[static_cast<std::size_t>(columns)]->y(), 88);
   EXPECT_EQ(browser.windowTitle(), "Hatch Pattern Browser");
   EXPECT_EQ(browser.LblSelected->text(), "Selected: (none)");
   ASSERT_GT(browser.TileImages.size(), 3u);
