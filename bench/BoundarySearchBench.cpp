@@ -5,20 +5,25 @@
 // the same segments, and finding the polygon that holds the point through a
 // tree of the polygons' boxes.
 //
-// The drawing: 4,500 squares of four separate lines each and 2,000 circles
-// inside some of them (islands), laid out on a grid.
+// The drawing: 4,500 squares of four separate lines each and 2,000 islands
+// inside some of them, laid out on a grid. The islands are closed octagons
+// (argument 0) or circles (argument 1); a circle becomes the segments of its
+// tessellation, a chord every 0.02 drawing units, so the second drawing has
+// about 60 times the segments of the first (the "segments" counter).
 #include <benchmark/benchmark.h>
 
 #include <geos_c.h>
 
-#include <cstdarg>
+#include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <memory>
 #include <vector>
 
 #include "entities/BoundaryDetect.h"
 #include "entities/CADCircle.h"
 #include "entities/CADLine.h"
+#include "entities/CADPolyline.h"
 
 namespace {
 
@@ -31,7 +36,7 @@ constexpr double kSize = 10.0;
 struct TDrawing {
   std::vector<std::unique_ptr<TDrawObject>> Owned;
   std::vector<TDrawObject*> List;
-  TDrawing() {
+  explicit TDrawing(bool Circles) {
     for (int i = 0; i < kSquares; ++i) {
       const double x = (i % kColumns) * kPitch;
       const double y = (i / kColumns) * kPitch;
@@ -42,7 +47,18 @@ struct TDrawing {
       const int cell = i * 2;
       const double x = (cell % kColumns) * kPitch + kSize / 2;
       const double y = (cell / kColumns) * kPitch + kSize / 2;
-      Add(std::make_unique<TCADCircle>(nullptr, TPoint3D{x, y, 0}, 2.0));
+      if (Circles) {
+        Add(std::make_unique<TCADCircle>(nullptr, TPoint3D{x, y, 0}, 2.0));
+        continue;
+      }
+      auto octagon = std::make_unique<TCADPolyline>(nullptr);
+      for (int k = 0; k < 8; ++k) {
+        const double a = k * std::numbers::pi / 4;
+        octagon->AddVertex({x + 2.0 * std::cos(a), y + 2.0 * std::sin(a), 0});
+      }
+      octagon->Closed = true;
+      octagon->UpdateBounds();
+      Add(std::move(octagon));
     }
   }
   void Add(std::unique_ptr<TDrawObject> E) {
@@ -51,9 +67,10 @@ struct TDrawing {
   }
 };
 
-const TDrawing& Drawing() {
-  static const TDrawing d;
-  return d;
+const TDrawing& Drawing(bool Circles) {
+  static const TDrawing octagons(false);
+  static const TDrawing circles(true);
+  return Circles ? circles : octagons;
 }
 
 // Points inside squares, beside the circles: the cursor's path.
@@ -64,22 +81,26 @@ std::vector<TPoint3D> CursorPath() {
   return path;
 }
 
-std::unique_ptr<TBoundaryGraph> BuildGraph() {
-  const auto& list = Drawing().List;
+std::unique_ptr<TBoundaryGraph> BuildGraph(bool Circles) {
+  const auto& list = Drawing(Circles).List;
   return CreateBoundaryGraph(list, false, 0.01, 0, 0, 0, 0);
 }
 
 void BM_BoundaryGraphBuild(benchmark::State& State) {
+  const bool circles = State.range(0) != 0;
   for (auto _ : State) {
-    auto graph = BuildGraph();
+    auto graph = BuildGraph(circles);
     benchmark::DoNotOptimize(graph.get());
   }
-  State.counters["entities"] = static_cast<double>(Drawing().List.size());
+  State.counters["entities"] = static_cast<double>(Drawing(circles).List.size());
+  TCollector c;
+  for (TDrawObject* e : Drawing(circles).List) CollectBoundaryEntity(c, e, e, 0, velmo::DefaultBoundaryRole);
+  State.counters["segments"] = static_cast<double>(c.Segs.size());
 }
-BENCHMARK(BM_BoundaryGraphBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoundaryGraphBuild)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_BoundaryRegionUnderCursor(benchmark::State& State) {
-  auto graph = BuildGraph();
+  auto graph = BuildGraph(State.range(0) != 0);
   const std::vector<TPoint3D> path = CursorPath();
   std::size_t i = 0;
   double area = 0.0;
@@ -91,7 +112,7 @@ void BM_BoundaryRegionUnderCursor(benchmark::State& State) {
   }
   benchmark::DoNotOptimize(area);
 }
-BENCHMARK(BM_BoundaryRegionUnderCursor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoundaryRegionUnderCursor)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // --- GEOS ----------------------------------------------------------------------------------
 
@@ -107,9 +128,9 @@ struct TGeos {
 };
 
 // The segments the graph is built from, as GEOS line strings.
-std::vector<GEOSGeometry*> GeosLines(GEOSContextHandle_t H) {
+std::vector<GEOSGeometry*> GeosLines(GEOSContextHandle_t H, bool Circles) {
   TCollector c;
-  for (TDrawObject* e : Drawing().List) CollectBoundaryEntity(c, e, e, 0, velmo::DefaultBoundaryRole);
+  for (TDrawObject* e : Drawing(Circles).List) CollectBoundaryEntity(c, e, e, 0, velmo::DefaultBoundaryRole);
   std::vector<GEOSGeometry*> lines;
   lines.reserve(c.Segs.size());
   for (const TSeg& s : c.Segs) {
@@ -127,7 +148,7 @@ GEOSGeometry* GeosPolygonize(GEOSContextHandle_t H, const std::vector<GEOSGeomet
 
 void BM_GeosPolygonize(benchmark::State& State) {
   TGeos g;
-  std::vector<GEOSGeometry*> lines = GeosLines(g.H);
+  std::vector<GEOSGeometry*> lines = GeosLines(g.H, State.range(0) != 0);
   for (auto _ : State) {
     GEOSGeometry* polys = GeosPolygonize(g.H, lines);
     GEOSSTRtree* tree = GEOSSTRtree_create_r(g.H, 10);
@@ -146,7 +167,7 @@ void BM_GeosPolygonize(benchmark::State& State) {
   }
   for (GEOSGeometry* l : lines) GEOSGeom_destroy_r(g.H, l);
 }
-BENCHMARK(BM_GeosPolygonize)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeosPolygonize)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 struct TQuery {
   GEOSContextHandle_t H;
@@ -156,7 +177,7 @@ struct TQuery {
 
 void BM_GeosRegionUnderCursor(benchmark::State& State) {
   TGeos g;
-  std::vector<GEOSGeometry*> lines = GeosLines(g.H);
+  std::vector<GEOSGeometry*> lines = GeosLines(g.H, State.range(0) != 0);
   GEOSGeometry* polys = GeosPolygonize(g.H, lines);
   GEOSSTRtree* tree = GEOSSTRtree_create_r(g.H, 10);
   const int n = GEOSGetNumGeometries_r(g.H, polys);
@@ -185,6 +206,6 @@ void BM_GeosRegionUnderCursor(benchmark::State& State) {
   GEOSGeom_destroy_r(g.H, polys);
   for (GEOSGeometry* l : lines) GEOSGeom_destroy_r(g.H, l);
 }
-BENCHMARK(BM_GeosRegionUnderCursor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GeosRegionUnderCursor)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
