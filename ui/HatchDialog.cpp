@@ -41,6 +41,12 @@ QComboBox* ItemList(QWidget* Parent, const char* Name, const char* const (&Items
   return box;
 }
 
+QLabel* Label(QWidget* Parent, const char* Name, const char* Caption) {
+  auto* l = new QLabel(Caption, Parent);
+  l->setObjectName(Name);
+  return l;
+}
+
 QPushButton* Button(QWidget* Parent, const char* Name, const char* Caption, const char* Hint) {
   auto* b = new QPushButton(Caption, Parent);
   b->setObjectName(Name);
@@ -88,7 +94,7 @@ THatchDialog::THatchDialog(THatchDialogModel& AModel, QWidget* Parent) : QDialog
   auto* pattern = new QGroupBox("Pattern", this);
   auto* pf = new QFormLayout(pattern);
   CboType = ItemList(pattern, "CboType", velmo::HatchPatternTypeItems, Model.TypeIndex);
-  pf->addRow("Type:", CboType);
+  pf->addRow(Label(pattern, "LblType", "Type:"), CboType);
   CboName = new QComboBox(pattern);
   CboName->setObjectName("CboName");
   CboName->setEditable(true);
@@ -101,13 +107,13 @@ THatchDialog::THatchDialog(THatchDialogModel& AModel, QWidget* Parent) : QDialog
   auto* nameRow = new QHBoxLayout();
   nameRow->addWidget(CboName, 1);
   nameRow->addWidget(BtnBrowse);
-  pf->addRow("Pattern:", nameRow);
+  pf->addRow(Label(pattern, "LblName", "Pattern:"), nameRow);
   EdtScale = new QLineEdit(Q(Model.ScaleText), pattern);
   EdtScale->setObjectName("EdtScale");
-  pf->addRow("Scale:", EdtScale);
+  pf->addRow(Label(pattern, "LblScale", "Scale:"), EdtScale);
   EdtAngle = new QLineEdit(Q(Model.AngleText), pattern);
   EdtAngle->setObjectName("EdtAngle");
-  pf->addRow("Angle:", EdtAngle);
+  pf->addRow(Label(pattern, "LblAngle", "Angle:"), EdtAngle);
   ImgPreview = new QLabel(pattern);
   ImgPreview->setObjectName("ImgPreview");
   ImgPreview->setFixedSize(80, 40);
@@ -136,22 +142,22 @@ THatchDialog::THatchDialog(THatchDialogModel& AModel, QWidget* Parent) : QDialog
   auto* options = new QGroupBox("Options", this);
   auto* of = new QFormLayout(options);
   CboIslands = ItemList(options, "CboIslands", velmo::HatchIslandItems, Model.IslandIndex);
-  of->addRow("Islands:", CboIslands);
+  of->addRow(Label(options, "LblIslands", "Islands:"), CboIslands);
   EdtGapTol = new QLineEdit(Q(Model.GapTolText), options);
   EdtGapTol->setObjectName("EdtGapTol");
   EdtGapTol->setToolTip("Gaps up to this size still close a boundary (drawing units)");
-  of->addRow("Gap tol:", EdtGapTol);
+  of->addRow(Label(options, "LblGapTol", "Gap tol:"), EdtGapTol);
   ChkAssociative = new QCheckBox("Associative", options);
   ChkAssociative->setObjectName("ChkAssociative");
   ChkAssociative->setChecked(Model.Associative);
   of->addRow(ChkAssociative);
   CboDrawOrder = ItemList(options, "CboDrawOrder", velmo::HatchDrawOrderItems, Model.DrawOrderIndex);
-  of->addRow("Draw order:", CboDrawOrder);
+  of->addRow(Label(options, "LblDrawOrder", "Draw order:"), CboDrawOrder);
   PnlColor = Button(options, "PnlColor", "", "Click to choose the hatch color");
   PnlColor->setFlat(true);
   PnlColor->setAutoFillBackground(true);
   PnlColor->setCursor(Qt::PointingHandCursor);
-  of->addRow("Color:", PnlColor);
+  of->addRow(Label(options, "LblColor", "Color:"), PnlColor);
   ChkAnnotative = new QCheckBox("Annotative", options);
   ChkAnnotative->setObjectName("ChkAnnotative");
   ChkAnnotative->setToolTip("The pattern scale is a paper scale that follows the annotation scale");

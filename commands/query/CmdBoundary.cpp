@@ -8,6 +8,7 @@
 #include "canvas/CADCanvas.h"
 #include "commands/draw/DrawCommands.h"
 #include "commands/framework/CADCommandRegistry.h"
+#include "commands/query/CmdQuery.h"
 #include "core/NumberText.h"
 #include "core/PolygonClip.h"
 #include "core/ProcessSettings.h"
@@ -39,18 +40,15 @@ void ApplyCurrentProperties(TCADCanvas* Canvas, TDrawObject& Entity) {
   if (TLayer* layer = Canvas->DrawingVars->CurrentLayer) Entity.SetLayer(layer);
 }
 
-// The area of a closed polyline or a circle (false for other kinds).
+// The area of a closed polyline or a circle, as the inquiry commands
+// measure it (false for other kinds).
 bool SourceArea(TDrawObject* Source, double& Area) {
-  if (auto* c = dynamic_cast<TCADCircle*>(Source)) {
-    Area = std::numbers::pi * c->Radius * c->Radius;
-    return true;
-  }
-  if (auto* p = dynamic_cast<TCADPolyline*>(Source)) {
-    if (p->PointCount() < 2) return false;
-    Area = std::fabs(p->GetArea());
-    return true;
-  }
-  return false;
+  if (dynamic_cast<TCADCircle*>(Source) == nullptr && dynamic_cast<TCADPolyline*>(Source) == nullptr) return false;
+  double perimeter = 0.0;
+  bool closed = false;
+  if (!GetEntityAreaPerimeter(Source, Area, perimeter, closed)) return false;
+  Area = std::fabs(Area);
+  return true;
 }
 
 bool IsRegion(const TDrawObject& E) { return E.TypeName() == "Region"; }
