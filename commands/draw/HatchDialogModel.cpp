@@ -1,6 +1,7 @@
 #include "commands/draw/HatchDialogModel.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "commands/framework/CADCommand.h"
 #include "core/NumberText.h"
@@ -131,9 +132,17 @@ TPatternSample PatternSample(const std::string& Name, std::int32_t Measurement, 
   const TPoint2D square[4] = {{2.0, 2.0}, {Width - 2.0, 2.0}, {Width - 2.0, Height - 2.0}, {2.0, Height - 2.0}};
   // One pixel per pattern unit; a pattern whose repeat is larger than the
   // picture (architectural bricks and blocks in millimetres) would show an
-  // empty square, so it is drawn smaller, halving the scale until lines show.
-  for (double scale = 1.0; sample.Segments.empty() && scale >= 1.0 / 1024.0; scale /= 2.0)
+  // empty square or a sliver of one line, so it is drawn smaller, halving the
+  // scale until its lines (a dot one pixel) add up to two widths of the
+  // picture.
+  const double enough = 2.0 * (Width - 4);
+  for (double scale = 1.0; scale >= 1.0 / 1024.0; scale /= 2.0) {
     HatchPolygonSegments(square, *def, sample.Segments, scale, 0.0);
+    double length = 0.0;
+    for (const THatchSegment& s : sample.Segments)  // a dot counts as one pixel
+      length += std::max(1.0, std::hypot(s.X2 - s.X1, s.Y2 - s.Y1));
+    if (length >= enough) break;
+  }
   return sample;
 }
 

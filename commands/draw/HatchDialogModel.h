@@ -116,8 +116,9 @@ class THatchDialogModel {
 // the dialog and the browser draw it: SOLID fills the square inset by 2
 // pixels; a pattern the registry knows for Measurement gives its segments at
 // scale 1 and angle 0 (one pixel per pattern unit) clipped to that square, or
-// at half, a quarter, ... of that when its repeat is too large to show any
-// line; anything else leaves the picture empty (white with its frame).
+// at half, a quarter, ... of that when its repeat is too large for its lines
+// to add up to two widths of the picture; anything else leaves the picture
+// empty (white with its frame).
 struct TPatternSample {
   bool Solid = false;
   THatchSegmentArray Segments;

@@ -5,8 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <span>
+#include <string>
+
 #include "render/ResourceManager.h"
 #include "support/ProcessSettingsScope.h"
+#include "support/TempDir.h"
 
 namespace velmo::test {
 namespace {
@@ -82,8 +87,20 @@ TEST_F(HatchDialogModelTest, PatternSamples) {
   ASSERT_FALSE(lines.Segments.empty());
   for (const THatchSegment& s : lines.Segments)
     for (double v : {s.X1, s.X2}) EXPECT_TRUE(v >= 2 - 1e-9 && v <= 78 + 1e-9) << v;
+  EXPECT_GT(PatternSample("DOTS", 1, 80, 40).Segments.size(), 100u);  // dots at scale 1
   EXPECT_TRUE(PatternSample("NOSUCH", 1, 80, 40).Segments.empty());
   EXPECT_TRUE(PatternSample("ANSI31", 1, 4, 4).Segments.empty());
+}
+
+TEST_F(HatchDialogModelTest, ALargePatternIsSampledSmaller) {
+  TempDir dir;
+  WriteFileText(dir / "big.pat", "*BIG,Blocks of 200\n0,0,0,0,200\n90,0,0,0,200\n");
+  const std::string path = (dir / "big.pat").string();
+  resources.Manager().HatchRegistry->LoadFiles(std::span<const std::string>(&path, 1));
+  const TPatternSample big = PatternSample("BIG", 1, 56, 56);
+  double length = 0.0;
+  for (const THatchSegment& s : big.Segments) length += std::hypot(s.X2 - s.X1, s.Y2 - s.Y1);
+  EXPECT_GE(length, 2 * 52.0);  // not the empty square of scale 1
 }
 
 TEST_F(HatchDialogModelTest, BrowserTiles) {
