@@ -14,6 +14,7 @@
 #include "commands/framework/CADCommandRegistry.h"
 #include "commands/modify/CmdEdit.h"
 #include "commands/modify/CmdModify2.h"
+#include "commands/query/CmdBoundary.h"
 #include "commands/query/CmdQuery.h"
 #include "commands/settings/SettingsCommands.h"
 #include "commands/utility/CmdLayerTools.h"
@@ -34,7 +35,7 @@ struct TFamilyGroup {
 
 // The command families in the one order of the program. A family joins its
 // group (in the position given in the comment) when it is built:
-//   Query:        RegisterQueryCommands
+//   Query:        RegisterQueryCommands (BOUNDARY joins with RegisterBoundaryCommands)
 //   View:         RegisterViewCommands (which calls RegisterUcsCommands)
 //   Settings:     RegisterSettingsCommands
 //   (not logged)  RegisterAnnoScaleCommands
@@ -59,7 +60,7 @@ struct TFamilyGroup {
 //                 RegisterOverkillCommands, RegisterDrawingUtilsCommands
 std::vector<TFamilyGroup> FamilyGroups() {
   return {
-      {"Query: %d commands", {RegisterQueryCommands}},
+      {"Query: %d commands", {RegisterQueryCommands, velmo::RegisterBoundaryCommands}},
       {"View: %d commands", {RegisterViewCommands}},
       {"Settings: %d commands", {RegisterSettingsCommands}},
       {nullptr, {}},

@@ -41,6 +41,43 @@ struct THatchDefaults {
 
 namespace velmo {
 
+// The hatch settings HATCH, its dialog and its ribbon tab remember from one
+// run to the next (not saved): the pattern and its scale and angle
+// (degrees), the colour (0x1000000 ByLayer), the island mode (0 normal, 1
+// outer, 2 ignore), the largest gap that still closes a boundary (drawing
+// units), the draw order of new hatches (0 send to back, 1 bring to front,
+// 2 none), the pattern type (0 user-defined, 1 predefined, 2 custom), one
+// hatch per area, and annotative scaling.
+struct TLastHatchSettings {
+  std::string PatternName = "ANSI31";
+  double Scale = 1.0;
+  double Angle = 0.0;
+  std::int32_t Color = 0x1000000;
+  std::int32_t IslandMode = 0;
+  double GapTolerance = 0.01;
+  bool Associative = false;
+  std::int32_t DrawOrder = 0;
+  std::int32_t PatternType = 1;
+  bool SeparateHatches = false;
+  bool Annotative = false;
+  friend bool operator==(const TLastHatchSettings&, const TLastHatchSettings&) = default;
+};
+
+// The gradient GRADIENT builds and HATCHEDIT remembers: its name, angle
+// (degrees), whether it is centred, one or two colours, the two colours
+// (red in the low byte) and the tint of a one-colour gradient (0 dark to 1
+// light).
+struct TGradientSettings {
+  std::string Name = "LINEAR";
+  double Angle = 0.0;
+  bool Centered = true;
+  bool SingleColor = false;
+  std::int32_t Color1 = 0xFF0000;
+  std::int32_t Color2 = 0x99FFFF;
+  double Tint = 1.0;
+  friend bool operator==(const TGradientSettings&, const TGradientSettings&) = default;
+};
+
 // What the modify commands remember from one run to the next (MOVE's and
 // COPY's last displacements, ROTATE's angles, SCALE's factor and lengths,
 // NCOPY's Insert/Bind setting, OFFSET's Layer option).
@@ -190,6 +227,15 @@ struct TProcessSettings {
   // folder of the running program (set by the main window for an installed
   // layout, and by tests); empty: the folder of the running program.
   std::string ProgramFolderOverride;
+
+  // --- Hatch and boundary commands -----------------------------------------------------
+  // Their remembered answers last for the program run and are shared by
+  // every drawing: the hatch settings, the gradient, and BOUNDARY's island
+  // detection and object type (false: polylines).
+  TLastHatchSettings LastHatchSettings;
+  TGradientSettings CurrentGradient;
+  bool BoundaryIslandDetection = true;
+  bool BoundaryMakesRegion = false;
 
   // --- Modify commands ------------------------------------------------------------------
   // The defaults their prompts offer in angle brackets: they last for the
