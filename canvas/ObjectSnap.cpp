@@ -245,14 +245,9 @@ void Ends(TSearch& S, TDrawObject* E) {
   }
   if (dynamic_cast<TCADCircle*>(E) != nullptr) return;
   if (auto* spline = dynamic_cast<TCADSpline*>(E); spline != nullptr && spline->Closed) return;
-  const TPoint3DArray pts = OutlineVertices(E);
-  const int m = static_cast<int>(pts.size());
-  if (m == 0) return;
-  // The outline order of a solid names its vertices differently: the index
-  // in the outline is mapped back to the vertex for the drag exclusion.
-  auto index = [&](int I) { return m == 4 && dynamic_cast<TCADSolid*>(E) != nullptr && (I == 2 || I == 3) ? 5 - I : I; };
-  vertex(index(0), pts[0]);
-  if (m > 1) vertex(index(m - 1), pts[static_cast<std::size_t>(m) - 1]);
+  if (n == 0) return;
+  vertex(0, E->GetPoint(0));
+  if (n > 1) vertex(n - 1, E->GetPoint(n - 1));
 }
 
 void PassEnds(TSearch& S, TDrawObject* E) {
@@ -581,6 +576,8 @@ void PassPerpendicular(TSearch& S, TDrawObject* E) {
     TPoint3D b;
     double ux = 0.0, uy = 0.0;
     if (!XLineFrame(*xl, b, ux, uy)) return;
+    // A ray has no foot behind its base point.
+    if (xl->IsRay && (S.Base.X - b.X) * ux + (S.Base.Y - b.Y) * uy < 0.0) return;
     S.PerpOrTan(ostPerpendicular, UnclampedFoot(S.Base, b, TPoint3D{b.X + ux, b.Y + uy, b.Z}),
                 DistanceToXLine(*xl, S.Cursor));
     return;

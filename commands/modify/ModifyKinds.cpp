@@ -123,12 +123,8 @@ void MirrorEllipse(TDrawObject& E, double LineAngle, bool /*MirrorText*/) {
 
 // --- Rectangle --------------------------------------------------------------------------------
 
-std::unique_ptr<TDrawObject> RectangleMirrorImage(TDrawObject& E, double LineAngle) {
-  // Reflected about a line at a multiple of 45 degrees a rectangle stays
-  // axis-parallel (its two corners span the image); about any other line
-  // the image is turned: a closed polyline through the four corners.
-  const double k = LineAngle / 45.0;
-  if (std::fabs(k - std::nearbyint(k)) < 1e-9) return nullptr;
+// The rectangle as a closed polyline through its four corners.
+std::unique_ptr<TDrawObject> RectanglePolyline(TDrawObject& E) {
   const TPoint3DArray corners = static_cast<TCADRectangle&>(E).GetCorners();
   if (corners.size() < 4) return nullptr;
   auto pl = std::make_unique<TCADPolyline>(E.Owner);
@@ -137,6 +133,26 @@ std::unique_ptr<TDrawObject> RectangleMirrorImage(TDrawObject& E, double LineAng
   pl->Closed = true;
   pl->UpdateBounds();
   return pl;
+}
+
+// A whole multiple of Step degrees, to 1e-9 of a step.
+bool MultipleOf(double Degrees, double Step) {
+  const double k = Degrees / Step;
+  return std::fabs(k - std::nearbyint(k)) < 1e-9;
+}
+
+std::unique_ptr<TDrawObject> RectangleMirrorImage(TDrawObject& E, double LineAngle) {
+  // Reflected about a line at a multiple of 45 degrees a rectangle stays
+  // axis-parallel (its two corners span the image); about any other line
+  // the image is turned: a closed polyline through the four corners.
+  if (MultipleOf(LineAngle, 45.0)) return nullptr;
+  return RectanglePolyline(E);
+}
+
+std::unique_ptr<TDrawObject> RectangleTurned(TDrawObject& E, double Angle) {
+  // Turned by a multiple of 90 degrees it stays a rectangle.
+  if (MultipleOf(Angle / kDegToRad, 90.0)) return nullptr;
+  return RectanglePolyline(E);
 }
 
 // --- 3-D polyline -------------------------------------------------------------------------------
@@ -245,6 +261,7 @@ std::vector<TModifyKind> BuiltInKinds() {
     k.Name = "Rectangle";
     k.Class = EntityClassOf<TCADRectangle>();
     k.MirrorAs = RectangleMirrorImage;
+    k.RotateAs = RectangleTurned;
     k.Offset = OffsetRectangle;
     k.ThroughDistance = RectangleThroughDistance;
     k.OffsetRefusal = "Cannot offset: the distance leaves no rectangle on that side.";
@@ -325,6 +342,14 @@ void UnregisterModifyKind(const std::string& Name) {
       return;
     }
   }
+}
+
+std::unique_ptr<TDrawObject> RotateAsOtherKind(TDrawObject& Entity, double Angle) {
+  const TModifyKind* kind = FindModifyKind(&Entity);
+  if (kind == nullptr || !kind->RotateAs) return nullptr;
+  std::unique_ptr<TDrawObject> other = kind->RotateAs(Entity, Angle);
+  if (other) Entity.CopyAttributes(*other);
+  return other;
 }
 
 const TModifyKind* FindModifyKind(const TDrawObject* Entity) {

@@ -52,6 +52,11 @@ struct TModifyKind {
   // at LineAngle degrees, when its own kind cannot hold the image; nullptr
   // when it can. Attributes are set by the caller.
   std::function<std::unique_ptr<TDrawObject>(TDrawObject& Entity, double LineAngle)> MirrorAs;
+  // ROTATE: the entity as another kind, before it is turned by Angle
+  // radians, when its own kind cannot hold the turned shape (a rectangle
+  // turned by other than a multiple of 90 degrees); nullptr when it can.
+  // Attributes are set by the caller.
+  std::function<std::unique_ptr<TDrawObject>(TDrawObject& Entity, double Angle)> RotateAs;
   // OFFSET: the copy of Source at distance D (> 0) on the side of P, not in
   // a drawing, nullptr when the kind cannot give one there. Its attributes
   // are set by the caller.
@@ -89,6 +94,9 @@ void RegisterModifyKind(TModifyKind Kind);
 void UnregisterModifyKind(const std::string& Name);
 // The first row that accepts the entity, nullptr when none.
 const TModifyKind* FindModifyKind(const TDrawObject* Entity);
+// The row's RotateAs for Entity with Entity's attributes, not in a drawing;
+// nullptr when Entity's own kind can be turned by Angle radians.
+std::unique_ptr<TDrawObject> RotateAsOtherKind(TDrawObject& Entity, double Angle);
 // The classes of the rows that have an Offset (OFFSET's pick filter), or
 // PEDIT's picks: lightweight and 3-D polylines and the rows that have a
 // ToPolyline.

@@ -232,6 +232,14 @@ TEST_F(CanvasSnapKindsTest, PerpendicularAndTangentFromTheBasePoint) {
     EXPECT_NEAR(s.Point.Y, k.Expected.Y, tol) << k.Name;
     EXPECT_EQ(SnapTypeName(s.Kind), k.Kind == ostTangent ? "Tangent" : "Perpendicular") << k.Name;
   }
+  // A ray has its foot only ahead of its base point.
+  c.SetCommandBasePoint(true, {80, 500, 0});
+  const TOsnapResult& ahead = SnapAt({60, 592, 0}, {ostPerpendicular});
+  ASSERT_TRUE(ahead.Found);
+  EXPECT_NEAR(ahead.Point.X, 80, 1e-9);
+  EXPECT_NEAR(ahead.Point.Y, 590, 1e-9);
+  c.SetCommandBasePoint(true, {0, 500, 0});
+  EXPECT_FALSE(SnapAt({60, 592, 0}, {ostPerpendicular}).Found);
   // Construction lines, rectangles and meshes offer no tangents.
   c.SetCommandBasePoint(true, {800, 100, 0});
   EXPECT_FALSE(SnapAt({760, 262, 0}, {ostTangent}).Found);
