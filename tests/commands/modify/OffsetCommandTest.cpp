@@ -514,6 +514,26 @@ TEST_F(OffsetCommandTest, NewKindsArePickedAndARectangleShrunkAwayIsRefused) {
   auto* spline = dynamic_cast<TCADSpline*>(h.Entity(4));
   ASSERT_NE(spline, nullptr);
   ExpectPoint(spline->GetPoint(71), 542, 500);
+  // A construction line and a spline (on its curve, at a fit point) are
+  // picked and offset.
+  h.Add(std::make_unique<TCADXLine>(&h.Canvas, TPoint3D{600, 100, 0}, TPoint3D{601, 100, 0}));
+  auto fit = std::make_unique<TCADSpline>(&h.Canvas);
+  for (TPoint3D p : {TPoint3D{100, 200, 0}, {150, 250, 0}, {200, 200, 0}}) fit->AddPoint(p);
+  fit->UpdateBounds();
+  h.Add(std::move(fit));
+  h.Click({600, 100, 0});
+  EXPECT_EQ(h.Prompt(), "Specify point on side to offset or [Exit/Multiple/Undo] <Exit>:");
+  h.Click({600, 130, 0});
+  ASSERT_EQ(h.EntityCount(), 8);
+  auto* xl = dynamic_cast<TCADXLine*>(h.Entity(7));
+  ASSERT_NE(xl, nullptr);
+  EXPECT_EQ(xl->GetBasePoint(), (TPoint3D{600, 112, 0}));
+  h.Click({150, 250, 0});
+  EXPECT_EQ(h.Prompt(), "Specify point on side to offset or [Exit/Multiple/Undo] <Exit>:");
+  h.Click({150, 280, 0});
+  ASSERT_EQ(h.EntityCount(), 9);
+  ASSERT_NE(dynamic_cast<TCADSpline*>(h.Entity(8)), nullptr);
+  ExpectPoint(h.Entity(8)->GetPoint(1), 150, 262);
   h.Enter();
   EXPECT_EQ(rect->GetPoint(0), (TPoint3D{300, 300, 0}));
 }
