@@ -756,6 +756,7 @@ bool ForgetInPositions(TSetPositionsCommand& R, const TMatch& Match, bool& Remov
 //   entity from their lists and match once they are left with none; a grip
 //   record of the entity matches. Without this, undoing them would touch an
 //   entity that the drawing has freed.
+// - Any other record answers through its own ForgetEntities.
 bool RecordRefersTo(TCommand& Cmd, const TMatch& Match, bool& Removed);
 
 bool ForgetObjectIn(std::vector<std::unique_ptr<TCommand>>& List, const TMatch& Match) {
@@ -792,7 +793,7 @@ bool RecordRefersTo(TCommand& Cmd, const TMatch& Match, bool& Removed) {
   if (auto* t = dynamic_cast<TTransformCommand*>(&Cmd)) return ForgetInEntityList(*t, Match, Removed);
   if (auto* p = dynamic_cast<TSetPositionsCommand*>(&Cmd)) return ForgetInPositions(*p, Match, Removed);
   if (auto* g = dynamic_cast<TGripMoveCommand*>(&Cmd)) return Removed = Matches(Match, g->Entity);
-  return false;
+  return Cmd.ForgetEntities(Match, Removed);
 }
 
 void ForgetInDeque(std::deque<std::unique_ptr<TCommand>>& List, const TMatch& Match) {

@@ -58,6 +58,36 @@ struct TModifyDefaults {
   friend bool operator==(const TModifyDefaults&, const TModifyDefaults&) = default;
 };
 
+// What the layer tools remember from one run to the next: LAYISO's setting
+// for the layers it does not isolate, its fade value and viewport choice,
+// and the viewport and block-nesting settings of LAYOFF and LAYFRZ. Shown
+// and stored, they change nothing else yet (fading and viewport freezing
+// join with layouts).
+struct TLayerToolSettings {
+  bool LayIsoLockAndFade = false;  // false: the other layers are turned off
+  std::int32_t LayIsoFadeValue = 50;  // 0..90
+  bool LayIsoVpFreeze = true;
+  std::int32_t LayOffViewport = 0;  // 0 "Vpfreeze", 1 "Off"
+  std::int32_t LayOffNesting = 0;   // 0 "Block", 1 "Entity", 2 "None"
+  std::int32_t LayFrzViewport = 0;  // 0 "Vpfreeze", 1 "Freeze"
+  std::int32_t LayFrzNesting = 0;   // 0 "Block", 1 "Entity", 2 "None"
+  friend bool operator==(const TLayerToolSettings&, const TLayerToolSettings&) = default;
+};
+
+// What the inquiry commands keep for the program run, shared by every
+// drawing and never saved: MEASUREGEOM's last option and its start mode,
+// and TIME's elapsed timer. Times are local date-times in days since
+// 1899-12-30 (fractions are the time of day); 0 means "not started yet".
+struct TQueryDefaults {
+  std::string LastMeasureOption = "Distance";
+  bool MeasureQuickDefault = false;
+  double ProgramStartTime = 0.0;  // "Total editing time" is measured from it
+  double TimerStartTime = 0.0;    // the running timer's last start
+  double TimerAccumulated = 0.0;  // days the timer ran before its last start
+  bool TimerOn = true;
+  friend bool operator==(const TQueryDefaults&, const TQueryDefaults&) = default;
+};
+
 // Counters that only ever go up. Code that stores a value and compares it
 // later learns whether anything of the kind happened in between; a counter
 // that went back could make a stale cache look current, so resetting the
@@ -150,6 +180,10 @@ struct TProcessSettings {
   // The defaults their prompts offer in angle brackets: they last for the
   // program run, are shared by every drawing and are never saved.
   TModifyDefaults ModifyDefaults;
+  TLayerToolSettings LayerTools;
+
+  // --- Inquiry commands -------------------------------------------------------------------
+  TQueryDefaults QueryDefaults;
 
   // --- Generation counters -----------------------------------------------------------
   TGenerationCounters Generations;

@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cstdlib>
 
+#include "commands/query/CmdQuery.h"
 #include "entities/DrawObjectClasses.h"
 #include "formats/native/VLMLDocument.h"
 #include "render/ResourceManager.h"
@@ -45,6 +46,8 @@ int ProgramMain(int argc, char** argv, const std::string& Version) {
   RegisterNativeDrawingFiles();
   RegisterQtRenderHooks();
   velmo::RegisterCanvasBackBuffer();
+  // The inquiry commands' editing clock and elapsed timer start now.
+  ResetQueryDefaults();
   velmo::TResourceManagerScope resources;
 
   int code = 0;
