@@ -222,6 +222,7 @@ void TCADCommandLine::ExecuteCommand(const std::string& Name) {
 
 void TCADCommandLine::AddMessage(std::string Text, TColor Color) {
   if (velmo::ProcessSettings().LogFileMode == 1) AppendLogLine(Text);
+  if (CaptureList != nullptr) CaptureList->push_back(Text);
   if (!ControlsCreated || Destroying) return;
   const std::size_t kept = FHistoryLines.size() - FHistoryLeft;
   if (kept > 0 && static_cast<std::int64_t>(kept) >= MaxHistoryLines) ++FHistoryLeft;  // the oldest line leaves

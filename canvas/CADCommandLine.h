@@ -110,6 +110,9 @@ class TCADCommandLine {
   bool ControlsCreated = true;
   // Set by the owner while the command line is being torn down.
   bool Destroying = false;
+  // While set, every line added to the history is appended here too (tools
+  // that drive commands return what the command line printed). Not owned.
+  std::vector<std::string>* CaptureList = nullptr;
   // The command line's own alias table, name=value, in table order.
   std::vector<std::pair<std::string, std::string>> Aliases;
 

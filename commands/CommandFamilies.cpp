@@ -7,6 +7,7 @@
 
 #include "commands/draw/DrawCommands.h"
 #include "commands/file/CmdFile.h"
+#include "commands/file/CmdScript.h"
 #include "commands/format/FormatCommands.h"
 #include "commands/framework/CADCommandLineIntegration.h"
 #include "commands/framework/CADCommandRegistry.h"
@@ -72,7 +73,7 @@ std::vector<TFamilyGroup> FamilyGroups() {
       {"Map: %d commands", {}},
       {"Convert: %d commands", {}},
       {"PointCloud: %d commands", {}},
-      {nullptr, {RegisterFileCommands, RegisterFormatCommands}},
+      {nullptr, {RegisterFileCommands, RegisterFormatCommands, RegisterScriptCommands}},
       {"SuperTools: %d commands", {RegisterSuperToolsCommands}},
   };
 }

@@ -165,6 +165,10 @@ struct TProcessSettings {
   // --- Commands ----------------------------------------------------------------------
   // FILEDIA: 0 file names typed at the command line, 1 dialogs.
   std::int32_t FileDia = 1;
+  // Command scripts and tools that drive commands unattended raise it while
+  // they run; commands that would open a dialog ask for a typed answer
+  // instead.
+  std::int32_t ScriptedRunDepth = 0;
   // DELOBJ (-3..3): 0 keeps the objects a new object is made from.
   std::int32_t DelObj = 3;
   ::THatchDefaults HatchDefaults;

@@ -13,6 +13,7 @@
 #include "render/qt/CanvasRC.h"
 #include "ui/CADCanvasWidget.h"
 #include "ui/MainWindow.h"
+#include "ui/QtDispatcher.h"
 #include "ui/SplashWindow.h"
 
 namespace {
@@ -48,6 +49,7 @@ int ProgramMain(int argc, char** argv, const std::string& Version) {
   velmo::RegisterCanvasBackBuffer();
   // The inquiry commands' editing clock and elapsed timer start now.
   ResetQueryDefaults();
+  RegisterMcpUiHooks();
   velmo::TResourceManagerScope resources;
 
   int code = 0;

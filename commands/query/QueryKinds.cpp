@@ -7,11 +7,15 @@
 #include "canvas/CADCanvas.h"
 #include "commands/query/CmdQueryList.h"
 #include "core/NumberText.h"
+#include "entities/CAD3DFace.h"
+#include "entities/CAD3DPolyline.h"
 #include "entities/CADArc.h"
 #include "entities/CADCircle.h"
+#include "entities/CADEllipse.h"
 #include "entities/CADLine.h"
 #include "entities/CADPoint.h"
 #include "entities/CADPolyline.h"
+#include "entities/CADRectangle.h"
 
 namespace velmo {
 namespace {
@@ -153,6 +157,85 @@ bool PolylineStraight(TDrawObject& E) {
 
 bool PolylineClosed(TDrawObject& E) { return static_cast<TCADPolyline&>(E).Closed; }
 
+// --- Ellipse --------------------------------------------------------------------------------------
+
+void ListEllipse(TListCmd& C, TDrawObject& E) {
+  auto& ellipse = static_cast<TCADEllipse&>(E);
+  C.Line("  Center:       ", C.P(ellipse.GetCenter()));
+  C.Line("  Major radius: ", C.L(ellipse.RadiusX));
+  C.Line("  Minor radius: ", C.L(ellipse.RadiusY));
+  C.Line("  Rotation:     ", C.FormatEntityAngle(true, C.DegreesToUcs(ellipse.Rotation)));
+  C.Line("  Area:         ", C.L(ellipse.GetArea()));
+}
+
+// Only a full ellipse encloses an area; an elliptical arc has none.
+bool EllipseArea(TDrawObject& E, double& Area, double& Perimeter, bool& Closed) {
+  auto& ellipse = static_cast<TCADEllipse&>(E);
+  if (!ellipse.IsFull()) return false;
+  Area = ellipse.GetArea();
+  Perimeter = ellipse.GetLength();
+  Closed = true;
+  return true;
+}
+
+bool EllipseMass(TDrawObject& E, TMassSegArray& Segs, TBox2D& Box) {
+  auto& ellipse = static_cast<TCADEllipse&>(E);
+  Segs.clear();
+  if (!ellipse.IsFull()) return false;
+  double mx = 0.0, my = 0.0, ratio = 0.0;
+  ellipse.GetAxes(mx, my, ratio);
+  const TPoint3D c = ellipse.GetCenter();
+  return MassSegmentsOfEllipse(c.X, c.Y, mx, my, ratio, Segs, Box);
+}
+
+// --- Rectangle ------------------------------------------------------------------------------------
+
+void ListRectangle(TListCmd& C, TDrawObject& E) {
+  auto& rect = static_cast<TCADRectangle&>(E);
+  if (rect.PointCount() < 2) return;
+  C.Line("  Corner 1:     ", C.P(rect.GetPoint(0)));
+  C.Line("  Corner 2:     ", C.P(rect.GetPoint(1)));
+  C.Line("  Width:        ", C.L(rect.GetWidth()));
+  C.Line("  Height:       ", C.L(rect.GetHeight()));
+  C.Line("  Area:         ", C.L(rect.GetArea()));
+}
+
+bool RectangleArea(TDrawObject& E, double& Area, double& Perimeter, bool& Closed) {
+  auto& rect = static_cast<TCADRectangle&>(E);
+  if (rect.PointCount() < 2) return false;
+  Area = rect.GetArea();
+  Perimeter = rect.GetPerimeter();
+  Closed = true;
+  return true;
+}
+
+bool RectangleMass(TDrawObject& E, TMassSegArray& Segs, TBox2D& Box) {
+  TPoint3DArray pts;
+  E.GetTessellation(pts);
+  Segs.clear();
+  return MassSegmentsOfRing(pts, Segs, Box);
+}
+
+// --- 3-D polyline ---------------------------------------------------------------------------------
+
+void List3DPolyline(TListCmd& C, TDrawObject& E) {
+  auto& pl = static_cast<TCAD3DPolyline&>(E);
+  C.Line("  Closed:       ", pl.Closed ? "Yes" : "No");
+  C.Line("  Length:       ", C.L(pl.GetLength()));
+  const int n = pl.PointCount();
+  C.Line("  Vertices:     ", IntToStr(n));
+  for (int i = 0; i < n; ++i) C.Line("    [" + IntToStr(i + 1) + "]  " + C.P(pl.GetPoint(i)), "");
+}
+
+// --- 3-D face -------------------------------------------------------------------------------------
+
+void ListFace(TListCmd& C, TDrawObject& E) {
+  auto& face = static_cast<TCADFace&>(E);
+  const int n = face.PointCount();
+  for (int i = 0; i < n; ++i) C.Line("  Corner " + IntToStr(i + 1) + ":     " + C.P(face.GetPoint(i)), "");
+  C.Line("  Area:         ", C.L(face.GetArea()));
+}
+
 // --- Point ----------------------------------------------------------------------------------------
 
 void ListPoint(TListCmd& C, TDrawObject& E) {
@@ -194,9 +277,31 @@ std::vector<TQueryKind> BuiltInKinds() {
     k.RayClosed = Never;
     rows.push_back(std::move(k));
   }
-  // Regions (4), ellipses (5) and rectangles (6) join here with their
-  // classes: an ellipse's mass segments from MassSegmentsOfEllipse, a
-  // rectangle's from MassSegmentsOfRing over its tessellation.
+  // Regions (4) join here with their class.
+  {
+    TQueryKind k;
+    k.Name = "Ellipse";
+    k.ListOrder = 5;
+    k.Class = EntityClassOf<TCADEllipse>();
+    k.ListLines = ListEllipse;
+    k.AreaPerimeter = EllipseArea;
+    k.MassSegments = EllipseMass;
+    k.RayStraight = Never;
+    k.RayClosed = Never;
+    rows.push_back(std::move(k));
+  }
+  {
+    TQueryKind k;
+    k.Name = "Rectangle";
+    k.ListOrder = 6;
+    k.Class = EntityClassOf<TCADRectangle>();
+    k.ListLines = ListRectangle;
+    k.AreaPerimeter = RectangleArea;
+    k.MassSegments = RectangleMass;
+    k.RayStraight = Always;
+    k.RayClosed = Always;
+    rows.push_back(std::move(k));
+  }
   {
     TQueryKind k;
     k.Name = "Polyline";
@@ -209,8 +314,18 @@ std::vector<TQueryKind> BuiltInKinds() {
     k.RayClosed = PolylineClosed;
     rows.push_back(std::move(k));
   }
-  // 3-D polylines (8), texts (9) and multiline texts (10, whose content line
-  // is cut with CutListingText(Content, 60)) join here.
+  {
+    TQueryKind k;
+    k.Name = "3DPolyline";
+    k.ListOrder = 8;
+    k.Class = EntityClassOf<TCAD3DPolyline>();
+    k.ListLines = List3DPolyline;
+    k.RayStraight = Always;
+    k.RayClosed = Never;
+    rows.push_back(std::move(k));
+  }
+  // Texts (9) and multiline texts (10, whose content line is cut with
+  // CutListingText(Content, 60)) join here.
   {
     TQueryKind k;
     k.Name = "Point";
@@ -219,7 +334,15 @@ std::vector<TQueryKind> BuiltInKinds() {
     k.ListLines = ListPoint;
     rows.push_back(std::move(k));
   }
-  // 3-D faces (12) and block references (13, arrays included) join here.
+  {
+    TQueryKind k;
+    k.Name = "Face";
+    k.ListOrder = 12;
+    k.Class = EntityClassOf<TCADFace>();
+    k.ListLines = ListFace;
+    rows.push_back(std::move(k));
+  }
+  // Block references (13, arrays included) join here.
   return rows;
 }
 

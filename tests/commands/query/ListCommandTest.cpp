@@ -11,15 +11,20 @@
 #include <vector>
 
 #include "commands/CommandTestHarness.h"
+#include "commands/query/CmdQuery.h"
 #include "commands/query/CmdQueryList.h"
 #include "core/UcsFrame.h"
+#include "entities/CAD3DFace.h"
+#include "entities/CAD3DPolyline.h"
 #include "entities/CADArc.h"
 #include "entities/CADCircle.h"
 #include "entities/CADDrawingVars.h"
+#include "entities/CADEllipse.h"
 #include "entities/CADHatch.h"
 #include "entities/CADLine.h"
 #include "entities/CADPoint.h"
 #include "entities/CADPolyline.h"
+#include "entities/CADRectangle.h"
 #include "entities/Layer.h"
 
 namespace velmo::test {
@@ -158,6 +163,89 @@ TEST_F(ListTest, EveryKindBuiltSoFar) {
                            "  Color:        ByLayer",
                            "  Position:     (7.0000, 8.0000, 9.0000)",
                        }));
+}
+
+TEST_F(ListTest, EllipseRectangleThreeDPolylineAndFace) {
+  // Y radius larger than X: the X radius is still listed as the major one.
+  auto ellipse = std::make_unique<TCADEllipse>(&h.Canvas, TPoint3D{1, 2, 0}, 2.0, 3.0, 30.0);
+  auto rect = std::make_unique<TCADRectangle>(&h.Canvas, TPoint3D{4, 1, 0}, TPoint3D{0, 4, 0});
+  auto poly3d = std::make_unique<TCAD3DPolyline>(&h.Canvas);
+  poly3d->AddPoint({0, 0, 0});
+  poly3d->AddPoint({3, 4, 0});
+  poly3d->AddPoint({3, 4, 12});
+  auto face = std::make_unique<TCADFace>(&h.Canvas, TPoint3D{0, 0, 0}, TPoint3D{2, 0, 0}, TPoint3D{2, 2, 0},
+                                         TPoint3D{0, 2, 0});
+  for (TDrawObject* e : std::initializer_list<TDrawObject*>{h.Add(std::move(ellipse)), h.Add(std::move(rect)),
+                                                              h.Add(std::move(poly3d)), h.Add(std::move(face))})
+    e->Handle.clear();
+  h.Run("DBLIST");
+  EXPECT_EQ(Listing(), (std::vector<std::string>{
+                           "── ELLIPSE ──",
+                           "  Layer:        0",
+                           "  Color:        ByLayer",
+                           "  Center:       (1.0000, 2.0000, 0.0000)",
+                           "  Major radius: 2.0000",
+                           "  Minor radius: 3.0000",
+                           "  Rotation:     30",
+                           "  Area:         18.8496",  // pi * 2 * 3
+                           "── RECTANGLE ──",
+                           "  Layer:        0",
+                           "  Color:        ByLayer",
+                           "  Corner 1:     (4.0000, 1.0000, 0.0000)",
+                           "  Corner 2:     (0.0000, 4.0000, 0.0000)",
+                           "  Width:        4.0000",
+                           "  Height:       3.0000",
+                           "  Area:         12.0000",
+                           "── 3D POLYLINE ──",
+                           "  Layer:        0",
+                           "  Color:        ByLayer",
+                           "  Closed:       No",
+                           "  Length:       17.0000",  // 5 + 12
+                           "  Vertices:     3",
+                           "    [1]  (0.0000, 0.0000, 0.0000)",
+                           "    [2]  (3.0000, 4.0000, 0.0000)",
+                           "    [3]  (3.0000, 4.0000, 12.0000)",
+                           "── 3DFACE ──",
+                           "  Layer:        0",
+                           "  Color:        ByLayer",
+                           "  Corner 1:     (0.0000, 0.0000, 0.0000)",
+                           "  Corner 2:     (2.0000, 0.0000, 0.0000)",
+                           "  Corner 3:     (2.0000, 2.0000, 0.0000)",
+                           "  Corner 4:     (0.0000, 2.0000, 0.0000)",
+                           "  Area:         4.0000",
+                       }));
+}
+
+TEST_F(ListTest, AreaOfTheNewKindsWhereTheyEncloseOne) {
+  struct Case {
+    const char* Name;
+    TDrawObject* Entity;
+    bool HasArea;
+    double Area, Perimeter;
+  };
+  auto arc = std::make_unique<TCADEllipse>(&h.Canvas, TPoint3D{0, 0, 0}, 2.0, 1.0, 0.0);
+  arc->StartParam = 0.0;
+  arc->EndParam = 1.0;
+  const Case cases[] = {
+      {"full ellipse", h.Add(std::make_unique<TCADEllipse>(&h.Canvas, TPoint3D{0, 0, 0}, 2.0, 2.0, 0.0)), true,
+       4.0 * 3.14159265358979, 4.0 * 3.14159265358979},
+      {"elliptical arc", h.Add(std::move(arc)), false, 0, 0},
+      {"rectangle", h.Add(std::make_unique<TCADRectangle>(&h.Canvas, TPoint3D{0, 0, 0}, TPoint3D{3, 2, 0})), true,
+       6.0, 10.0},
+      {"3-D face", h.Add(std::make_unique<TCADFace>(&h.Canvas, TPoint3D{0, 0, 0}, TPoint3D{1, 0, 0},
+                                                    TPoint3D{0, 1, 0})),
+       false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    double area = -1, perimeter = -1;
+    bool closed = false;
+    ASSERT_EQ(GetEntityAreaPerimeter(c.Entity, area, perimeter, closed), c.HasArea);
+    if (!c.HasArea) continue;
+    EXPECT_NEAR(area, c.Area, 1e-6);
+    EXPECT_NEAR(perimeter, c.Perimeter, 1e-6);
+    EXPECT_TRUE(closed);
+  }
 }
 
 TEST_F(ListTest, PolylineFlagsAndAnyOtherKind) {
