@@ -19,6 +19,7 @@
 #include "commands/modify/CmdPedit.h"
 #include "commands/modify/CmdRotateScale.h"
 #include "commands/modify/CmdTrimExtend.h"
+#include "commands/modify/ModifyKinds.h"
 #include "commands/sysvars/CADSystemVars.h"
 #include "core/CivilDatabase.h"
 #include "core/NumberText.h"
@@ -275,6 +276,8 @@ int AddTransformedCopies(TCADCanvas* Canvas, TCompositeCommand& Group, const std
         copy->Move(Param);
         break;
       case TCopyTransform::Rotate:
+        // A kind that cannot hold the turned shape becomes another first.
+        if (std::unique_ptr<TDrawObject> other = velmo::RotateAsOtherKind(*copy, Value)) copy = std::move(other);
         copy->Rotate(Param, Value);
         break;
       case TCopyTransform::Scale:
