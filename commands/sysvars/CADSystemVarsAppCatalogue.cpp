@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "canvas/CADCanvas.h"
+#include "canvas/CADCanvasAnnoScale.h"
 #include "canvas/CADCommandLine.h"
 #include "commands/sysvars/CADSystemVars.h"
 #include "commands/sysvars/SysVarBinding.h"
@@ -32,6 +33,7 @@
 #include "core/TextUtils.h"
 #include "entities/CADDimStyle.h"
 #include "entities/CADDrawingVars.h"
+#include "entities/CADScaleList.h"
 #include "entities/Ucs.h"
 #include "render/CADRenderContext.h"
 #include "render/GeometryStyle.h"
@@ -224,12 +226,28 @@ const std::vector<TSysVarRow>& ApplicationRows() {
       {"PSLTSCALE", svkInteger, kNotSaved, 0, 1, "Paper-space linetype scale (0=model, 1=paper)",
        Number([](TTable&) -> double { return 1; }, [](TTable&, double) {})},
       {"CANNOSCALE", svkString, kNotSaved, 0, 0, "Current annotation scale (a name in the scale list)",
-       Waits("canvas GetCurrentAnnoScaleName/SetCurrentAnnoScale and the scale list")},
+       Text(
+           [](TTable& T) -> std::string {
+             std::string name = "1:1";
+             if (T.Canvas != nullptr) velmo::GetCurrentAnnoScaleName(*T.Canvas, name);
+             return name;
+           },
+           [](TTable& T, const std::string& V) {
+             std::string msg;
+             if (T.Canvas != nullptr) velmo::SetCurrentAnnoScale(*T.Canvas, V, msg);
+           },
+           [](TTable& T, const std::string& V, std::string& Msg) {
+             const TCADScaleList* list = T.Canvas != nullptr ? T.Canvas->GetScaleList() : nullptr;
+             if (list == nullptr || list->IndexOf(velmo::Trim(V)) >= 0) return true;
+             Msg = velmo::Format("Scale \"%s\" does not exist in the scale list.", {velmo::Trim(V)});
+             return false;
+           })},
       {"CLEGENDSTYLE", svkString, kNotSaved, 0, 0, "Current legend style (new legends take it)",
        Waits("legend style library (TLegendStyleLibrary)")},
       {"CANNOSCALEVALUE", svkReal, kNotSaved, 0, kBig,
        "Value of the current annotation scale, paper/drawing (read only)",
-       Waits("canvas GetAnnoScaleDivisor", true)},
+       Number([](TTable& T) -> double { return T.Canvas != nullptr ? velmo::GetAnnoScaleDivisor(*T.Canvas) : 1.0; },
+              nullptr)},
       {"ANNOALLVISIBLE", svkInteger, kNotSaved, 0, 1,
        "Annotative objects that do not support the annotation scale (0=hidden, 1=shown); per space",
        Number(

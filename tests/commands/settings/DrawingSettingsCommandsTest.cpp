@@ -8,6 +8,8 @@
 #include "commands/CommandTestHarness.h"
 #include "commands/settings/CmdDrawingSettings.h"
 #include "commands/utility/CmdProps.h"
+#include "core/NumberText.h"
+#include "core/TextUtils.h"
 #include "entities/CADDrawingVars.h"
 #include "render/GeometryStyle.h"
 #include "tests/support/ProcessSettingsScope.h"

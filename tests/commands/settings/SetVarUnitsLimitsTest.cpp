@@ -2,11 +2,14 @@
 // and what later prompts format and accept after UNITS and LIMITS.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "commands/CommandTestHarness.h"
 #include "commands/settings/CmdSetVar.h"
+#include "core/NumberText.h"
+#include "core/TextUtils.h"
 #include "entities/CADDrawingVars.h"
 #include "tests/support/ProcessSettingsScope.h"
 
@@ -50,13 +53,19 @@ TEST_F(SetVarUnitsLimitsTest, SetVarReadOnlyVariable) {
 
 TEST_F(SetVarUnitsLimitsTest, SetVarListsEveryVariableOnceSorted) {
   h.Script({{"SETVAR ?", "Command:"}});
-  std::vector<std::string> listed;
-  for (const std::string& m : h.Messages())
-    if (m.size() > 19 && m[18] == ' ' && h.SystemVars.FindVar(Trim(m.substr(0, 18))) != nullptr) listed.push_back(m);
-  ASSERT_EQ(static_cast<int>(listed.size()), h.SystemVars.Count());
-  for (std::size_t i = 1; i < listed.size(); ++i) EXPECT_LE(CompareTextAscii(listed[i - 1], listed[i]), 0);
-  const TSysVarDef* ortho = h.SystemVars.FindVar("ORTHOMODE");
-  EXPECT_TRUE(h.HasMessage(Format("%-18s %s", {"ORTHOMODE", h.SystemVars.FormatValue(ortho)}), 0));
+  const std::vector<std::string> messages = h.Messages();
+  std::vector<std::string> names;
+  for (const TSysVarDef& d : h.SystemVars.Items) names.push_back(d.Name);
+  std::sort(names.begin(), names.end(),
+            [](const std::string& A, const std::string& B) { return CompareTextAscii(A, B) < 0; });
+  std::ptrdiff_t previous = -1;
+  for (const std::string& name : names) {
+    const std::string line = Format("%-18s %s", {name, h.SystemVars.FormatValue(h.SystemVars.FindVar(name))});
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), line), 1) << line;
+    const auto at = std::find(messages.begin(), messages.end(), line) - messages.begin();
+    EXPECT_GT(at, previous) << line;
+    previous = at;
+  }
 }
 
 TEST_F(SetVarUnitsLimitsTest, SetVarWithoutTable) {

@@ -9,6 +9,8 @@
 #include "canvas/UndoRedo.h"
 #include "commands/CommandTestHarness.h"
 #include "commands/view/CmdNamedView.h"
+#include "core/NumberText.h"
+#include "core/TextUtils.h"
 #include "core/UcsFrame.h"
 #include "entities/CADDrawingVars.h"
 #include "entities/Layer.h"
