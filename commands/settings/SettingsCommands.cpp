@@ -3,13 +3,17 @@
 #include "commands/framework/CADCommandRegistry.h"
 #include "commands/settings/CmdDrawingSettings.h"
 #include "commands/settings/CmdErase.h"
+#include "commands/settings/CmdRedefine.h"
+#include "commands/settings/CmdScaleList.h"
 #include "commands/settings/CmdSetVar.h"
 #include "commands/settings/CmdSettings.h"
+#include "commands/settings/CmdTrace.h"
 #include "commands/settings/CmdUndo.h"
 
 void RegisterSettingsCommands(TCADCommandRegistry& Registry) {
   // The catalogue's rows of the commands built so far, in catalogue order;
   // the other rows join in their places as their commands are built.
+  Registry.RegisterCommand("MULTIPLE", "", "Utility", "Repeat the next command until Esc", CommandClassOf<TMultipleCmd>());
   Registry.RegisterCommand("LTSCALE", "", "Format", "Set the global linetype scale factor",
                            CommandClassOf<TLtScaleCmd>());
   Registry.RegisterCommand("COLOR", "", "Format", "Set the color of new objects", CommandClassOf<TColorCmd>());
@@ -48,6 +52,12 @@ void RegisterSettingsCommands(TCADCommandRegistry& Registry) {
                            CommandClassOf<TElevCmd>());
   Registry.RegisterCommand("BASE", "", "Settings", "Insertion base point of this drawing (INSBASE)",
                            CommandClassOf<TBaseCmd>());
+  Registry.RegisterCommand("TRACE", "", "Draw", "Wide filled strips along points (TRACEWID)",
+                           CommandClassOf<TTraceCmd>());
+  Registry.RegisterCommand("UNDEFINE", "", "Utility", "Hide a built-in command name (.NAME still runs it)",
+                           CommandClassOf<TUndefineCmd>());
+  Registry.RegisterCommand("REDEFINE", "", "Utility", "Restore a command hidden by UNDEFINE",
+                           CommandClassOf<TRedefineCmd>());
   Registry.RegisterCommand("REGENAUTO", "", "Settings", "Automatic regeneration ON/OFF (REGENMODE)",
                            CommandClassOf<TRegenAutoCmd>());
   Registry.RegisterCommand("UNDO", "", "Edit", "Undo a number of operations or to a mark", CommandClassOf<TUndoCmd>());
@@ -56,4 +66,7 @@ void RegisterSettingsCommands(TCADCommandRegistry& Registry) {
   Registry.RegisterCommand("MREDO", "", "Edit", "Redo several undone actions", CommandClassOf<TMRedoCmd>());
   Registry.RegisterCommand("ERASE", "E", "Edit", "Delete selected objects", CommandClassOf<TEraseCmd>());
   Registry.RegisterCommand("OOPS", "", "Edit", "Restore what the last ERASE removed", CommandClassOf<TOopsCmd>());
+  Registry.RegisterCommand("SCALELISTEDIT", "SLST", "Settings", "Edit scale list", CommandClassOf<TScaleListCmd>());
+  Registry.RegisterCommand("-SCALELISTEDIT", "", "Settings", "Edit the scale list at the command line",
+                           CommandClassOf<TDashScaleListCmd>());
 }
