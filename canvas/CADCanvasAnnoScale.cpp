@@ -211,9 +211,7 @@ void ApplyAnnotativeDefaults(TCADCanvas& Canvas, TDrawObject* Entity) {
   Entity->MakeAnnotative(name, 1.0);
   TAnnoReps* reps = Entity->EditExtra().AnnoReps.get();
   if (reps != nullptr && reps->Count() > 0) {
-    TAnnoRep rep = reps->GetRep(0);
-    rep.ScaleFactor = factor;
-    reps->SetRep(0, rep);
+    reps->SetRep(0, AnnoRepWithScale(reps->GetRep(0), factor));
     Entity->ApplyCurrentAnnoRep();
   }
 }

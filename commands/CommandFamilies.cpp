@@ -11,6 +11,7 @@
 #include "commands/framework/CADCommandLineIntegration.h"
 #include "commands/framework/CADCommandRegistry.h"
 #include "commands/modify/CmdEdit.h"
+#include "commands/settings/CmdAnnoScale.h"
 #include "commands/settings/SettingsCommands.h"
 #include "commands/utility/CmdLayerTools.h"
 #include "commands/view/ViewCommands.h"
@@ -56,7 +57,7 @@ std::vector<TFamilyGroup> FamilyGroups() {
       {"Query: %d commands", {}},
       {"View: %d commands", {RegisterViewCommands}},
       {"Settings: %d commands", {RegisterSettingsCommands}},
-      {nullptr, {}},
+      {nullptr, {RegisterAnnoScaleCommands}},
       {"Draw: %d commands", {RegisterDrawCommands}},
       {"Edit: %d commands", {RegisterEditCommands}},
       {"Modify2: %d commands", {}},
