@@ -1,6 +1,7 @@
 #include "commands/settings/SettingsCommands.h"
 
 #include "commands/framework/CADCommandRegistry.h"
+#include "commands/settings/CmdDiagnostics.h"
 #include "commands/settings/CmdDrawingSettings.h"
 #include "commands/settings/CmdErase.h"
 #include "commands/settings/CmdRedefine.h"
@@ -69,4 +70,19 @@ void RegisterSettingsCommands(TCADCommandRegistry& Registry) {
   Registry.RegisterCommand("SCALELISTEDIT", "SLST", "Settings", "Edit scale list", CommandClassOf<TScaleListCmd>());
   Registry.RegisterCommand("-SCALELISTEDIT", "", "Settings", "Edit the scale list at the command line",
                            CommandClassOf<TDashScaleListCmd>());
+  Registry.RegisterCommand("RETAINEDGEOMETRY", "RETAINED", "Settings",
+                           "Toggle retained batched-GPU geometry renderer (ON/OFF)",
+                           CommandClassOf<TRetainedGeometryCmd>());
+  Registry.RegisterCommand("RETAINEDSTATS", "RETSTATS", "Settings",
+                           "Print retained-geometry diagnostic counters (last paint + sample colour)",
+                           CommandClassOf<TRetainedStatsCmd>());
+  Registry.RegisterCommand("RETLOD", "RETAINEDLOD", "Settings",
+                           "Print/tune retained-geometry LOD (RETLOD, RETLOD FACE|DENSITY|PTSIZE <n>)",
+                           CommandClassOf<TRetainedLODCmd>());
+  Registry.RegisterCommand("ADDSAMPLEENTITIES", "", "Test", "Add one of every entity type",
+                           CommandClassOf<TAddSampleEntitiesCmd>());
+  Registry.RegisterCommand("ADDTUNNELSECTION", "", "Test", "Add sample tunnel section",
+                           CommandClassOf<TAddTunnelSectionCmd>());
+  Registry.RegisterCommand("ADDREALTUNNELSECTION", "", "Test", "Add a real tunnel section of a tunnel authority",
+                           CommandClassOf<TAddRealTunnelSectionCmd>());
 }

@@ -27,13 +27,6 @@ const char* const kVisualStyleNames[7] = {"Wireframe", "Hidden", "Flat", "Gourau
 
 namespace {
 
-// The visual style a canvas shows, kept on the canvas until the 3-D view's
-// own visual-style state takes it over.
-class TVisualStyleState : public TCanvasComponent {
- public:
-  std::int32_t Style = 0;
-};
-
 // The code points of a UTF-8 text, one string each.
 std::vector<std::string> CodePoints(std::string_view Text) {
   std::vector<std::string> out;
@@ -96,20 +89,10 @@ bool ViewNameMatches(std::string_view Name, std::string_view PatternList) {
   return false;
 }
 
-std::int32_t CurrentVisualStyle(const TCADCanvas* Canvas) {
-  if (Canvas == nullptr) return 0;
-  const auto* state = Canvas->FindComponent<TVisualStyleState>();
-  return state != nullptr ? state->Style : 0;
-}
+std::int32_t CurrentVisualStyle(const TCADCanvas* Canvas) { return Canvas != nullptr ? Canvas->DisplayMode : 0; }
 
 void SetCurrentVisualStyle(TCADCanvas* Canvas, std::int32_t Style) {
-  if (Canvas == nullptr) return;
-  auto* state = Canvas->FindComponent<TVisualStyleState>();
-  if (state == nullptr) {
-    Canvas->Components.push_back(std::make_unique<TVisualStyleState>());
-    state = static_cast<TVisualStyleState*>(Canvas->Components.back().get());
-  }
-  state->Style = Style;
+  if (Canvas != nullptr) Canvas->DisplayMode = Style;
 }
 
 }  // namespace velmo

@@ -30,8 +30,7 @@ bool IsValidViewName(std::string_view Name);
 // Name matches any of the comma-separated patterns (* any run, ? one
 // character), ignoring ASCII case; empty items are ignored.
 bool ViewNameMatches(std::string_view Name, std::string_view PatternList);
-// The current visual style of a canvas (0 Wireframe until a view or the
-// visual-style controls set another).
+// The visual style a canvas shows (its display mode; 0 Wireframe).
 std::int32_t CurrentVisualStyle(const TCADCanvas* Canvas);
 void SetCurrentVisualStyle(TCADCanvas* Canvas, std::int32_t Style);
 
