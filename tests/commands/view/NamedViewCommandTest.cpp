@@ -13,7 +13,10 @@
 #include "core/TextUtils.h"
 #include "core/UcsFrame.h"
 #include "entities/CADDrawingVars.h"
+#include "entities/DrawObjectClasses.h"
 #include "entities/Layer.h"
+#include "formats/native/VLMLDocument.h"
+#include "support/TempDir.h"
 #include "tests/support/ProcessSettingsScope.h"
 
 namespace velmo::test {
@@ -290,6 +293,30 @@ TEST_F(NamedViewCommandTest, EscRemovesTheRubberWindow) {
   EXPECT_FALSE(h.CommandActive());
   EXPECT_FALSE(h.Bridge->RubberWindowOn);
   EXPECT_TRUE(h.HasMessage("*Cancel*", clCmdError));
+}
+
+// Named views are part of the saved drawing: saved, reopened in another
+// window and restored there.
+TEST_F(NamedViewCommandTest, ViewsSurviveSaveAndReopen) {
+  RegisterCoreEntityClasses();
+  RegisterNativeDrawingFiles();
+  TempDir dir;
+  h.Canvas.SetViewWindow(10, 30, 40, 60);
+  h.Script({{"NEWVIEW Detail", "Command:"}});
+  h.Script({{"-VIEW E C Detail", "Enter category name or [?]:"}, {"Sheets", "Command:"}});
+  const std::string file = (dir / "views.vlxml").string();
+  h.Canvas.SaveDrawingFile(file);
+  TCommandTestHarness other;
+  other.Canvas.RulerVisible = false;
+  other.Canvas.LoadDrawingFile(file);
+  TCADNamedView v;
+  ASSERT_TRUE(other.Canvas.DrawingVars->GetNamedViews().GetView(0, v));
+  EXPECT_EQ(v, View("Detail"));
+  other.Canvas.SetViewWindow(500, 600, 500, 600);
+  other.Script({{"VIEWGO detail", "Command:"}});
+  const TViewportParams& w = other.Canvas.OwnView();
+  EXPECT_NEAR((w.MinX + w.MaxX) / 2, 20.0, 1e-6);
+  EXPECT_NEAR((w.MinY + w.MaxY) / 2, 50.0, 1e-6);
 }
 
 }  // namespace
