@@ -20,8 +20,6 @@
 
 namespace velmo {
 
-bool NamedViewLayerSnapshot = true;
-
 const char* const kVisualStyleNames[7] = {"Wireframe", "Hidden", "Flat", "Gouraud", "shaded with Edges", "X-ray",
                                           "Realistic"};
 
@@ -262,7 +260,7 @@ void TViewCmd::Ask(std::int32_t NewStep) {
                                                        : "Save current UCS with named views? [Yes/No] <No>:");
       break;
     case vsLayerSnapshot:
-      SetPrompt(velmo::NamedViewLayerSnapshot ? "Save layer snapshot with view? [Yes/No] <Yes>:"
+      SetPrompt(velmo::ProcessSettings().NamedViewLayerSnapshot ? "Save layer snapshot with view? [Yes/No] <Yes>:"
                                               : "Save layer snapshot with view? [Yes/No] <No>:");
       break;
     case vsStyleName:
@@ -487,7 +485,7 @@ void TViewCmd::Answer(const std::string& Text) {
       if (Step == vsUcs)
         velmo::ProcessSettings().UCSVIEW = match == "Yes" ? 1 : 0;
       else
-        velmo::NamedViewLayerSnapshot = match == "Yes";
+        velmo::ProcessSettings().NamedViewLayerSnapshot = match == "Yes";
       Finish();
       return;
     case vsStyleName:
@@ -648,7 +646,7 @@ void TViewCmd::CaptureExtras(TCADNamedView& View) {
     View.UcsYAxis = frame.YAxis;
     View.UcsOrthoType = frame.Ortho;
   }
-  if (velmo::NamedViewLayerSnapshot) {
+  if (velmo::ProcessSettings().NamedViewLayerSnapshot) {
     TCADCanvas* doc = canvas->HostCanvas != nullptr ? canvas->HostCanvas : canvas;
     View.HasLayerSnapshot = true;
     View.LayerSnapshot.clear();

@@ -20,9 +20,6 @@ class TCADCanvas;
 
 namespace velmo {
 
-// Whether a saved view takes a snapshot of the layer states (VIEW sEttings
-// Layer snapshot); program-wide, on at start, not saved.
-extern bool NamedViewLayerSnapshot;
 // The visual style names by code 0..6.
 extern const char* const kVisualStyleNames[7];
 // A view name: not empty, at most 255 code points, none of " * , / : ; < = > ? \ ` |.

@@ -4,7 +4,6 @@
 #include <numbers>
 
 #include "canvas/CADCanvas.h"
-#include "commands/sysvars/CADSystemVars.h"
 #include "commands/view/ViewAngles.h"
 #include "core/NumberText.h"
 #include "core/ProcessSettings.h"

@@ -29,12 +29,10 @@ class NamedViewCommandTest : public ::testing::Test {
   TProcessSettingsScope settings;
   TCommandTestHarness h;
   void SetUp() override {
-    NamedViewLayerSnapshot = true;
     h.Canvas.RulerVisible = false;
     h.Canvas.SetViewWindow(0, 100, 0, 100);
     h.MarkHistory();
   }
-  void TearDown() override { NamedViewLayerSnapshot = true; }
   TCADNamedViewList& Views() { return h.Canvas.DrawingVars->GetNamedViews(); }
   TCADNamedView View(const std::string& Name) {
     TCADNamedView v;
