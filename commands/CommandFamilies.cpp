@@ -16,6 +16,7 @@
 #include "commands/modify/CmdModify2.h"
 #include "commands/query/CmdBoundary.h"
 #include "commands/query/CmdQuery.h"
+#include "commands/settings/CmdAnnoScale.h"
 #include "commands/settings/SettingsCommands.h"
 #include "commands/utility/CmdLayerTools.h"
 #include "commands/utility/CmdProps.h"
@@ -63,7 +64,7 @@ std::vector<TFamilyGroup> FamilyGroups() {
       {"Query: %d commands", {RegisterQueryCommands, velmo::RegisterBoundaryCommands}},
       {"View: %d commands", {RegisterViewCommands}},
       {"Settings: %d commands", {RegisterSettingsCommands}},
-      {nullptr, {}},
+      {nullptr, {RegisterAnnoScaleCommands}},
       {"Draw: %d commands", {RegisterDrawCommands}},
       {"Edit: %d commands", {RegisterEditCommands}},
       {"Modify2: %d commands", {RegisterModify2Commands}},

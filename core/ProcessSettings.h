@@ -181,6 +181,7 @@ struct TProcessSettings {
   std::int32_t DRAGMODE = 2;   // dragged objects shown: 0 no, 1 on request, 2 always
   std::int32_t UCSORTHO = 1;   // an orthographic view sets the matching UCS
   std::int32_t UCSVIEW = 1;    // a named view is saved with the current UCS
+  bool NamedViewLayerSnapshot = true;  // a named view is saved with the layer states
   // ANNOAUTOSCALE: a new annotation scale is added to annotative objects
   // (1 to 4 choose which layers; 0 or negative: off).
   std::int32_t AnnoAutoScale = -4;
