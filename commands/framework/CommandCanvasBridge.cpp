@@ -98,6 +98,12 @@ void TCommandCanvasBridge::EndTool() {
   FCanvas->Invalidate();
 }
 
+// WAITING (built-in tool switching).
+bool TCommandCanvasBridge::SetCurrentTool(TDrawTool /*Tool*/) { return false; }
+
+// WAITING (built-in tool switching).
+bool TCommandCanvasBridge::StartWipeoutTool() { return false; }
+
 // WAITING (canvas object snaps).
 void TCommandCanvasBridge::SetOsnapOverride(TOsnapTypes Types, int /*Mode3D*/, const std::string& Echo) {
   OsnapOverrideActive = true;
@@ -379,7 +385,7 @@ void TCommandCanvasBridge::MouseMove(TShiftState Shift, int X, int Y) {
 std::vector<std::string> TCommandCanvasBridge::BridgeWaits() {
   return {
       "ApplyTracking, TrackingOn: object-snap tracking",
-      "EndTool: the canvas's SetCurrentTool",
+      "EndTool, SetCurrentTool, StartWipeoutTool: the canvas's built-in tool switching",
       "SetOsnapOverride, RestoreOsnapOverride, StartSpecialSnap, CancelSpecialSnap: the canvas's object snaps",
       "rubber band, base value: the canvas's point-prompt state",
       "ClearUcsPreview: the canvas's UCS preview",
