@@ -285,7 +285,7 @@ void TRectangleCmd::CreateRect(double L, double W) {
     canvas->DrawingVars->ApplyCurrentToEntity(rect.get());
     // The rectangle's own thickness setting wins over the drawing's current
     // thickness.
-    if (d.RectThickness > 0.0) rect->Thickness = d.RectThickness;
+    if (d.RectThickness > 0.0) rect->SetExtra(&TDrawObject::TExtra::Thickness, d.RectThickness);
     if (TLayer* layer = canvas->DrawingVars->CurrentLayer) rect->SetLayer(layer);
     canvas->AddObject(std::move(rect));
   }
