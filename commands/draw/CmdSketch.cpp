@@ -18,22 +18,31 @@ namespace {
 
 const char* TypeName(TSketchType T) { return T == sktPolyline ? "Polyline" : T == sktSpline ? "Spline" : "Line"; }
 
+// Douglas-Peucker over the ranges on an explicit stack (a stroke of many
+// pointer moves must not recurse as deep as it is long): the interior point
+// farthest from the chord of a range (the first of equal maxima) is kept when
+// it lies beyond Tolerance, and both halves are processed.
 void Simplify(const TPoint3DArray& P, int S, int E, double Tolerance, std::vector<bool>& Keep) {
-  if (S + 1 >= E) return;
-  double best = -1.0;
-  int index = -1;
-  for (int i = S + 1; i < E; ++i) {
-    const double d = DistanceToSegment2D(P[static_cast<std::size_t>(i)], P[static_cast<std::size_t>(S)],
-                                         P[static_cast<std::size_t>(E)]);
-    if (d > best) {
-      best = d;
-      index = i;
+  std::vector<std::pair<int, int>> ranges{{S, E}};
+  while (!ranges.empty()) {
+    const auto [s, e] = ranges.back();
+    ranges.pop_back();
+    if (s + 1 >= e) continue;
+    double best = -1.0;
+    int index = -1;
+    for (int i = s + 1; i < e; ++i) {
+      const double d = DistanceToSegment2D(P[static_cast<std::size_t>(i)], P[static_cast<std::size_t>(s)],
+                                           P[static_cast<std::size_t>(e)]);
+      if (d > best) {
+        best = d;
+        index = i;
+      }
     }
+    if (best <= Tolerance) continue;
+    Keep[static_cast<std::size_t>(index)] = true;
+    ranges.emplace_back(index, e);
+    ranges.emplace_back(s, index);
   }
-  if (best <= Tolerance) return;
-  Keep[static_cast<std::size_t>(index)] = true;
-  Simplify(P, S, index, Tolerance, Keep);
-  Simplify(P, index, E, Tolerance, Keep);
 }
 
 }  // namespace
@@ -42,8 +51,6 @@ TPoint3DArray SimplifyStroke(const TPoint3DArray& Points, double Tolerance) {
   if (Points.size() < 3 || Tolerance <= 0.0) return Points;
   std::vector<bool> keep(Points.size(), false);
   keep.front() = keep.back() = true;
-  // Recursion depth grows with the points kept, at most the stroke's length;
-  // strokes come from pointer moves an increment apart, so they stay short.
   Simplify(Points, 0, static_cast<int>(Points.size()) - 1, Tolerance, keep);
   TPoint3DArray out;
   for (std::size_t i = 0; i < Points.size(); ++i)

@@ -24,6 +24,9 @@ class TWipeoutCmd : public velmo::TPointDrawCommand {
   std::int32_t Stage = 0;
   std::string SourcePolyline;  // handle of the polyline to convert
 
+  // The text typed after WIPEOUT is one argument of Execute ("P", "F" or
+  // an unknown option), not a stream of answers.
+  bool AcceptsTokenStream() override { return false; }
   void Execute(const std::string& Args) override;
   // Esc ends the command without a word; nothing changes.
   void Cancel() override { EndCommand(); }

@@ -57,7 +57,9 @@ class TPointDrawCommand : public TCADCommand {
   // "*Cancel*" in red, then EndCommand. A command whose Esc ends it
   // without a word, or drops what it collected, overrides it.
   void Cancel() override;
-  bool AcceptsTokenStream() final { return true; }
+  // True: the rest of a typed line arrives answer by answer. A command that
+  // reads the text after its name as one argument of Execute says False.
+  bool AcceptsTokenStream() override { return true; }
   bool IsOwnKeyword(const std::string& Text) final;
 
   // The current prompt's option words, "/"-separated; '' when it has none.
