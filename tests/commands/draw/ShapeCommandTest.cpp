@@ -301,5 +301,38 @@ TEST_F(ShapeCommandTest, RectangleByAreaDimensionsAndRotation) {
   h.Esc();
 }
 
+
+// --- The tool launchers ----------------------------------------------------------------------
+
+TEST_F(ShapeCommandTest, ToolLaunchersHandOverOrSayTheToolIsNotAvailable) {
+  const std::vector<std::pair<std::string, TDrawTool>> launchers = {
+      {"ARROW", dtArrow}, {"3DFACE", dt3DFace}, {"SOLID", dtSolid},
+      {"BEZIER", dtBezier}, {"TABLE", dtTable}, {"SURVEYPOINT", dtSurveyPoint}};
+  // While the canvas has no built-in tools, each says so in red and ends.
+  for (const auto& [name, tool] : launchers) {
+    h.MarkHistory();
+    h.Type(name);
+    EXPECT_TRUE(h.HasMessage(name + " is not available here.", clCmdError)) << name;
+    EXPECT_FALSE(h.CommandActive()) << name;
+    EXPECT_EQ(h.Prompt(), "Command:") << name;
+  }
+  // With them, the command ends at once and leaves the tool's prompt: no
+  // "Command:" follows.
+  h.Bridge->BuiltInTools = true;
+  h.Bridge->ToolPrompt = "Specify P1 (3 clicks=triangle, 4th=quad, right-click to commit):";
+  h.Type("3F");
+  EXPECT_FALSE(h.CommandActive());
+  EXPECT_EQ(h.Prompt(), "Specify P1 (3 clicks=triangle, 4th=quad, right-click to commit):");
+  ASSERT_EQ(h.Bridge->ToolsSwitched.size(), 1u);
+  EXPECT_EQ(h.Bridge->ToolsSwitched[0], dt3DFace);
+  // WIPEOUT hands a typed first point over to the wipeout tool the same way.
+  h.Bridge->ToolPrompt = "Specify next point:";
+  h.Type("WIPEOUT");
+  h.Type("0,0");
+  EXPECT_FALSE(h.CommandActive());
+  EXPECT_EQ(h.Prompt(), "Specify next point:");
+  EXPECT_EQ(h.Bridge->ToolsSwitched.back(), dtWipeout);
+}
+
 }  // namespace
 }  // namespace velmo::test
