@@ -249,6 +249,25 @@ TEST_F(MaskCloudSketchCommandTest, RevCloudModifiesAClosedPolyline) {
   EXPECT_EQ(Last<TCADPolyline>()->PointCount(), 4);
 }
 
+TEST_F(MaskCloudSketchCommandTest, RevCloudFreehandClosesWhenTheCursorComesBack) {
+  DrawDefaults().RevCloudArcLength = 10.0;
+  Walk({{"REVCLOUD", "Specify first corner point or [Arc length/Object/Rectangular/Polygonal/Freehand/Style/Modify] "
+                     "<Object>:"},
+        {"F", "Specify first point or [Arc length/Object/Rectangular/Polygonal/Freehand/Style/Modify] <Object>:"},
+        {"100,100", "Guide crosshairs along cloud path..."}});
+  // Closer than the arc length to the last point: not taken.
+  for (const TPoint3D& p : std::vector<TPoint3D>{{105, 100, 0}, {120, 100, 0}, {120, 120, 0}, {100, 120, 0}}) {
+    h.MoveCursor(p);
+    EXPECT_EQ(h.EntityCount(), 0);
+  }
+  h.MoveCursor({100, 105, 0});  // back near the start: the loop closes
+  EXPECT_EQ(h.Prompt(), "Command:");
+  auto* c = Last<TCADPolyline>();
+  ASSERT_NE(c, nullptr);
+  EXPECT_TRUE(c->Closed);
+  EXPECT_EQ(Count("Polyline"), 1);
+}
+
 // --- SKETCH ----------------------------------------------------------------------------------
 
 TEST_F(MaskCloudSketchCommandTest, SketchSettingsPrompts) {
