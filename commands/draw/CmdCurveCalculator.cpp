@@ -202,7 +202,8 @@ void TCurveCalculatorCmd::PointGiven(const TPoint3D& /*P*/, bool /*Typed*/, velm
     return;
   }
   bool ccw = true;
-  const double sweep = ArcSweepThroughPoints(arc->GetPoint(0), arc->GetPoint(1), arc->GetPoint(2), arc->GetCenter(), ccw);
+  const double sweep =
+      ArcSweepThroughPoints(arc->GetPoint(0), arc->GetPoint(1), arc->GetPoint(2), arc->GetCenter(), ccw);
   Report(arc->GetRadius(), sweep);
 }
 

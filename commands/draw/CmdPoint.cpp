@@ -271,7 +271,8 @@ void TXLineCmd::PointGiven(const TPoint3D& P, bool Typed, velmo::TShiftState /*S
         SetState(velmo::DrawDefaults().XLineOffset < 0.0 ? 13 : 12);
       return;
     case 12: {
-      const double s = (P.Y - RefLinePoint.Y) * std::cos(RefLineAngle) - (P.X - RefLinePoint.X) * std::sin(RefLineAngle);
+      const double s =
+          (P.Y - RefLinePoint.Y) * std::cos(RefLineAngle) - (P.X - RefLinePoint.X) * std::sin(RefLineAngle);
       if (std::fabs(s) < 1e-9) {
         Reprompt("Invalid point.");
         return;

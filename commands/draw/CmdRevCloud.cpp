@@ -72,7 +72,8 @@ TPoint3DArray PlaceCloudArcPoints(const TPoint3DArray& P, bool Closed, bool PerE
   }
   std::vector<double> c(static_cast<std::size_t>(edges) + 1, 0.0);
   for (int i = 0; i < edges; ++i)
-    c[static_cast<std::size_t>(i) + 1] = c[static_cast<std::size_t>(i)] + Distance2D(P[static_cast<std::size_t>(i)], edgeEnd(i));
+    c[static_cast<std::size_t>(i) + 1] =
+        c[static_cast<std::size_t>(i)] + Distance2D(P[static_cast<std::size_t>(i)], edgeEnd(i));
   const double total = c.back();
   if (total <= 1e-9) return out;
   std::int64_t k = velmo::RoundHalfEven(total / L);
@@ -107,7 +108,8 @@ std::unique_ptr<TCADPolyline> BuildCloudPolyline(TCADCanvas* Canvas, const TPoin
   for (int i = 0; i < segments; ++i) {
     cloud->SetBulge(i, b);
     if (d.RevCloudCalligraphy)
-      cloud->SetSegmentWidths(i, 0.0, 0.1 * Distance2D(a[static_cast<std::size_t>(i)], a[static_cast<std::size_t>((i + 1) % n)]));
+      cloud->SetSegmentWidths(
+          i, 0.0, 0.1 * Distance2D(a[static_cast<std::size_t>(i)], a[static_cast<std::size_t>((i + 1) % n)]));
   }
   cloud->UpdateBounds();
   return cloud;

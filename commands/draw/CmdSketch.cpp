@@ -60,8 +60,9 @@ TPoint3DArray SimplifyStroke(const TPoint3DArray& Points, double Tolerance) {
 
 void TSketchCmd::Execute(const std::string& /*Args*/) {
   const velmo::TDrawDefaults& d = velmo::DrawDefaults();
-  Message(velmo::Format("Type = %s  Increment = %s  Tolerance = %s",
-                        {TypeName(d.SketchType), FormatLength(d.SketchIncrement), velmo::FormatFixed(d.SketchTolerance, 4)}),
+  Message(velmo::Format(
+              "Type = %s  Increment = %s  Tolerance = %s",
+              {TypeName(d.SketchType), FormatLength(d.SketchIncrement), velmo::FormatFixed(d.SketchTolerance, 4)}),
           clCmdDefaultColor);
   StartRubberBand(dtPolyline);
   SetStage(0);

@@ -30,7 +30,8 @@ std::string UpperTypeName(const TDrawObject& E) {
 
 std::unique_ptr<TCADSpline> BuildSpline(TCADCanvas* Canvas, const TPoint3DArray& Points, int H, bool Closed) {
   auto spline = std::make_unique<TCADSpline>(Canvas);
-  for (int i = 0; i <= H && i < static_cast<int>(Points.size()); ++i) spline->AddPoint(Points[static_cast<std::size_t>(i)]);
+  for (int i = 0; i <= H && i < static_cast<int>(Points.size()); ++i)
+    spline->AddPoint(Points[static_cast<std::size_t>(i)]);
   const int n = spline->PointCount();
   const bool closed = Closed && n > 2;
   const velmo::TDrawDefaults& defaults = velmo::DrawDefaults();

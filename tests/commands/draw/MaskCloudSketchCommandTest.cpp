@@ -238,7 +238,8 @@ TEST_F(MaskCloudSketchCommandTest, RevCloudModifiesAClosedPolyline) {
   auto* c = Last<TCADPolyline>();
   ASSERT_NE(c, nullptr);
   EXPECT_TRUE(c->Closed);
-  const std::vector<TPoint3D> expected = {{100, 50, 0}, {100, 100, 0}, {0, 100, 0}, {0, 0, 0}, {50, 0, 0}, {50, -50, 0}};
+  const std::vector<TPoint3D> expected = {{100, 50, 0}, {100, 100, 0}, {0, 100, 0},
+                                          {0, 0, 0},    {50, 0, 0},    {50, -50, 0}};
   ASSERT_EQ(c->PointCount(), static_cast<int>(expected.size()));
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_TRUE(Near(c->GetPoint(static_cast<int>(i)), expected[i]));
   for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(c->GetBulge(i), 0.0);  // copied straight segments

@@ -80,7 +80,8 @@ TEST_F(PointXLineCommandTest, XLinePromptsOfEveryOption) {
   ExpectRefused("x", "Requires numeric distance, second point, or option keyword.",
                 "Specify offset distance or [Through] <Through>:");
   h.Esc();
-  Walk({{"XLINE", "Specify a point or [Hor/Ver/Ang/Bisect/Offset]:"}, {"A", "Enter angle of xline (0°) or [Reference]:"}});
+  Walk({{"XLINE", "Specify a point or [Hor/Ver/Ang/Bisect/Offset]:"},
+        {"A", "Enter angle of xline (0°) or [Reference]:"}});
   ExpectRefused("x", "Requires valid numeric angle or second point.", "Enter angle of xline (0°) or [Reference]:");
   h.Esc();
   EXPECT_EQ(h.EntityCount(), 0);
@@ -103,7 +104,8 @@ TEST_F(PointXLineCommandTest, AngleIsRememberedAndThroughPointsShareTheBase) {
   h.Enter();
   ASSERT_EQ(h.EntityCount(), 1);
   EXPECT_NEAR(DirectionOf(0), kPi / 6.0, 1e-12);
-  Walk({{"XLINE", "Specify a point or [Hor/Ver/Ang/Bisect/Offset]:"}, {"A", "Enter angle of xline (30°) or [Reference]:"}});
+  Walk({{"XLINE", "Specify a point or [Hor/Ver/Ang/Bisect/Offset]:"},
+        {"A", "Enter angle of xline (30°) or [Reference]:"}});
   h.Esc();
   h.Type("XLINE 0,0 10,10 0,5");
   h.Enter();
