@@ -165,6 +165,29 @@ TEST_F(ShapeCommandTest, EllipticalArcs) {
   EXPECT_NEAR(e->EndParam, 0.0, 1e-12);
 }
 
+TEST_F(ShapeCommandTest, EllipticalArcByParametersAndAPickedIncludedAngle) {
+  Walk({
+      {"ELLIPSE", "Specify axis endpoint of ellipse or [Arc/Center]:"},
+      {"A", "Specify axis endpoint of elliptical arc or [Center]:"},
+      {"C", "Specify center of elliptical arc:"},
+      {"0,0", "Specify endpoint of axis:"},
+      {"10,0", "Specify distance to other axis or [Rotation]:"},
+      {"5", "Specify start angle or [Parameter]:"},
+      {"P", "Specify start parameter or [Angle]:"},
+      {"90", "Specify end parameter or [Angle/Included angle]:"},
+      {"A", "Specify end angle or [Parameter/Included angle]:"},
+      {"P", "Specify end parameter or [Angle/Included angle]:"},
+      {"I", "Specify included angle for arc <180°>:"},
+  });
+  // At this prompt a point gives the end itself: its direction from the
+  // centre, -90 degrees, read as a parameter and reduced into [0, 2 pi).
+  Walk({{"0,-10", "Command:"}});
+  auto* e = Last<TCADEllipse>();
+  ASSERT_NE(e, nullptr);
+  EXPECT_NEAR(e->StartParam, kPi / 2.0, 1e-12);
+  EXPECT_NEAR(e->EndParam, 3.0 * kPi / 2.0, 1e-12);
+}
+
 TEST_F(ShapeCommandTest, EllipseRefusals) {
   Walk({{"ELLIPSE", "Specify axis endpoint of ellipse or [Arc/Center]:"}});
   ExpectRefused("x", "Point or option keyword required.", "Specify axis endpoint of ellipse or [Arc/Center]:");
