@@ -24,6 +24,7 @@
 #include "formats/native/VLMLSettings.h"
 #include "formats/native/VLMLStream.h"
 #include "formats/native/VLMLStreamReaders.h"
+#include "formats/native/VLMLStyles.h"
 
 namespace {
 
@@ -307,6 +308,7 @@ void SaveVLMLFile(TCADCanvas& Canvas, const std::string& FileName, const velmo::
   WriteLayersSection(root, Canvas);
   WriteLinetypesSection(root, Canvas);
   WriteBlocksElement(root, Canvas, ctx);
+  WriteTextStylesSection(root, Canvas);
   WriteUcsTableSection(root, Canvas);
   if (Options.BeforeNativeSaveProc) Options.BeforeNativeSaveProc(Canvas);
   TStringWriter head;
@@ -428,6 +430,7 @@ void LoadVLMLFile(TCADCanvas& Canvas, const std::string& FileName, const velmo::
     ReadLinetypesSection(root, Canvas);
     Canvas.SetCurrentLayerByName(currentLayer);
     if (blocks) ReadBlocksElement(blocks, Canvas, ctx);
+    ReadTextStylesSection(root, Canvas);
     ReadUcsTableSection(root, Canvas);
     if (Options.AfterNativeLoadProc) Options.AfterNativeLoadProc(Canvas);
 
