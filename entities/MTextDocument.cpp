@@ -276,6 +276,9 @@ class TMTextParser {
           if (ok) cp = v;
         }
         if (cp >= 0) {
+          // A lone surrogate half is no character: it shows as U+FFFD (its
+          // source is written back as it was).
+          if (cp >= 0xD800 && cp <= 0xDFFF) cp = 0xFFFD;
           std::string text;
           AppendUtf8CodePoint(text, static_cast<std::uint32_t>(cp));
           Add(mikChar, text, s_.substr(start, 7));

@@ -18,6 +18,7 @@
 #include "entities/DrawObjectClasses.h"
 #include "entities/DrawObjectTestSupport.h"
 #include "entities/DxfOracle.h"
+#include "entities/TextTestSupport.h"
 #include "render/RecordingRenderContext.h"
 #include "render/ResourceManager.h"
 #include "render/SHXFont.h"
@@ -34,21 +35,7 @@ using velmo::test::WriteOf;
 
 constexpr double kPi = std::numbers::pi;
 
-// A recording context that also keeps the placement of every transformed
-// text.
-class TPlacementRC : public TRecordingRC {
- public:
-  struct TPlaced {
-    std::string Text;
-    TAffineMatrix2D M;
-    TFont Font;
-  };
-  std::vector<TPlaced> Placed;
-  void TextOutTransformed(std::string_view Text, const TAffineMatrix2D& M) override {
-    Placed.push_back({std::string(Text), M, Font});
-    TRecordingRC::TextOutTransformed(Text, M);
-  }
-};
+using velmo::test::TPlacementRC;
 
 // The ascent the recording context reports for a font of H pixels.
 double AscentOf(int H) { return std::round(0.79 * H); }
@@ -592,7 +579,7 @@ TEST(CADTextDraw, QuickTextDrawsOnlyTheOutline) {
   EXPECT_TRUE(rc.Placed.empty());
   EXPECT_EQ(rc.CountOf("Polygon"), 0);
   ASSERT_EQ(rc.CountOf("Polyline"), 1);
-  const TRecordedCall& c = rc.CallsOf("Polyline")[0];
+  const TRecordedCall c = rc.CallsOf("Polyline")[0];
   EXPECT_EQ(c.Args.size(), 10u);
   EXPECT_EQ(c.Pen.Color, 0x0000FF);
 }
