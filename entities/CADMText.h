@@ -30,6 +30,8 @@
 #include "entities/MTextDocument.h"
 #include "render/TextLayout.h"
 
+class TSHXFont;
+
 enum TMTextAttachment : std::int32_t {
   maTopLeft,
   maTopCenter,
@@ -156,15 +158,22 @@ class TCADMText : public TDrawObject {
 
  private:
   struct TLayoutPass;
+  struct TLayoutCache;
+  // The last layout and what it was made from: a Draw with the same inputs
+  // (contents, font, scale, widths, spacing, columns, the kind of context)
+  // takes it again instead of laying the text out anew. Run-time only.
+  std::shared_ptr<TLayoutCache> layoutCache_;
   bool Layout(TCADRenderContext& RC, const TViewportParams& View, TLayoutPass& L);
+  void LayOutLines(TCADRenderContext& RC, const TLayoutPass& L, TLayoutCache& C) const;
   void Paint(TCADRenderContext& RC, const TViewportParams& View, TLayoutPass& L);
-  void DrawPiece(TCADRenderContext& RC, TLayoutPass& L, const TMTextLayoutRun& Piece, double PenX, double Y,
-                 std::int32_t LineIndex);
-  void DrawRun(TCADRenderContext& RC, TLayoutPass& L, const TMTextLayoutRun& Piece, std::string_view S, double X,
-               double Y);
-  void DrawStack(TCADRenderContext& RC, TLayoutPass& L, const TMTextLayoutRun& Piece, double X, double Y);
-  void RecordCaretSlots(TCADRenderContext& RC, TLayoutPass& L, const TMTextLayoutRun& Piece, double PenX,
-                        std::int32_t LineIndex);
+  void DrawPiece(TCADRenderContext& RC, TLayoutPass& L, const TMTextLayoutRun& Piece, const TSHXFont* Shx,
+                 const std::string& Family, double PenX, double Y, std::int32_t LineIndex);
+  void DrawRun(TCADRenderContext& RC, TLayoutPass& L, const TMTextLayoutRun& Piece, const TSHXFont* Shx,
+               std::string_view S, double X, double Y);
+  void DrawStack(TCADRenderContext& RC, TLayoutPass& L, const TMTextLayoutRun& Piece, const TSHXFont* Shx, double X,
+                 double Y);
+  void RecordCaretSlots(TCADRenderContext& RC, TLayoutPass& L, const TMTextLayoutRun& Piece, const TSHXFont* Shx,
+                        double PenX, std::int32_t LineIndex);
   void EstimateBox(double& W, double& H, double& DX, double& DY) const;
 };
 

@@ -15,7 +15,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <numbers>
+#include <typeinfo>
 
 #include "core/NumberText.h"
 #include "core/TextUtils.h"
@@ -48,17 +50,38 @@ bool IsBlank(std::string_view S) {
 
 }  // namespace
 
+// What a layout gives that does not depend on where the view shows it.
+struct TCADMText::TLayoutCache {
+  // The inputs.
+  std::string Contents;
+  std::string FontName;
+  bool Bold = false, Italic = false;
+  double Height = 0, WidthFactor = 0, S = 0, LineSpacing = 0, DefinedHeight = 0, ColumnWidth = 0, ColumnGutter = 0;
+  std::int32_t Wp = 0, Fpx = 0, Alignment = 0, LineSpacingStyle = 0, ColumnType = 0, ColumnCount = 0;
+  bool ColumnAutoHeight = false, Columns = false;
+  std::vector<double> ColumnHeights;
+  const std::type_info* Context = nullptr;
+  const void* FontCache = nullptr;
+  // The results.
+  TMTextLayoutLineArray Lines;
+  std::vector<double> Asc, Desc, Y;
+  std::vector<std::int32_t> Col;
+  std::vector<std::int32_t> ColumnCharCounts;
+  std::int32_t n = 1;
+  double pitch = 0, lw = 0, lh = 0, mw = 0;
+  // Per piece: the SHX font it is drawn with (nullptr for TrueType) and the
+  // TrueType family that stands for it.
+  std::vector<std::vector<const TSHXFont*>> Shx;
+  std::vector<std::vector<std::string>> Family;
+};
+
 // The quantities of one Draw.
 struct TCADMText::TLayoutPass {
   TMTextFont Font;
   double vs = 0, s = 0, k = 0, th = 0;
   std::int32_t hpx = 1, fpx = 1, wp = 0;
   bool gl = false;
-  TMTextLayoutLineArray Lines;
-  std::vector<double> Asc, Desc, Y;
-  std::vector<std::int32_t> Col;
-  std::int32_t n = 1;
-  double pitch = 0, lw = 0, lh = 0, mw = 0;
+  const TLayoutCache* C = nullptr;  // the layout
   double W = 0, Hb = 0, dx = 0, dy = 0;
   double Ox = 0, Oy = 0;  // screen position of the box's top-left
   double rs = 0, cs = 1, sn = 0;  // screen rotation (degrees), cos(-rs), sin(-rs)
@@ -120,9 +143,31 @@ struct TSpacing {
   }
 };
 
+// The TrueType faces of one layout's pieces, each looked up once: the
+// family, else the family that stands for it. Used under FontIndexLock.
+class TExtentFaces {
+ public:
+  TTTFBoundsFont* Face(const std::string& Name, bool Bold, bool Italic) {
+    for (const TEntry& e : memo_)
+      if (e.Bold == Bold && e.Italic == Italic && e.Name == Name) return e.Face;
+    TTTFBoundsFont* f = GetBoundsFont(Name, Bold, Italic);
+    if (!f) f = GetBoundsFont(SubstituteFontName(Name), Bold, Italic);
+    memo_.push_back({Name, Bold, Italic, f});
+    return f;
+  }
+
+ private:
+  struct TEntry {
+    std::string Name;
+    bool Bold, Italic;
+    TTTFBoundsFont* Face;
+  };
+  std::vector<TEntry> memo_;
+};
+
 // Ink ascent and descent of one line in layout pixels, at least the line
 // height above the baseline.
-void LineExtents(const TMTextLayoutLine& Line, double& Asc, double& Desc) {
+void LineExtents(const TMTextLayoutLine& Line, TExtentFaces& Faces, double& Asc, double& Desc) {
   Asc = Line.LineHeight;
   Desc = 0.0;
   for (const TMTextLayoutRun& piece : Line.Runs) {
@@ -140,8 +185,8 @@ void LineExtents(const TMTextLayoutLine& Line, double& Asc, double& Desc) {
         up = std::max(up, g.Top / font->FAscent);
         down = std::max(down, -g.Bottom / font->FAscent);
       }
-    } else if (!GetTextVerticalBounds(piece.FontName, piece.Bold, piece.Italic, piece.Text, up, down)) {
-      GetTextVerticalBounds(SubstituteFontName(piece.FontName), piece.Bold, piece.Italic, piece.Text, up, down);
+    } else if (TTTFBoundsFont* face = Faces.Face(piece.FontName, piece.Bold, piece.Italic)) {
+      face->MeasureVerticalExtent(piece.Text, up, down);
     }
     Asc = std::max(Asc, up * ph);
     Desc = std::max(Desc, down * ph);
@@ -178,12 +223,48 @@ bool TCADMText::Layout(TCADRenderContext& RC, const TViewportParams& View, TLayo
   }
   if (TBrush* b = RC.GetBrush()) b->Style = TBrushStyle::bsClear;
 
-  TMTextRunArray runs;
-  ParseMTextRuns(runs, Contents, H, L.Font.WidthFactor);
-  LayoutMTextRuns(L.Lines, runs, RC, L.wp, L.s, L.Font.Name, L.Font.Bold, L.Font.Italic, L.fpx,
-                  static_cast<std::int32_t>(Attachment % 3));
-  const std::size_t count = L.Lines.size();
-  if (count == 0) {
+  // The same inputs give the same layout: take the last one when they agree.
+  const bool columns = HasColumns();
+  const TLayoutCache* last = layoutCache_.get();
+  const bool same = last && last->S == L.s && last->Wp == L.wp && last->Fpx == L.fpx && last->Height == H &&
+                    last->WidthFactor == L.Font.WidthFactor && last->Bold == L.Font.Bold &&
+                    last->Italic == L.Font.Italic && last->Alignment == Attachment % 3 &&
+                    last->LineSpacing == LineSpacing && last->LineSpacingStyle == LineSpacingStyle &&
+                    last->Columns == columns && last->ColumnType == ColumnType && last->ColumnCount == ColumnCount &&
+                    last->ColumnWidth == ColumnWidth && last->ColumnGutter == ColumnGutter &&
+                    last->ColumnAutoHeight == ColumnAutoHeight && last->DefinedHeight == DefinedHeight &&
+                    last->ColumnHeights == ColumnHeights && last->Context == &typeid(RC) &&
+                    last->FontCache == SHXFontCache && last->FontName == L.Font.Name && last->Contents == Contents;
+  if (!same) {
+    auto c = std::make_shared<TLayoutCache>();
+    c->Contents = Contents;
+    c->FontName = L.Font.Name;
+    c->Bold = L.Font.Bold;
+    c->Italic = L.Font.Italic;
+    c->Height = H;
+    c->WidthFactor = L.Font.WidthFactor;
+    c->S = L.s;
+    c->Wp = L.wp;
+    c->Fpx = L.fpx;
+    c->Alignment = Attachment % 3;
+    c->LineSpacing = LineSpacing;
+    c->LineSpacingStyle = LineSpacingStyle;
+    c->Columns = columns;
+    c->ColumnType = ColumnType;
+    c->ColumnCount = ColumnCount;
+    c->ColumnWidth = ColumnWidth;
+    c->ColumnGutter = ColumnGutter;
+    c->ColumnAutoHeight = ColumnAutoHeight;
+    c->DefinedHeight = DefinedHeight;
+    c->ColumnHeights = ColumnHeights;
+    c->Context = &typeid(RC);
+    c->FontCache = SHXFontCache;
+    LayOutLines(RC, L, *c);
+    layoutCache_ = std::move(c);
+  }
+  const TLayoutCache& C = *layoutCache_;
+  L.C = &C;
+  if (C.Lines.empty()) {
     if (CaretMapEnabled) {
       CaretSlots.clear();
       CaretLines.clear();
@@ -191,74 +272,17 @@ bool TCADMText::Layout(TCADRenderContext& RC, const TViewportParams& View, TLayo
     LayoutOffsetX = LayoutOffsetY = LayoutWidth = LayoutHeight = 0.0;
     return false;
   }
-
-  L.Asc.assign(count, 0.0);
-  L.Desc.assign(count, 0.0);
-  L.Y.assign(count, 0.0);
-  L.Col.assign(count, 0);
-  for (std::size_t i = 0; i < count; ++i) LineExtents(L.Lines[i], L.Asc[i], L.Desc[i]);
-  const TSpacing spacing{L.Lines, L.Asc, L.Desc, L.th, LineSpacingStyle, LineSpacing};
-
-  // Vertical placement and columns.
-  const bool columns = HasColumns();
-  auto heightLimit = [&](std::int32_t C) {
-    double x = DefinedHeight;
-    if (ColumnType == 2 && !ColumnAutoHeight && !ColumnHeights.empty())
-      x = ColumnHeights[static_cast<std::size_t>(std::min<std::int32_t>(C, static_cast<std::int32_t>(ColumnHeights.size()) - 1))];
-    return x > 0 ? x * L.s : std::numeric_limits<double>::max();
-  };
-  auto canStartColumn = [&](std::int32_t C) { return ColumnType != 1 || C < ColumnCount - 1; };
-  std::int32_t c = 0;
-  bool first = true;
-  L.mw = 0.0;
-  for (std::size_t i = 0; i < count; ++i) {
-    const TMTextLayoutLine& line = L.Lines[i];
-    if (!first) {
-      const TMTextLayoutLine& prev = L.Lines[i - 1];
-      L.Y[i] = L.Y[i - 1] + spacing.LineAdvance(i - 1) + prev.SpaceAfter + line.SpaceBefore;
-      if (columns && L.Y[i] > heightLimit(c) + L.th * 0.001 && canStartColumn(c)) {
-        ++c;
-        first = true;
-      }
-    }
-    if (first) L.Y[i] = spacing.FirstLineBaseline(i) + line.SpaceBefore;
-    L.Col[i] = c;
-    first = false;
-    if (columns && line.ColumnBreak && canStartColumn(c)) {
-      ++c;
-      first = true;
-    }
-    L.mw = std::max(L.mw, static_cast<double>(line.LeftIndent + line.Width + line.RightIndent));
-  }
-
-  // The box.
-  double lh = 0.0;
-  for (std::size_t i = 0; i < count; ++i)
-    if (i + 1 == count || L.Col[i + 1] != L.Col[i]) lh = std::max(lh, spacing.LineBottom(i, L.Y[i]));
-  L.lh = std::max(lh, 0.0);
-  ActualHeight = L.lh / L.s;
-  L.n = 1;
-  L.pitch = 0.0;
-  if (columns) {
-    L.n = L.Col.back() + 1;
-    if (ColumnType == 1) L.n = std::max(L.n, ColumnCount);
-    L.pitch = (ColumnWidth + ColumnGutter) * L.s;
-    ColumnCharCounts.assign(static_cast<std::size_t>(std::max(L.n, 0)), 0);
-    for (std::size_t i = 0; i < count; ++i)
-      if (L.Col[i] >= 0 && L.Col[i] < L.n) ColumnCharCounts[static_cast<std::size_t>(L.Col[i])] += L.Lines[i].CharCount;
-    L.lw = RoundInt((L.n - 1) * ColumnGutter * L.s + L.n * ColumnWidth * L.s);
-  } else {
-    L.lw = L.wp >= 1 ? L.wp : L.mw;
-  }
-  L.W = L.lw * L.k;
-  L.Hb = L.lh * L.k;
+  ActualHeight = C.lh / L.s;
+  if (columns) ColumnCharCounts = C.ColumnCharCounts;
+  L.W = C.lw * L.k;
+  L.Hb = C.lh * L.k;
   const std::int32_t hor = Attachment % 3, ver = Attachment / 3;
   L.dx = hor == 0 ? 0.0 : hor == 1 ? -L.W / 2 : -L.W;
   L.dy = ver == 0 ? 0.0 : ver == 1 ? -L.Hb / 2 : -L.Hb;
   LayoutOffsetX = L.dx / L.vs;
   LayoutOffsetY = L.dy / L.vs;
-  LayoutWidth = L.lw / L.s;
-  LayoutHeight = L.lh / L.s;
+  LayoutWidth = C.lw / L.s;
+  LayoutHeight = C.lh / L.s;
 
   // Where the box lies on screen.
   const TPoint3D p0 = GetPoint(0);
@@ -281,6 +305,99 @@ bool TCADMText::Layout(TCADRenderContext& RC, const TViewportParams& View, TLayo
     L.Oy = py + L.dx * L.sn + L.dy * L.cs;
   }
   return true;
+}
+
+void TCADMText::LayOutLines(TCADRenderContext& RC, const TLayoutPass& L, TLayoutCache& C) const {
+  const double H = L.Font.Height;
+  TMTextRunArray runs;
+  ParseMTextRuns(runs, Contents, H, L.Font.WidthFactor);
+  LayoutMTextRuns(C.Lines, runs, RC, L.wp, L.s, L.Font.Name, L.Font.Bold, L.Font.Italic, L.fpx,
+                  static_cast<std::int32_t>(Attachment % 3));
+  const std::size_t count = C.Lines.size();
+  if (count == 0) return;
+
+  C.Asc.assign(count, 0.0);
+  C.Desc.assign(count, 0.0);
+  C.Y.assign(count, 0.0);
+  C.Col.assign(count, 0);
+  C.Shx.resize(count);
+  C.Family.resize(count);
+  {
+    std::lock_guard<std::mutex> lock(FontIndexLock);
+    TExtentFaces faces;
+    for (std::size_t i = 0; i < count; ++i) LineExtents(C.Lines[i], faces, C.Asc[i], C.Desc[i]);
+  }
+  // The font of every piece, looked up once per name.
+  const std::string* lastName = nullptr;
+  const TSHXFont* lastShx = nullptr;
+  std::string lastFamily;
+  for (std::size_t i = 0; i < count; ++i) {
+    C.Shx[i].reserve(C.Lines[i].Runs.size());
+    C.Family[i].reserve(C.Lines[i].Runs.size());
+    for (const TMTextLayoutRun& piece : C.Lines[i].Runs) {
+      if (!lastName || *lastName != piece.FontName) {
+        lastName = &piece.FontName;
+        lastShx = ShxFontOf(piece.FontName);
+        lastFamily = lastShx ? SHXFontToTrueType(piece.FontName) : SubstituteFontName(piece.FontName);
+      }
+      C.Shx[i].push_back(lastShx);
+      C.Family[i].push_back(lastFamily);
+    }
+  }
+  const TSpacing spacing{C.Lines, C.Asc, C.Desc, L.th, LineSpacingStyle, LineSpacing};
+
+  // Vertical placement and columns.
+  const bool columns = HasColumns();
+  auto heightLimit = [&](std::int32_t Column) {
+    double x = DefinedHeight;
+    if (ColumnType == 2 && !ColumnAutoHeight && !ColumnHeights.empty())
+      x = ColumnHeights[static_cast<std::size_t>(
+          std::min<std::int32_t>(Column, static_cast<std::int32_t>(ColumnHeights.size()) - 1))];
+    return x > 0 ? x * L.s : std::numeric_limits<double>::max();
+  };
+  auto canStartColumn = [&](std::int32_t Column) { return ColumnType != 1 || Column < ColumnCount - 1; };
+  std::int32_t c = 0;
+  bool first = true;
+  C.mw = 0.0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const TMTextLayoutLine& line = C.Lines[i];
+    if (!first) {
+      const TMTextLayoutLine& prev = C.Lines[i - 1];
+      C.Y[i] = C.Y[i - 1] + spacing.LineAdvance(i - 1) + prev.SpaceAfter + line.SpaceBefore;
+      if (columns && C.Y[i] > heightLimit(c) + L.th * 0.001 && canStartColumn(c)) {
+        ++c;
+        first = true;
+      }
+    }
+    if (first) C.Y[i] = spacing.FirstLineBaseline(i) + line.SpaceBefore;
+    C.Col[i] = c;
+    first = false;
+    if (columns && line.ColumnBreak && canStartColumn(c)) {
+      ++c;
+      first = true;
+    }
+    C.mw = std::max(C.mw, static_cast<double>(line.LeftIndent + line.Width + line.RightIndent));
+  }
+
+  // The box.
+  double lh = 0.0;
+  for (std::size_t i = 0; i < count; ++i)
+    if (i + 1 == count || C.Col[i + 1] != C.Col[i]) lh = std::max(lh, spacing.LineBottom(i, C.Y[i]));
+  C.lh = std::max(lh, 0.0);
+  C.n = 1;
+  C.pitch = 0.0;
+  if (columns) {
+    C.n = C.Col.back() + 1;
+    if (ColumnType == 1) C.n = std::max(C.n, ColumnCount);
+    C.pitch = (ColumnWidth + ColumnGutter) * L.s;
+    C.ColumnCharCounts.assign(static_cast<std::size_t>(std::max(C.n, 0)), 0);
+    for (std::size_t i = 0; i < count; ++i)
+      if (C.Col[i] >= 0 && C.Col[i] < C.n)
+        C.ColumnCharCounts[static_cast<std::size_t>(C.Col[i])] += C.Lines[i].CharCount;
+    C.lw = RoundInt((C.n - 1) * ColumnGutter * L.s + C.n * ColumnWidth * L.s);
+  } else {
+    C.lw = L.wp >= 1 ? L.wp : C.mw;
+  }
 }
 
 // ===========================================================================
@@ -345,18 +462,19 @@ void TCADMText::Paint(TCADRenderContext& RC, const TViewportParams& View, TLayou
   // The lines.
   const bool columns = HasColumns();
   if (CaretMapEnabled) {
-    CaretLines.assign(L.Lines.size(), TMTextCaretLine{});
+    CaretLines.assign(L.C->Lines.size(), TMTextCaretLine{});
     CaretSlots.clear();
   }
-  for (std::size_t i = 0; i < L.Lines.size(); ++i) {
-    const TMTextLayoutLine& line = L.Lines[i];
+  const TLayoutCache& C = *L.C;
+  for (std::size_t i = 0; i < C.Lines.size(); ++i) {
+    const TMTextLayoutLine& line = C.Lines[i];
     double av = 0.0, cx = 0.0;
     if (columns) {
       av = L.wp - line.LeftIndent - line.RightIndent;
-      const std::int32_t j = ColumnFlowReversed ? L.n - L.Col[i] - 1 : L.Col[i];
-      cx = RoundInt(j * L.pitch);
+      const std::int32_t j = ColumnFlowReversed ? C.n - C.Col[i] - 1 : C.Col[i];
+      cx = RoundInt(j * C.pitch);
     } else {
-      av = L.lw - line.LeftIndent - line.RightIndent;
+      av = C.lw - line.LeftIndent - line.RightIndent;
     }
     double x = line.LeftIndent;
     const std::int32_t avi = static_cast<std::int32_t>(av);
@@ -370,7 +488,7 @@ void TCADMText::Paint(TCADRenderContext& RC, const TViewportParams& View, TLayou
     if ((line.Alignment == 4 || (line.Alignment == 3 && !line.ParagraphEnd)) && pieces > 1 && line.Width < av)
       gap = (av - line.Width) / static_cast<double>(pieces - 1);
     double pen = x + cx;
-    const double y = L.Y[i];
+    const double y = C.Y[i];
     if (CaretMapEnabled) {
       TMTextCaretLine& cl = CaretLines[i];
       cl.Top = (y - line.LineHeight) / L.s;
@@ -382,7 +500,7 @@ void TCADMText::Paint(TCADRenderContext& RC, const TViewportParams& View, TLayou
     }
     for (std::size_t j = 0; j < pieces; ++j) {
       const TMTextLayoutRun& piece = line.Runs[j];
-      DrawPiece(RC, L, piece, pen, y, static_cast<std::int32_t>(i));
+      DrawPiece(RC, L, piece, C.Shx[i][j], C.Family[i][j], pen, y, static_cast<std::int32_t>(i));
       pen += piece.Width;
       if (gap > 0 && j + 1 < pieces) pen += RoundInt((j + 1) * gap) - RoundInt(j * gap);
     }
@@ -416,8 +534,8 @@ void TCADMText::Paint(TCADRenderContext& RC, const TViewportParams& View, TLayou
   }
 }
 
-void TCADMText::RecordCaretSlots(TCADRenderContext& RC, TLayoutPass& L, const TMTextLayoutRun& Piece, double PenX,
-                                 std::int32_t LineIndex) {
+void TCADMText::RecordCaretSlots(TCADRenderContext& RC, TLayoutPass& L, const TMTextLayoutRun& Piece,
+                                 const TSHXFont* Shx, double PenX, std::int32_t LineIndex) {
   if (Piece.CharCount <= 0) return;
   auto slot = [&](std::int32_t Index, double X0, double X1) {
     if (CaretSlots.size() == CaretSlots.capacity()) CaretSlots.reserve(CaretSlots.size() * 2 + 32);
@@ -427,7 +545,7 @@ void TCADMText::RecordCaretSlots(TCADRenderContext& RC, TLayoutPass& L, const TM
     slot(Piece.FirstChar, PenX, PenX + Piece.Width);
     return;
   }
-  const TSHXFont* shx = ShxFontOf(Piece.FontName);
+  const TSHXFont* shx = Shx;
   auto measure = [&](std::string_view S) -> double {
     if (shx) return SHXTextSize(shx, S, 100, 1.0).first;
     return RC.TextWidth(S);
@@ -450,27 +568,27 @@ void TCADMText::RecordCaretSlots(TCADRenderContext& RC, TLayoutPass& L, const TM
   }
 }
 
-void TCADMText::DrawPiece(TCADRenderContext& RC, TLayoutPass& L, const TMTextLayoutRun& Piece, double PenX, double Y,
-                          std::int32_t LineIndex) {
+void TCADMText::DrawPiece(TCADRenderContext& RC, TLayoutPass& L, const TMTextLayoutRun& Piece, const TSHXFont* Shx,
+                          const std::string& Family, double PenX, double Y, std::int32_t LineIndex) {
   const TColor color = Piece.Color == MTextNoColor ? L.EntityColor : Piece.Color;
-  const TSHXFont* shx = ShxFontOf(Piece.FontName);
+  const TSHXFont* shx = Shx;
   const double hp = Piece.Height * L.k;
   const std::int32_t clamped = std::max(L.gl ? 8 : 1, RoundInt(hp));
   if (TFont* f = RC.GetFont()) {
-    f->Name = shx ? SHXFontToTrueType(Piece.FontName) : SubstituteFontName(Piece.FontName);
+    if (f->Name != Family) f->Name = Family;
     f->Style = (Piece.Bold ? fsBold : 0u) | (Piece.Italic ? fsItalic : 0u) | (Piece.Underline ? fsUnderline : 0u) |
                (Piece.Strike ? fsStrikeOut : 0u);
     f->Height = FontPointsToHeight(clamped);
     f->Color = color;
   }
-  if (CaretMapEnabled) RecordCaretSlots(RC, L, Piece, PenX, LineIndex);
+  if (CaretMapEnabled) RecordCaretSlots(RC, L, Piece, shx, PenX, LineIndex);
   if (Piece.StackType != 0) {
-    DrawStack(RC, L, Piece, PenX, Y);
+    DrawStack(RC, L, Piece, shx, PenX, Y);
     return;
   }
   if (!Piece.Text.empty()) {
     if (std::fabs(Piece.Tracking - 1.0) <= 1e-6) {
-      DrawRun(RC, L, Piece, Piece.Text, PenX, Y);
+      DrawRun(RC, L, Piece, shx, Piece.Text, PenX, Y);
     } else {
       const double q = (!shx && L.gl) ? hp / (0.72 * std::abs(FontPointsToHeight(clamped))) : 1.0;
       std::size_t i = 0;
@@ -482,7 +600,7 @@ void TCADMText::DrawPiece(TCADRenderContext& RC, TLayoutPass& L, const TMTextLay
           const std::string_view before = std::string_view(Piece.Text).substr(0, i);
           const double w = shx ? SHXTextSize(shx, before, hp, Piece.WidthFactor).first
                                : RC.TextWidth(before) * Piece.WidthFactor * q;
-          DrawRun(RC, L, Piece, ch, PenX + Piece.Tracking * w / L.k, Y);
+          DrawRun(RC, L, Piece, shx, ch, PenX + Piece.Tracking * w / L.k, Y);
         }
         i += len;
       }
@@ -502,13 +620,13 @@ void TCADMText::DrawPiece(TCADRenderContext& RC, TLayoutPass& L, const TMTextLay
   }
 }
 
-void TCADMText::DrawRun(TCADRenderContext& RC, TLayoutPass& L, const TMTextLayoutRun& Piece, std::string_view S,
-                        double X, double Y) {
+void TCADMText::DrawRun(TCADRenderContext& RC, TLayoutPass& L, const TMTextLayoutRun& Piece, const TSHXFont* Shx,
+                        std::string_view S, double X, double Y) {
   double px = 0, py = 0;
   L.ToScreen(X, Y, px, py);
   const double hp = Piece.Height * L.k;
   const TColor color = Piece.Color == MTextNoColor ? L.EntityColor : Piece.Color;
-  if (const TSHXFont* shx = ShxFontOf(Piece.FontName)) {
+  if (const TSHXFont* shx = Shx) {
     DrawSHXTextStrokes(RC, S, shx, color, false, false, px, py, hp, L.rs, Piece.WidthFactor, Piece.Oblique);
     return;
   }
@@ -527,7 +645,8 @@ void TCADMText::DrawRun(TCADRenderContext& RC, TLayoutPass& L, const TMTextLayou
   RC.TextOutTransformed(S, m);
 }
 
-void TCADMText::DrawStack(TCADRenderContext& RC, TLayoutPass& L, const TMTextLayoutRun& Piece, double X, double Y) {
+void TCADMText::DrawStack(TCADRenderContext& RC, TLayoutPass& L, const TMTextLayoutRun& Piece, const TSHXFont* Shx,
+                          double X, double Y) {
   const TColor color = Piece.Color == MTextNoColor ? L.EntityColor : Piece.Color;
   const double d = Piece.Height;
   const double g = std::max(1, RoundInt(d * 0.1));
@@ -540,7 +659,7 @@ void TCADMText::DrawStack(TCADRenderContext& RC, TLayoutPass& L, const TMTextLay
     pen->Width = std::max(1, RoundInt(d * L.k * 0.06));
     pen->Style = TPenStyle::psSolid;
   }
-  const TSHXFont* shx = ShxFontOf(Piece.FontName);
+  const TSHXFont* shx = Shx;
   auto part = [&](std::string_view S, double PX, double Base) {
     if (S.empty()) return;
     const double size = v * L.k;
