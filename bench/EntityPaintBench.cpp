@@ -79,7 +79,7 @@ struct TDrawing {
         e = std::make_unique<TCADLine>(nullptr, TPoint3D{x, y, 0}, TPoint3D{x + 40, y + 30, 0});
       e->SetLayer(&Layer);
       if (Style == TStyle::BuiltinDashed) e->LineType = ltDashed;
-      if (Style == TStyle::NamedDashed) e->CustomLinetype = "DASHED2";
+      if (Style == TStyle::NamedDashed) e->EditExtra().CustomLinetype = "DASHED2";
       Entities.push_back(std::move(e));
     }
   }

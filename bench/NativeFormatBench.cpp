@@ -98,7 +98,7 @@ TCADCanvas& Drawing() {
           auto h = std::make_unique<TCADHatch>(c.get());
           for (const TPoint3D& p : {TPoint3D{x, y, 0}, TPoint3D{x + 4, y, 0}, TPoint3D{x + 4, y + 4, 0}})
             h->AddPoint(p);
-          h->FillPatternName = "SOLID";
+          h->EditExtra().FillPatternName = "SOLID";
           e = std::move(h);
           break;
         }

@@ -35,7 +35,7 @@ namespace {
 
 // Marks of the bulk removal: the listed entities carry it while the list is
 // cut down.
-constexpr std::int64_t kRemoveMark = 0x7EADBEEF;
+constexpr std::int32_t kRemoveMark = 0x7EADBEEF;
 
 // Entities per piece of work of the bulk removal's passes.
 constexpr std::size_t kBulkChunk = 16384;
@@ -266,14 +266,14 @@ void TCADCanvas::RemoveObjects(const std::vector<TDrawObject*>& List) {
 
   // Marks on several threads for a long list. The list may name an entity
   // twice, so the mark is written atomically.
-  const auto setMarks = [&](std::int64_t Mark) {
+  const auto setMarks = [&](std::int32_t Mark) {
     const std::size_t count = List.size();
     const int pieces = static_cast<int>((count + kBulkChunk - 1) / kBulkChunk);
     const auto mark = [&](int p) {
       const std::size_t from = static_cast<std::size_t>(p) * kBulkChunk, to = std::min(count, from + kBulkChunk);
       for (std::size_t i = from; i < to; ++i)
         if (TDrawObject* e = List[i])
-          std::atomic_ref<std::int64_t>(e->ScratchMark).store(Mark, std::memory_order_relaxed);
+          std::atomic_ref<std::int32_t>(e->ScratchMark).store(Mark, std::memory_order_relaxed);
     };
     if (pieces > 1)
       ParallelFor(0, pieces - 1, mark);

@@ -39,11 +39,13 @@
 #include "canvas/CanvasOwnedObjects.h"
 #include "canvas/CanvasPaintDevice.h"
 #include "canvas/CommandMemory.h"
+#include "canvas/DeferredSnap.h"
 #include "core/CADDraftingVars.h"
 #include "core/Geometry.h"
 #include "entities/CADBlock.h"
 #include "entities/DrawObject.h"
 #include "entities/Layer.h"
+#include "entities/TrackingRays.h"
 #include "entities/Ucs.h"
 #include "render/CADRenderContext.h"
 #include "render/GeometryStyle.h"
@@ -509,8 +511,33 @@ class TCADCanvas : public IEntityOwner {
   // Stores it here and in SNAPMODE; OnStateChanged.
   void SetSnapMode(bool Value);
   // Sets (On) or clears the AUTOSNAP bits of Mask in the drawing's drafting
-  // settings (per user); no repaint, no report.
+  // settings (per user); clearing also drops the current tracking hit; no
+  // repaint, no report.
   void SetAutoSnapFlag(std::int32_t Mask, bool On);
+  // (CADCanvasDraftingAids.cpp) AUTOSNAP bit 8 (polar tracking) and bit 16
+  // (object-snap tracking).
+  bool IsPolarOn() const;
+  bool IsOsnapTrackingOn() const;
+  // The switches: each flips its stored value, reports "<... on>" in green
+  // or "<... off>" in grey and repaints. Turning object-snap tracking off
+  // empties the acquired tracking points; 3-D snaps are on while 3DOSMODE
+  // bit 1 is clear; DYNMODE and QPMODE negate a non-zero value, 0 becomes
+  // 3 and 1. Object-snap tracking fires OnStateChanged.
+  void ToggleOsnapTracking();
+  void Toggle3DOsnap();
+  void ToggleQuickProperties();
+  void ToggleDynamicInput();
+  // The quick-properties palette (velmo::QuickPropertiesHook) shown for the
+  // selection while QPMODE > 0, something is selected and no point or
+  // object is asked for; hidden otherwise.
+  void UpdateQuickProperties();
+  // The preview of an interactive UCS definition: its mode (-1 none), origin
+  // and axis point; set and cleared with a repaint.
+  std::int32_t UcsPreviewMode = -1;
+  TPoint3D UcsPreviewOrigin;
+  TPoint3D UcsPreviewAxisPoint;
+  void SetUcsPreview(int Mode, const TPoint3D& Origin, const TPoint3D& AxisPoint);
+  void ClearUcsPreview();
   bool GridVisible = false;
   // Stores it; OnStateChanged; repaint.
   void SetGridVisible(bool Value);
@@ -1139,6 +1166,11 @@ class TCADCanvas : public IEntityOwner {
   // a deferred tangent or perpendicular.
   TOsnapResult CurrentSnap;
   bool DeferredPending = false;
+  // The marker of Snap at its screen point, Size pixels, line width 2.
+  void DrawSnapMarker(const TOsnapResult& Snap, TColor Color, int Size);
+  // The tracking overlay: acquired points, the capturing rays dotted to
+  // beyond the view, the X of a ray stopped on an entity, the tooltip.
+  void PaintTracking();
 
   // --- Interaction state the overlays read (the mouse handlers keep it; the
   // request flags, the lasso and the command's area are with picking) -----------
@@ -1292,6 +1324,10 @@ class TCADCanvas : public IEntityOwner {
   TPoint LastHoverPos{0x7FFFFFFF, 0x7FFFFFFF};
   // The entity highlighted while the cycling list is open.
   TDrawObject* CycleHighlight = nullptr;
+  // Modal waits running on this drawing (the cycling list's nested event
+  // loop): while one runs the window must not free the drawing.
+  std::int32_t ModalWaitDepth = 0;
+  bool InModalWait() const { return ModalWaitDepth > 0; }
   // A command's pick filter: classes it accepts (empty: all), a further
   // test, and the message a refused click shows in red.
   bool PickFilterActive = false;
@@ -1408,6 +1444,11 @@ class TCADCanvas : public IEntityOwner {
   // collects; the preview follows.
   void SetSelectionWindow(const std::vector<TPoint>& Points, int Mode, bool IsRect);
   void ClearSelectionWindow();
+  // Ends a selection window or lasso waiting for its second corner (an
+  // implied window begun by a click on empty canvas): the preview goes and
+  // the state returns to none. Escape and the start of a command call it.
+  // False when none was pending.
+  bool EndImpliedWindow();
   // The release handler ends a lasso: its points select (Remove: deselect)
   // by polygon when there are enough of them.
   void FinishLasso(bool Remove);
@@ -1537,31 +1578,119 @@ class TCADCanvas : public IEntityOwner {
   // Ctrl+Shift+W: a stored cycling mode m becomes -m, 0 becomes 2.
   void ToggleSelectionCyclingMode();
 
+  // --- Object snaps at the canvas (CADCanvasSnaps.cpp) ------------------------------
+  // The snap search for one pointer position into CurrentSnap: a running Tab
+  // cycle is kept while the pointer stays within the aperture of where it
+  // began; then the running snaps (FindObjectSnap), the 3-D snaps, and the
+  // deferred perpendicular and tangent snaps of a line's first point.
+  void UpdateObjectSnap(const TPoint& ScreenPt);
+  // The Tab cycle list: every candidate at LastMousePos in priority order;
+  // each call makes the next one current (true), false with fewer than two.
+  bool CycleObjectSnap();
+  void ResetSnapCycle();
+  std::vector<TOsnapResult> SnapCycleCandidates;
+  std::int32_t SnapCycleIndex = -1;
+  TPoint SnapCyclePos{};
+  // The base point perpendicular and tangent snaps measure from: the
+  // built-in tool's base vertex or the command's base point.
+  bool GetSnapBasePoint(TPoint3D& P);
+  // The command framework states the base of its point request; Valid false
+  // also drops the relative polar base.
+  void SetCommandBasePoint(bool Valid, const TPoint3D& P);
+  // A one-shot override of the running snaps (Mode3D < 0: the 2-D kinds of
+  // Types; else 3DOSMODE := Mode3D with no 2-D kind), Msg echoed. The
+  // running values are saved by the first override only; Restore puts them
+  // back.
+  void SetOsnapOverride(TOsnapTypes Types, int Mode3D, const std::string& Msg);
+  void RestoreOsnapOverride();
+  bool OsnapOverrideActive = false;
+  bool SavedOsnapEnabled = true;
+  TOsnapTypes SavedOsnapTypes;
+  std::int32_t Saved3DOsMode = 0;
+  // Special snaps: 1 temporary tracking point, 2 from, 3 mid between two
+  // points, 4..9 the point filters .X .Y .Z .XY .XZ .YZ. Start shows the
+  // first prompt; a left click while one is pending goes to
+  // ApplySpecialSnapClick, which answers true when CursorPoint is now the
+  // clicked point and false when the click only advanced the special snap.
+  std::int32_t SpecialSnapMode = 0;
+  std::int32_t SpecialSnapStep = 0;
+  TPoint3D SpecialSnapFirst;
+  bool SpecialSnapPending() const;
+  void StartSpecialSnap(int Mode);
+  void CancelSpecialSnap();
+  bool ApplySpecialSnapClick();
+  // Deferred perpendicular and tangent snaps of a line's first point: the
+  // running command allows them (SetTrackingEnabled), takes the pending one
+  // as its first point when it is clicked (AcquireTrackingPoint), solves its
+  // true first point from the next point (ApplyTracking: false when no
+  // point exists) and ends the state (ClearTracking).
+  bool DeferredSnapsEnabled = false;
+  TDeferredSnap DeferredCandidate;
+  bool DeferredAcquired = false;
+  TDeferredSnap AcquiredDeferred;
+  bool DeferredPairResolved = false;
+  TPoint3D DeferredPairFirst;
+  void SetTrackingEnabled(bool On);
+  bool AcquireTrackingPoint();
+  bool ApplyTracking(const TPoint3D& P, TPoint3D& Q);
+  void ClearTracking();
+  // The entity (and vertex) being dragged: it yields no snaps of its own and
+  // blocks the deferred snaps.
+  TDrawObject* SnapExcludeObject = nullptr;
+  std::int32_t SnapExcludeVertex = -1;
+  // The view of the snap search and its scale (ScaleX, at least 1e-4), and
+  // whether the entity under construction snaps to itself.
+  double SnapViewScale(TViewportParams& View) const;
+  bool SnapIncludesDrawing() const;
+  // OsnapAperture in drawing units (0 when the view scale is 1e-12 or
+  // less); Scale gets the view's absolute X scale.
+  double TrackingTolerance(double& Scale) const;
+
+  // --- Tracking, ortho and grid snap (CADCanvasTracking.cpp) -------------------------
+  // The current tracking hit (Found false: no tracking), the acquired
+  // tracking points (at most 7 by hover; temporary tracking points without
+  // limit), extension rays (at most 7) and parallel directions (degrees in
+  // [0, 180), no two within 1e-6).
+  TTrackHit TrackHit;
+  TTrackRayArray TrackPoints;
+  TTrackRayArray ExtensionRays;
+  std::vector<double> ParallelAngles;
+  bool TempTrackingActive = false;
+  // The time (ms) the pointer must stay on one snap or line end to acquire.
+  std::int32_t HoverDelay = 300;
+  // A key acquires once after staying HoverDelay; a new key starts a new wait.
+  struct THoverDetector {
+    std::string Key;
+    std::int64_t Since = 0;
+    bool Fired = false;
+    // True when Key K has just been held for Delay ms.
+    bool Step(const std::string& K, std::int64_t Now, std::int32_t Delay);
+  };
+  THoverDetector SnapHover;
+  THoverDetector EdgeHover;
+  // The running command's last segment direction (radians) for relative
+  // polar angles.
+  bool RelativePolarBaseValid = false;
+  double RelativePolarBase = 0.0;
+  // The hover step of one pointer move (World: the unsnapped drawing point).
+  void UpdateTrackingAcquisition(const TPoint& ScreenPt, const TPoint3D& World, bool Shift);
+  // Collects the rays, resolves TrackHit and moves CursorPoint onto it
+  // (TrackingUsed). BaseAngle in degrees.
+  void ResolveTracking(bool UsePolar, const TPoint3D& BasePoint, bool Relative, double BaseAngle);
+  void TrackFromCommandBase(const TPoint3D& BasePoint);
+  void TrackFromToolVertex();
+  void SetRelativePolarBase(bool Valid, double Angle);
+  void ResetTrackingDisplay();
+  // 0 for the line, rectangle, text-frame, arrow and construction-line
+  // tools, else the tool entity's last vertex.
+  int ToolBaseVertexIndex() const;
+  // P := Point constrained horizontally or vertically from Base (isometric
+  // axes with SNAPSTYL 1); P := Point on the snap grid. P may be Point.
+  void ApplyOrtho(TPoint3D& P, const TPoint3D& Base, const TPoint3D& Point);
+  void SnapToGrid(TPoint3D& P, const TPoint3D& Point);
+
   // --- Calls into features not built yet (CADCanvasInputWaits.cpp, WAITING) -------
   // Each answers "nothing there" until its feature exists.
-  // Object snaps: a special snap (tracking point, from, mid between two
-  // points, point filters) waits for a click; the click for it (true: it
-  // took the click); the running-snap override ends; the snap search's
-  // pending state is reset; the snap under the pointer is searched into
-  // CurrentSnap.
-  bool SpecialSnapPending() const;
-  bool ApplySpecialSnapClick(const TPoint& ScreenPt);
-  void RestoreOsnapOverride();
-  void ResetSnapCycle();
-  void UpdateObjectSnap(const TPoint& ScreenPt);
-  // Tracking, ortho and grid snap: the tracking display cleared; tracking
-  // points acquired under the pointer; P constrained by ortho from Base,
-  // by polar tracking from Base, from the tool's last vertex, or by
-  // alignment tracking (these set TrackingUsed when they move P); P snapped
-  // to the snap grid; the built-in tool's snap base point.
-  void ResetTrackingDisplay();
-  void UpdateTrackingAcquisition(const TPoint& ScreenPt, const TPoint3D& World, bool Shift);
-  void ApplyOrtho(const TPoint3D& Base, TPoint3D& P);
-  void TrackFromBasePoint(const TPoint3D& Base, TPoint3D& P);
-  void TrackFromToolVertex(TPoint3D& P);
-  void ResolveTracking(TPoint3D& P);
-  void SnapToGrid(TPoint3D& P);
-  bool GetSnapBasePoint(TPoint3D& P);
   // Dynamic input: its field reset (and the command line's input cleared
   // when ClearCommandLine); a typed distance or angle that locks the cursor
   // (HoldsValue: the lock has a value); its keys; Enter with the command
@@ -1735,6 +1864,7 @@ class TCADCanvas : public IEntityOwner {
   void ArbitrateNearestSnap();
   // The built-in tool's rubber-band entity follows CursorPoint.
   void UpdateToolRubberBand();
+
   // Enter from the drawing view: typed input for the tool, else the
   // command line's line.
   void EnterFromView();
@@ -1788,6 +1918,21 @@ namespace velmo {
 extern std::function<void(TCADCanvas* Canvas, const TPoint& ScreenPos)> OsnapMenuHook;
 extern std::function<bool(TCADCanvas* Canvas, TDrawObject* Insert)> InsertDoubleClickHook;
 extern std::function<bool(TCADCanvas* Canvas, TDrawObject* Legend)> LegendDoubleClickHook;
+
+// The quick-properties palette (set by the window that owns it): Show with
+// the selection near ScreenPos (screen pixels) and the palette settings, or
+// hide it.
+struct TQuickPropertiesRequest {
+  bool Show = false;
+  const TDrawObjectList* Selection = nullptr;
+  TPoint ScreenPos{};
+  bool FixedPlace = false;       // QPLOCATION not 0
+  std::int32_t Quadrant = 0;     // placement beside the cursor
+  std::int32_t Distance = 50;    // pixels from the cursor
+  bool Collapse = false;
+  std::int32_t MinRows = 3;
+};
+extern std::function<void(TCADCanvas* Canvas, const TQuickPropertiesRequest& Request)> QuickPropertiesHook;
 
 // The native drawing format's writer and reader (set by
 // RegisterNativeDrawingFiles of the native format). TCADCanvas::SaveDrawingFile

@@ -118,8 +118,37 @@ bool ParseAngleInput(std::string_view Text, const TCoordInputContext& Context, d
 
 void InitCoordinateInputContext(TCoordInputContext& Context) { InitCoordInputContext(Context); }
 
+namespace {
+
+// A point the view can show: every coordinate a number within
+// kMaxDrawableCoordinate. Beyond it a double no longer resolves a thousandth
+// of a unit, and the view's extents and scale computations overflow.
+constexpr double kMaxDrawableCoordinate = 1e15;
+
+bool Drawable(const TPoint3D& P) {
+  return std::abs(P.X) <= kMaxDrawableCoordinate && std::abs(P.Y) <= kMaxDrawableCoordinate &&
+         std::abs(P.Z) <= kMaxDrawableCoordinate;
+}
+
+bool ParseCoordinateTextUnchecked(std::string_view Text, const TPoint3D& LastPoint, bool HasLastPoint,
+                                  TCADCanvas* Canvas, const TCoordInputContext& Context, TPoint3D& P);
+
+}  // namespace
+
 bool ParseCoordinateText(std::string_view Text, const TPoint3D& LastPoint, bool HasLastPoint, TCADCanvas* Canvas,
                          const TCoordInputContext& Context, TPoint3D& P) {
+  // A typed value that cannot be drawn (NaN, an infinity, 1e308) is no point:
+  // the prompt refuses it as it refuses any other text that is no point.
+  if (!ParseCoordinateTextUnchecked(Text, LastPoint, HasLastPoint, Canvas, Context, P)) return false;
+  if (Drawable(P)) return true;
+  P = TPoint3D{};
+  return false;
+}
+
+namespace {
+
+bool ParseCoordinateTextUnchecked(std::string_view Text, const TPoint3D& LastPoint, bool HasLastPoint,
+                                  TCADCanvas* Canvas, const TCoordInputContext& Context, TPoint3D& P) {
   P = TPoint3D{};
   const std::string_view text = velmo::TrimView(Text);
   if (text.empty()) return false;
@@ -153,6 +182,8 @@ bool ParseCoordinateText(std::string_view Text, const TPoint3D& LastPoint, bool 
   P = result;
   return true;
 }
+
+}  // namespace
 
 bool ParseWorldCoordinateText(std::string_view Text, const TPoint3D& LastPoint, bool HasLastPoint,
                               TCADCanvas* Canvas, TPoint3D& P) {

@@ -6,36 +6,6 @@
 #include "canvas/CADCanvas.h"
 #include "canvas/CADCommandLine.h"
 
-// --- WAITING (object snaps): no special snap, no override, no snap found ---------
-
-bool TCADCanvas::SpecialSnapPending() const { return false; }
-
-bool TCADCanvas::ApplySpecialSnapClick(const TPoint& /*ScreenPt*/) { return false; }
-
-void TCADCanvas::RestoreOsnapOverride() {}
-
-void TCADCanvas::ResetSnapCycle() {}
-
-void TCADCanvas::UpdateObjectSnap(const TPoint& /*ScreenPt*/) { CurrentSnap = TOsnapResultClear; }
-
-// --- WAITING (tracking, ortho and grid snap): the point stays as it is -----------
-
-void TCADCanvas::ResetTrackingDisplay() {}
-
-void TCADCanvas::UpdateTrackingAcquisition(const TPoint& /*ScreenPt*/, const TPoint3D& /*World*/, bool /*Shift*/) {}
-
-void TCADCanvas::ApplyOrtho(const TPoint3D& /*Base*/, TPoint3D& /*P*/) {}
-
-void TCADCanvas::TrackFromBasePoint(const TPoint3D& /*Base*/, TPoint3D& /*P*/) {}
-
-void TCADCanvas::TrackFromToolVertex(TPoint3D& /*P*/) {}
-
-void TCADCanvas::ResolveTracking(TPoint3D& /*P*/) {}
-
-void TCADCanvas::SnapToGrid(TPoint3D& /*P*/) {}
-
-bool TCADCanvas::GetSnapBasePoint(TPoint3D& /*P*/) { return false; }
-
 // --- WAITING (dynamic input): no field; only the command line's input is
 // cleared when asked ---------------------------------------------------------------
 
@@ -48,7 +18,11 @@ bool TCADCanvas::IsDynamicInputLocked(TPoint3D& /*P*/, bool& HoldsValue) {
   return false;
 }
 
-void TCADCanvas::DynamicInputKeyDown(std::uint16_t& /*Key*/, velmo::TShiftState /*Shift*/) {}
+// Tab steps through the object-snap candidates first; completing typed
+// input waits for dynamic input.
+void TCADCanvas::DynamicInputKeyDown(std::uint16_t& Key, velmo::TShiftState /*Shift*/) {
+  if (Key == velmo::VK_TAB && CycleObjectSnap()) Key = 0;
+}
 
 bool TCADCanvas::DynamicInputEnter(const std::string& /*Text*/) { return false; }
 

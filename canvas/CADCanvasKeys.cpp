@@ -246,18 +246,22 @@ void TCADCanvas::EndToolByEsc() {
   Invalidate();
 }
 
+bool TCADCanvas::EndImpliedWindow() {
+  if (!WindowAwaitingSecondClick && !LassoActive) return false;
+  WindowAwaitingSecondClick = false;
+  LassoActive = false;
+  LassoCount = 0;
+  ClearSelectionPreview();
+  State = cstNone;
+  DoStateChanged();
+  Invalidate();
+  return true;
+}
+
 void TCADCanvas::EscapeChain() {
   ResetDynamicInput(false);
   // A window waiting for its second corner, or a lasso.
-  if (WindowAwaitingSecondClick || LassoActive) {
-    WindowAwaitingSecondClick = false;
-    LassoActive = false;
-    LassoCount = 0;
-    ClearSelectionPreview();
-    State = cstNone;
-    Invalidate();
-    return;
-  }
+  if (EndImpliedWindow()) return;
   if (HasCellSelection()) {
     ClearCellSelection();
     return;

@@ -125,9 +125,9 @@ std::vector<std::string> CollectReferencedLinetypes(TCADCanvas& Canvas) {
     note(!Custom.empty() ? std::string_view(Custom) : BuiltinLinetypeName(Kind));
   };
   for (TLayer* l : Canvas.GetLayers()) noteKind(l->CustomLinetype, l->LineType);
-  for (TDrawObject* e : Canvas.Objects()) noteKind(e->CustomLinetype, e->LineType);
+  for (TDrawObject* e : Canvas.Objects()) noteKind(e->Extra().CustomLinetype, e->LineType);
   for (TCADBlock* b : Canvas.BlockList)
-    for (TDrawObject* e : b->Entities) noteKind(e->CustomLinetype, e->LineType);
+    for (TDrawObject* e : b->Entities) noteKind(e->Extra().CustomLinetype, e->LineType);
   // The entities of the layouts' paper canvases join here with the layouts.
   if (const TCADDimStyleLibrary* dims = Canvas.GetDimStyleLibrary())
     for (const TCADDimStyle* d : dims->Items) {

@@ -129,7 +129,7 @@ void TCADCanvas::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
   }
   // A pending special snap takes the click (or has just produced the point).
   if (Button == mbLeft && SpecialSnapPending() && (State == cstDrawing || WaitingForPoint)) {
-    if (ApplySpecialSnapClick(pt)) {
+    if (!ApplySpecialSnapClick()) {
       SpecialSnapTookClick = true;
       RestoreOsnapOverride();
       Invalidate();
@@ -654,7 +654,7 @@ void TCADCanvas::UpdateCursorPoint(const TPoint& ScreenPt, TShiftState Shift) {
     CursorPoint = CurrentSnap.Point;
   } else {
     CursorPoint = planePoint;
-    if (SnapMode && DrawingVars->DraftingSettings.snapType == 0) SnapToGrid(CursorPoint);
+    if (SnapMode && DrawingVars->DraftingSettings.snapType == 0) SnapToGrid(CursorPoint, CursorPoint);
   }
   // The nearest snap competes with tracking.
   TrackingUsed = false;
@@ -672,11 +672,11 @@ void TCADCanvas::UpdateCursorPoint(const TPoint& ScreenPt, TShiftState Shift) {
       // A command's point request.
       if (trackable) {
         if (CommandBaseValid && OrthoMode)
-          ApplyOrtho(CommandBasePoint, CursorPoint);
+          ApplyOrtho(CursorPoint, CommandBasePoint, CursorPoint);
         else if (CommandBaseValid)
-          TrackFromBasePoint(CommandBasePoint, CursorPoint);
+          TrackFromCommandBase(CommandBasePoint);
         else
-          ResolveTracking(CursorPoint);
+          ResolveTracking(false, CursorPoint, false, UcsXAxisAngle() * 180.0 / std::numbers::pi);
       }
       if (IsDynamicInputLocked(locked, holdsValue)) {
         CursorPoint = locked;
@@ -689,14 +689,14 @@ void TCADCanvas::UpdateCursorPoint(const TPoint& ScreenPt, TShiftState Shift) {
       const bool hasBase = GetSnapBasePoint(base);
       if (nearest && OrthoMode && hasBase) CursorPoint = CurrentSnap.Point;
       if (OrthoMode && hasBase) {
-        ApplyOrtho(base, CursorPoint);
+        ApplyOrtho(CursorPoint, base, CursorPoint);
       } else if (trackable && CurrentTool != dtViewport) {
         if (hasBase && ToolObject != nullptr && ToolObject->PointCount() > 0)
-          TrackFromToolVertex(CursorPoint);
+          TrackFromToolVertex();
         else if (!hasBase)
-          ResolveTracking(CursorPoint);
+          ResolveTracking(false, CursorPoint, false, UcsXAxisAngle() * 180.0 / std::numbers::pi);
         else
-          TrackFromBasePoint(base, CursorPoint);
+          TrackFromCommandBase(base);
         if (nearest) ArbitrateNearestSnap();
       }
       if (IsDynamicInputLocked(locked, holdsValue)) {

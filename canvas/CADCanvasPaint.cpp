@@ -127,7 +127,8 @@ void TCADCanvas::PaintOverlays(TCanvasPaintDevice& Device) {
       (std::abs(LastMousePos.X - MouseDownPos.X) > 4 || std::abs(LastMousePos.Y - MouseDownPos.Y) > 4))
     DrawDistanceAngleReadout();
   if (MouseInside && OsnapEnabled && (State == cstDrawing || WaitingForPoint || GripDragging)) PaintSnapLabel();
-  // Tracking, dynamic input, grip dimension labels, the north arrow and the
+  if (MouseInside && IsPointInputActive()) PaintTracking();
+  // Dynamic input, grip dimension labels, the north arrow and the
   // elevation legends follow here as the canvas gains them.
   if (OnGLOverlay) OnGLOverlay(this);
   // Then the view animation, the UCS icon and the view cube.

@@ -456,7 +456,7 @@ TPickVerdict TCADCanvas::GetPickVerdict(TDrawObject* Entity, TPickProbe& Probe, 
 
     // A filled entity is drawn as a closed area: its closing edge is
     // linework and a click in the fill lies inside its outline.
-    const bool filled = Entity->FillVisible && t.size() >= 3;
+    const bool filled = Entity->Extra().FillVisible && t.size() >= 3;
     if (filled && !(t.back().X == t.front().X && t.back().Y == t.front().Y))
       if (Probe.VisitSegment(t.back(), t.front())) return finish(pvLinework);
 

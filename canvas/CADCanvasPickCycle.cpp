@@ -318,9 +318,15 @@ TDrawObject* TCADCanvas::OpenSelectionCycleList(const TPoint& ScreenPt, const TD
   TDraftingSettings s;
   DrawingVars->GetDraftingSettings(s);
   const TPoint at = Host->ClientToScreen(ScreenPt);
-  return Host->ShowSelectionCyclePopup(
+  // The list runs a nested event loop: the window must not free this
+  // drawing meanwhile (InModalWait), and an entity erased meanwhile is no
+  // answer.
+  ++ModalWaitDepth;
+  velmo::TScopeExit leave([this] { --ModalWaitDepth; });
+  TDrawObject* chosen = Host->ShowSelectionCyclePopup(
       at, Candidates, [this](TDrawObject* E) { HighlightCycleCandidate(E); }, s.selCycleStatic,
       static_cast<int>(s.selCycleQuadrant), s.selCycleDistance, s.selCycleTitleBar);
+  return chosen != nullptr && EntityList.IndexOf(chosen) >= 0 ? chosen : nullptr;
 }
 
 // ===========================================================================

@@ -82,6 +82,10 @@ void TCADCanvas::StartRubberBand(TDrawTool Kind, TRubberBandCallback Callback) {
 
 void TCADCanvas::StopRubberBand() {
   const bool wasActive = RubberBandActive();
+  // The deferred perpendicular and tangent state belongs to the preview's
+  // command: it ends with it.
+  DeferredSnapsEnabled = false;
+  ClearTracking();
   RubberBandKind = dtNone;
   RubberBandUsesToolBase = false;
   RubberBandCallback = nullptr;

@@ -197,9 +197,8 @@ void TCADCanvas::PaintRulers() {
 void TCADCanvas::PaintSnapLabel() {
   TCanvasPaintDevice* device = FPaintDevice;
   if (device == nullptr || !CurrentSnap.Found) return;
-  TCADRenderContext& rc = device->FrameRC();
-  DrawOsnapMarker(rc, CurrentSnap, SnapColor, 8);
-  rc.Flush();
+  DrawSnapMarker(CurrentSnap, SnapColor, 8);
+  device->FrameRC().Flush();
   std::string name = SnapTypeName(CurrentSnap.Kind);
   if (name.empty()) return;
   if (DeferredPending) name = "Deferred " + name;

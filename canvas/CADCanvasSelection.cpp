@@ -19,8 +19,9 @@ void TCADCanvas::DoSelectionChanged() {
   if (OnSelectionChanged) OnSelectionChanged(this, Selection->Items);
   DebugLogFmt("Selection", "DoSelectionChanged: event fired in %d ms, count=%d",
               static_cast<long long>(velmo::CanvasTickMs() - t0), Selection->Count());
-  // The property inspector and the quick-properties panel follow the
-  // selection here once they are attached to the canvas.
+  // The property inspector follows the selection here once it is attached
+  // to the canvas.
+  UpdateQuickProperties();
   DebugLogFmt("Selection", "DoSelectionChanged: inspector updated in %d ms",
               static_cast<long long>(velmo::CanvasTickMs() - t0));
 }

@@ -132,8 +132,7 @@ void TCADCanvas::SetAutoSnapFlag(std::int32_t Mask, bool On) {
   DrawingVars->GetDraftingSettings(s);
   s.autoSnap = On ? (s.autoSnap | Mask) : (s.autoSnap & ~Mask);
   DrawingVars->SetDraftingSettings(s);
-  // Clearing a tracking bit also drops the current tracking hit, once
-  // tracking exists.
+  if (!On) TrackHit = TTrackHit{};
 }
 
 void TCADCanvas::SetOrthoMode(bool Value) {

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "canvas/CADCanvas.h"
+#include "canvas/CanvasBackBuffer.h"
 #include "canvas/SelectionManager.h"
 
 namespace {
@@ -393,9 +394,54 @@ void TCADCanvas::CancelTool() {
 // Capture
 // ===========================================================================
 
+namespace velmo {
+
+std::function<bool(const TCADCanvas& Canvas, TRawImage& Frame)> CanvasBackBufferHook;
+
+TRawImage FitImage(const TRawImage& Frame, int Width, int Height) {
+  TRawImage out;
+  if (Frame.Width <= 0 || Frame.Height <= 0 || Width <= 0 || Height <= 0) return out;
+  const double m = std::min(static_cast<double>(Width) / Frame.Width, static_cast<double>(Height) / Frame.Height);
+  out.Width = std::max(1, static_cast<int>(std::nearbyint(Frame.Width * m)));
+  out.Height = std::max(1, static_cast<int>(std::nearbyint(Frame.Height * m)));
+  out.Stride = out.Width * 4;
+  out.Format = TRawImageFormat::rifRGBA8;
+  out.Bytes.resize(static_cast<std::size_t>(out.Stride) * static_cast<std::size_t>(out.Height));
+  for (int y = 0; y < out.Height; ++y) {
+    // The source rows and columns this pixel covers (at least one).
+    const int y0 = y * Frame.Height / out.Height;
+    const int y1 = std::max(y0 + 1, (y + 1) * Frame.Height / out.Height);
+    for (int x = 0; x < out.Width; ++x) {
+      const int x0 = x * Frame.Width / out.Width;
+      const int x1 = std::max(x0 + 1, (x + 1) * Frame.Width / out.Width);
+      unsigned sum[4] = {0, 0, 0, 0};
+      for (int sy = y0; sy < y1; ++sy)
+        for (int sx = x0; sx < x1; ++sx) {
+          const std::uint8_t* p = Frame.Bytes.data() + static_cast<std::size_t>(sy) * Frame.Stride + sx * 4;
+          for (int c = 0; c < 4; ++c) sum[c] += p[c];
+        }
+      const unsigned n = static_cast<unsigned>((y1 - y0) * (x1 - x0));
+      std::uint8_t* q = out.Bytes.data() + static_cast<std::size_t>(y) * out.Stride + x * 4;
+      for (int c = 0; c < 4; ++c) q[c] = static_cast<std::uint8_t>((sum[c] + n / 2) / n);
+    }
+  }
+  return out;
+}
+
+}  // namespace velmo
+
 TRawImage TCADCanvas::CaptureBitmap(int Width, int Height) {
-  // The last composed frame arrives with the paint pipeline; until a frame
-  // exists the picture is the background colour.
+  // The view's last composed frame, fitted into the size asked for; until
+  // a frame exists the picture is the background colour.
+  if (velmo::CanvasBackBufferHook) {
+    TRawImage frame;
+    if (velmo::CanvasBackBufferHook(*this, frame) && frame.Width > 0 && frame.Height > 0 &&
+        frame.Stride >= frame.Width * 4 &&
+        frame.Bytes.size() >= static_cast<std::size_t>(frame.Stride) * static_cast<std::size_t>(frame.Height)) {
+      TRawImage fitted = velmo::FitImage(frame, Width, Height);
+      if (fitted.Width > 0) return fitted;
+    }
+  }
   TRawImage image;
   image.Width = std::max(Width, 0);
   image.Height = std::max(Height, 0);

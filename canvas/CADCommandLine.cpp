@@ -116,7 +116,6 @@ TCADCommandLine::~TCADCommandLine() { Destroying = true; }
 
 void TCADCommandLine::InitDefaultAliases() {
   Aliases.clear();
-  Aliases.emplace_back("U", "UNDO");
   Aliases.emplace_back("Z", "ZOOM");
   Aliases.emplace_back("CLEAR", "CLEAR");
 }
@@ -353,7 +352,8 @@ void TCADCommandLine::InputKeyDown(std::uint16_t& Key, velmo::TShiftState Shift)
     case velmo::VK_ESCAPE:
       Key = 0;
       SetInputInternal("");
-      AddMessage("*Cancelled*", clCancelledRed);
+      // A running command reports its own cancel ("*Cancel*"): one message.
+      if (!CommandActive) AddMessage("*Cancelled*", clCancelledRed);
       SetPromptText("Command:");
       if (OnCancel) OnCancel(this);
       return;

@@ -114,7 +114,8 @@ class TCADCommandLine {
   std::vector<std::pair<std::string, std::string>> Aliases;
 
   // --- Operations -------------------------------------------------------------------
-  // "U" = "UNDO", "Z" = "ZOOM", "CLEAR" = "CLEAR".
+  // "Z" = "ZOOM", "CLEAR" = "CLEAR". "U" is no alias: it names the command
+  // that undoes one step.
   void InitDefaultAliases();
   // Shows a prompt (every prompt of the command framework comes here).
   void SetPromptText(const std::string& Text);

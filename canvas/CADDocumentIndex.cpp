@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
-#include <typeinfo>
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 
 #include "core/ParallelFor.h"
 #include "core/ScopeExit.h"
@@ -18,6 +18,14 @@
 #include "entities/CADText.h"
 #include "entities/CADXLine.h"
 #include "render/MeshSource.h"
+
+namespace {
+
+// Typed lists up to this length are searched for an entity before it is
+// appended; longer ones are refilled from the source instead.
+constexpr int kSearchedListCount = 64;
+
+}  // namespace
 
 namespace velmo {
 
@@ -434,14 +442,28 @@ bool ContainsFromBack(const TDrawObjectList& List, const TDrawObject* E) {
 
 void TDocumentIndex::AddObject(TDrawObject* Entity, bool KnownNew) {
   if (Entity == nullptr) return;
+  NamesStale = true;
+  ExtentsValid = false;
+  // Stale lists are refilled from Source on the next request anyway.
+  if (TypedStale && !Rebuilding) return;
   std::uint32_t mask = TypedListMask(Entity);
   for (int k = 0; mask != 0; ++k, mask >>= 1) {
     if ((mask & 1u) == 0) continue;
     TDrawObjectList& l = TypedLists[static_cast<std::size_t>(k)];
-    if (Rebuilding || KnownNew || !ContainsFromBack(l, Entity)) l.Add(Entity);
+    if (Rebuilding || KnownNew) {
+      l.Add(Entity);
+    } else if (l.Count() > 0 && l.Items().back() == Entity) {
+      // there already
+    } else if (l.Count() <= kSearchedListCount) {
+      if (!ContainsFromBack(l, Entity)) l.Add(Entity);
+    } else {
+      // A search of a long list for every addition would make a batch of
+      // additions quadratic: the lists are refilled from Source (which
+      // holds the entity) on the next request, in one pass.
+      TypedStale = true;
+      return;
+    }
   }
-  NamesStale = true;
-  ExtentsValid = false;
 }
 
 void TDocumentIndex::RemoveObject(TDrawObject* Entity) {

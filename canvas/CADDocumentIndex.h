@@ -161,8 +161,9 @@ class TDocumentIndex {
   // Appends the entity to every list whose test it passes, unless it is there
   // already (while Rebuilding without that check); names stale, extents
   // invalid. KnownNew: the caller knows the entity is in no list (a new
-  // entity just handed to the drawing), so the check is left out and a
-  // batch of additions stays linear.
+  // entity just handed to the drawing), so no list is searched. Otherwise
+  // Source holds the entity: a long list is marked stale instead of
+  // searched, and refilled from Source on the next request.
   void AddObject(TDrawObject* Entity, bool KnownNew = false);
   // Takes the entity out of every typed list; names stale, extents invalid.
   void RemoveObject(TDrawObject* Entity);

@@ -278,11 +278,318 @@ std::unique_ptr<TCommand> TCompositeCommand::Extract(const TCommand* Cmd) {
   return nullptr;
 }
 
+// ---------------------------------------------------------------------------
+// Runs of add and delete records, in bulk
+// ---------------------------------------------------------------------------
+//
+// A composite that adds or deletes many entities of one list (ERASE of a
+// whole drawing, OOPS, an undo group) would cost time quadratic in the run
+// record by record: each record finds its entity by a search of the list
+// and moves the list's tail to take it out or put it back. A run of such
+// records is done in a few passes instead: the run's entities are marked
+// (TDrawObject::ScratchMark holds the position of their record in the run,
+// and is reset afterwards), one pass over the list finds them, and the list
+// is rebuilt once. The result, including each delete record's Index and the
+// order of the attach and detach calls, is the one the records would give
+// one by one, so a record later run alone behaves the same. A run whose
+// entities are marked already, or whose indices do not fit the list, runs
+// record by record.
+
+namespace {
+
+// Counts over positions 0..N-1 with prefix sums and a search for the k-th
+// counted position, each in O(log N).
+class TPositionCounts {
+ public:
+  explicit TPositionCounts(std::size_t N, int Initial) : tree_(N + 1, 0) {
+    if (Initial == 0) return;
+    // Linear construction of the tree with every count set to Initial.
+    for (std::size_t i = 1; i <= N; ++i) {
+      tree_[i] += Initial;
+      const std::size_t up = i + (i & (~i + 1));
+      if (up <= N) tree_[up] += tree_[i];
+    }
+  }
+  void Add(std::size_t Pos, int Delta) {
+    for (std::size_t i = Pos + 1; i < tree_.size(); i += i & (~i + 1)) tree_[i] += Delta;
+  }
+  // The sum of the counts at positions below Pos.
+  int Below(std::size_t Pos) const {
+    int sum = 0;
+    for (std::size_t i = Pos; i > 0; i -= i & (~i + 1)) sum += tree_[i];
+    return sum;
+  }
+  // The position where the running sum first exceeds K (counts are 0 or 1).
+  std::size_t Find(int K) const {
+    std::size_t pos = 0;
+    std::size_t step = 1;
+    while (step * 2 < tree_.size()) step *= 2;
+    for (; step > 0; step /= 2)
+      if (pos + step < tree_.size() && tree_[pos + step] <= K) {
+        pos += step;
+        K -= tree_[pos];
+      }
+    return pos;
+  }
+
+ private:
+  std::vector<int> tree_;
+};
+
+enum class TRunKind : std::uint8_t { None, Add, Delete };
+
+TRunKind KindOf(TCommand* Cmd, TDrawObjectList*& List) {
+  if (auto* a = dynamic_cast<TAddObjectCommand*>(Cmd)) {
+    List = a->List;
+    return a->Entity != nullptr && a->List != nullptr ? TRunKind::Add : TRunKind::None;
+  }
+  if (auto* d = dynamic_cast<TDeleteObjectCommand*>(Cmd)) {
+    List = d->List;
+    return d->Entity != nullptr && d->List != nullptr ? TRunKind::Delete : TRunKind::None;
+  }
+  List = nullptr;
+  return TRunKind::None;
+}
+
+// The entities of a run, marked with their record's position in the run
+// plus one; false (and nothing left marked) when an entity carries a mark
+// already, other than that of an earlier record of the run naming it too.
+// First[k] tells whether record k is the first of the run to name its
+// entity.
+bool MarkRun(const std::vector<TDrawObject*>& Entities, std::vector<std::uint8_t>& First) {
+  First.assign(Entities.size(), 0);
+  for (std::size_t k = 0; k < Entities.size(); ++k) {
+    TDrawObject* e = Entities[k];
+    const std::int32_t mark = e->ScratchMark;
+    if (mark == 0) {
+      e->ScratchMark = static_cast<std::int32_t>(k + 1);
+      First[k] = 1;
+      continue;
+    }
+    if (mark > 0 && static_cast<std::size_t>(mark) <= k && Entities[static_cast<std::size_t>(mark - 1)] == e) continue;
+    for (std::size_t j = 0; j < k; ++j)
+      if (First[j] != 0) Entities[j]->ScratchMark = 0;
+    return false;
+  }
+  return true;
+}
+
+void UnmarkRun(const std::vector<TDrawObject*>& Entities, const std::vector<std::uint8_t>& First) {
+  for (std::size_t k = 0; k < Entities.size(); ++k)
+    if (First[k] != 0) Entities[k]->ScratchMark = 0;
+}
+
+// Where each marked entity stands in Items (its last place, as the search
+// from the back finds it), -1 for an entity that is not there; indexed by
+// the record's position in the run.
+std::vector<std::int64_t> FindMarked(const std::vector<TDrawObject*>& Items,
+                                     const std::vector<TDrawObject*>& Entities) {
+  std::vector<std::int64_t> at(Entities.size(), -1);
+  for (std::size_t i = 0; i < Items.size(); ++i) {
+    const std::int32_t mark = Items[i]->ScratchMark;
+    if (mark <= 0 || static_cast<std::size_t>(mark) > Entities.size()) continue;
+    if (Entities[static_cast<std::size_t>(mark - 1)] == Items[i])
+      at[static_cast<std::size_t>(mark - 1)] = static_cast<std::int64_t>(i);
+  }
+  return at;
+}
+
+// Takes the present entities of a run out of the list in one pass, in the
+// order Order gives (record positions); Detach is called for each first,
+// Take for each afterwards with the entity's place in the list before the
+// run. Index (when not nullptr) receives each record's place as it would
+// be found record by record; a record whose entity is absent, or named by an
+// earlier record, gets -1.
+template <class TDetach, class TTake>
+bool RemoveRun(TDrawObjectList& List, const std::vector<TDrawObject*>& Entities, const std::vector<std::size_t>& Order,
+               std::vector<std::int32_t>* Index, TDetach Detach, TTake Take) {
+  std::vector<std::uint8_t> first;
+  if (!MarkRun(Entities, first)) return false;
+  std::vector<TDrawObject*>& items = List.Items();
+  const std::vector<std::int64_t> at = FindMarked(items, Entities);
+  UnmarkRun(Entities, first);
+  const std::size_t m = Entities.size();
+  if (Index != nullptr) {
+    // Record k finds its entity where it stands once the entities of the
+    // records before it are gone.
+    Index->assign(m, -1);
+    TPositionCounts gone(items.size(), 0);
+    for (std::size_t k : Order) {
+      if (first[k] == 0 || at[k] < 0) continue;
+      const auto pos = static_cast<std::size_t>(at[k]);
+      (*Index)[k] = static_cast<std::int32_t>(at[k] - gone.Below(pos));
+      gone.Add(pos, 1);
+    }
+  }
+  for (std::size_t k : Order)
+    if (first[k] != 0 && at[k] >= 0) Detach(k);
+  std::vector<std::uint8_t> out(items.size(), 0);
+  for (std::size_t k = 0; k < m; ++k)
+    if (first[k] != 0 && at[k] >= 0) out[static_cast<std::size_t>(at[k])] = 1;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (out[i] == 0) items[kept++] = items[i];
+  items.resize(kept);
+  for (std::size_t k : Order)
+    if (first[k] != 0 && at[k] >= 0) Take(k);
+  return true;
+}
+
+std::vector<std::size_t> Ascending(std::size_t N) {
+  std::vector<std::size_t> order(N);
+  for (std::size_t k = 0; k < N; ++k) order[k] = k;
+  return order;
+}
+
+std::vector<std::size_t> Descending(std::size_t N) {
+  std::vector<std::size_t> order(N);
+  for (std::size_t k = 0; k < N; ++k) order[k] = N - 1 - k;
+  return order;
+}
+
+// Deletes: each present entity detached, taken out and owned by its record.
+bool RunDeletes(const std::vector<TDeleteObjectCommand*>& Run) {
+  TDrawObjectList& list = *Run.front()->List;
+  std::vector<TDrawObject*> entities(Run.size());
+  for (std::size_t k = 0; k < Run.size(); ++k) entities[k] = Run[k]->Entity;
+  std::vector<std::int32_t> index;
+  const bool done = RemoveRun(
+      list, entities, Ascending(Run.size()), &index,
+      [&](std::size_t k) {
+        if (Run[k]->OnDetach) Run[k]->OnDetach(Run[k]->Entity);
+      },
+      [&](std::size_t k) { Run[k]->Owned.reset(Run[k]->Entity); });
+  if (!done) return false;
+  for (std::size_t k = 0; k < Run.size(); ++k) Run[k]->Index = index[k];
+  return true;
+}
+
+// Deletes taken back, newest first: every record that holds its entity puts
+// it back at its Index; the list is rebuilt once.
+bool UndoDeletes(const std::vector<TDeleteObjectCommand*>& Run) {
+  TDrawObjectList& list = *Run.front()->List;
+  std::vector<TDrawObject*>& items = list.Items();
+  const std::size_t m = Run.size();
+  // The list's length when record k puts its entity back: the entities
+  // there now and those of the records after k.
+  std::vector<std::size_t> sizeAt(m);
+  std::size_t back = 0;
+  for (std::size_t k = m; k-- > 0;) {
+    sizeAt[k] = items.size() + back;
+    if (Run[k]->Owned) ++back;
+  }
+  for (std::size_t k = 0; k < m; ++k) {
+    if (!Run[k]->Owned) continue;
+    const std::int32_t at = Run[k]->Index;
+    if (at < 0 || static_cast<std::size_t>(at) > sizeAt[k]) return false;  // appended one by one
+  }
+  // Record k's entity lands at its Index among the places the records
+  // before it leave free: the records are placed oldest first.
+  const std::size_t total = items.size() + back;
+  TPositionCounts free(total, 1);
+  std::vector<TDrawObject*> placed(total, nullptr);
+  for (std::size_t k = 0; k < m; ++k) {
+    if (!Run[k]->Owned) continue;
+    const std::size_t pos = free.Find(Run[k]->Index);
+    placed[pos] = Run[k]->Entity;
+    free.Add(pos, -1);
+  }
+  std::size_t next = 0;
+  for (TDrawObject*& slot : placed)
+    if (slot == nullptr) slot = items[next++];
+  items = std::move(placed);
+  for (std::size_t k = m; k-- > 0;) {
+    if (!Run[k]->Owned) continue;
+    (void)Run[k]->Owned.release();  // the list owns it again
+    if (Run[k]->OnAttach) Run[k]->OnAttach(Run[k]->Entity);
+  }
+  return true;
+}
+
+// Adds: each entity that is not in the list is appended, oldest first; the
+// list owns every one again.
+bool RunAdds(const std::vector<TAddObjectCommand*>& Run) {
+  TDrawObjectList& list = *Run.front()->List;
+  std::vector<TDrawObject*> entities(Run.size());
+  for (std::size_t k = 0; k < Run.size(); ++k) entities[k] = Run[k]->Entity;
+  std::vector<std::uint8_t> first;
+  if (!MarkRun(entities, first)) return false;
+  std::vector<TDrawObject*>& items = list.Items();
+  const std::vector<std::int64_t> at = FindMarked(items, entities);
+  UnmarkRun(entities, first);
+  for (std::size_t k = 0; k < Run.size(); ++k)
+    if (first[k] != 0 && at[k] < 0) items.push_back(Run[k]->Entity);
+  for (TAddObjectCommand* r : Run) {
+    (void)r->Owned.release();
+    if (r->OnAttach) r->OnAttach(r->Entity);
+  }
+  return true;
+}
+
+// Adds taken back, newest first: each present entity detached, taken out
+// and owned by its record.
+bool UndoAdds(const std::vector<TAddObjectCommand*>& Run) {
+  TDrawObjectList& list = *Run.front()->List;
+  std::vector<TDrawObject*> entities(Run.size());
+  for (std::size_t k = 0; k < Run.size(); ++k) entities[k] = Run[k]->Entity;
+  return RemoveRun(
+      list, entities, Descending(Run.size()), nullptr,
+      [&](std::size_t k) {
+        if (Run[k]->OnDetach) Run[k]->OnDetach(Run[k]->Entity);
+      },
+      [&](std::size_t k) { Run[k]->Owned.reset(Run[k]->Entity); });
+}
+
+// Runs Records[From, To) (records of one kind on one list) in Direction, in
+// bulk when it can, else one by one.
+void RunRecords(std::vector<std::unique_ptr<TCommand>>& Records, std::size_t From, std::size_t To, TRunKind Kind,
+                velmo::TUndoDirection Direction) {
+  const bool redo = Direction == velmo::TUndoDirection::Redo;
+  bool done = false;
+  if (To - From >= 2) {
+    if (Kind == TRunKind::Delete) {
+      std::vector<TDeleteObjectCommand*> run;
+      for (std::size_t i = From; i < To; ++i) run.push_back(static_cast<TDeleteObjectCommand*>(Records[i].get()));
+      done = redo ? RunDeletes(run) : UndoDeletes(run);
+    } else if (Kind == TRunKind::Add) {
+      std::vector<TAddObjectCommand*> run;
+      for (std::size_t i = From; i < To; ++i) run.push_back(static_cast<TAddObjectCommand*>(Records[i].get()));
+      done = redo ? RunAdds(run) : UndoAdds(run);
+    }
+  }
+  if (done) return;
+  if (redo)
+    for (std::size_t i = From; i < To; ++i) Records[i]->Run(Direction);
+  else
+    for (std::size_t i = To; i-- > From;) Records[i]->Run(Direction);
+}
+
+}  // namespace
+
 void TCompositeCommand::RunAll(velmo::TUndoDirection Direction) {
+  // The records split into runs: a run is a stretch of add records, or of
+  // delete records, on one list; any other record is a run of its own.
+  // Redo runs the runs first to last, Undo last to first.
+  struct TRun {
+    std::size_t From, To;
+    TRunKind Kind;
+  };
+  std::vector<TRun> runs;
+  for (std::size_t i = 0; i < Records.size();) {
+    TDrawObjectList* list = nullptr;
+    const TRunKind kind = KindOf(Records[i].get(), list);
+    std::size_t j = i + 1;
+    if (kind != TRunKind::None) {
+      TDrawObjectList* next = nullptr;
+      while (j < Records.size() && KindOf(Records[j].get(), next) == kind && next == list) ++j;
+    }
+    runs.push_back({i, j, kind});
+    i = j;
+  }
   if (Direction == velmo::TUndoDirection::Redo) {
-    for (auto& r : Records) r->Run(Direction);
+    for (const TRun& r : runs) RunRecords(Records, r.From, r.To, r.Kind, Direction);
   } else {
-    for (std::size_t i = Records.size(); i-- > 0;) Records[i]->Run(Direction);
+    for (std::size_t i = runs.size(); i-- > 0;) RunRecords(Records, runs[i].From, runs[i].To, runs[i].Kind, Direction);
   }
 }
 
@@ -449,6 +756,7 @@ bool ForgetInPositions(TSetPositionsCommand& R, const TMatch& Match, bool& Remov
 //   entity from their lists and match once they are left with none; a grip
 //   record of the entity matches. Without this, undoing them would touch an
 //   entity that the drawing has freed.
+// - Any other record answers through its own ForgetEntities.
 bool RecordRefersTo(TCommand& Cmd, const TMatch& Match, bool& Removed);
 
 bool ForgetObjectIn(std::vector<std::unique_ptr<TCommand>>& List, const TMatch& Match) {
@@ -485,7 +793,7 @@ bool RecordRefersTo(TCommand& Cmd, const TMatch& Match, bool& Removed) {
   if (auto* t = dynamic_cast<TTransformCommand*>(&Cmd)) return ForgetInEntityList(*t, Match, Removed);
   if (auto* p = dynamic_cast<TSetPositionsCommand*>(&Cmd)) return ForgetInPositions(*p, Match, Removed);
   if (auto* g = dynamic_cast<TGripMoveCommand*>(&Cmd)) return Removed = Matches(Match, g->Entity);
-  return false;
+  return Cmd.ForgetEntities(Match, Removed);
 }
 
 void ForgetInDeque(std::deque<std::unique_ptr<TCommand>>& List, const TMatch& Match) {

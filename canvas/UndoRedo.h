@@ -60,6 +60,16 @@ class TCommand {
       Execute();
   }
 
+  // For records of their own kind that refer to entities: the drawing is
+  // about to free every entity Match accepts. The record takes them out of
+  // what it holds (Removed: something went) and answers True when it is to
+  // be dropped as a whole. Base: refers to no entity.
+  virtual bool ForgetEntities(const std::function<bool(const TDrawObject*)>& Match, bool& Removed) {
+    (void)Match;
+    Removed = false;
+    return false;
+  }
+
   // The description as a value.
   std::string GetDescription() const {
     std::string s;

@@ -7,10 +7,12 @@
 
 #include "commands/draw/DrawCommands.h"
 #include "commands/file/CmdFile.h"
+#include "commands/format/FormatCommands.h"
 #include "commands/framework/CADCommandLineIntegration.h"
 #include "commands/framework/CADCommandRegistry.h"
 #include "commands/modify/CmdEdit.h"
 #include "commands/settings/SettingsCommands.h"
+#include "commands/utility/CmdLayerTools.h"
 #include "commands/view/ViewCommands.h"
 #include "core/DebugLog.h"
 
@@ -69,8 +71,8 @@ std::vector<TFamilyGroup> FamilyGroups() {
       {"Map: %d commands", {}},
       {"Convert: %d commands", {}},
       {"PointCloud: %d commands", {}},
-      {nullptr, {RegisterFileCommands}},
-      {"SuperTools: %d commands", {}},
+      {nullptr, {RegisterFileCommands, RegisterFormatCommands}},
+      {"SuperTools: %d commands", {RegisterSuperToolsCommands}},
   };
 }
 

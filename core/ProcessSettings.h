@@ -58,6 +58,22 @@ struct TModifyDefaults {
   friend bool operator==(const TModifyDefaults&, const TModifyDefaults&) = default;
 };
 
+// What the layer tools remember from one run to the next: LAYISO's setting
+// for the layers it does not isolate, its fade value and viewport choice,
+// and the viewport and block-nesting settings of LAYOFF and LAYFRZ. Shown
+// and stored, they change nothing else yet (fading and viewport freezing
+// join with layouts).
+struct TLayerToolSettings {
+  bool LayIsoLockAndFade = false;  // false: the other layers are turned off
+  std::int32_t LayIsoFadeValue = 50;  // 0..90
+  bool LayIsoVpFreeze = true;
+  std::int32_t LayOffViewport = 0;  // 0 "Vpfreeze", 1 "Off"
+  std::int32_t LayOffNesting = 0;   // 0 "Block", 1 "Entity", 2 "None"
+  std::int32_t LayFrzViewport = 0;  // 0 "Vpfreeze", 1 "Freeze"
+  std::int32_t LayFrzNesting = 0;   // 0 "Block", 1 "Entity", 2 "None"
+  friend bool operator==(const TLayerToolSettings&, const TLayerToolSettings&) = default;
+};
+
 // Counters that only ever go up. Code that stores a value and compares it
 // later learns whether anything of the kind happened in between; a counter
 // that went back could make a stale cache look current, so resetting the
@@ -150,6 +166,7 @@ struct TProcessSettings {
   // The defaults their prompts offer in angle brackets: they last for the
   // program run, are shared by every drawing and are never saved.
   TModifyDefaults ModifyDefaults;
+  TLayerToolSettings LayerTools;
 
   // --- Generation counters -----------------------------------------------------------
   TGenerationCounters Generations;

@@ -120,7 +120,7 @@ void TCAD3DPolyline::WriteDXF(TDXFWriter& W) {
   W.WriteString(330, GetOwnerHandle());
   W.WriteString(100, "AcDbEntity");
   W.WriteString(8, layer);
-  if (!CustomLinetype.empty()) W.WriteString(6, CustomLinetype);
+  if (!Extra().CustomLinetype.empty()) W.WriteString(6, Extra().CustomLinetype);
   if (LinetypeScale != 1.0) W.WriteReal(48, LinetypeScale);
   WriteDxfColorCodes(&W, Color);
   WriteDXFLineweight(W);

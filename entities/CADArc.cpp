@@ -280,7 +280,7 @@ void TCADArc::WriteDXF(TDXFWriter& W) {
   SweptAngles(g, s, e, sweep);
   velmo::WriteDxfEntityHeader(*this, W, "ARC");
   W.WriteString(100, "AcDbCircle");
-  if (Thickness != 0.0) W.WriteReal(39, Thickness);
+  if (Extra().Thickness != 0.0) W.WriteReal(39, Extra().Thickness);
   W.WriteReal(10, g.OCSCentre.X);
   W.WriteReal(20, g.OCSCentre.Y);
   W.WriteReal(30, g.OCSCentre.Z);

@@ -100,7 +100,7 @@ void TCADArrow::WriteDXF(TDXFWriter& W) {
     W.WriteString(330, GetOwnerHandle());
     W.WriteString(100, "AcDbEntity");
     W.WriteString(8, Layer ? Layer->Name : std::string("0"));
-    if (!CustomLinetype.empty()) W.WriteString(6, CustomLinetype);
+    if (!Extra().CustomLinetype.empty()) W.WriteString(6, Extra().CustomLinetype);
     if (LinetypeScale != 1.0) W.WriteReal(48, LinetypeScale);
     WriteDxfColorCodes(&W, Color);
     WriteDXFLineweight(W);

@@ -129,7 +129,7 @@ void TCADCircle::WriteDXF(TDXFWriter& W) {
   if (Points.empty()) return;
   velmo::WriteDxfEntityHeader(*this, W, "CIRCLE");
   W.WriteString(100, "AcDbCircle");
-  if (Thickness != 0.0) W.WriteReal(39, Thickness);
+  if (Extra().Thickness != 0.0) W.WriteReal(39, Extra().Thickness);
   const TPoint3D c = WCSToOCS(Points[0], Normal);
   W.WriteReal(10, c.X);
   W.WriteReal(20, c.Y);

@@ -322,20 +322,20 @@ bool TCADDrawingVars::SetCurrentLinetypeIfKnown(std::string_view Name) {
 
 void TCADDrawingVars::ApplyCurrentToEntity(TDrawObject* E) {
   if (E == nullptr) return;
-  if (Thickness != 0.0 && E->SupportsThickness()) E->Thickness = Thickness;
+  if (Thickness != 0.0 && E->SupportsThickness()) E->EditExtra().Thickness = Thickness;
   const std::string name = GetCurrentLinetypeName();
   if (SameIgnoringCase(name, "ByLayer")) {
     E->LineType = ltByLayer;
-    E->CustomLinetype.clear();
+    E->SetExtra(&TDrawObject::TExtra::CustomLinetype, std::string());
   } else if (SameIgnoringCase(name, "ByBlock")) {
     E->LineType = ltByLayer;
-    E->CustomLinetype = "BYBLOCK";
+    E->EditExtra().CustomLinetype = "BYBLOCK";
   } else {
     TLineType kind = ltByLayer;
     if (!LinetypeNameToKind(name, kind)) kind = ltSolid;
     E->LineType = kind;
     const TLinetypeEntry* e = FindLinetype(name);
-    E->CustomLinetype = e != nullptr ? e->Name : name;
+    E->EditExtra().CustomLinetype = e != nullptr ? e->Name : name;
   }
 }
 

@@ -84,7 +84,7 @@ std::int32_t DrawingMeasurementOf(const IEntityOwner* Owner) {
 }
 
 bool FillWritesDXFHatch(TDrawObject& Entity) {
-  if (!Entity.FillVisible || Entity.FillPatternName.empty()) return false;
+  if (!Entity.Extra().FillVisible || Entity.Extra().FillPatternName.empty()) return false;
   TPoint3DArray pts;
   Entity.GetTessellation(pts);
   return pts.size() > 2;
@@ -97,13 +97,13 @@ bool FillWritesDXFHatch(TDrawObject& Entity) {
 TCADHatch::TCADHatch(IEntityOwner* AOwner) : TCADHatch(AOwner, velmo::HatchDefaultsOf(AOwner)) {}
 
 TCADHatch::TCADHatch(IEntityOwner* AOwner, const velmo::THatchDefaults& Defaults) : TDrawObject(AOwner) {
-  FillVisible = true;
-  FillPatternName = Defaults.PatternName;
-  FillScale = Defaults.Scale;
-  FillAngle = Defaults.Angle;
-  FillColor = Defaults.Color;
+  EditExtra().FillVisible = true;
+  EditExtra().FillPatternName = Defaults.PatternName;
+  EditExtra().FillScale = Defaults.Scale;
+  EditExtra().FillAngle = Defaults.Angle;
+  EditExtra().FillColor = Defaults.Color;
   Associative = Defaults.Associative;
-  FillBgColor = Defaults.BgColor;
+  EditExtra().FillBgColor = Defaults.BgColor;
   SetFillTransparency(Defaults.Alpha);
 }
 
@@ -141,18 +141,19 @@ void TCADHatch::SetPatternOrigin(const TPoint3D& P) {
 void TCADHatch::StorePatternOrigin(const TPoint3D& P) { PatternOrigin = P; }
 
 bool TCADHatch::ResolvePattern(std::int32_t Measurement) {
-  if (SameTextAscii(FillPatternName, "SOLID") || FillPatternName.empty() || !GradientName.empty()) {
+  if (SameTextAscii(Extra().FillPatternName, "SOLID") || Extra().FillPatternName.empty() || !GradientName.empty()) {
     SetPatternDef(nullptr);
     return true;
   }
   const THatchPatternDef* found = nullptr;
   if (ResourceManager && ResourceManager->HatchRegistry)
-    found = ResourceManager->HatchRegistry->Find(FillPatternName, Measurement);
+    found = ResourceManager->HatchRegistry->Find(Extra().FillPatternName, Measurement);
   if (!found) {
     SetPatternDef(nullptr);
     return false;
   }
-  std::unique_ptr<THatchPatternDef> def = THatchPatternDef::CreateTransformed(found, FillScale, FillAngle);
+  std::unique_ptr<THatchPatternDef> def =
+      THatchPatternDef::CreateTransformed(found, Extra().FillScale, Extra().FillAngle);
   ShiftPatternDef(def.get(), PatternOrigin.X, PatternOrigin.Y);
   SetPatternDef(std::move(def));
   return true;
@@ -161,14 +162,15 @@ bool TCADHatch::ResolvePattern(std::int32_t Measurement) {
 bool TCADHatch::ResolvePatternForDrawing() { return ResolvePattern(GetMeasurement()); }
 
 void TCADHatch::RescalePattern(double OldScale, double OldAngle) {
-  if (FillScale == OldScale && FillAngle == OldAngle) return;
+  if (Extra().FillScale == OldScale && Extra().FillAngle == OldAngle) return;
   std::unique_ptr<THatchPatternDef> detached = std::move(PatternDef);
   if (ResolvePatternForDrawing() || !detached) return;
   // A pattern the registry does not hold: its own definition is rescaled
   // and turned about the pattern origin.
   ShiftPatternDef(detached.get(), -PatternOrigin.X, -PatternOrigin.Y);
-  const double ratio = std::fabs(OldScale) <= GeomEpsilon ? 1.0 : FillScale / OldScale;
-  std::unique_ptr<THatchPatternDef> def = THatchPatternDef::CreateTransformed(detached.get(), ratio, FillAngle - OldAngle);
+  const double ratio = std::fabs(OldScale) <= GeomEpsilon ? 1.0 : Extra().FillScale / OldScale;
+  std::unique_ptr<THatchPatternDef> def =
+      THatchPatternDef::CreateTransformed(detached.get(), ratio, Extra().FillAngle - OldAngle);
   ShiftPatternDef(def.get(), PatternOrigin.X, PatternOrigin.Y);
   SetPatternDef(std::move(def));
 }
@@ -226,9 +228,9 @@ void TCADHatch::Draw(TCADRenderContext& RC, const TViewportParams& View) {
 }
 
 void TCADHatch::SetAnnoSize(double Value) {
-  const double oldScale = FillScale;
-  FillScale = Value;
-  RescalePattern(oldScale, FillAngle);
+  const double oldScale = Extra().FillScale;
+  EditExtra().FillScale = Value;
+  RescalePattern(oldScale, Extra().FillAngle);
   ++ModCount;  // the fill is rebuilt at the next draw
 }
 
@@ -301,8 +303,8 @@ void TCADHatch::TransformExtras(const TMatrix& M) {
     PatternDef = std::move(def);
   }
   PatternOrigin = TransformPoint(M, PatternOrigin);
-  FillScale *= scale;
-  FillAngle = mapAngle(FillAngle);
+  EditExtra().FillScale *= scale;
+  EditExtra().FillAngle = mapAngle(Extra().FillAngle);
   GradientAngle = mapAngle(GradientAngle);
 }
 
@@ -331,7 +333,7 @@ void TCADHatch::TransformPoints(TPointMapProc Map, void* Ctx, double ScaleFactor
     for (TPoint3DArray& loop : Loops)
       for (TPoint3D& p : loop) p = Map(Ctx, p);
   }
-  if (FillVisible && PatternDef) {
+  if (Extra().FillVisible && PatternDef) {
     std::unique_ptr<THatchPatternDef> def =
         THatchPatternDef::CreateTransformed(PatternDef.get(), std::fabs(ScaleFactor), Rotation * kDegPerRad);
     if (Map) {
@@ -357,7 +359,8 @@ void TCADHatch::GetTypeName(std::string& S) const { S = "Hatch"; }
 void TCADHatch::WriteDXF(TDXFWriter& W) {
   if (PointCount() < 3) return;
   const bool bulged = HasBulge(Bulges);
-  std::string name = FillPatternName.empty() || !GradientName.empty() ? std::string("SOLID") : FillPatternName;
+  std::string name =
+      Extra().FillPatternName.empty() || !GradientName.empty() ? std::string("SOLID") : Extra().FillPatternName;
   const bool solid = SameTextAscii(name, "SOLID");
   double seedX = 0.0, seedY = 0.0;
   for (const TPoint3D& p : Points) {
@@ -372,11 +375,11 @@ void TCADHatch::WriteDXF(TDXFWriter& W) {
   W.WriteString(330, GetOwnerHandle());
   W.WriteString(100, "AcDbEntity");
   W.WriteString(8, Layer ? Layer->Name : std::string("0"));
-  if (!CustomLinetype.empty()) W.WriteString(6, CustomLinetype);
+  if (!Extra().CustomLinetype.empty()) W.WriteString(6, Extra().CustomLinetype);
   if (LinetypeScale != 1.0) W.WriteReal(48, LinetypeScale);
-  W.WriteInt(62, ColourIndexOf(FillColor));
-  if (IsPlainColour(FillColor)) W.WriteInt(420, SwapRedBlue(FillColor));
-  if (!FillTranspByLayer && FillAlpha < 255) W.WriteInt(440, 0x2000000 | FillAlpha);
+  W.WriteInt(62, ColourIndexOf(Extra().FillColor));
+  if (IsPlainColour(Extra().FillColor)) W.WriteInt(420, SwapRedBlue(Extra().FillColor));
+  if (!Extra().FillTranspByLayer && Extra().FillAlpha < 255) W.WriteInt(440, 0x2000000 | Extra().FillAlpha);
   WriteDXFLineweight(W);
   W.WriteString(100, "AcDbHatch");
   // The elevation point: the boundary lies in the plane Z = elevation.
@@ -417,8 +420,8 @@ void TCADHatch::WriteDXF(TDXFWriter& W) {
   }
   W.WriteInt(75, Style);
   W.WriteInt(76, PatternType);
-  W.WriteReal(52, FillAngle);
-  W.WriteReal(41, FillScale);
+  W.WriteReal(52, Extra().FillAngle);
+  W.WriteReal(41, Extra().FillScale);
   W.WriteInt(77, HatchDouble ? 1 : 0);
 
   // The families: the resolved definition as it is, or the registry's
@@ -430,8 +433,8 @@ void TCADHatch::WriteDXF(TDXFWriter& W) {
       def = PatternDef.get();
     } else if (ResourceManager && ResourceManager->HatchRegistry) {
       def = ResourceManager->HatchRegistry->Find(name, GetMeasurement());
-      f = FillScale;
-      extra = FillAngle;
+      f = Extra().FillScale;
+      extra = Extra().FillAngle;
     }
   }
   const std::int32_t families = def ? static_cast<std::int32_t>(def->Lines.size()) : 0;
@@ -452,7 +455,7 @@ void TCADHatch::WriteDXF(TDXFWriter& W) {
       for (double dash : line.Dashes) W.WriteReal(49, dash * f);
     }
   }
-  W.WriteReal(47, FillScale);
+  W.WriteReal(47, Extra().FillScale);
   W.WriteInt(98, 1);
   W.WriteReal(10, seedX);
   W.WriteReal(20, seedY);
@@ -470,7 +473,7 @@ void TCADHatch::WriteDXF(TDXFWriter& W) {
   W.WriteInt(452, GradientSingleColor ? 1 : 0);
   W.WriteReal(462, GradientTint);
   W.WriteInt(453, 2);
-  colourEntry(0, FillColor);
+  colourEntry(0, Extra().FillColor);
   colourEntry(1, GradientColor2);
   W.WriteString(470, GradientName);
 }
@@ -485,21 +488,21 @@ void TCADHatch::WriteXData(TDXFWriter& W) {
 }
 
 void WriteFillAsDXFHatch(TDXFWriter& W, TDrawObject& Entity) {
-  if (!Entity.FillVisible || Entity.FillPatternName.empty()) return;
+  if (!Entity.Extra().FillVisible || Entity.Extra().FillPatternName.empty()) return;
   TPoint3DArray outline;
   Entity.GetTessellation(outline);
   if (outline.size() <= 2) return;
   auto hatch = std::make_unique<TCADHatch>(nullptr);
   hatch->Points = std::move(outline);
   hatch->SetLayer(Entity.Layer);
-  hatch->OwnerHandle = Entity.OwnerHandle;
-  hatch->FillVisible = true;
-  hatch->FillPatternName = Entity.FillPatternName;
-  hatch->FillAngle = Entity.FillAngle;
-  hatch->FillScale = Entity.FillScale;
-  hatch->FillColor = Entity.FillColor;
-  hatch->FillAlpha = Entity.FillAlpha;
-  hatch->FillTranspByLayer = Entity.FillTranspByLayer;
+  hatch->EditExtra().OwnerHandle = Entity.Extra().OwnerHandle;
+  hatch->EditExtra().FillVisible = true;
+  hatch->EditExtra().FillPatternName = Entity.Extra().FillPatternName;
+  hatch->EditExtra().FillAngle = Entity.Extra().FillAngle;
+  hatch->EditExtra().FillScale = Entity.Extra().FillScale;
+  hatch->EditExtra().FillColor = Entity.Extra().FillColor;
+  hatch->EditExtra().FillAlpha = Entity.Extra().FillAlpha;
+  hatch->EditExtra().FillTranspByLayer = Entity.Extra().FillTranspByLayer;
   hatch->UpdateBounds();
   hatch->ResolvePattern(velmo::DrawingMeasurementOf(Entity.Owner));
   // A record of its own: never an empty group 5.
@@ -625,7 +628,7 @@ void TCADHatch::Explode(TDrawObjectArray& Parts) {
     part->Color = Color;
     part->Lineweight = Lineweight;
     part->SetLinetypeScale(LinetypeScale);
-    part->CustomLinetype = CustomLinetype;
+    part->EditExtra().CustomLinetype = Extra().CustomLinetype;
     return part;
   };
   auto outer = makePart(Points);

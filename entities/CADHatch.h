@@ -140,7 +140,7 @@ class TCADHatch : public TDrawObject {
 
   // --- Virtual operations -------------------------------------------------------------------
   void Draw(TCADRenderContext& RC, const TViewportParams& View) override;
-  double GetAnnoSize() override { return FillScale; }
+  double GetAnnoSize() override { return Extra().FillScale; }
   // The pattern scale becomes Value; the resolved pattern follows and the
   // fill is rebuilt at the next draw.
   void SetAnnoSize(double Value) override;

@@ -56,7 +56,7 @@ void TCADLine::GetTypeName(std::string& S) const { S = "Line"; }
 void TCADLine::WriteDXF(TDXFWriter& W) {
   velmo::WriteDxfEntityHeader(*this, W, "LINE");
   W.WriteString(100, "AcDbLine");
-  if (Thickness != 0.0) W.WriteReal(39, Thickness);
+  if (Extra().Thickness != 0.0) W.WriteReal(39, Extra().Thickness);
   // A line read without its vertices writes the origin for the missing ones.
   const TPoint3D a = GetPoint(0);
   const TPoint3D b = GetPoint(1);

@@ -124,7 +124,7 @@ void TCADPoint::WriteDXF(TDXFWriter& W) {
   W.WriteReal(10, p.X);
   W.WriteReal(20, p.Y);
   W.WriteReal(30, p.Z);
-  if (Thickness != 0.0) W.WriteReal(39, Thickness);
+  if (Extra().Thickness != 0.0) W.WriteReal(39, Extra().Thickness);
   const std::int32_t mode = PointStyleToPDMODE(PointStyleInnerSymbol(MarkerStyle));
   W.WriteString(1000, velmo::Format("PDMODE=%d PDSIZE=%.4f", {mode, MarkerSize}));
 }

@@ -63,7 +63,7 @@ void TCADPolyline::WriteLwPolyline(TDXFWriter& W) {
   W.WriteString(100, "AcDbPolyline");
   const double elevation = CurrentElevation();
   if (!Tiny(elevation)) W.WriteReal(38, elevation);
-  if (Thickness != 0.0) W.WriteReal(39, Thickness);
+  if (Extra().Thickness != 0.0) W.WriteReal(39, Extra().Thickness);
   W.WriteInt(90, PointCount());
   W.WriteInt(70, (Closed ? kFlagClosed : 0) | (LinetypeGeneration ? kFlagLinetypeGeneration : 0));
   double common = 0.0;
@@ -94,7 +94,7 @@ void TCADPolyline::WritePolylineHeader(TDXFWriter& W, const std::string& H, cons
   W.WriteString(330, GetOwnerHandle());
   W.WriteString(100, "AcDbEntity");
   W.WriteString(8, LayerName);
-  if (!CustomLinetype.empty()) W.WriteString(6, CustomLinetype);
+  if (!Extra().CustomLinetype.empty()) W.WriteString(6, Extra().CustomLinetype);
   if (LinetypeScale != 1.0) W.WriteReal(48, LinetypeScale);
   WriteDxfColorCodes(&W, Color);
   WriteDXFLineweight(W);
@@ -103,7 +103,7 @@ void TCADPolyline::WritePolylineHeader(TDXFWriter& W, const std::string& H, cons
   W.WriteReal(10, 0.0);
   W.WriteReal(20, 0.0);
   W.WriteReal(30, CurrentElevation());
-  if (Thickness != 0.0) W.WriteReal(39, Thickness);
+  if (Extra().Thickness != 0.0) W.WriteReal(39, Extra().Thickness);
   W.WriteInt(70, Flags | (LinetypeGeneration ? kFlagLinetypeGeneration : 0));
   if (SplineForm) W.WriteInt(75, SplineType == 5 ? 5 : 6);
   if (!IsWorldZNormal(Normal)) {

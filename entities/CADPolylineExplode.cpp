@@ -15,7 +15,7 @@ void TCADPolyline::Explode(TDrawObjectArray& Parts) {
     Part->Color = Color;
     Part->Lineweight = Lineweight;
     Part->SetLinetypeScale(LinetypeScale);
-    Part->CustomLinetype = CustomLinetype;
+    Part->EditExtra().CustomLinetype = Extra().CustomLinetype;
     Parts.push_back(std::move(Part));
   };
   if (SplineFlag) {

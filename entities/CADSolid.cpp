@@ -105,7 +105,7 @@ void TCADSolid::WriteDXF(TDXFWriter& W) {
     W.WriteReal(20 + i, p.Y);
     W.WriteReal(30 + i, p.Z);
   }
-  if (std::fabs(Thickness) > 1e-12) W.WriteReal(39, Thickness);
+  if (std::fabs(Extra().Thickness) > 1e-12) W.WriteReal(39, Extra().Thickness);
 }
 
 void TCADSolid::GetGripPoints(TPoint3DArray& Pts) {

@@ -103,7 +103,7 @@ void velmo::WriteDxfEntityHeader(TDrawObject& Entity, TDXFWriter& W, std::string
   W.WriteString(330, Entity.GetOwnerHandle());
   W.WriteString(100, "AcDbEntity");
   W.WriteString(8, Entity.Layer ? Entity.Layer->Name : std::string("0"));
-  if (!Entity.CustomLinetype.empty()) W.WriteString(6, Entity.CustomLinetype);
+  if (!Entity.Extra().CustomLinetype.empty()) W.WriteString(6, Entity.Extra().CustomLinetype);
   if (Entity.LinetypeScale != 1.0) W.WriteReal(48, Entity.LinetypeScale);
   WriteDxfColorCodes(&W, Entity.Color);
   Entity.WriteDXFLineweight(W);

@@ -57,8 +57,23 @@ constexpr std::size_t kXDataPieceBytes = 250;
 
 TDrawObject::TDrawObject(IEntityOwner* AOwner) : Owner(AOwner) { BoxReset(Bounds); }
 
+TDrawObject::TExtra::TExtra() = default;
+TDrawObject::TExtra::~TExtra() = default;
+
+const TDrawObject::TExtra& TDrawObject::Extra() const {
+  // The defaults every entity without a record reads; never written (its
+  // owning pointers stay empty).
+  static const TExtra kDefaults;
+  return Extra_ ? *Extra_ : kDefaults;
+}
+
+TDrawObject::TExtra& TDrawObject::EditExtra() {
+  if (!Extra_) Extra_ = std::make_unique<TExtra>();
+  return *Extra_;
+}
+
 TDrawObject::~TDrawObject() {
-  PickCache.reset();
+  if (Extra_) Extra_->PickCache.reset();
   // The list that actually holds the entity: a reader may have set Layer
   // without entering the entity in that layer's members.
   if (MemberLayer) MemberLayer->RemoveMember(this);
@@ -107,8 +122,8 @@ void TDrawObject::SetLinetypeScale(double V) {
 }
 
 void TDrawObject::SetFillTransparency(std::uint8_t Alpha) {
-  FillAlpha = Alpha;
-  FillTranspByLayer = false;
+  EditExtra().FillAlpha = Alpha;
+  EditExtra().FillTranspByLayer = false;
 }
 
 void TDrawObject::SetPointDisplay(TPointStyle Style, double Size) {
@@ -116,7 +131,12 @@ void TDrawObject::SetPointDisplay(TPointStyle Style, double Size) {
   PointSize = Size;
 }
 
-std::string TDrawObject::GetOwnerHandle() const { return OwnerHandle.empty() ? std::string("1F") : OwnerHandle; }
+std::string TDrawObject::GetOwnerHandle() const {
+  const std::string& handle = Extra().OwnerHandle;
+  return handle.empty() ? std::string("1F") : handle;
+}
+
+bool TDrawObject::NeedsFullUndoState() { return Extra().FillVisible; }
 
 void TDrawObject::WriteDXFLineweight(TDXFWriter& W) const {
   if (W.VersionIndex == 0 || Lineweight == -1) return;
@@ -131,28 +151,32 @@ void TDrawObject::CopyAttributes(TDrawObject& Target) const {
   Target.LineType = LineType;
   Target.Lineweight = Lineweight;
   Target.LinetypeScale = LinetypeScale;
-  Target.Thickness = Thickness;
   Target.SetLayer(Layer);
-  Target.CustomLinetype = CustomLinetype;
-  Target.Name = Name;
-  Target.Description = Description;
-  Target.Tag = Tag;
-  Target.Provider = Provider;
-  Target.ProviderArgs = ProviderArgs;
-  Target.FillVisible = FillVisible;
-  Target.FillAngle = FillAngle;
-  Target.FillColor = FillColor;
-  Target.FillPatternName = FillPatternName;
-  Target.FillScale = FillScale;
-  Target.FillBgColor = FillBgColor;
-  Target.FillAlpha = FillAlpha;
-  Target.FillTranspByLayer = FillTranspByLayer;
   Target.InExtents = InExtents;
-  Target.OwnerHandle = OwnerHandle;
-  if (&Target != this) Target.XData = XData;
   if (&Target == this) return;
-  Target.AnnoReps.reset();
-  if (HasAnnoReps()) Target.AnnoReps = AnnoReps->Clone();
+  // Neither side uses a rarely used field: the target stays without a record.
+  if (!Extra_ && !Target.Extra_) return;
+  const TExtra& s = Extra();
+  TExtra& t = Target.EditExtra();
+  t.Thickness = s.Thickness;
+  t.CustomLinetype = s.CustomLinetype;
+  t.Name = s.Name;
+  t.Description = s.Description;
+  t.Tag = s.Tag;
+  t.Provider = s.Provider;
+  t.ProviderArgs = s.ProviderArgs;
+  t.FillVisible = s.FillVisible;
+  t.FillAngle = s.FillAngle;
+  t.FillColor = s.FillColor;
+  t.FillPatternName = s.FillPatternName;
+  t.FillScale = s.FillScale;
+  t.FillBgColor = s.FillBgColor;
+  t.FillAlpha = s.FillAlpha;
+  t.FillTranspByLayer = s.FillTranspByLayer;
+  t.OwnerHandle = s.OwnerHandle;
+  t.XData = s.XData;
+  t.AnnoReps.reset();
+  if (HasAnnoReps()) t.AnnoReps = s.AnnoReps->Clone();
 }
 
 // --- XData and hyperlink ------------------------------------------------------------
@@ -209,7 +233,7 @@ void TDrawObject::AddXData(int Code, std::string_view Value) {
   std::string line = velmo::IntToStr(Code);
   line += '|';
   line += Value;
-  XData.push_back(std::move(line));
+  EditExtra().XData.push_back(std::move(line));
 }
 
 bool TDrawObject::GetHyperlink(std::string& URL, std::string& Desc, std::string& SubLocation) const {
@@ -217,14 +241,14 @@ bool TDrawObject::GetHyperlink(std::string& URL, std::string& Desc, std::string&
   Desc.clear();
   SubLocation.clear();
   int first = 0, last = 0;
-  if (!FindXDataApp(XData, "PE_URL", first, last)) return false;
+  if (!FindXDataApp(Extra().XData, "PE_URL", first, last)) return false;
   int depth = 0;
   bool haveUrl = false;
   int innerStrings = 0;
   int code = 0;
   std::string value;
   for (int i = first + 1; i < last; ++i) {
-    if (!ParseXDataLine(XData[static_cast<std::size_t>(i)], code, value)) continue;
+    if (!ParseXDataLine(Extra().XData[static_cast<std::size_t>(i)], code, value)) continue;
     if (code == 1002) {
       if (value == "{")
         ++depth;
@@ -250,8 +274,9 @@ bool TDrawObject::GetHyperlink(std::string& URL, std::string& Desc, std::string&
 
 bool TDrawObject::ClearHyperlink() {
   int first = 0, last = 0;
-  if (!FindXDataApp(XData, "PE_URL", first, last)) return false;
-  for (int i = last - 1; i >= first; --i) XData.erase(XData.begin() + i);
+  if (!FindXDataApp(Extra().XData, "PE_URL", first, last)) return false;
+  std::vector<std::string>& xdata = EditExtra().XData;
+  xdata.erase(xdata.begin() + first, xdata.begin() + last);
   return true;
 }
 
@@ -272,7 +297,7 @@ void TDrawObject::SetHyperlink(std::string_view URL, std::string_view Desc, std:
 void TDrawObject::WriteXData(TDXFWriter& W) {
   int code = 0;
   std::string value;
-  for (const std::string& line : XData)
+  for (const std::string& line : Extra().XData)
     if (ParseXDataLine(line, code, value)) W.WriteString(code, value);
   std::string name;
   GetName(name);
@@ -285,55 +310,69 @@ void TDrawObject::WriteXData(TDXFWriter& W) {
 
 void TDrawObject::AddReference(TDrawObject* Source) {
   if (!Source || Source == this) return;
-  if (!References) References = std::make_unique<std::vector<TDrawObject*>>();
-  if (!Source->Reactors) Source->Reactors = std::make_unique<std::vector<TDrawObject*>>();
-  if (std::find(References->begin(), References->end(), Source) != References->end()) return;
-  References->push_back(Source);
-  Source->Reactors->push_back(this);
+  auto& references = EditExtra().References;
+  auto& reactors = Source->EditExtra().Reactors;
+  if (!references) references = std::make_unique<std::vector<TDrawObject*>>();
+  if (!reactors) reactors = std::make_unique<std::vector<TDrawObject*>>();
+  if (std::find(references->begin(), references->end(), Source) != references->end()) return;
+  references->push_back(Source);
+  reactors->push_back(this);
 }
 
 void TDrawObject::RemoveReference(TDrawObject* Source) {
-  if (!References || !Source) return;
-  auto it = std::find(References->begin(), References->end(), Source);
-  if (it == References->end()) return;
-  References->erase(it);
-  RemoveFromList(Source->Reactors.get(), this);
+  if (!Extra_ || !Extra_->References || !Source) return;
+  std::vector<TDrawObject*>& references = *Extra_->References;
+  auto it = std::find(references.begin(), references.end(), Source);
+  if (it == references.end()) return;
+  references.erase(it);
+  if (Source->Extra_) RemoveFromList(Source->Extra_->Reactors.get(), this);
 }
 
 void TDrawObject::ClearReferences() {
-  if (References) {
-    for (auto i = References->size(); i-- > 0;) RemoveFromList((*References)[i]->Reactors.get(), this);
-    References->clear();
+  if (!Extra_) return;
+  if (std::vector<TDrawObject*>* references = Extra_->References.get()) {
+    for (auto i = references->size(); i-- > 0;)
+      if (TExtra* other = (*references)[i]->Extra_.get()) RemoveFromList(other->Reactors.get(), this);
+    references->clear();
   }
-  if (Reactors) {
-    for (auto i = Reactors->size(); i-- > 0;) RemoveFromList((*Reactors)[i]->References.get(), this);
-    Reactors->clear();
+  if (std::vector<TDrawObject*>* reactors = Extra_->Reactors.get()) {
+    for (auto i = reactors->size(); i-- > 0;)
+      if (TExtra* other = (*reactors)[i]->Extra_.get()) RemoveFromList(other->References.get(), this);
+    reactors->clear();
   }
 }
 
-int TDrawObject::ReferenceCount() const { return References ? static_cast<int>(References->size()) : 0; }
+int TDrawObject::ReferenceCount() const {
+  const auto& references = Extra().References;
+  return references ? static_cast<int>(references->size()) : 0;
+}
 
 TDrawObject* TDrawObject::GetReference(int Index) const {
-  if (!References || Index < 0 || Index >= static_cast<int>(References->size())) return nullptr;
-  return (*References)[static_cast<std::size_t>(Index)];
+  const auto& references = Extra().References;
+  if (!references || Index < 0 || Index >= static_cast<int>(references->size())) return nullptr;
+  return (*references)[static_cast<std::size_t>(Index)];
 }
 
-int TDrawObject::ReferencedByCount() const { return Reactors ? static_cast<int>(Reactors->size()) : 0; }
+int TDrawObject::ReferencedByCount() const {
+  const auto& reactors = Extra().Reactors;
+  return reactors ? static_cast<int>(reactors->size()) : 0;
+}
 
 void TDrawObject::NotifyReactors() {
   ++ChangeStamp;
-  if (!Reactors) return;
+  if (!Extra_ || !Extra_->Reactors) return;
   // Walk by index: a reactor may unlink itself while being told.
-  for (std::size_t i = 0; i < Reactors->size(); ++i) (*Reactors)[i]->OnReferenceChanged(this);
+  const std::vector<TDrawObject*>& reactors = *Extra_->Reactors;
+  for (std::size_t i = 0; i < reactors.size(); ++i) reactors[i]->OnReferenceChanged(this);
 }
 
 // --- Virtual operations: base behaviour ----------------------------------------------
 
 void TDrawObject::SetSelected(bool Value) { Selected = Value; }
 
-void TDrawObject::GetName(std::string& S) const { S = Name; }
+void TDrawObject::GetName(std::string& S) const { S = Extra().Name; }
 
-void TDrawObject::SetName(std::string_view S) { Name = std::string(S); }
+void TDrawObject::SetName(std::string_view S) { EditExtra().Name = std::string(S); }
 
 bool TDrawObject::GetExtrusionProfile(TPoint3D& Normal, TPoint3DArray& Pts) {
   Normal = TPoint3D{0.0, 0.0, 1.0};
@@ -359,7 +398,7 @@ bool TDrawObject::DoHitTestInside(const TPoint&) { return false; }
 
 void TDrawObject::Move(const TPoint3D& Delta) {
   for (TPoint3D& p : Points) p = PointAdd(p, Delta);
-  if (HasAnnoReps()) AnnoReps->TransformOthers(MatrixTranslation(Delta), 0.0);
+  if (HasAnnoReps()) Extra().AnnoReps->TransformOthers(MatrixTranslation(Delta), 0.0);
   ++ModCount;
   UpdateBounds();
   NotifyReactors();
@@ -368,7 +407,7 @@ void TDrawObject::Move(const TPoint3D& Delta) {
 void TDrawObject::Rotate(const TPoint3D& Base, double Angle) {
   const TMatrix m = RotationAbout(Base, Angle);
   for (TPoint3D& p : Points) p = TransformPoint(m, p);
-  if (HasAnnoReps()) AnnoReps->TransformOthers(m, Angle * 180.0 / std::numbers::pi);
+  if (HasAnnoReps()) Extra().AnnoReps->TransformOthers(m, Angle * 180.0 / std::numbers::pi);
   UpdateBounds();
   NotifyReactors();
 }
@@ -377,8 +416,8 @@ void TDrawObject::Scale(const TPoint3D& Base, double Factor) {
   const TMatrix m = ScalingAbout(Base, Factor);
   for (TPoint3D& p : Points) p = TransformPoint(m, p);
   if (HasAnnoReps()) {
-    AnnoReps->TransformOthers(m, 0.0);
-    AnnoReps->SizeRatio *= Factor;
+    Extra().AnnoReps->TransformOthers(m, 0.0);
+    Extra().AnnoReps->SizeRatio *= Factor;
   }
   UpdateBounds();
   NotifyReactors();
@@ -386,7 +425,7 @@ void TDrawObject::Scale(const TPoint3D& Base, double Factor) {
 
 void TDrawObject::Transform(const TMatrix& M) {
   for (TPoint3D& p : Points) p = TransformPoint(M, p);
-  if (HasAnnoReps()) AnnoReps->TransformOthers(M, std::atan2(M.M[1][0], M.M[0][0]) * 180.0 / std::numbers::pi);
+  if (HasAnnoReps()) Extra().AnnoReps->TransformOthers(M, std::atan2(M.M[1][0], M.M[0][0]) * 180.0 / std::numbers::pi);
   UpdateBounds();
   NotifyReactors();
 }
@@ -427,9 +466,9 @@ void TDrawObject::UpdateBounds() {
 }
 
 void TDrawObject::TransformPoints(TPointMapProc Map, void* Ctx, double ScaleFactor, double Rotation) {
-  if (FillVisible) {
-    FillScale *= ScaleFactor;
-    FillAngle += Rotation * 180.0 / std::numbers::pi;
+  if (Extra().FillVisible) {
+    EditExtra().FillScale *= ScaleFactor;
+    EditExtra().FillAngle += Rotation * 180.0 / std::numbers::pi;
   }
   if (Map)
     for (TPoint3D& p : Points) p = Map(Ctx, p);
@@ -441,10 +480,16 @@ void TDrawObject::TransformPoints(TPointMapProc Map, void* Ctx, double ScaleFact
 void TDrawObject::OnReferenceChanged(TDrawObject*) {}
 
 void TDrawObject::SetObjectMatrix(const TMatrix& M) {
-  if (M == IdentityMatrix)
-    ObjectMatrix_.reset();
-  else if (ObjectMatrix_)
-    *ObjectMatrix_ = M;
-  else
-    ObjectMatrix_ = std::make_unique<TMatrix>(M);
+  if (M == IdentityMatrix) {
+    if (Extra_) Extra_->ObjectMatrix.reset();
+  } else if (std::unique_ptr<TMatrix>& matrix = EditExtra().ObjectMatrix) {
+    *matrix = M;
+  } else {
+    matrix = std::make_unique<TMatrix>(M);
+  }
+}
+
+const TMatrix& TDrawObject::ObjectMatrix() const {
+  const std::unique_ptr<TMatrix>& matrix = Extra().ObjectMatrix;
+  return matrix ? *matrix : IdentityMatrix;
 }

@@ -61,7 +61,9 @@ class IEntityDrawing {
   ~IEntityDrawing() = default;
 };
 
-class IEntitySelection {
+// The interfaces form one chain, so that an entity carries one virtual table
+// pointer for all three.
+class IEntitySelection : public IEntityDrawing {
  public:
   virtual bool IsSelected() const = 0;
   virtual void SetSelected(bool Value) = 0;
@@ -73,7 +75,7 @@ class IEntitySelection {
   ~IEntitySelection() = default;
 };
 
-class IEntityTransform {
+class IEntityTransform : public IEntitySelection {
  public:
   virtual void Move(const TPoint3D& Delta) = 0;
   virtual void Rotate(const TPoint3D& Base, double Angle) = 0;
@@ -84,7 +86,7 @@ class IEntityTransform {
   ~IEntityTransform() = default;
 };
 
-class TDrawObject : public IEntityDrawing, public IEntitySelection, public IEntityTransform {
+class TDrawObject : public IEntityTransform {
  public:
   // The virtual constructor: the defaults of every entity.
   explicit TDrawObject(IEntityOwner* AOwner);
@@ -99,6 +101,8 @@ class TDrawObject : public IEntityDrawing, public IEntitySelection, public IEnti
   // two cache lines of each entity instead of one line per field scattered
   // over the whole object; the selection flags sit next to the virtual table
   // pointers that SetSelected reads. The others follow in their usual order.
+  // What most entities never use lives in the record of rarely used fields
+  // (TExtra, below), so that a plain line costs little memory.
   bool Selected = false;
   bool Hidden = false;                   // hidden by object isolation
   bool AnnoHidden = false;
@@ -112,39 +116,38 @@ class TDrawObject : public IEntityDrawing, public IEntitySelection, public IEnti
   // holds this entity (nullptr when none) and the position there
   // (MemberIndex, above).
   TLayer* MemberLayer = nullptr;
-  std::int64_t ScratchMark = 0;          // bulk operations mark entities here, then reset it
+  std::int32_t ScratchMark = 0;          // bulk operations mark entities here, then reset it
+  TLineType LineType = ltByLayer;
   IEntityOwner* Owner = nullptr;         // the drawing (not owned)
   std::string Handle;                    // hexadecimal, unique in the drawing
-  TLineType LineType = ltByLayer;
-  double LinetypeScale = 1.0;            // kept within [0.0001, 1e9]
-  double Thickness = 0.0;
   std::int32_t Lineweight = -1;          // 1/100 mm; -1 ByLayer, -2 ByBlock, -3 Default
-  TDrawObject* ParentInsert = nullptr;   // the block reference drawing this entity
-  std::string Name;
-  std::string Description;
-  std::intptr_t Tag = 0;
-  std::unique_ptr<TDrawPickCache> PickCache;
-  std::string Provider;
-  std::string ProviderArgs;
-  std::string CustomLinetype;            // overrides LineType when set
-  std::string OwnerHandle;               // DXF group 330 recorded on import
-  std::vector<std::string> XData;        // "%d|%s" lines
-  std::unique_ptr<std::vector<TDrawObject*>> References;  // entities this one depends on
-  std::unique_ptr<std::vector<TDrawObject*>> Reactors;    // entities depending on this one
-  std::int32_t ChangeStamp = 0;
-  std::unique_ptr<TAnnoReps> AnnoReps;
   std::int32_t ModCount = 0;
+  double LinetypeScale = 1.0;            // kept within [0.0001, 1e9]
   TPoint3DArray Points;
+  std::int32_t ChangeStamp = 0;
   TPointStyle PointStyle = psCrossCircle;
   double PointSize = 0.15;
-  bool FillVisible = false;
-  double FillAngle = 0.0;                // degrees
-  std::int32_t FillColor = ColorByLayer;
-  std::string FillPatternName = "SOLID";
-  double FillScale = 1.0;
-  std::int32_t FillBgColor = -1;
-  std::uint8_t FillAlpha = 255;
-  bool FillTranspByLayer = true;
+
+  // The rarely used fields: name, description, tag, provider, custom
+  // linetype, DXF owner handle, XData (with the hyperlink), dependency
+  // links, annotative representations, thickness, the block reference
+  // drawing the entity, the object matrix, the inline fill and the caches.
+  struct TExtra;
+  // The entity's record of rarely used fields, or a shared record of their
+  // defaults when it has none: for reading.
+  const TExtra& Extra() const;
+  // The entity's own record, made on first use: for writing. A reader that
+  // would store a default leaves the record unmade.
+  TExtra& EditExtra();
+  bool HasExtra() const { return Extra_ != nullptr; }
+  // Stores Value in Field of the record; an entity without a record makes
+  // one only when Value differs from the field's default (for readers,
+  // which set every attribute).
+  template <class T, class V>
+  void SetExtra(T TExtra::*Field, V&& Value) {
+    if (!Extra_ && Extra().*Field == Value) return;
+    EditExtra().*Field = std::forward<V>(Value);
+  }
 
   // --- Vertex access ----------------------------------------------------------
   int PointCount() const { return static_cast<int>(Points.size()); }
@@ -167,9 +170,9 @@ class TDrawObject : public IEntityDrawing, public IEntitySelection, public IEnti
   void SetPointDisplay(TPointStyle Style, double Size);
   // A 4x4 matrix carried with the entity (identity by default); the base
   // class never reads it. Stored only when it differs from the identity.
-  const TMatrix& ObjectMatrix() const { return ObjectMatrix_ ? *ObjectMatrix_ : IdentityMatrix; }
+  const TMatrix& ObjectMatrix() const;
   void SetObjectMatrix(const TMatrix& M);
-  // OwnerHandle, or "1F" when it is empty.
+  // The record's OwnerHandle, or "1F" when it is empty.
   std::string GetOwnerHandle() const;
   void WriteDXFLineweight(TDXFWriter& W) const;
   void CopyAttributes(TDrawObject& Target) const;
@@ -317,7 +320,7 @@ class TDrawObject : public IEntityDrawing, public IEntitySelection, public IEnti
   virtual void TransformPoints(TPointMapProc Map, void* Ctx, double ScaleFactor, double Rotation);
   virtual bool CanTransform() const { return true; }
   // An undo record keeps the whole entity, not only its points.
-  virtual bool NeedsFullUndoState() { return FillVisible; }
+  virtual bool NeedsFullUndoState();
   // Rebuilds fields derived from Points after the points were set directly.
   virtual void SyncFromPoints() {}
   virtual void LoadFromStream(TStream& S);
@@ -332,13 +335,44 @@ class TDrawObject : public IEntityDrawing, public IEntitySelection, public IEnti
   }
 
  private:
-  std::unique_ptr<TMatrix> ObjectMatrix_;
+  std::unique_ptr<TExtra> Extra_;
   struct TFillCache;
-  // Computed fill segments with the key they were computed for; created on
-  // the first fill.
-  std::unique_ptr<TFillCache> FillCache;
   friend class TDrawPickCache;
   void DrawFill(TCADRenderContext& RC, const TViewportParams& View);
+};
+
+struct TDrawObject::TExtra {
+  TExtra();
+  ~TExtra();
+  TExtra(const TExtra&) = delete;
+  TExtra& operator=(const TExtra&) = delete;
+
+  double Thickness = 0.0;
+  TDrawObject* ParentInsert = nullptr;   // the block reference drawing this entity
+  std::string Name;
+  std::string Description;
+  std::intptr_t Tag = 0;
+  std::unique_ptr<TDrawPickCache> PickCache;
+  std::string Provider;
+  std::string ProviderArgs;
+  std::string CustomLinetype;            // overrides LineType when set
+  std::string OwnerHandle;               // DXF group 330 recorded on import
+  std::vector<std::string> XData;        // "%d|%s" lines
+  std::unique_ptr<std::vector<TDrawObject*>> References;  // entities this one depends on
+  std::unique_ptr<std::vector<TDrawObject*>> Reactors;    // entities depending on this one
+  std::unique_ptr<TAnnoReps> AnnoReps;
+  std::unique_ptr<TMatrix> ObjectMatrix; // set only when it differs from the identity
+  bool FillVisible = false;
+  double FillAngle = 0.0;                // degrees
+  std::int32_t FillColor = ColorByLayer;
+  std::string FillPatternName = "SOLID";
+  double FillScale = 1.0;
+  std::int32_t FillBgColor = -1;
+  std::uint8_t FillAlpha = 255;
+  bool FillTranspByLayer = true;
+  // Computed fill segments with the key they were computed for; made on
+  // the first fill.
+  std::unique_ptr<TFillCache> FillCache;
 };
 
 // The entity class registry: readers create entities by type name. A

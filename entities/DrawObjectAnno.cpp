@@ -16,67 +16,68 @@ double CurrentFactor(const TAnnoReps& Reps) {
 
 }  // namespace
 
-bool TDrawObject::HasAnnoReps() const { return AnnoReps && AnnoReps->Count() > 0; }
+bool TDrawObject::HasAnnoReps() const { return Extra().AnnoReps && Extra().AnnoReps->Count() > 0; }
 
 void TDrawObject::MakeAnnotative(std::string_view ScaleName, double Factor) {
   if (!(Factor > 0.0)) Factor = 1.0;
-  AnnoReps = std::make_unique<TAnnoReps>();
+  EditExtra().AnnoReps = std::make_unique<TAnnoReps>();
   TAnnoRep rep{};
   SaveAnnoState(rep);
-  const int index = AnnoReps->AddRep(ScaleName, rep, Factor);
-  TAnnoRep added = AnnoReps->GetRep(index);
+  const int index = Extra().AnnoReps->AddRep(ScaleName, rep, Factor);
+  TAnnoRep added = Extra().AnnoReps->GetRep(index);
   added.Primary = true;
-  AnnoReps->SetRep(index, added);
-  AnnoReps->SetCurrent(index);
-  AnnoReps->SizeRatio = GetAnnoSize() / Factor;
+  Extra().AnnoReps->SetRep(index, added);
+  Extra().AnnoReps->SetCurrent(index);
+  Extra().AnnoReps->SizeRatio = GetAnnoSize() / Factor;
 }
 
 void TDrawObject::StoreCurrentAnnoRep() {
   if (!HasAnnoReps()) return;
-  const int cur = AnnoReps->Current;
-  TAnnoRep rep = AnnoReps->GetRep(cur);
+  const int cur = Extra().AnnoReps->Current;
+  TAnnoRep rep = Extra().AnnoReps->GetRep(cur);
   SaveAnnoState(rep);
-  AnnoReps->SetRep(cur, rep);
+  Extra().AnnoReps->SetRep(cur, rep);
   const double size = GetAnnoSize();
-  if (size > 0.0 && rep.ScaleFactor > 0.0) AnnoReps->SizeRatio = size / rep.ScaleFactor;
+  if (size > 0.0 && rep.ScaleFactor > 0.0) Extra().AnnoReps->SizeRatio = size / rep.ScaleFactor;
 }
 
 void TDrawObject::ApplyCurrentAnnoRep() {
   if (!HasAnnoReps()) return;
-  const TAnnoRep rep = AnnoReps->GetRep(AnnoReps->Current);
+  const TAnnoRep rep = Extra().AnnoReps->GetRep(Extra().AnnoReps->Current);
   RestoreAnnoState(rep);
-  if (AnnoReps->SizeRatio > 0.0 && rep.ScaleFactor > 0.0) SetAnnoSize(AnnoReps->SizeRatio * rep.ScaleFactor);
+  if (Extra().AnnoReps->SizeRatio > 0.0 && rep.ScaleFactor > 0.0)
+    SetAnnoSize(Extra().AnnoReps->SizeRatio * rep.ScaleFactor);
   UpdateBounds();
 }
 
 void TDrawObject::SetAnnoRepIndex(int Index) {
-  if (!HasAnnoReps() || Index < 0 || Index >= AnnoReps->Count()) return;
+  if (!HasAnnoReps() || Index < 0 || Index >= Extra().AnnoReps->Count()) return;
   StoreCurrentAnnoRep();
-  AnnoReps->SetCurrent(Index);
+  Extra().AnnoReps->SetCurrent(Index);
   ApplyCurrentAnnoRep();
 }
 
 int TDrawObject::AddAnnoScale(std::string_view Name, double Factor) {
   if (!HasAnnoReps()) return -1;
   StoreCurrentAnnoRep();
-  return AnnoReps->AddRep(Name, AnnoReps->GetRep(AnnoReps->Current), Factor);
+  return Extra().AnnoReps->AddRep(Name, Extra().AnnoReps->GetRep(Extra().AnnoReps->Current), Factor);
 }
 
 bool TDrawObject::RemoveAnnoScale(std::string_view Name) {
   if (!HasAnnoReps()) return false;
   StoreCurrentAnnoRep();
-  const bool wasCurrent = AnnoReps->IndexOf(Name) == AnnoReps->Current;
-  if (!AnnoReps->RemoveScale(Name)) return false;
+  const bool wasCurrent = Extra().AnnoReps->IndexOf(Name) == Extra().AnnoReps->Current;
+  if (!Extra().AnnoReps->RemoveScale(Name)) return false;
   if (wasCurrent) ApplyCurrentAnnoRep();
   return true;
 }
 
 void TDrawObject::SetAnnoReps(std::unique_ptr<TAnnoReps> Reps) {
-  if (Reps && Reps.get() == AnnoReps.get()) {
+  if (Reps && Reps.get() == Extra().AnnoReps.get()) {
     (void)Reps.release();  // the same list: it stays owned once, by the entity
     return;
   }
-  AnnoReps = std::move(Reps);
+  EditExtra().AnnoReps = std::move(Reps);
   AnnoHidden = false;
 }
 
@@ -84,44 +85,44 @@ void TDrawObject::AttachAnnoReps(std::unique_ptr<TAnnoReps> Reps) {
   SetAnnoReps(std::move(Reps));
   if (!HasAnnoReps()) return;
   const double size = GetAnnoSize();
-  const double factor = CurrentFactor(*AnnoReps);
-  if (size > 0.0 && factor > 0.0) AnnoReps->SizeRatio = size / factor;
+  const double factor = CurrentFactor(*Extra().AnnoReps);
+  if (size > 0.0 && factor > 0.0) Extra().AnnoReps->SizeRatio = size / factor;
 }
 
 void TDrawObject::ClearAnnoReps() {
-  AnnoReps.reset();
+  if (Extra_) Extra_->AnnoReps.reset();
   AnnoHidden = false;
 }
 
 bool TDrawObject::ApplyViewAnnoScale(double& OldFactor) {
   OldFactor = 0.0;
   if (!HasAnnoReps()) return false;
-  const double factor = CurrentFactor(*AnnoReps);
+  const double factor = CurrentFactor(*Extra().AnnoReps);
   if (factor <= 0.0) return false;
   if (std::fabs(factor - 1.0) <= 1e-9 * std::fmax(std::fabs(factor), 1.0)) return false;
   StoreCurrentAnnoRep();
   OldFactor = factor;
-  TAnnoRep rep = AnnoReps->GetRep(AnnoReps->Current);
+  TAnnoRep rep = Extra().AnnoReps->GetRep(Extra().AnnoReps->Current);
   rep.ScaleFactor = 1.0;
-  AnnoReps->SetRep(AnnoReps->Current, rep);
+  Extra().AnnoReps->SetRep(Extra().AnnoReps->Current, rep);
   ApplyCurrentAnnoRep();
   return true;
 }
 
 void TDrawObject::RestoreViewAnnoScale(double OldFactor) {
   if (!HasAnnoReps() || !(OldFactor > 0.0)) return;
-  TAnnoRep rep = AnnoReps->GetRep(AnnoReps->Current);
+  TAnnoRep rep = Extra().AnnoReps->GetRep(Extra().AnnoReps->Current);
   rep.ScaleFactor = OldFactor;
-  AnnoReps->SetRep(AnnoReps->Current, rep);
+  Extra().AnnoReps->SetRep(Extra().AnnoReps->Current, rep);
   ApplyCurrentAnnoRep();
 }
 
 void TDrawObject::DrawAtAnnoRep(int RepIndex, TCADRenderContext& RC, const TViewportParams& View) {
-  if (!HasAnnoReps() || RepIndex == AnnoReps->Current) {
+  if (!HasAnnoReps() || RepIndex == Extra().AnnoReps->Current) {
     DrawStyled(RC, View);
     return;
   }
-  const int previous = AnnoReps->Current;
+  const int previous = Extra().AnnoReps->Current;
   SetAnnoRepIndex(RepIndex);
   try {
     DrawStyled(RC, View);

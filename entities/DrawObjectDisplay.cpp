@@ -44,8 +44,8 @@ bool SameTextAscii(std::string_view A, std::string_view B) {
 
 // The effective linetype name without copying it.
 const std::string& EffectiveLinetypeNameRef(const TDrawObject& E) {
-  if (E.CustomLinetype.empty() && E.LineType == ltByLayer && E.Layer) return E.Layer->CustomLinetype;
-  return E.CustomLinetype;
+  if (E.Extra().CustomLinetype.empty() && E.LineType == ltByLayer && E.Layer) return E.Layer->CustomLinetype;
+  return E.Extra().CustomLinetype;
 }
 
 }  // namespace
@@ -80,14 +80,14 @@ std::int32_t TDrawObject::GetEffectiveColor(const velmo::TFrameParams& Frame) co
 }
 
 std::int32_t TDrawObject::GetEffectiveFillColor(const velmo::TFrameParams& Frame) const {
-  std::int32_t c = FillColor;
+  std::int32_t c = Extra().FillColor;
   if (c == ColorByLayer) c = Layer ? Layer->Color : kWhite;
   return FadeColor(c, Frame);
 }
 
 std::uint8_t TDrawObject::GetFillAlpha() const {
-  if (FillTranspByLayer) return Layer ? TransparencyToAlpha(Layer->Transparency) : 255;
-  return FillAlpha;
+  if (Extra().FillTranspByLayer) return Layer ? TransparencyToAlpha(Layer->Transparency) : 255;
+  return Extra().FillAlpha;
 }
 
 // --- Linetypes ---------------------------------------------------------------------------
@@ -123,8 +123,8 @@ std::int32_t TDrawObject::GetEffectiveLineweight() const {
   std::int32_t lw = Lineweight;
   for (int depth = 0;; ++depth) {
     if (lw == -1 && e->Layer) lw = e->Layer->Lineweight;
-    if (lw != -2 || !e->ParentInsert || depth >= kMaxParentDepth) break;
-    e = e->ParentInsert;
+    if (lw != -2 || !e->Extra().ParentInsert || depth >= kMaxParentDepth) break;
+    e = e->Extra().ParentInsert;
     lw = e->Lineweight;
   }
   return lw < 0 ? velmo::ProcessSettings().DefaultLineweight : lw;
@@ -151,15 +151,15 @@ const THatchPatternDef* TDrawObject::GetFillPattern(int MeasurementSystem, doubl
   Scale = 1.0;
   Angle = 0.0;
   if (const THatchPatternDef* own = GetPatternDef()) return own;
-  if (SameTextAscii(FillPatternName, "SOLID")) return SolidFillPattern();
-  Scale = FillScale;
-  Angle = FillAngle;
+  if (SameTextAscii(Extra().FillPatternName, "SOLID")) return SolidFillPattern();
+  Scale = Extra().FillScale;
+  Angle = Extra().FillAngle;
   if (!ResourceManager || !ResourceManager->HatchRegistry) return nullptr;
-  return ResourceManager->HatchRegistry->Find(FillPatternName, MeasurementSystem);
+  return ResourceManager->HatchRegistry->Find(Extra().FillPatternName, MeasurementSystem);
 }
 
 void TDrawObject::DrawFill(TCADRenderContext& RC, const TViewportParams& View) {
-  if (!FillVisible || FillPatternName.empty()) return;
+  if (!Extra().FillVisible || Extra().FillPatternName.empty()) return;
   const double px = RC.PixelScale;
   if (px > 0.0 && !((Bounds.MaxX - Bounds.MinX) * px >= kFillMinPixels ||
                     (Bounds.MaxY - Bounds.MinY) * px >= kFillMinPixels))
@@ -169,7 +169,7 @@ void TDrawObject::DrawFill(TCADRenderContext& RC, const TViewportParams& View) {
     const THatchPatternDef* pattern = GetFillPattern(View.Measurement, scale, angle);
     if (!pattern) return;
     const std::int32_t islandMode = GetIslandMode();
-    std::string key = FillPatternName;
+    std::string key = Extra().FillPatternName;
     // A rescan of the support files may change the definition behind a name.
     if (ResourceManager) key += "|" + std::to_string(ResourceManager->Generation);
     if (px > 0.0 && !pattern->Lines.empty()) {
@@ -183,8 +183,8 @@ void TDrawObject::DrawFill(TCADRenderContext& RC, const TViewportParams& View) {
         key += "|solid";
       }
     }
-    if (!FillCache) FillCache = std::make_unique<TFillCache>();
-    TFillCache& cache = *FillCache;
+    if (!Extra().FillCache) EditExtra().FillCache = std::make_unique<TFillCache>();
+    TFillCache& cache = *Extra().FillCache;
     const bool hit = cache.FillCacheValid && cache.FillCacheModCount == ModCount && cache.FillCacheScale == scale && cache.FillCacheAngle == angle &&
                      cache.FillCacheKey == key && cache.FillCacheIslandMode == islandMode && !cache.FillCacheSegments.empty();
     if (!hit) {
@@ -220,16 +220,16 @@ void TDrawObject::DrawFill(TCADRenderContext& RC, const TViewportParams& View) {
   } catch (...) {
     // A fill that cannot be computed or drawn is left out; the outline
     // still draws.
-    if (FillCache) FillCache->FillCacheValid = false;
+    if (Extra().FillCache) Extra().FillCache->FillCacheValid = false;
   }
 }
 
 bool TDrawObject::GetFillCacheState(std::string& Key, int& SegmentCount) const {
   Key.clear();
   SegmentCount = 0;
-  if (!FillCache || !FillCache->FillCacheValid) return false;
-  Key = FillCache->FillCacheKey;
-  SegmentCount = static_cast<int>(FillCache->FillCacheSegments.size());
+  if (!Extra().FillCache || !Extra().FillCache->FillCacheValid) return false;
+  Key = Extra().FillCache->FillCacheKey;
+  SegmentCount = static_cast<int>(Extra().FillCache->FillCacheSegments.size());
   return true;
 }
 
@@ -253,7 +253,7 @@ void TDrawObject::Paint(TCADRenderContext& RC, const TViewportParams& View) {
     return;
   }
   if (HasAnnoReps() && !View.AnnoScaleName.empty()) {
-    const int index = AnnoReps->IndexForView(View.AnnoScaleName, View.AnnoAllVisible);
+    const int index = Extra().AnnoReps->IndexForView(View.AnnoScaleName, View.AnnoAllVisible);
     AnnoHidden = index < 0;
     if (!AnnoHidden) DrawAtAnnoRep(index, RC, View);
     return;
@@ -268,7 +268,7 @@ void TDrawObject::DrawStyled(TCADRenderContext& RC, const TViewportParams& View)
     pen->Color = GetEffectiveColor(RC.Frame);
     pen->Width = GetPenWidthPixels(RC);
   }
-  if (FillVisible) {
+  if (Extra().FillVisible) {
     // The fill draws in its own colour; the outline keeps the entity's pen.
     const TPen saved = pen ? *pen : TPen{};
     DrawFill(RC, View);
@@ -286,7 +286,7 @@ void TDrawObject::DrawStyled(TCADRenderContext& RC, const TViewportParams& View)
   } else {
     Draw(RC, View);
   }
-  if (Thickness != 0.0 && View.Is3D) DrawThickness(RC, View);
+  if (Extra().Thickness != 0.0 && View.Is3D) DrawThickness(RC, View);
   if (Selected) DrawGrips(RC);
 }
 
@@ -300,7 +300,7 @@ void TDrawObject::DrawThickness(TCADRenderContext& RC, const TViewportParams& Vi
   TPoint3D normal;
   TPoint3DArray profile;
   if (!GetExtrusionProfile(normal, profile)) return;
-  const TPoint3D v = VectorScale(normal, Thickness);
+  const TPoint3D v = VectorScale(normal, Extra().Thickness);
   TViewportParams shifted = View;
   shifted.Camera.Target = PointSub(shifted.Camera.Target, v);
   shifted.Camera.Position = PointSub(shifted.Camera.Position, v);
@@ -329,28 +329,28 @@ bool TDrawObject::HitTestInside(const TPoint& ScreenPt) {
 
 void TDrawObject::BeginPickRecording(TCADRenderContext& RC, const TViewportParams& View) {
   if (RC.Frame.Plotting || View.Is3D) return;
-  if (!PickCache) PickCache = std::make_unique<TDrawPickCache>(this);
-  PickCache->View = View;
-  PickCache->Refresh();
-  PickCache->Overshoot = RC.PickOvershoot;
-  RC.PickRecorder = PickCache.get();
+  if (!Extra().PickCache) EditExtra().PickCache = std::make_unique<TDrawPickCache>(this);
+  Extra().PickCache->View = View;
+  Extra().PickCache->Refresh();
+  Extra().PickCache->Overshoot = RC.PickOvershoot;
+  RC.PickRecorder = Extra().PickCache.get();
 }
 
 void TDrawObject::EndPickRecording(TCADRenderContext& RC) {
   RC.PickRecorder = nullptr;
-  if (PickCache) PickCache->Overshoot = nullptr;
+  if (Extra().PickCache) Extra().PickCache->Overshoot = nullptr;
 }
 
 TDrawPickCache* TDrawObject::GetValidPickCache() const {
-  if (!PickCache || PickCache->Stamp != velmo::ProcessSettings().Generations.DrawStamp) return nullptr;
-  if (PickCache->SegmentCount <= 0 && PickCache->BoxCount <= 0) return nullptr;
-  return PickCache.get();
+  if (!Extra().PickCache || Extra().PickCache->Stamp != velmo::ProcessSettings().Generations.DrawStamp) return nullptr;
+  if (Extra().PickCache->SegmentCount <= 0 && Extra().PickCache->BoxCount <= 0) return nullptr;
+  return Extra().PickCache.get();
 }
 
 void TDrawObject::AddPickQuad(const TPoint3D& P0, const TPoint3D& P1, const TPoint3D& P2, const TPoint3D& P3) {
-  if (!PickCache) PickCache = std::make_unique<TDrawPickCache>(this);
-  PickCache->Refresh();
-  PickCache->AddQuad(P0, P1, P2, P3);
+  if (!Extra().PickCache) EditExtra().PickCache = std::make_unique<TDrawPickCache>(this);
+  Extra().PickCache->Refresh();
+  Extra().PickCache->AddQuad(P0, P1, P2, P3);
 }
 
 void TDrawPickCache::Refresh() {

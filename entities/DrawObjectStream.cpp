@@ -69,22 +69,22 @@ void TDrawObject::SaveToStream(TStream& S) {
   S.WriteInt32(static_cast<std::int32_t>(LineType));
   S.WriteInt32(Lineweight);
   S.WriteDouble(LinetypeScale);
-  S.WriteDouble(Thickness);
-  StreamWriteString(S, CustomLinetype);
+  S.WriteDouble(Extra().Thickness);
+  StreamWriteString(S, Extra().CustomLinetype);
   std::string name;
   GetName(name);
   StreamWriteString(S, name);
-  S.WriteBoolean(FillVisible);
-  S.WriteDouble(FillAngle);
-  S.WriteInt32(FillColor);
-  StreamWriteString(S, FillPatternName);
-  S.WriteDouble(FillScale);
-  S.WriteInt32(FillBgColor);
-  S.WriteByte(FillAlpha);
-  S.WriteBoolean(FillTranspByLayer);
+  S.WriteBoolean(Extra().FillVisible);
+  S.WriteDouble(Extra().FillAngle);
+  S.WriteInt32(Extra().FillColor);
+  StreamWriteString(S, Extra().FillPatternName);
+  S.WriteDouble(Extra().FillScale);
+  S.WriteInt32(Extra().FillBgColor);
+  S.WriteByte(Extra().FillAlpha);
+  S.WriteBoolean(Extra().FillTranspByLayer);
   if (HasAnnoReps()) {
     StoreCurrentAnnoRep();
-    StreamWriteString(S, AnnoReps->ToText());
+    StreamWriteString(S, Extra().AnnoReps->ToText());
   } else {
     StreamWriteString(S, std::string_view());
   }
@@ -97,18 +97,46 @@ void TDrawObject::LoadFromStream(TStream& S) {
     LineType = static_cast<TLineType>(S.ReadInt32());
     Lineweight = S.ReadInt32();
     LinetypeScale = S.ReadDouble();
-    Thickness = S.ReadDouble();
-    CustomLinetype = StreamReadString(S);
-    SetName(StreamReadString(S));
-    FillVisible = S.ReadBoolean();
-    FillAngle = S.ReadDouble();
-    FillColor = S.ReadInt32();
-    FillPatternName = StreamReadString(S);
-    FillScale = S.ReadDouble();
-    FillBgColor = S.ReadInt32();
-    FillAlpha = S.ReadByte();
-    FillTranspByLayer = S.ReadBoolean();
-    AnnoReps = TAnnoReps::FromText(StreamReadString(S));
+    // The rarely used fields are read into a record of their own; the
+    // entity keeps it only when it had one or a value differs from the
+    // defaults, so that restoring a plain entity makes no record.
+    TExtra read;
+    read.Thickness = S.ReadDouble();
+    read.CustomLinetype = StreamReadString(S);
+    std::string name = StreamReadString(S);
+    read.FillVisible = S.ReadBoolean();
+    read.FillAngle = S.ReadDouble();
+    read.FillColor = S.ReadInt32();
+    read.FillPatternName = StreamReadString(S);
+    read.FillScale = S.ReadDouble();
+    read.FillBgColor = S.ReadInt32();
+    read.FillAlpha = S.ReadByte();
+    read.FillTranspByLayer = S.ReadBoolean();
+    read.AnnoReps = TAnnoReps::FromText(StreamReadString(S));
+    const TExtra& none = Extra();
+    const bool plain = !Extra_ && read.Thickness == none.Thickness && read.CustomLinetype.empty() &&
+                       !read.FillVisible && read.FillAngle == none.FillAngle && read.FillColor == none.FillColor &&
+                       read.FillPatternName == none.FillPatternName && read.FillScale == none.FillScale &&
+                       read.FillBgColor == none.FillBgColor && read.FillAlpha == none.FillAlpha &&
+                       read.FillTranspByLayer == none.FillTranspByLayer && !read.AnnoReps;
+    if (!plain) {
+      TExtra& e = EditExtra();
+      e.Thickness = read.Thickness;
+      e.CustomLinetype = std::move(read.CustomLinetype);
+      e.FillVisible = read.FillVisible;
+      e.FillAngle = read.FillAngle;
+      e.FillColor = read.FillColor;
+      e.FillPatternName = std::move(read.FillPatternName);
+      e.FillScale = read.FillScale;
+      e.FillBgColor = read.FillBgColor;
+      e.FillAlpha = read.FillAlpha;
+      e.FillTranspByLayer = read.FillTranspByLayer;
+      e.AnnoReps = std::move(read.AnnoReps);
+    }
+    // Set only when it changes: an entity without a record keeps none.
+    std::string current;
+    GetName(current);
+    if (current != name) SetName(name);
   } catch (...) {
     // The entity keeps what was read; its bounds still cover its vertices.
     UpdateBounds();

@@ -33,10 +33,10 @@ void CopyExplodeAttributes(const TDrawObject& Source, TDrawObject& Part) {
   Part.SetLayer(Source.Layer);
   Part.Color = Source.Color;
   Part.LineType = Source.LineType;
-  Part.CustomLinetype = Source.CustomLinetype;
+  Part.SetExtra(&TDrawObject::TExtra::CustomLinetype, Source.Extra().CustomLinetype);
   Part.Lineweight = Source.Lineweight;
   Part.SetLinetypeScale(Source.LinetypeScale);
-  Part.Thickness = Source.Thickness;
+  Part.SetExtra(&TDrawObject::TExtra::Thickness, Source.Extra().Thickness);
 }
 
 }  // namespace velmo

@@ -84,6 +84,17 @@ TLinetypeEntry* TLinetypeList::Find(std::string_view Name) const {
   return It == NameIndex.end() ? nullptr : It->second;
 }
 
+bool TLinetypeList::Rename(TLinetypeEntry* E, std::string_view NewName) {
+  if (E == nullptr || NewName.empty() || IndexOf(E) < 0) return false;
+  const velmo::NameLessIgnoreCase Less;
+  for (const TLinetypeEntry* Other : Items())
+    if (Other != nullptr && Other != E && !Less(Other->Name, NewName) && !Less(NewName, Other->Name)) return false;
+  Unindex(E);
+  E->Name = std::string(NewName);
+  NameIndex.emplace(E->Name, E);
+  return true;
+}
+
 void TLinetypeList::Unindex(TLinetypeEntry* E) {
   if (E == nullptr) return;
   // Look the entry up by identity: its name may have changed since it was added.

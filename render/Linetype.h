@@ -108,6 +108,10 @@ class TLinetypeList : public TFPGObjectList<TLinetypeEntry> {
   TLinetypeEntry* Extract(TLinetypeEntry* E);
   // Empties the list and the index.
   void Clear();
+  // E (an entry of the list) takes NewName, in the index too. False, nothing
+  // changed, when E is not in the list, NewName is empty or another entry
+  // has that name ignoring case; a change of letter case alone is allowed.
+  bool Rename(TLinetypeEntry* E, std::string_view NewName);
 
  private:
   using TFPGObjectList<TLinetypeEntry>::Insert;

@@ -1,6 +1,7 @@
 #include "ui/CADCanvasWidget.h"
 
 #include <QEnterEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
@@ -12,11 +13,13 @@
 #include <string>
 
 #include "canvas/CADCanvas.h"
+#include "canvas/CanvasBackBuffer.h"
 #include "core/DebugLog.h"
 #include "render/qt/GLFunctions.h"
 #include "render/qt/GLRC.h"
 #include "render/qt/GlyphAtlas.h"
 #include "ui/GLPaintDevice.h"
+#include "ui/SelectionCyclePopup.h"
 
 namespace velmo {
 
@@ -124,6 +127,25 @@ TCanvasKeyEvent ToCanvasKeyEvent(const QKeyEvent& Event) {
   return e;
 }
 
+void RegisterCanvasBackBuffer() {
+  CanvasBackBufferHook = [](const TCADCanvas& Canvas, TRawImage& Frame) {
+    auto* view = dynamic_cast<TCADCanvasWidget*>(Canvas.GetHost());
+    if (view == nullptr || view->width() < 1 || view->height() < 1) return false;
+    // The framebuffer as the view composes it (paintGL runs for it).
+    const QImage image = view->grabFramebuffer().convertToFormat(QImage::Format_RGBA8888);
+    if (image.isNull() || image.width() < 1 || image.height() < 1) return false;
+    Frame.Width = image.width();
+    Frame.Height = image.height();
+    Frame.Stride = Frame.Width * 4;
+    Frame.Format = TRawImageFormat::rifRGBA8;
+    Frame.Bytes.resize(static_cast<std::size_t>(Frame.Stride) * static_cast<std::size_t>(Frame.Height));
+    for (int y = 0; y < Frame.Height; ++y)
+      std::copy_n(image.constScanLine(y), Frame.Stride,
+                  Frame.Bytes.data() + static_cast<std::size_t>(y) * Frame.Stride);
+    return true;
+  };
+}
+
 }  // namespace velmo
 
 QSurfaceFormat TCADCanvasWidget::DefaultFormat() {
@@ -178,6 +200,25 @@ void TCADCanvasWidget::ReleaseGL() {
 void TCADCanvasWidget::RequestRepaint() { update(); }
 
 std::int64_t TCADCanvasWidget::TickCount() const { return Clock_.elapsed(); }
+
+int TCADCanvasWidget::ScreenPixelsPerInch() const { return logicalDpiX() > 0 ? logicalDpiX() : 96; }
+
+TPoint TCADCanvasWidget::ClientToScreen(const TPoint& ClientPt) const {
+  const QPoint p = mapToGlobal(QPoint(ClientPt.X, ClientPt.Y));
+  return TPoint{p.x(), p.y()};
+}
+
+TDrawObject* TCADCanvasWidget::ShowSelectionCyclePopup(const TPoint& ScreenPos,
+                                                       const TFPGObjectList<TDrawObject>& Candidates,
+                                                       const std::function<void(TDrawObject*)>& Highlight,
+                                                       bool Static, int Quadrant, int Distance, bool TitleBar) {
+  TCursorPopupPlacement placement;
+  placement.Static = Static;
+  placement.Quadrant = static_cast<TCursorQuadrant>(std::clamp(Quadrant, 0, 3));
+  placement.Distance = Distance;
+  placement.TitleBar = TitleBar;
+  return ::ShowSelectionCyclePopup(ScreenPos, Candidates.Items(), Highlight, placement);
+}
 
 void TCADCanvasWidget::SetCursor(TCursorShape Shape) {
   switch (Shape) {

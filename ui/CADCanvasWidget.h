@@ -35,6 +35,9 @@ TCanvasKeyEvent ToCanvasKeyEvent(const QKeyEvent& Event);
 TShiftState ToShiftState(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons);
 // The VK_ code of a Qt key (VK_UNKNOWN for keys the canvas has no code for).
 std::uint16_t ToVirtualKey(int QtKey);
+// Sets CanvasBackBufferHook: a drawing shown by a TCADCanvasWidget gives the
+// view's frame (the widget's framebuffer) for its pictures.
+void RegisterCanvasBackBuffer();
 }  // namespace velmo
 
 class TCADCanvasWidget : public QOpenGLWidget, public ICanvasHost {
@@ -60,6 +63,12 @@ class TCADCanvasWidget : public QOpenGLWidget, public ICanvasHost {
   int ClientHeight() const override { return height(); }
   std::int64_t TickCount() const override;
   void SetCursor(TCursorShape Shape) override;
+  int ScreenPixelsPerInch() const override;
+  TPoint ClientToScreen(const TPoint& ClientPt) const override;
+  // The selection-cycling list (ui/SelectionCyclePopup).
+  TDrawObject* ShowSelectionCyclePopup(const TPoint& ScreenPos, const TFPGObjectList<TDrawObject>& Candidates,
+                                       const std::function<void(TDrawObject*)>& Highlight, bool Static,
+                                       int Quadrant, int Distance, bool TitleBar) override;
 
   // The surface format the view asks for: no profile (a compatibility
   // context under Mesa), depth 24, stencil 8.

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -131,6 +132,7 @@ void TMainForm::FormCreate() {
   setWindowTitle("Velmo");
   // Keys reach the window before its controls.
   qApp->installEventFilter(this);
+  velmo::OsnapMenuHook = [this](TCADCanvas* Canvas, const TPoint& ScreenPos) { ShowOsnapMenu(Canvas, ScreenPos); };
   std::string& userAliasFolder = ProcessSettings().UserAliasFolder;
   userAliasFolder = ExtractFilePath(SettingsFilePath());
   if (!userAliasFolder.empty() && userAliasFolder.back() == '/') userAliasFolder.pop_back();
@@ -203,9 +205,24 @@ void TMainForm::FormCreate() {
   SplashStep("Ready", 100);
 }
 
+QRect velmo::FitWindowToScreen(const QRect& Bounds, const QRect& Screen) {
+  if (Screen.width() < 1 || Screen.height() < 1) return Bounds;
+  const int width = std::clamp(Bounds.width(), 1, Screen.width());
+  const int height = std::clamp(Bounds.height(), 1, Screen.height());
+  const int left = std::clamp(Bounds.left(), Screen.left(), Screen.left() + Screen.width() - width);
+  const int top = std::clamp(Bounds.top(), Screen.top(), Screen.top() + Screen.height() - height);
+  return QRect(left, top, width, height);
+}
+
 void TMainForm::AfterConstruction() {
-  // The window's bounds and panel sizes from the settings.
-  setGeometry(Settings.windowLeft, Settings.windowTop, Settings.windowWidth, Settings.windowHeight);
+  // The window's bounds and panel sizes from the settings, within the
+  // screen the window opens on (without a window manager nothing else keeps
+  // it there).
+  QRect bounds(Settings.windowLeft, Settings.windowTop, Settings.windowWidth, Settings.windowHeight);
+  QScreen* screen = QGuiApplication::screenAt(bounds.center());
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  if (screen != nullptr) bounds = FitWindowToScreen(bounds, screen->availableGeometry());
+  setGeometry(bounds);
   if (BottomSplitter_ != nullptr) {
     const int total = std::max(Settings.windowHeight, Settings.layoutCommandHeight + 100);
     BottomSplitter_->setSizes({total - Settings.layoutCommandHeight, Settings.layoutCommandHeight});
@@ -341,18 +358,37 @@ void TMainForm::changeEvent(QEvent* Event) {
 void TMainForm::HandleWindowStateChange() { ScheduleRelayout(); }
 
 void TMainForm::OpenCommandLineFile() {
-  if (CommandLineFileOpened || CommandLineFile.empty() || !FileExists(CommandLineFile)) return;
+  if (CommandLineFileOpened || CommandLineFile.empty()) return;
   CommandLineFileOpened = true;
+  // A name that is no drawing file is said, not ignored.
+  std::error_code ec;
+  if (std::filesystem::is_directory(CommandLineFile, ec)) {
+    CommandLineMessage(CommandLineFile + " is a folder, not a drawing file.", 255);
+    return;
+  }
+  if (!FileExists(CommandLineFile)) {
+    CommandLineMessage("Cannot find the specified drawing file: " + CommandLineFile, 255);
+    return;
+  }
+  // The drawing made at start from the default template, still untouched,
+  // gives way to the file the program was started with.
+  TDrawingFrame* first = DrawingCount() == 1 ? DrawingFrame(0) : nullptr;
+  const bool firstUntouched = first != nullptr && !first->Modified && first->FileName.empty() &&
+                              first->ImportSource.empty() && first->GetCanvas()->Objects().Count() == 0;
   ShowProgress("Opening: " + ExtractFileName(CommandLineFile), 0);
   bool failed = false;
+  TDrawingFrame* opened = nullptr;
   try {
-    CreateDrawing(CommandLineFile, false, &failed);
+    opened = CreateDrawing(CommandLineFile, false, &failed);
   } catch (...) {
     HideProgress();
     throw;
   }
   HideProgress();
-  if (!failed) AddToRecentFiles(CommandLineFile);
+  if (failed) return;
+  AddToRecentFiles(CommandLineFile);
+  if (firstUntouched && opened != nullptr && opened != first && Tabs_->indexOf(first) >= 0)
+    FreeDrawingTab(Tabs_->indexOf(first));
 }
 
 // ===========================================================================
@@ -384,6 +420,8 @@ void TMainForm::closeEvent(QCloseEvent* Event) {
 TMainForm::~TMainForm() { FormDestroy(); }
 
 void TMainForm::FormDestroy() {
+  velmo::OsnapMenuHook = nullptr;
+  OsnapTargetCanvas = nullptr;
   Destroying_ = true;
   qApp->removeEventFilter(this);
   DraftingUserSettingsChanged = nullptr;
@@ -446,9 +484,22 @@ bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
   auto* key = static_cast<QKeyEvent*>(Event);
   QWidget* focus = QApplication::focusWidget();
   if (focus == nullptr) focus = widget;
+  // The drafting keys the drawing view has no handling of its own for.
+  const bool viewFocused = qobject_cast<TCADCanvasWidget*>(focus) != nullptr;
+  if (!IsEditControl(focus)) {
+    TCADCanvas* canvas = ActiveCanvas();
+    const int k = key->key();
+    const bool editingText = canvas != nullptr && (canvas->IsEditingMText() || canvas->IsEditingTableCell());
+    const bool windowKey = k == Qt::Key_F3 || k == Qt::Key_F4 || k == Qt::Key_F11 || k == Qt::Key_F12 ||
+                           k == Qt::Key_P || (!viewFocused && k >= Qt::Key_F7 && k <= Qt::Key_F10);
+    if (windowKey && !editingText) {
+      bool taken = false;
+      Guarded("Key", [&] { taken = HandleDraftingKey(k, key->modifiers()); });
+      if (taken) return true;
+    }
+  }
   // The drawing view and the edit controls handle their own keys.
-  if (IsEditControl(focus) || qobject_cast<TCADCanvasWidget*>(focus) != nullptr)
-    return QMainWindow::eventFilter(Watched, Event);
+  if (IsEditControl(focus) || viewFocused) return QMainWindow::eventFilter(Watched, Event);
   bool consumed = false;
   Guarded("Key", [&] {
     if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
@@ -463,17 +514,6 @@ bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
     }
     if (key->key() == Qt::Key_F2) {
       if (CommandLine_ != nullptr) CommandLine_->ShowHistoryWindow();
-      consumed = true;
-      return;
-    }
-    if (key->key() == Qt::Key_F7 || key->key() == Qt::Key_F8) {
-      if (TCADCanvas* canvas = ActiveCanvas()) {
-        if (key->key() == Qt::Key_F7)
-          canvas->SetGridVisible(!canvas->GridVisible);
-        else
-          canvas->SetOrthoMode(!canvas->OrthoMode);
-        UpdateStatusBar();
-      }
       consumed = true;
       return;
     }
@@ -501,7 +541,18 @@ std::string TMainForm::StatusText(int Index) const {
   return StatusPanels_[static_cast<std::size_t>(Index)]->text().toStdString();
 }
 
+void TMainForm::ScheduleStatusBarUpdate() {
+  if (StatusBarUpdatePending_) return;
+  StatusBarUpdatePending_ = true;
+  Post([this] {
+    // Cleared first: an update that an update causes is queued again.
+    StatusBarUpdatePending_ = false;
+    UpdateStatusBar();
+  });
+}
+
 void TMainForm::UpdateStatusBar() {
+  ++StatusBarUpdates_;
   if (StatusPanels_.empty()) return;
   TCADCanvas* canvas = ActiveCanvas();
   if (canvas == nullptr) {
@@ -517,13 +568,24 @@ void TMainForm::UpdateStatusBar() {
   const int selected = canvas->GetSelection().Count();
   SetStatusText(1, selected >= 1 ? Format("%d object(s) selected", {selected}) : std::string("No selection"));
   SetStatusText(2, Format("%d objects", {canvas->Objects().Count()}));
-  const int tool = static_cast<int>(canvas->CurrentTool);
-  SetStatusText(3, tool >= 0 && tool < 20 ? kToolNames[tool] : "");
+  // A running command is the mode: the canvas's tool is then only the kind
+  // of its preview (ARC and CIRCLE preview through a polyline band, ERASE
+  // has none), which would name the wrong mode.
+  const TCADCommandRegistry* registry =
+      canvas->CommandLineHelper != nullptr ? canvas->CommandLineHelper->Registry.get() : nullptr;
+  if (registry != nullptr && registry->IsCommandActive() && !registry->LastName.empty()) {
+    std::string name = registry->LastName;
+    if (name[0] == '.') name.erase(0, 1);
+    SetStatusText(3, name);
+  } else {
+    const int tool = static_cast<int>(canvas->CurrentTool);
+    SetStatusText(3, tool >= 0 && tool < 20 ? kToolNames[tool] : "");
+  }
   static const char* const kStates[] = {"Ready",     "Drawing...", "Adding points...", "Selecting...",
                                         "Moving...", "Panning...", "Zooming..."};
   const int state = static_cast<int>(canvas->State);
   SetStatusText(4, state >= 1 && state <= 6 ? kStates[state] : kStates[0]);
-  SetStatusText(6, canvas->OrthoMode ? "ORTHO" : "");
+  SetStatusText(6, canvas->OrthoMode ? "ORTHO" : canvas->IsPolarOn() ? "POLAR" : "");
   SetStatusText(7, canvas->GridVisible ? "GRID" : "");
   SetStatusText(8, canvas->SnapMode ? "SNAP" : "");
   SetStatusText(10, canvas->F3DMode ? "Wireframe (3D)" : "Wireframe (2D)");
@@ -546,10 +608,17 @@ void TMainForm::CanvasViewportChanged() {
   } else {
     SetStatusText(5, "Zoom: 100%");
   }
+  // A zoom or pan moves the drawing under a still pointer: the coordinates
+  // follow.
+  if (MouseCanvas_ == canvas) CanvasMouseMoved(canvas, MouseX_, MouseY_);
 }
 
 void TMainForm::CanvasMouseMoved(TCADCanvas* Canvas, int X, int Y) {
-  if (Canvas == nullptr || ProgressActive_) return;
+  if (Canvas == nullptr) return;
+  MouseCanvas_ = Canvas;
+  MouseX_ = X;
+  MouseY_ = Y;
+  if (ProgressActive_) return;
   const TPoint3D p = Canvas->ScreenToWorld(TPoint{X, Y});
   std::string x, y;
   Canvas->FormatLength(x, p.X);
@@ -684,6 +753,7 @@ bool TMainForm::ChooseFile(TFileDialogRequest& Request) {
     dialog.selectNameFilter(filters[Request.FilterIndex - 1]);
   dialog.setAcceptMode(Request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(Request.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  if (Request.Save && !Request.ConfirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   if (!Request.DefaultExt.empty()) dialog.setDefaultSuffix(QString::fromStdString(Request.DefaultExt));
   if (!Request.InitialName.empty()) {
     const std::string folder = ExtractFilePath(Request.InitialName);

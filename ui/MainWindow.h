@@ -21,6 +21,7 @@
 // the command line or in a message box, and keeps the drawings.
 #pragma once
 
+#include <QIcon>
 #include <QKeySequence>
 #include <QMainWindow>
 #include <functional>
@@ -28,9 +29,11 @@
 #include <string>
 #include <vector>
 
+#include "core/Geometry.h"
 #include "core/UserSettings.h"
 
 class QLabel;
+class QPixmap;
 class QMenu;
 class QAction;
 class QSplitter;
@@ -65,7 +68,16 @@ struct TFileDialogRequest {
   std::string InitialName;
   int FilterIndex = 1;
   std::string FileName;
+  // A save dialog asks before it names an existing file. Off where the
+  // caller changes the name afterwards (a filter that forces its
+  // extension) and asks about the name it writes itself.
+  bool ConfirmOverwrite = true;
 };
+
+// Bounds (left, top, width, height) moved and shrunk to lie within Screen,
+// the available area of the screen the window opens on: a window larger
+// than the screen takes its size, one that hangs over an edge comes back.
+QRect FitWindowToScreen(const QRect& Bounds, const QRect& Screen);
 
 }  // namespace velmo
 
@@ -161,12 +173,41 @@ class TMainForm : public QMainWindow {
   // reader and writer report their progress to a hook that is not wired to
   // the status bar yet.
   void UpdateStatusBar();
+  // UpdateStatusBar once, when the event loop comes round: the handlers of
+  // per-entity canvas events call this, so that a batch of many additions
+  // or removals refreshes the readouts once at its end.
+  void ScheduleStatusBarUpdate();
+  // How often UpdateStatusBar has run (for tests of the coalescing).
+  int StatusBarUpdateCount() const { return StatusBarUpdates_; }
+  // The drawing's own name: its file's name, the imported file's name, or
+  // "Drawing<n>" by its tab position.
+  std::string DrawingName(TDrawingFrame* Frame) const;
   void ShowProgress(const std::string& Message, int Max);
   void UpdateProgress(int Position);
   void HideProgress();
   // The text of status panel Index (0..16).
   std::string StatusText(int Index) const;
   bool ProgressActive() const { return ProgressActive_; }
+
+  // --- Object-snap override menu and drafting keys (MainWindowOsnap.cpp) -------------------------
+  // The canvas's object-snap menu (velmo::OsnapMenuHook): built on first
+  // use, remembers the canvas, pops up at the screen point.
+  void ShowOsnapMenu(TCADCanvas* Canvas, const TPoint& ScreenPos);
+  void BuildOsnapMenu();
+  QAction* AddOsnapItem(QMenu* Parent, const QString& Caption, int Tag, bool WithIcon, bool Enabled);
+  void AddOsnapSeparator(QMenu* Parent);
+  int MakeOsnapIcon(int Tag);
+  void PaintOsnapIcon(QPixmap& Bitmap, int Tag);
+  // The item's action on OsnapTargetCanvas: one-shot overrides (tags
+  // 100..200), special snaps (300..309), 3-D overrides (400..499), the
+  // drafting settings (500).
+  void OsnapItemClick(int Tag);
+  // The drafting-aid keys of the window (F3, F4, F7 to F12, Ctrl+Shift+P)
+  // on the active drawing; true when the key was taken.
+  bool HandleDraftingKey(int QtKey, Qt::KeyboardModifiers Modifiers);
+  QMenu* OsnapMenu = nullptr;
+  std::vector<QIcon> OsnapImages;
+  TCADCanvas* OsnapTargetCanvas = nullptr;
 
   // --- First show and relayout -------------------------------------------------------------------
   void OpenCommandLineFile();
@@ -220,6 +261,8 @@ class TMainForm : public QMainWindow {
   bool WriteDrawing(TDrawingFrame* Frame, const std::string& FileName, bool AsTemplate, const std::string& Description,
                     int Measurement);
   bool HostSaveAs(const std::string& Path);
+  // True when FileName does not exist or the user agrees to replace it.
+  bool ConfirmReplace(const std::string& FileName);
   velmo::TMsgResult Ask(velmo::TMsgKind Kind, const std::string& Caption, const std::string& Text,
                         velmo::TMsgButtons Buttons);
   bool ChooseFile(velmo::TFileDialogRequest& Request);
@@ -245,7 +288,18 @@ class TMainForm : public QMainWindow {
   bool ClosingTab_ = false;
   bool ReadyNoteShown_ = false;
   bool NotesShown_ = false;
+  bool StatusBarUpdatePending_ = false;
+  int StatusBarUpdates_ = 0;
+  // The last pointer position over a drawing view, for the coordinates
+  // readout after a zoom or pan under a still pointer.
+  TCADCanvas* MouseCanvas_ = nullptr;
+  int MouseX_ = 0;
+  int MouseY_ = 0;
 };
+
+// The echo of a one-shot object-snap override by snap kind 1..14 ("_endp
+// of", "_mid of", ...); empty for any other kind.
+std::string OsnapOverrideText(int Kind);
 
 // The process-wide main window; nullptr before it is created and after it
 // is freed.

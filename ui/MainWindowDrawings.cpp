@@ -1,6 +1,7 @@
 // TMainForm: drawing tabs, drawing creation and activation, closing
 // drawings, and the wiring of each drawing's commands to the main window.
 #include <QMenuBar>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -153,7 +154,7 @@ void TMainForm::CopyCanvasSettingsBack(TCADCanvas* Canvas) {
 
 void TMainForm::WireCanvasEvents(TDrawingFrame* Frame) {
   TCADCanvas* canvas = Frame->GetCanvas();
-  canvas->OnSelectionChanged = [this](TCADCanvas*, const TDrawObjectList&) { UpdateStatusBar(); };
+  canvas->OnSelectionChanged = [this](TCADCanvas*, const TDrawObjectList&) { ScheduleStatusBarUpdate(); };
   canvas->OnStateChanged = [this](TCADCanvas*, TCanvasState) { CanvasStateChanged(); };
   canvas->OnViewportChanged = [this](TCADCanvas* Sender) {
     if (Sender == ActiveCanvas()) CanvasViewportChanged();
@@ -173,6 +174,7 @@ void TMainForm::WireCanvasEvents(TDrawingFrame* Frame) {
 
 void TMainForm::DetachDrawing(TDrawingFrame* Frame) {
   TCADCanvas* canvas = Frame->GetCanvas();
+  if (MouseCanvas_ == canvas) MouseCanvas_ = nullptr;
   canvas->OnSelectionChanged = nullptr;
   canvas->OnStateChanged = nullptr;
   canvas->OnViewportChanged = nullptr;
@@ -199,7 +201,7 @@ void TMainForm::CanvasModified(TCADCanvas* Sender) {
     }
     break;
   }
-  if (Sender == ActiveCanvas()) UpdateStatusBar();
+  if (Sender == ActiveCanvas()) ScheduleStatusBarUpdate();
 }
 
 void TMainForm::CanvasStateChanged() { UpdateStatusBar(); }
@@ -289,7 +291,14 @@ TDrawingFrame* TMainForm::CreateDrawing(const std::string& FileName, bool IsTemp
         Ask(mkWarning, "Template Error", std::string(e.what()) + "\n\nThe drawing starts from the built-in defaults.",
             mbOK);
       } else {
-        Ask(mkError, "Open Error", e.what(), mbOK);
+        // A drawing that did not open gets no tab: an empty one in its place
+        // would look like the file's content.
+        const std::string message = "Cannot open " + ExtractFileName(FileName) + ": " + e.what();
+        DetachDrawing(frame);
+        owned.reset();
+        CommandLineMessage(message, 255);
+        Ask(mkError, "Open Error", message, mbOK);
+        return ActiveDrawingFrame();
       }
     }
   }
@@ -393,6 +402,16 @@ void TMainForm::RequestQuit() {
 void TMainForm::FreeDrawingTab(int Index) {
   TDrawingFrame* frame = DrawingFrame(Index);
   if (frame == nullptr) return;
+  // A modal wait of the drawing (the selection-cycling list) is still on the
+  // stack: the drawing goes once it has returned.
+  if (frame->GetCanvas() != nullptr && frame->GetCanvas()->InModalWait()) {
+    QPointer<TDrawingFrame> later(frame);
+    QTimer::singleShot(50, this, [this, later] {
+      if (later != nullptr && !Destroying_) FreeDrawingTab(Tabs_->indexOf(later));
+    });
+    return;
+  }
+  if (OsnapTargetCanvas == frame->GetCanvas()) OsnapTargetCanvas = nullptr;
   DetachDrawing(frame);
   ClosingTab_ = true;
   Tabs_->removeTab(Index);

@@ -211,12 +211,17 @@ void TMainForm::SaveDrawingAs() {
     request.DefaultExt = "vlz";
     request.InitialName = !frame->FileName.empty()       ? frame->FileName
                           : !frame->ImportSource.empty() ? ChangeFileExt(frame->ImportSource, ".vlz")
-                                                         : std::string("Untitled.vlz");
+                                                         : DrawingName(frame) + ".vlz";
+    // The filter may change the chosen name's extension: the question about
+    // replacing a file is asked here, about the name that is written.
+    request.ConfirmOverwrite = false;
     if (!ChooseFile(request)) return;
     target = request.FileName;
     static const char* const kForced[] = {".vlz", ".vlxml", ".vlt", ".dwt"};
     if (request.FilterIndex >= 1 && request.FilterIndex <= 4)
       target = ChangeFileExt(target, kForced[request.FilterIndex - 1]);
+    // The drawing's own file is saved over without a question, as by Save.
+    if (!SameFileName(target, frame->FileName) && !ConfirmReplace(target)) return;
   }
   // "All Files" keeps the typed name; a DXF or DWG name must not receive the
   // native format.
@@ -257,9 +262,22 @@ void TMainForm::SaveDrawingAs() {
   AddToRecentFiles(target);
 }
 
+std::string TMainForm::DrawingName(TDrawingFrame* Frame) const {
+  if (Frame == nullptr) return {};
+  if (!Frame->FileName.empty()) return ExtractFileName(Frame->FileName);
+  if (!Frame->ImportSource.empty()) return ExtractFileName(Frame->ImportSource);
+  return Format("Drawing%d", {Tabs_ != nullptr ? Tabs_->indexOf(Frame) + 1 : 1});
+}
+
+bool TMainForm::ConfirmReplace(const std::string& FileName) {
+  if (!FileExists(FileName)) return true;
+  return Ask(mkWarning, "Confirm Save As", ExtractFileName(FileName) + " already exists.\nDo you want to replace it?",
+             mbYesNo) == mrYes;
+}
+
 bool TMainForm::ConfirmSaveChanges(TDrawingFrame* Frame) {
   if (Frame == nullptr || !Frame->Modified) return true;
-  const std::string name = Frame->FileName.empty() ? std::string("Untitled") : ExtractFileName(Frame->FileName);
+  const std::string name = DrawingName(Frame);
   const TMsgResult answer = Ask(mkQuestion, "Save Changes?", "Save changes to " + name + "?", mbYesNoCancel);
   if (answer == mrCancel) return false;
   if (answer == mrNo) return true;
@@ -275,11 +293,13 @@ bool TMainForm::ConfirmSaveChanges(TDrawingFrame* Frame) {
   request.Title = "Save As";
   request.Filter = kSaveOnCloseFilter;
   request.DefaultExt = "vlz";
-  request.InitialName = "Untitled.vlz";
+  request.InitialName = name + ".vlz";
+  request.ConfirmOverwrite = false;
   if (!ChooseFile(request)) return false;
   std::string target = request.FileName;
   if (request.FilterIndex == 1) target = ChangeFileExt(target, ".vlz");
   if (request.FilterIndex == 2) target = ChangeFileExt(target, ".vlxml");
+  if (!ConfirmReplace(target)) return false;
   if (const std::string refusal = UnwritableFormatMessage(target); !refusal.empty()) {
     Ask(mkError, "Cannot Save", refusal, mbOK);
     return false;

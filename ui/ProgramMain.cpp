@@ -44,6 +44,7 @@ int ProgramMain(int argc, char** argv, const std::string& Version) {
   RegisterCoreEntityClasses();
   RegisterNativeDrawingFiles();
   RegisterQtRenderHooks();
+  velmo::RegisterCanvasBackBuffer();
   velmo::TResourceManagerScope resources;
 
   int code = 0;

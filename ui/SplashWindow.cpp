@@ -53,13 +53,21 @@ const QImage& LogoPicture() {
     v.lineTo(54, 120);
     v.closeSubpath();
     p.fillPath(v, RgbToColor(SplashAccent));
-    // The name.
+    // The name, as large as fits its box (at most 84 pixels): the font the
+    // system has may be wider than the one the box was drawn for, and a
+    // clipped name reads as another word.
+    const QRect box(128, 0, 238, 144);
     QFont f("DejaVu Sans");
-    f.setPixelSize(84);
     f.setBold(true);
+    int size = 84;
+    for (; size > 8; size -= 2) {
+      f.setPixelSize(size);
+      if (QFontMetrics(f).boundingRect("Velmo").width() <= box.width() - 6) break;
+    }
+    f.setPixelSize(size);
     p.setFont(f);
     p.setPen(RgbToColor(SplashInk));
-    p.drawText(QRect(128, 0, 238, 144), Qt::AlignLeft | Qt::AlignVCenter, "Velmo");
+    p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, "Velmo");
     return img;
   }();
   return picture;

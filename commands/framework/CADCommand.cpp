@@ -39,7 +39,10 @@ void TCADCommand::MouseClick(const TPoint3D& /*P*/, velmo::TMouseButton /*Button
 
 void TCADCommand::MouseMove(const TPoint3D& /*P*/, velmo::TShiftState /*Shift*/) {}
 
-void TCADCommand::Cancel() { Finish(); }
+void TCADCommand::Cancel() {
+  Message("*Cancel*", clCmdError);
+  Finish();
+}
 
 bool TCADCommand::AcceptsTokenStream() { return false; }
 

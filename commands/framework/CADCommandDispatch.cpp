@@ -109,9 +109,13 @@ bool TCADCommandRegistry::TryParseTypedPoint(const std::string& Text, TPoint3D& 
   return true;
 }
 
-void TCADCommandRegistry::PointFromPick(const TPoint3D& P, bool Typed, velmo::TShiftState Shift, int X, int Y) {
+void TCADCommandRegistry::PointFromPick(const TPoint3D& Picked, bool Typed, velmo::TShiftState Shift, int X, int Y) {
   TCADCommand* c = ActiveCommand.get();
   if (c == nullptr) return;
+  // A typed point answers a pending special snap as a click would: it may
+  // only advance it (a "from" base, the first of two points).
+  TPoint3D P = Picked;
+  if (Typed && !Bridge().TypedPointForSpecialSnap(P)) return;
   Bridge().SetLastPoint(P);
   if (Typed) {
     Bridge().RestoreOsnapOverride();

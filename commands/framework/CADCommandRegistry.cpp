@@ -198,6 +198,9 @@ void TCADCommandRegistry::ExecuteCommand(const std::string& Line) {
   if (IsUndefined(name)) LastName = "." + name;
 
   if (Canvas() != nullptr && Bridge().PickFirst() == 0) Canvas()->ClearSelection();
+  // A window begun by a click on empty canvas belongs to no command: the
+  // command's start ends it, so that a later pan cannot bring it back.
+  if (Canvas() != nullptr) Canvas()->EndImpliedWindow();
 
   if (!commandClass) return;
   std::unique_ptr<TCADCommand> cmd = commandClass(Context);

@@ -68,14 +68,12 @@ TPoint TCommandCanvasBridge::WorldToScreen(const TPoint3D& P) {
   return FCanvas != nullptr ? FCanvas->WorldToScreen(P) : TPoint{};
 }
 
-// WAITING (object-snap tracking).
 bool TCommandCanvasBridge::ApplyTracking(const TPoint3D& Cursor, TPoint3D& P) {
   P = Cursor;
-  return false;
+  return FCanvas != nullptr && FCanvas->ApplyTracking(Cursor, P);
 }
 
-// WAITING (object-snap tracking).
-bool TCommandCanvasBridge::TrackingOn() { return false; }
+bool TCommandCanvasBridge::TrackingOn() { return FCanvas != nullptr && FCanvas->DeferredAcquired; }
 
 bool TCommandCanvasBridge::ToolRunning() const {
   if (FCanvas == nullptr || FCanvas->CurrentTool == dtNone) return false;
@@ -98,27 +96,37 @@ void TCommandCanvasBridge::EndTool() {
   FCanvas->Invalidate();
 }
 
-// WAITING (canvas object snaps).
-void TCommandCanvasBridge::SetOsnapOverride(TOsnapTypes Types, int /*Mode3D*/, const std::string& Echo) {
+void TCommandCanvasBridge::SetOsnapOverride(TOsnapTypes Types, int Mode3D, const std::string& Echo) {
   OsnapOverrideActive = true;
   OsnapOverrideTypes = Types;
-  if (FCanvas != nullptr) {
-    if (!Echo.empty()) FCanvas->DoMessage(Echo, 0, false);
-    FCanvas->Invalidate();
-  }
+  if (FCanvas != nullptr) FCanvas->SetOsnapOverride(Types, Mode3D, Echo);
 }
 
 void TCommandCanvasBridge::RestoreOsnapOverride() {
-  if (!OsnapOverrideActive) return;
   OsnapOverrideActive = false;
   OsnapOverrideTypes = TOsnapTypes{};
-  if (FCanvas != nullptr) FCanvas->Invalidate();
+  if (FCanvas != nullptr) FCanvas->RestoreOsnapOverride();
 }
 
-// The special snap's own prompts belong to the canvas's snap handling.
-void TCommandCanvasBridge::StartSpecialSnap(int Mode) { SpecialSnapMode = Mode; }
+void TCommandCanvasBridge::StartSpecialSnap(int Mode) {
+  SpecialSnapMode = Mode;
+  if (FCanvas != nullptr) FCanvas->StartSpecialSnap(Mode);
+}
 
-void TCommandCanvasBridge::CancelSpecialSnap() { SpecialSnapMode = 0; }
+bool TCommandCanvasBridge::TypedPointForSpecialSnap(TPoint3D& P) {
+  if (FCanvas == nullptr || !FCanvas->SpecialSnapPending()) return true;
+  FCanvas->CursorPoint = P;
+  const bool use = FCanvas->ApplySpecialSnapClick();
+  SpecialSnapMode = FCanvas->SpecialSnapMode;
+  if (use) P = FCanvas->CursorPoint;
+  FCanvas->Invalidate();
+  return use;
+}
+
+void TCommandCanvasBridge::CancelSpecialSnap() {
+  SpecialSnapMode = 0;
+  if (FCanvas != nullptr) FCanvas->CancelSpecialSnap();
+}
 
 void TCommandCanvasBridge::SetRubberBandFrom(bool On, const TPoint3D& P) {
   RubberBandOn = On;
@@ -131,8 +139,7 @@ void TCommandCanvasBridge::SetPointPromptState(bool APointPrompt, bool HasBase, 
   TrackingBase = HasBase ? Base : TPoint3D{};
   if (FCanvas != nullptr) {
     FCanvas->WaitingForPoint = APointPrompt;
-    FCanvas->CommandBaseValid = HasBase;
-    FCanvas->CommandBasePoint = TrackingBase;
+    FCanvas->SetCommandBasePoint(HasBase, TrackingBase);
   }
 }
 
@@ -214,19 +221,21 @@ bool TCommandCanvasBridge::PolarBaseFlag() const {
   return FCanvas != nullptr ? FCanvas->RubberBandUsesToolBase : FPolarBaseFlag;
 }
 
-// WAITING (object-snap tracking).
-void TCommandCanvasBridge::SetTrackingEnabled(bool On) { FTrackingEnabled = On; }
+void TCommandCanvasBridge::SetTrackingEnabled(bool On) {
+  FTrackingEnabled = On;
+  if (FCanvas != nullptr) FCanvas->SetTrackingEnabled(On);
+}
 
-// WAITING (object-snap tracking): no snap is pending.
-bool TCommandCanvasBridge::AcquireTrackingPoint() { return false; }
+bool TCommandCanvasBridge::AcquireTrackingPoint() { return FCanvas != nullptr && FCanvas->AcquireTrackingPoint(); }
 
-// WAITING (object-snap tracking): nothing is pending.
-void TCommandCanvasBridge::ClearTracking() {}
+void TCommandCanvasBridge::ClearTracking() {
+  if (FCanvas != nullptr) FCanvas->ClearTracking();
+}
 
-// WAITING (polar input relative to the last segment).
 void TCommandCanvasBridge::SetLastSegmentAngle(bool Known, double Angle) {
   LastSegmentAngleKnown = Known;
   LastSegmentAngle = Known ? Angle : 0.0;
+  if (FCanvas != nullptr) FCanvas->SetRelativePolarBase(Known, LastSegmentAngle);
 }
 
 void TCommandCanvasBridge::BeginRubberWindow(const TPoint& ScreenCorner) {
@@ -268,8 +277,9 @@ bool TCommandCanvasBridge::RejectByPickFilter(TDrawObject* Entity) {
 
 bool TCommandCanvasBridge::RequestDragPreview() { return FCanvas != nullptr && FCanvas->RequestDragPreview(); }
 
-// WAITING (UCS preview).
-void TCommandCanvasBridge::ClearUcsPreview() {}
+void TCommandCanvasBridge::ClearUcsPreview() {
+  if (FCanvas != nullptr) FCanvas->ClearUcsPreview();
+}
 
 void TCommandCanvasBridge::SuppressContextMenu() {
   ContextMenuSuppressed = true;
@@ -378,13 +388,8 @@ void TCommandCanvasBridge::MouseMove(TShiftState Shift, int X, int Y) {
 
 std::vector<std::string> TCommandCanvasBridge::BridgeWaits() {
   return {
-      "ApplyTracking, TrackingOn: object-snap tracking",
       "EndTool: the canvas's SetCurrentTool",
-      "SetOsnapOverride, RestoreOsnapOverride, StartSpecialSnap, CancelSpecialSnap: the canvas's object snaps",
       "rubber band, base value: the canvas's point-prompt state",
-      "ClearUcsPreview: the canvas's UCS preview",
-      "SetTrackingEnabled, AcquireTrackingPoint, ClearTracking: the canvas's deferred perpendicular/tangent snaps",
-      "SetLastSegmentAngle: the canvas's polar input relative to the last segment",
   };
 }
 

@@ -60,9 +60,10 @@ class TCommandCanvasBridge {
   // The screen position of a world point in the canvas's view ((0, 0)
   // without a canvas).
   virtual TPoint WorldToScreen(const TPoint3D& P);
-  // WAITING (object-snap tracking): P := Cursor and False meanwhile.
+  // The canvas's deferred perpendicular/tangent first point solved for
+  // Cursor (P := Cursor and false when there is none, or no canvas).
   virtual bool ApplyTracking(const TPoint3D& Cursor, TPoint3D& P);
-  // WAITING (object-snap tracking): False meanwhile.
+  // A deferred first point is in use on the canvas.
   virtual bool TrackingOn();
 
   // --- Built-in drawing tools ------------------------------------------------------
@@ -78,16 +79,20 @@ class TCommandCanvasBridge {
   virtual void EndTool();
 
   // --- Object-snap overrides and special snaps ---------------------------------
-  // WAITING (canvas object snaps): the override and the special snap are
-  // kept here meanwhile; the echo is reported as the canvas reports it.
-  // Types empty with Mode3D < 0 switches snapping off for one pick; Echo is
-  // reported on the command line (colour 0).
+  // The canvas's one-shot override and special snaps; the bridge mirrors
+  // their state (also without a canvas). Types empty with Mode3D < 0
+  // switches snapping off for one pick; the canvas reports Echo on the
+  // command line (colour 0).
   virtual void SetOsnapOverride(TOsnapTypes Types, int Mode3D, const std::string& Echo);
   virtual void RestoreOsnapOverride();
   // 1 temporary track point, 2 from, 3 midpoint of two points, 4-9 point
   // filters .X .Y .Z .XY .XZ .YZ.
   virtual void StartSpecialSnap(int Mode);
   virtual void CancelSpecialSnap();
+  // A typed point given to the canvas's pending special snap as its click:
+  // true with P the point to use now (P unchanged when none is pending),
+  // false when the point only advanced the special snap.
+  virtual bool TypedPointForSpecialSnap(TPoint3D& P);
   bool OsnapOverrideActive = false;
   TOsnapTypes OsnapOverrideTypes;
   int SpecialSnapMode = 0;
@@ -124,7 +129,7 @@ class TCommandCanvasBridge {
   // The canvas's drag preview on request (DRAGMODE 1); False when it does
   // not take the request or without a canvas.
   virtual bool RequestDragPreview();
-  // WAITING (UCS preview): nothing meanwhile.
+  // The canvas's UCS-definition preview ends.
   virtual void ClearUcsPreview();
   virtual void SuppressContextMenu();
 
@@ -153,14 +158,15 @@ class TCommandCanvasBridge {
   // The polar and ortho base comes from the temporary entity's vertices.
   virtual void SetPolarBaseFlag(bool On);
   bool PolarBaseFlag() const;
-  // WAITING (object-snap tracking): the deferred perpendicular/tangent first
-  // point. The flag is kept; no snap is ever pending meanwhile, so Acquire
-  // answers False.
+  // The canvas's deferred perpendicular/tangent first point: allowed while
+  // the first point is awaited, taken when that point is clicked on a
+  // pending snap (Acquire answers whether it was), dropped by Clear.
   virtual void SetTrackingEnabled(bool On);
   bool TrackingEnabled() const { return FTrackingEnabled; }
   virtual bool AcquireTrackingPoint();
   virtual void ClearTracking();
-  // WAITING (polar input relative to the last segment): kept here.
+  // The direction of the command's last segment (radians) for relative
+  // polar angles; kept here and given to the canvas.
   virtual void SetLastSegmentAngle(bool Known, double Angle);
   bool LastSegmentAngleKnown = false;
   double LastSegmentAngle = 0.0;

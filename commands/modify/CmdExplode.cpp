@@ -449,9 +449,9 @@ void TXplodeCmd::ExplodeOne(TDrawObject& Entity) {
     if (!part) continue;
     if (InheritFromParent) {
       if (part->Color == kByBlockColor) part->Color = Entity.Color;
-      if (velmo::SameTextAscii(part->CustomLinetype, "BYBLOCK")) {
+      if (velmo::SameTextAscii(part->Extra().CustomLinetype, "BYBLOCK")) {
         part->LineType = Entity.LineType;
-        part->CustomLinetype = Entity.CustomLinetype;
+        part->SetExtra(&TDrawObject::TExtra::CustomLinetype, Entity.Extra().CustomLinetype);
       }
       if (part->Lineweight == kByBlockLineweight) part->Lineweight = Entity.Lineweight;
       if (OnLayerZero(*part)) part->SetLayer(Entity.Layer);

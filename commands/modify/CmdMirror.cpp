@@ -62,10 +62,10 @@ void MirrorEntity(TDrawObject& Entity, const TPoint3D& P1, const TPoint3D& P2, b
   Entity.TransformPoints(ReflectCallback, &map, 1.0, 0.0);
   if (const velmo::TModifyKind* kind = velmo::FindModifyKind(&Entity); kind != nullptr && kind->AfterMirror)
     kind->AfterMirror(Entity, lineAngle, MirrorText);
-  if (Entity.FillVisible) {
-    const double oldAngle = Entity.FillAngle;
-    Entity.FillAngle = NormalizeDegrees180(2.0 * lineAngle - oldAngle);
-    if (auto* hatch = dynamic_cast<TCADHatch*>(&Entity)) hatch->RescalePattern(hatch->FillScale, oldAngle);
+  if (Entity.Extra().FillVisible) {
+    const double oldAngle = Entity.Extra().FillAngle;
+    Entity.EditExtra().FillAngle = NormalizeDegrees180(2.0 * lineAngle - oldAngle);
+    if (auto* hatch = dynamic_cast<TCADHatch*>(&Entity)) hatch->RescalePattern(hatch->Extra().FillScale, oldAngle);
   }
   Entity.SyncFromPoints();
 }

@@ -8,6 +8,7 @@
 #include "core/TextUtils.h"
 #include "entities/CADDrawingVars.h"
 #include "entities/DrawObject.h"
+#include "entities/Layer.h"
 #include "render/Linetype.h"
 
 namespace {
@@ -121,8 +122,13 @@ void ParseColorBookColor(std::string& Msg, const std::string& Text, const std::s
   if (!ColorFromColorBook(t.substr(0, dollar), t.substr(dollar + 1), color, reason)) Msg = reason;
 }
 
+std::string LinetypeIndexName(int Index) {
+  return Index >= 0 && Index < static_cast<int>(kLinetypeNames.size()) ? kLinetypeNames[static_cast<std::size_t>(Index)]
+                                                                         : "";
+}
+
 std::string LinetypeText(const TDrawObject& Entity) {
-  if (!Entity.CustomLinetype.empty()) return Entity.CustomLinetype;
+  if (!Entity.Extra().CustomLinetype.empty()) return Entity.Extra().CustomLinetype;
   const int index = static_cast<int>(Entity.LineType);
   return index >= 0 && index < static_cast<int>(kLinetypeNames.size()) ? kLinetypeNames[static_cast<std::size_t>(index)]
                                                                          : "Continuous";
@@ -135,7 +141,7 @@ bool ResolveLinetypeName(TCADCanvas* Canvas, TDrawObject& Entity, const std::str
   for (std::size_t i = 0; i < kLinetypeNames.size(); ++i) {
     if (velmo::SameTextAscii(n, kLinetypeNames[i])) {
       Entity.LineType = static_cast<TLineType>(i);
-      Entity.CustomLinetype.clear();
+      Entity.SetExtra(&TDrawObject::TExtra::CustomLinetype, std::string());
       return true;
     }
   }
@@ -143,6 +149,86 @@ bool ResolveLinetypeName(TCADCanvas* Canvas, TDrawObject& Entity, const std::str
   TLinetypeEntry* entry = Canvas->DrawingVars->EnsureLinetypeLoaded(n);
   if (entry == nullptr) return false;
   Entity.LineType = ltSolid;
-  Entity.CustomLinetype = entry->Name;
+  Entity.SetExtra(&TDrawObject::TExtra::CustomLinetype, entry->Name);
   return true;
+}
+
+// ===========================================================================
+// TObjectPropsCommand
+// ===========================================================================
+
+namespace {
+
+std::string LayerNameOf(const TDrawObject* Entity) {
+  return Entity != nullptr && Entity->Layer != nullptr ? Entity->Layer->Name : std::string();
+}
+
+// The entity joins the layer of that name when the drawing has it; otherwise
+// it stays where it is.
+void RestoreLayer(TCADCanvas* Canvas, TDrawObject* Entity, const std::string& Name) {
+  if (Canvas == nullptr || Entity == nullptr || Name.empty()) return;
+  if (TLayer* layer = Canvas->DrawingVars->FindLayer(Name)) Entity->SetLayer(layer);
+}
+
+}  // namespace
+
+TObjectPropsCommand::TObjectPropsCommand(TCADCanvas* ACanvas, TDrawObject* AEntity)
+    : Canvas(ACanvas), Entity(AEntity), State(std::make_unique<TEntityStateCommand>(AEntity)) {
+  State->CaptureBefore();
+  LayerBefore = LayerAfter = LayerNameOf(AEntity);
+}
+
+void TObjectPropsCommand::Execute() {
+  State->Execute();
+  RestoreLayer(Canvas, Entity, LayerAfter);
+}
+
+void TObjectPropsCommand::Undo() {
+  State->Undo();
+  RestoreLayer(Canvas, Entity, LayerBefore);
+}
+
+void TObjectPropsCommand::Description(std::string& Text) const { Text = "Change properties"; }
+
+bool TObjectPropsCommand::ForgetEntities(const std::function<bool(const TDrawObject*)>& Match, bool& Removed) {
+  Removed = Entity != nullptr && Match(Entity);
+  return Removed;
+}
+
+std::unique_ptr<TObjectPropsCommand> CreateObjectPropsCommand(TCADCanvas* Canvas, TDrawObject* Entity) {
+  return std::make_unique<TObjectPropsCommand>(Canvas, Entity);
+}
+
+void CommitObjectPropsCommand(TCommand* Command) {
+  auto* record = dynamic_cast<TObjectPropsCommand*>(Command);
+  if (record == nullptr) return;
+  record->State->CaptureAfter();
+  record->LayerAfter = LayerNameOf(record->Entity);
+}
+
+// ===========================================================================
+// Typed numbers, keywords and hyperlinks
+// ===========================================================================
+
+bool ParseDecimal(const std::string& Text, double& Value) {
+  std::string t = velmo::Trim(Text);
+  const std::size_t comma = t.find(',');
+  if (comma != std::string::npos) t[comma] = '.';
+  return velmo::TryStrToFloat(t, Value);
+}
+
+bool IsKeywordAbbrev(const std::string& Input, const std::string& Keyword, int MinLen) {
+  if (static_cast<int>(Input.size()) < MinLen || Input.size() > Keyword.size()) return false;
+  return velmo::SameTextAscii(Input, std::string_view(Keyword).substr(0, Input.size()));
+}
+
+void ReadHyperlink(THyperlinkData& Data, const TDrawObject& Entity) {
+  Data = THyperlinkData{};
+  Entity.GetHyperlink(Data.Url, Data.Description, Data.SubLocation);
+}
+
+bool HasHyperlink(const THyperlinkData& Data) { return !Data.Url.empty() || !Data.SubLocation.empty(); }
+
+void WriteHyperlink(TDrawObject& Entity, const THyperlinkData& Data) {
+  Entity.SetHyperlink(Data.Url, Data.Description, Data.SubLocation);
 }

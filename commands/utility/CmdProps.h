@@ -1,9 +1,11 @@
-// The colour and linetype texts that commands of many families share: a
-// colour typed as text and its inverse, colour-book colours, and the
-// resolution of a typed linetype name onto an entity. Plain functions
+// What commands of many families share about entity properties: the undo
+// record of one entity's property change (TObjectPropsCommand), a colour
+// typed as text and its inverse, colour-book colours, the resolution of a
+// typed linetype name onto an entity, typed decimals and keyword
+// abbreviations, and an entity's hyperlink as one record. Plain functions
 // without state; messages are returned as text, never printed here. (The
 // property commands of this module, CHPROP, CHANGE, MATCHPROP, SETBYLAYER
-// and FIND, and their undo record join this file with them.)
+// and FIND, join this file with them.)
 //
 // Colour values: ByLayer is 0x1000000; a true colour is red + 256 green +
 // 65536 blue; a colour index 1-255 is stored as its palette colour
@@ -12,7 +14,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+
+#include "canvas/UndoRedo.h"
 
 class TCADCanvas;
 class TDrawObject;
@@ -48,8 +53,68 @@ bool ColorFromColorBook(const std::string& BookName, const std::string& ColorNam
 // The message after ParseColorSpec refused Text: the colour-book reason when
 // Text names a book colour that cannot be found, else DefaultMsg.
 void ParseColorBookColor(std::string& Msg, const std::string& Text, const std::string& DefaultMsg);
+// The built-in linetype names by index: 0 "ByLayer", 1 "Continuous",
+// "Dashed", "Dotted", "DashDot", "DashDotDot", "Center", "Phantom", 8
+// "Hidden"; empty outside 0..8.
+std::string LinetypeIndexName(int Index);
 // The entity's linetype as text: its custom name, or the built-in name.
 std::string LinetypeText(const TDrawObject& Entity);
 // Sets the entity's linetype from a typed name ("DIVIDE" and "DOT" are
 // aliases); False, entity unchanged, when the name is unknown.
 bool ResolveLinetypeName(TCADCanvas* Canvas, TDrawObject& Entity, const std::string& Name);
+
+// ===========================================================================
+// The undo record of one entity's property change
+// ===========================================================================
+
+// One entity before and after a change of its properties: the entity's
+// snapshot (which does not hold its layer) and, beside it, the names of its
+// layer before and after, restored through the drawing's layer table by
+// name. So undo and redo move the entity between layers too, and a layer
+// deleted and re-created meanwhile is found again.
+class TObjectPropsCommand : public TCommand {
+ public:
+  TObjectPropsCommand(TCADCanvas* ACanvas, TDrawObject* AEntity);
+  TCADCanvas* Canvas;                          // not owned
+  TDrawObject* Entity;                         // not owned
+  std::unique_ptr<TEntityStateCommand> State;  // before at creation, after at commit
+  std::string LayerBefore;                     // empty without a layer
+  std::string LayerAfter;
+
+  // The after-state, then the layer named LayerAfter.
+  void Execute() override;
+  // The before-state, then the layer named LayerBefore.
+  void Undo() override;
+  void Description(std::string& Text) const override;  // "Change properties"
+  // Dropped when its entity is freed.
+  bool ForgetEntities(const std::function<bool(const TDrawObject*)>& Match, bool& Removed) override;
+};
+
+// A record with the entity's state captured now; call it before the change.
+std::unique_ptr<TObjectPropsCommand> CreateObjectPropsCommand(TCADCanvas* Canvas, TDrawObject* Entity);
+// After the change: the after-state and the present layer name, when Command
+// is a TObjectPropsCommand; any other record is left alone.
+void CommitObjectPropsCommand(TCommand* Command);
+
+// ===========================================================================
+// Typed numbers, keywords and hyperlinks
+// ===========================================================================
+
+// The trimmed text with its first "," read as "." (only the first), parsed
+// strictly with "." as decimal separator: "1,5" is 1.5, "1,000.5" fails.
+bool ParseDecimal(const std::string& Text, double& Value);
+// Input has MinLen to Length(Keyword) characters and equals that many first
+// characters of Keyword, ignoring ASCII case: LA abbreviates "LAyer" with
+// minimum 2, L does not.
+bool IsKeywordAbbrev(const std::string& Input, const std::string& Keyword, int MinLen);
+
+// An entity's hyperlink: address, description and named location.
+struct THyperlinkData {
+  std::string Url;
+  std::string Description;
+  std::string SubLocation;
+};
+void ReadHyperlink(THyperlinkData& Data, const TDrawObject& Entity);
+// An address or a named location; a description alone is no link.
+bool HasHyperlink(const THyperlinkData& Data);
+void WriteHyperlink(TDrawObject& Entity, const THyperlinkData& Data);

@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -390,6 +391,34 @@ void ReadGzipLines(const std::string& FileName, std::vector<std::string>& Lines,
   if (!line.empty()) Lines.push_back(std::move(line));
 }
 
+namespace {
+
+// Beyond this a coordinate cannot be shown: a double no longer resolves a
+// thousandth of a unit, and the view's extents and scale overflow.
+constexpr double kMaxDrawableCoordinate = 1e15;
+
+bool DrawableBounds(const TBoundingBox& B) {
+  if (B.MinX > B.MaxX && B.MinY > B.MaxY) return true;  // empty: nothing to show
+  for (const double v : {B.MinX, B.MinY, B.MinZ, B.MaxX, B.MaxY, B.MaxZ})
+    if (!(std::abs(v) <= kMaxDrawableCoordinate)) return false;
+  return true;
+}
+
+}  // namespace
+
+void DropUndrawableEntities(TCADCanvas& Canvas) {
+  std::vector<TDrawObject*> undrawable;
+  for (TDrawObject* e : Canvas.Objects())
+    if (!DrawableBounds(e->Bounds)) undrawable.push_back(e);
+  if (undrawable.empty()) return;
+  Canvas.RemoveObjects(undrawable);
+  const std::string note =
+      velmo::Format("Skipped %d object(s) whose coordinates cannot be drawn (not a number, infinite or beyond 1E15).",
+                    {static_cast<long long>(undrawable.size())});
+  Canvas.LastImportStatsReport =
+      Canvas.LastImportStatsReport.empty() ? note : Canvas.LastImportStatsReport + "\n" + note;
+}
+
 void LoadVLMLFile(TCADCanvas& Canvas, const std::string& FileName, const velmo::TVLMLDocumentOptions& Options) {
   TVLMLContext ctx;
   ctx.RecordDocumentFolder(FileName);
@@ -399,11 +428,22 @@ void LoadVLMLFile(TCADCanvas& Canvas, const std::string& FileName, const velmo::
 
   // Everything that can fail on the file itself fails before the drawing
   // changes: reading, decompressing, parsing the head.
+  if (std::filesystem::is_directory(FileName, ec))
+    throw EVLMLError(velmo::Format("%s is a folder, not a drawing file.", {FileName}));
   const bool gzip = IsGzipFile(FileName);
   const std::string text = gzip ? ReadGzipFile(FileName) : ReadPlainFile(FileName);
   const velmo::TEntitiesRange range = velmo::FindEntitiesRange(text, gzip);
   pugi::xml_document doc;
-  ParseHead(doc, HeadText(text, range));
+  try {
+    ParseHead(doc, HeadText(text, range));
+  } catch (const EVLMLError&) {
+    // A compressed drawing's name on bytes that are neither gzip nor XML:
+    // say that, not where the XML parser gave up.
+    if (!gzip && velmo::IsCompressedDocumentName(FileName))
+      throw EVLMLError(velmo::Format("%s is not a gzip file: a %s drawing is gzip-compressed XML.",
+                                     {FileName, LowerExtension(FileName)}));
+    throw;
+  }
   const pugi::xml_node root = doc.document_element();
   ctx.SetLegacyLineWidthsFromRoot(root);
 
@@ -456,6 +496,7 @@ void LoadVLMLFile(TCADCanvas& Canvas, const std::string& FileName, const velmo::
   }
   lookup.Clear();
   Canvas.EndLoading();
+  DropUndrawableEntities(Canvas);
   // The end of loading made the current dimension style's values the
   // drawing's; the drawing's own saved values win over them.
   if (settings) ReadDimensionOverrides(settings, Canvas, ctx);

@@ -85,6 +85,12 @@ void SaveVLMLFile(TCADCanvas& Canvas, const std::string& FileName, const velmo::
 // drawing changes; a reader failure after the drawing was emptied still ends
 // the loading state before it is raised. Zooms to the drawing's extents
 // unless the file restored a view window.
+// Takes out of a loaded drawing the entities whose bounds hold a coordinate
+// that cannot be shown (not a number, infinite or beyond 1E15) and reports
+// them in the canvas's LastImportStatsReport ("Skipped ..."): such a value
+// would leave the extents, and every zoom to them, broken.
+void DropUndrawableEntities(TCADCanvas& Canvas);
+
 void LoadVLMLFile(TCADCanvas& Canvas, const std::string& FileName, const velmo::TVLMLDocumentOptions& Options = {});
 
 // Makes the native format the canvas's drawing-file format: sets

@@ -23,7 +23,7 @@ std::string JoinXData(const std::vector<std::string>& Lines) {
 // The annotative text, taken after the entity stored its current state.
 std::string AnnoText(TDrawObject& Entity) {
   Entity.StoreCurrentAnnoRep();
-  return Entity.AnnoReps->ToText();
+  return Entity.Extra().AnnoReps->ToText();
 }
 
 std::string EntityName(const TDrawObject& Entity) {
@@ -78,32 +78,34 @@ void DomWriteEntityAttrs(pugi::xml_node Element, TDrawObject& Entity) {
   DomSetAttr(Element, "handle", Entity.Handle);
   if (Entity.HasAnnoReps()) DomSetAttr(Element, "anno", AnnoText(Entity));
   DomSetAttr(Element, "name", EntityName(Entity));
-  if (!Entity.Description.empty()) DomSetAttr(Element, "description", Entity.Description);
-  DomSetInt(Element, "tag", static_cast<std::int64_t>(Entity.Tag));
-  if (!Entity.Provider.empty()) DomSetAttr(Element, "provider", Entity.Provider);
-  if (!Entity.ProviderArgs.empty()) DomSetAttr(Element, "providerArgs", Entity.ProviderArgs);
+  if (!Entity.Extra().Description.empty()) DomSetAttr(Element, "description", Entity.Extra().Description);
+  DomSetInt(Element, "tag", static_cast<std::int64_t>(Entity.Extra().Tag));
+  if (!Entity.Extra().Provider.empty()) DomSetAttr(Element, "provider", Entity.Extra().Provider);
+  if (!Entity.Extra().ProviderArgs.empty()) DomSetAttr(Element, "providerArgs", Entity.Extra().ProviderArgs);
   DomSetAttr(Element, "layer", LayerNameOf(Entity));
   DomSetAttr(Element, "color", ColorToAttrText(Entity.Color));
   DomSetInt(Element, "lineWidth", Entity.Lineweight);
   DomSetAttr(Element, "lineType", LineTypeToName(Entity.LineType));
-  if (!Entity.CustomLinetype.empty()) DomSetAttr(Element, "customLt", Entity.CustomLinetype);
+  if (!Entity.Extra().CustomLinetype.empty()) DomSetAttr(Element, "customLt", Entity.Extra().CustomLinetype);
   if (Entity.LinetypeScale != 1.0) DomSetFloat(Element, "ltScale", Entity.LinetypeScale);
-  if (Entity.Thickness != 0.0) DomSetFloat(Element, "thickness", Entity.Thickness);
-  DomSetBool(Element, "hatchVisible", Entity.FillVisible);
-  DomSetAttr(Element, "hatchPatternName", Entity.FillPatternName);
-  DomSetFloat(Element, "hatchAngle", Entity.FillAngle);
-  DomSetFloat(Element, "hatchScale", Entity.FillScale);
-  DomSetAttr(Element, "hatchColor", ColorToAttrText(Entity.FillColor));
-  if (Entity.FillBgColor != -1) DomSetAttr(Element, "hatchBgColor", ColorToAttrText(Entity.FillBgColor));
-  if (Entity.FillAlpha != 255) DomSetInt(Element, "hatchTransparency", Entity.FillAlpha);
-  if (!Entity.FillTranspByLayer) DomSetAttr(Element, "hatchTranspByLayer", "false");
-  if (!Entity.OwnerHandle.empty()) DomSetAttr(Element, "ownerHandle", Entity.OwnerHandle);
-  if (!Entity.XData.empty()) DomSetAttr(Element, "xdata", JoinXData(Entity.XData));
+  if (Entity.Extra().Thickness != 0.0) DomSetFloat(Element, "thickness", Entity.Extra().Thickness);
+  DomSetBool(Element, "hatchVisible", Entity.Extra().FillVisible);
+  DomSetAttr(Element, "hatchPatternName", Entity.Extra().FillPatternName);
+  DomSetFloat(Element, "hatchAngle", Entity.Extra().FillAngle);
+  DomSetFloat(Element, "hatchScale", Entity.Extra().FillScale);
+  DomSetAttr(Element, "hatchColor", ColorToAttrText(Entity.Extra().FillColor));
+  if (Entity.Extra().FillBgColor != -1)
+    DomSetAttr(Element, "hatchBgColor", ColorToAttrText(Entity.Extra().FillBgColor));
+  if (Entity.Extra().FillAlpha != 255) DomSetInt(Element, "hatchTransparency", Entity.Extra().FillAlpha);
+  if (!Entity.Extra().FillTranspByLayer) DomSetAttr(Element, "hatchTranspByLayer", "false");
+  if (!Entity.Extra().OwnerHandle.empty()) DomSetAttr(Element, "ownerHandle", Entity.Extra().OwnerHandle);
+  if (!Entity.Extra().XData.empty()) DomSetAttr(Element, "xdata", JoinXData(Entity.Extra().XData));
 }
 
 std::string StreamThicknessAttr(TDrawObject& Entity) {
   std::string s;
-  if (Entity.Thickness != 0.0) velmo::StreamAppendAttr(s, "thickness", StreamFloatText(Entity.Thickness));
+  if (Entity.Extra().Thickness != 0.0)
+    velmo::StreamAppendAttr(s, "thickness", StreamFloatText(Entity.Extra().Thickness));
   return s;
 }
 
@@ -113,27 +115,32 @@ std::string StreamEntityAttrs(TDrawObject& Entity) {
   s.reserve(320);
   StreamAppendAttr(s, "handle", XmlEscapeText(Entity.Handle));
   StreamAppendAttr(s, "name", XmlEscapeText(EntityName(Entity)));
-  StreamAppendAttr(s, "tag", velmo::IntToStr(static_cast<std::int64_t>(Entity.Tag)));
+  StreamAppendAttr(s, "tag", velmo::IntToStr(static_cast<std::int64_t>(Entity.Extra().Tag)));
   StreamAppendAttr(s, "layer", XmlEscapeText(LayerNameOf(Entity)));
   StreamAppendAttr(s, "color", ColorToAttrText(Entity.Color));
   StreamAppendAttr(s, "lineWidth", velmo::IntToStr(Entity.Lineweight));
   StreamAppendAttr(s, "lineType", LineTypeToName(Entity.LineType));
-  StreamAppendAttr(s, "customLt", XmlEscapeText(Entity.CustomLinetype));
+  StreamAppendAttr(s, "customLt", XmlEscapeText(Entity.Extra().CustomLinetype));
   StreamAppendAttr(s, "ltScale", StreamFloatText(Entity.LinetypeScale));
   s += StreamThicknessAttr(Entity);
-  StreamAppendAttr(s, "hatchVisible", Entity.FillVisible ? "true" : "false");
-  StreamAppendAttr(s, "hatchPatternName", XmlEscapeText(Entity.FillPatternName));
-  StreamAppendAttr(s, "hatchAngle", StreamFloatText(Entity.FillAngle));
-  StreamAppendAttr(s, "hatchScale", StreamFloatText(Entity.FillScale));
-  StreamAppendAttr(s, "hatchColor", ColorToAttrText(Entity.FillColor));
-  if (Entity.FillBgColor != -1) StreamAppendAttr(s, "hatchBgColor", ColorToAttrText(Entity.FillBgColor));
-  if (Entity.FillAlpha != 255) StreamAppendAttr(s, "hatchTransparency", velmo::IntToStr(Entity.FillAlpha));
-  if (!Entity.FillTranspByLayer) StreamAppendAttr(s, "hatchTranspByLayer", "false");
-  if (!Entity.Provider.empty()) StreamAppendAttr(s, "provider", XmlEscapeText(Entity.Provider));
-  if (!Entity.ProviderArgs.empty()) StreamAppendAttr(s, "providerArgs", XmlEscapeText(Entity.ProviderArgs));
-  if (!Entity.Description.empty()) StreamAppendAttr(s, "description", XmlEscapeText(Entity.Description));
-  if (!Entity.OwnerHandle.empty()) StreamAppendAttr(s, "ownerHandle", XmlEscapeText(Entity.OwnerHandle));
-  if (!Entity.XData.empty()) StreamAppendAttr(s, "xdata", XmlEscapeText(JoinXData(Entity.XData)));
+  StreamAppendAttr(s, "hatchVisible", Entity.Extra().FillVisible ? "true" : "false");
+  StreamAppendAttr(s, "hatchPatternName", XmlEscapeText(Entity.Extra().FillPatternName));
+  StreamAppendAttr(s, "hatchAngle", StreamFloatText(Entity.Extra().FillAngle));
+  StreamAppendAttr(s, "hatchScale", StreamFloatText(Entity.Extra().FillScale));
+  StreamAppendAttr(s, "hatchColor", ColorToAttrText(Entity.Extra().FillColor));
+  if (Entity.Extra().FillBgColor != -1)
+    StreamAppendAttr(s, "hatchBgColor", ColorToAttrText(Entity.Extra().FillBgColor));
+  if (Entity.Extra().FillAlpha != 255)
+    StreamAppendAttr(s, "hatchTransparency", velmo::IntToStr(Entity.Extra().FillAlpha));
+  if (!Entity.Extra().FillTranspByLayer) StreamAppendAttr(s, "hatchTranspByLayer", "false");
+  if (!Entity.Extra().Provider.empty()) StreamAppendAttr(s, "provider", XmlEscapeText(Entity.Extra().Provider));
+  if (!Entity.Extra().ProviderArgs.empty())
+    StreamAppendAttr(s, "providerArgs", XmlEscapeText(Entity.Extra().ProviderArgs));
+  if (!Entity.Extra().Description.empty())
+    StreamAppendAttr(s, "description", XmlEscapeText(Entity.Extra().Description));
+  if (!Entity.Extra().OwnerHandle.empty())
+    StreamAppendAttr(s, "ownerHandle", XmlEscapeText(Entity.Extra().OwnerHandle));
+  if (!Entity.Extra().XData.empty()) StreamAppendAttr(s, "xdata", XmlEscapeText(JoinXData(Entity.Extra().XData)));
   if (Entity.HasAnnoReps()) StreamAppendAttr(s, "anno", XmlEscapeText(AnnoText(Entity)));
   return s;
 }
@@ -142,7 +149,7 @@ void DomReadEntityAttrs(pugi::xml_node Element, TDrawObject& Entity, TCADCanvas*
                         const velmo::TVLMLContext& Ctx) {
   // 1-2. Identity.
   Entity.SetHandle(DomGetAttr(Element, "handle", ""));
-  Entity.OwnerHandle = DomGetAttr(Element, "ownerHandle", "");
+  Entity.SetExtra(&TDrawObject::TExtra::OwnerHandle, DomGetAttr(Element, "ownerHandle", ""));
 
   // 3. Extension data: "code|value" lines split at line feeds and unit
   // separators; only codes of 1000 and above are kept.
@@ -164,40 +171,42 @@ void DomReadEntityAttrs(pugi::xml_node Element, TDrawObject& Entity, TCADCanvas*
   if (!name.empty() && EntityName(Entity).empty()) Entity.SetName(name);
 
   // 5-8.
-  Entity.Description = DomGetAttr(Element, "description", "");
-  Entity.Tag = static_cast<std::intptr_t>(DomGetInt64(Element, "tag", 0));
+  Entity.SetExtra(&TDrawObject::TExtra::Description, DomGetAttr(Element, "description", ""));
+  Entity.SetExtra(&TDrawObject::TExtra::Tag, static_cast<std::intptr_t>(DomGetInt64(Element, "tag", 0)));
   const std::string anno = DomGetAttr(Element, "anno", "");
   if (!anno.empty()) Entity.SetAnnoReps(TAnnoReps::FromText(anno));
-  Entity.Provider = DomGetAttr(Element, "provider", "");
-  Entity.ProviderArgs = DomGetAttr(Element, "providerArgs", "");
+  Entity.SetExtra(&TDrawObject::TExtra::Provider, DomGetAttr(Element, "provider", ""));
+  Entity.SetExtra(&TDrawObject::TExtra::ProviderArgs, DomGetAttr(Element, "providerArgs", ""));
 
   // 9-14. Drawing attributes. A missing line width reads as 1, which the
   // standard list turns into 0 (9 in a legacy file).
   Entity.Color = ColorFromAttrText(DomGetAttr(Element, "color", "ByLayer"));
   Entity.Lineweight = NormalizeReadLineWidth(Ctx, DomGetInt(Element, "lineWidth", 1));
   Entity.LineType = LineTypeFromName(DomGetAttr(Element, "lineType", "ByLayer"));
-  Entity.CustomLinetype = DomGetAttr(Element, "customLt", "");
+  Entity.SetExtra(&TDrawObject::TExtra::CustomLinetype, DomGetAttr(Element, "customLt", ""));
   Entity.SetLinetypeScale(DomGetFloat(Element, "ltScale", 1.0));
-  Entity.Thickness = DomGetFloat(Element, "thickness", 0.0);
+  Entity.SetExtra(&TDrawObject::TExtra::Thickness, DomGetFloat(Element, "thickness", 0.0));
 
   // 15-22. Inline fill.
-  Entity.FillVisible = DomGetBool(Element, "hatchVisible", false);
+  Entity.SetExtra(&TDrawObject::TExtra::FillVisible, DomGetBool(Element, "hatchVisible", false));
   std::string pattern = DomGetAttr(Element, "hatchPatternName", "");
   if (pattern.empty()) pattern = DomGetAttr(Element, "hatchPattern", "");
   if (pattern.empty()) pattern = PatternOfHatchStyle(DomGetAttr(Element, "hatchStyle", "None"));
-  Entity.FillPatternName = pattern;
-  Entity.FillAngle = DomGetFloat(Element, "hatchAngle", 0.0);
+  Entity.SetExtra(&TDrawObject::TExtra::FillPatternName, pattern);
+  Entity.SetExtra(&TDrawObject::TExtra::FillAngle, DomGetFloat(Element, "hatchAngle", 0.0));
   if (DomGetAttr(Element, "hatchScale", "").empty() && !DomGetAttr(Element, "hatchSpacing", "").empty())
-    Entity.FillScale = DomGetFloat(Element, "hatchSpacing", 1.0);
+    Entity.SetExtra(&TDrawObject::TExtra::FillScale, DomGetFloat(Element, "hatchSpacing", 1.0));
   else
-    Entity.FillScale = DomGetFloat(Element, "hatchScale", 1.0);
-  Entity.FillColor = ColorFromAttrText(DomGetAttr(Element, "hatchColor", "000000"));
+    Entity.SetExtra(&TDrawObject::TExtra::FillScale, DomGetFloat(Element, "hatchScale", 1.0));
+  Entity.SetExtra(&TDrawObject::TExtra::FillColor, ColorFromAttrText(DomGetAttr(Element, "hatchColor", "000000")));
   const std::string bg = DomGetAttr(Element, "hatchBgColor", "");
-  Entity.FillBgColor = bg.empty() ? -1 : ColorFromAttrText(bg);
+  Entity.SetExtra(&TDrawObject::TExtra::FillBgColor, bg.empty() ? -1 : ColorFromAttrText(bg));
   const bool hasTransparency = !DomGetAttr(Element, "hatchTransparency", "").empty();
-  Entity.SetFillTransparency(static_cast<std::uint8_t>(DomGetInt(Element, "hatchTransparency", 255) & 0xFF));
+  Entity.SetExtra(&TDrawObject::TExtra::FillAlpha,
+                  static_cast<std::uint8_t>(DomGetInt(Element, "hatchTransparency", 255) & 0xFF));
   const std::string byLayer = DomGetAttr(Element, "hatchTranspByLayer", "");
-  Entity.FillTranspByLayer = byLayer.empty() ? !hasTransparency : ReadLenientBool(byLayer);
+  Entity.SetExtra(&TDrawObject::TExtra::FillTranspByLayer,
+                  byLayer.empty() ? !hasTransparency : ReadLenientBool(byLayer));
 
   // 23. Layer: a layer the drawing lacks is not created; its entities land
   // on layer "0".

@@ -105,9 +105,9 @@ std::vector<double> ParseNumberList(std::string_view Text) {
 
 void ApplyNamedHatchPattern(TCADHatch& Hatch, std::string_view Name, std::int32_t Measurement, double Scale,
                             double Angle) {
-  Hatch.FillPatternName = std::string(Name);
-  Hatch.FillScale = Scale;
-  Hatch.FillAngle = Angle;
+  Hatch.EditExtra().FillPatternName = std::string(Name);
+  Hatch.EditExtra().FillScale = Scale;
+  Hatch.EditExtra().FillAngle = Angle;
   Hatch.ResolvePattern(Measurement);
 }
 

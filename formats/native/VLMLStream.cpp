@@ -640,7 +640,7 @@ std::string_view ReadCommonAttrs(const TAttrCache& Cache, TDrawObject& Entity, c
   std::string scratch;
   std::string_view raw;
   Entity.SetHandle(a.Text(caHandle, "", scratch));
-  Entity.OwnerHandle.assign(a.Text(caOwnerHandle, "", scratch));
+  Entity.SetExtra(&TDrawObject::TExtra::OwnerHandle, std::string(a.Text(caOwnerHandle, "", scratch)));
 
   // Extension data: "code|value" lines split at line feeds and unit
   // separators; codes below 1000 and lines without "|" are dropped.
@@ -662,46 +662,50 @@ std::string_view ReadCommonAttrs(const TAttrCache& Cache, TDrawObject& Entity, c
     Entity.GetName(current);
     if (current.empty()) Entity.SetName(Unescaped(raw));
   }
-  if (a.Raw(caDescription, raw)) Entity.Description.assign(TCommonAttrs::Resolved(raw, scratch));
+  if (a.Raw(caDescription, raw))
+    Entity.SetExtra(&TDrawObject::TExtra::Description, std::string(TCommonAttrs::Resolved(raw, scratch)));
   {
     std::int64_t tag = 0;
-    Entity.Tag = (a.Raw(caTag, raw) && velmo::TryStrToInt(raw, tag)) ? static_cast<std::intptr_t>(tag) : 0;
+    Entity.SetExtra(&TDrawObject::TExtra::Tag,
+                    (a.Raw(caTag, raw) && velmo::TryStrToInt(raw, tag)) ? static_cast<std::intptr_t>(tag) : 0);
   }
   if (a.Raw(caAnno, raw) && !raw.empty()) {
     std::unique_ptr<TAnnoReps> reps = TAnnoReps::FromText(Unescaped(raw));
     if (reps) Entity.SetAnnoReps(std::move(reps));
   }
-  Entity.Provider.assign(a.Text(caProvider, "", scratch));
-  Entity.ProviderArgs.assign(a.Text(caProviderArgs, "", scratch));
+  Entity.SetExtra(&TDrawObject::TExtra::Provider, std::string(a.Text(caProvider, "", scratch)));
+  Entity.SetExtra(&TDrawObject::TExtra::ProviderArgs, std::string(a.Text(caProviderArgs, "", scratch)));
 
   Entity.Color = ColorFromAttrText(a.Has(caColor) ? a.Text(caColor, "", scratch) : std::string_view("ByLayer"));
   Entity.Lineweight = NormalizeReadLineWidth(Ctx, a.Int(caLineWidth, 1));
   Entity.LineType = LineTypeFromName(a.Has(caLineType) ? a.Text(caLineType, "", scratch) : std::string_view("ByLayer"));
-  Entity.CustomLinetype.assign(a.Text(caCustomLt, "", scratch));
+  Entity.SetExtra(&TDrawObject::TExtra::CustomLinetype, std::string(a.Text(caCustomLt, "", scratch)));
   Entity.SetLinetypeScale(a.Float(caLtScale, 1.0));
-  Entity.Thickness = a.Float(caThickness, 0.0);
+  Entity.SetExtra(&TDrawObject::TExtra::Thickness, a.Float(caThickness, 0.0));
 
   // The inline fill.
-  Entity.FillVisible = a.Bool(caHatchVisible, false);
+  Entity.SetExtra(&TDrawObject::TExtra::FillVisible, a.Bool(caHatchVisible, false));
   std::string_view pattern = a.Text(caHatchPatternName, "", scratch);
   if (pattern.empty()) pattern = a.Text(caHatchPattern, "", scratch);
   if (pattern.empty())
-    Entity.FillPatternName = PatternOfHatchStyle(a.Text(caHatchStyle, "None", scratch));
+    Entity.SetExtra(&TDrawObject::TExtra::FillPatternName, PatternOfHatchStyle(a.Text(caHatchStyle, "None", scratch)));
   else
-    Entity.FillPatternName.assign(pattern);
-  Entity.FillAngle = a.Float(caHatchAngle, 0.0);
+    Entity.SetExtra(&TDrawObject::TExtra::FillPatternName, std::string(pattern));
+  Entity.SetExtra(&TDrawObject::TExtra::FillAngle, a.Float(caHatchAngle, 0.0));
   if (!a.Has(caHatchScale) && a.Has(caHatchSpacing))
-    Entity.FillScale = a.Float(caHatchSpacing, 1.0);
+    Entity.SetExtra(&TDrawObject::TExtra::FillScale, a.Float(caHatchSpacing, 1.0));
   else
-    Entity.FillScale = a.Float(caHatchScale, 1.0);
-  Entity.FillColor = ColorFromAttrText(a.Text(caHatchColor, "000000", scratch));
-  Entity.FillBgColor = a.Has(caHatchBgColor) ? ColorFromAttrText(a.Text(caHatchBgColor, "", scratch)) : -1;
+    Entity.SetExtra(&TDrawObject::TExtra::FillScale, a.Float(caHatchScale, 1.0));
+  Entity.SetExtra(&TDrawObject::TExtra::FillColor, ColorFromAttrText(a.Text(caHatchColor, "000000", scratch)));
+  Entity.SetExtra(&TDrawObject::TExtra::FillBgColor,
+                  a.Has(caHatchBgColor) ? ColorFromAttrText(a.Text(caHatchBgColor, "", scratch)) : -1);
   const bool hasTransparency = a.Has(caHatchTransparency);
-  Entity.SetFillTransparency(static_cast<std::uint8_t>(a.Int(caHatchTransparency, 255) & 0xFF));
+  Entity.SetExtra(&TDrawObject::TExtra::FillAlpha, static_cast<std::uint8_t>(a.Int(caHatchTransparency, 255) & 0xFF));
   if (a.Has(caHatchTranspByLayer))
-    Entity.FillTranspByLayer = PlatformBool(a.Text(caHatchTranspByLayer, "", scratch), true);
+    Entity.SetExtra(&TDrawObject::TExtra::FillTranspByLayer,
+                    PlatformBool(a.Text(caHatchTranspByLayer, "", scratch), true));
   else
-    Entity.FillTranspByLayer = !hasTransparency;
+    Entity.SetExtra(&TDrawObject::TExtra::FillTranspByLayer, !hasTransparency);
 
   return a.Raw(caLayer, raw) ? raw : std::string_view();
 }

@@ -309,7 +309,7 @@ TEST_F(CanvasTest, UndoAndRedoRestoreTheExactSnapshot) {
   canvas.RecordObjectState(line);
   line->SetPoint(1, TPoint3D{3, 4, 5});
   line->Color = 0x00FF00;
-  line->Name = "edited";
+  line->EditExtra().Name = "edited";
   line->SetLinetypeScale(0.25);
   canvas.EndUndoGroup();
   const auto after = SnapshotBytes(*line);

@@ -168,6 +168,22 @@ TEST(ParseCoordinateText, WorldFrame) {
   RunTable(Context(), cases, std::size(cases));
 }
 
+// Values the view cannot show are no point: the prompt refuses them.
+TEST(ParseCoordinateText, ValuesThatCannotBeDrawnAreRefused) {
+  const TCoordCase cases[] = {
+      {"1e308,0", false, {}},
+      {"0,-1e308", false, {}},
+      {"0,0,1e300", false, {}},
+      {"nan,0", false, {}},
+      {"inf,0", false, {}},
+      {"@1e308,0", false, {}},
+      {"1e308<45", false, {}},
+      {"1e15,-1e15", true, {1e15, -1e15, 2}},  // the largest drawable
+      {"123456789.5,-42", true, {123456789.5, -42, 2}},
+  };
+  RunTable(Context(), cases, std::size(cases));
+}
+
 TEST(ParseCoordinateText, WithoutALastPoint) {
   const TCoordCase cases[] = {
       {"3,4", true, {3, 4, 0}},

@@ -30,14 +30,14 @@ class DrawOrderTest : public ::testing::Test {
   void SetUp() override {
     for (int i = 0; i < 5; ++i) {
       auto x = std::make_unique<TCountedEntity>(&destroyed, TPoint3D{double(i), 0, 0}, TPoint3D{double(i) + 1, 1, 0});
-      x->Name = std::string(1, static_cast<char>('A' + i));
+      x->EditExtra().Name = std::string(1, static_cast<char>('A' + i));
       e.push_back(AddTo(canvas, std::move(x)));
     }
     canvas.OnModified = [this](TCADCanvas*) { ++modified; };
   }
   std::string Order() const {
     std::string s;
-    for (TDrawObject* x : ListItems(canvas)) s += x->Name;
+    for (TDrawObject* x : ListItems(canvas)) s += x->Extra().Name;
     return s;
   }
   TCountedEntity* ByName(char N) const { return e[static_cast<std::size_t>(N - 'A')]; }
@@ -134,7 +134,7 @@ TEST_F(DrawOrderTest, DuplicationSelectsExactlyTheMovedClonesWithNewHandles) {
     TDrawObject* copy = sel[i];
     TDrawObject* original = ByName(names[i]);
     EXPECT_NE(copy, original);
-    EXPECT_EQ(copy->Name, original->Name);
+    EXPECT_EQ(copy->Extra().Name, original->Extra().Name);
     EXPECT_FALSE(copy->Handle.empty());
     EXPECT_EQ(copy->GetPoint(0).X, original->GetPoint(0).X + 10);
     EXPECT_EQ(copy->GetPoint(0).Y, original->GetPoint(0).Y + 10);
@@ -188,7 +188,8 @@ TEST_F(DrawOrderTest, IsolationHidesTheOthersAndUnisolationCountsThem) {
   keep.Add(ByName('E'));
   canvas.IsolateObjects(&keep, true);
   EXPECT_TRUE(canvas.IsolationActive);
-  for (TDrawObject* x : ListItems(canvas)) EXPECT_EQ(x->Hidden, x != ByName('B') && x != ByName('E')) << x->Name;
+  for (TDrawObject* x : ListItems(canvas))
+    EXPECT_EQ(x->Hidden, x != ByName('B') && x != ByName('E')) << x->Extra().Name;
   // Hidden entities are left out of select-all.
   canvas.SelectAll();
   EXPECT_EQ(canvas.GetSelection().Count(), 2);

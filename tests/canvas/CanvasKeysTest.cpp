@@ -118,13 +118,13 @@ TEST_F(KeysTest, EscCancelsOneThingAtATimeInItsOrder) {
   EXPECT_EQ(C.State, cstNone);
   EXPECT_EQ(C.ZoomWindowHasFirst, 0);
   EXPECT_FALSE(C.ZoomRectShown);
-  EXPECT_EQ(StateChanges, 1);
+  EXPECT_EQ(StateChanges, 2);  // the window's end, then the zoom window's
   EXPECT_TRUE(C.MiddlePan);
   // 4: the pan.
   Esc();
   EXPECT_FALSE(C.MiddlePan);
   EXPECT_EQ(F.Host.Cursor, crNone);
-  EXPECT_EQ(StateChanges, 2);
+  EXPECT_EQ(StateChanges, 3);
   EXPECT_EQ(C.CurrentTool, dtPickPoint);
   EXPECT_TRUE(Messages.empty());
   // 5: the point-pick tool, whose receiver hears of the cancellation.

@@ -254,7 +254,7 @@ struct TEntityState {
 TEntityState StateOf(TDrawObject& E) {
   TMemoryStream s;
   E.SaveToStream(s);
-  return {s.AsString(), E.Color, E.FillColor, E.Layer, E.Selected, E.Hidden, E.Bounds, E.ModCount};
+  return {s.AsString(), E.Color, E.Extra().FillColor, E.Layer, E.Selected, E.Hidden, E.Bounds, E.ModCount};
 }
 
 // The pen colours of the line work a context received, each once.
@@ -279,8 +279,8 @@ TEST_F(CanvasPaint, PaintingReadsTheDrawingAndNeverWritesIt) {
     square->AddVertex(p);
   square->Closed = true;
   square->Color = 0x0000FF;
-  square->FillVisible = true;
-  square->FillColor = 0x00FF00;
+  square->EditExtra().FillVisible = true;
+  square->EditExtra().FillColor = 0x00FF00;
   auto tiny = std::make_unique<TCADLine>(nullptr, TPoint3D{180, 80, 0}, TPoint3D{180.5, 80.5, 0});
   tiny->Color = 0xFFFFFF;
   const std::vector<TDrawObject*> all = {line.get(), circle.get(), square.get(), tiny.get()};

@@ -261,7 +261,7 @@ TEST_F(PickTest, ClosedOutlinesOfOtherEntitiesAndPolylines) {
   F.Add(std::move(plOwned));
   EXPECT_EQ(Verdict(pl, TPoint{300, 300}), pvNotHit);
   EXPECT_EQ(Verdict(pl, TPoint{205, 300}), pvLinework);  // its closing segment
-  pl->FillVisible = true;
+  pl->EditExtra().FillVisible = true;
   EXPECT_EQ(Verdict(pl, TPoint{300, 300}), pvArea);
 
   // Another entity whose tessellation closes (last point = first) with
@@ -313,10 +313,10 @@ TEST_F(PickTest, RecordedTextBoxesAndSegments) {
   // the world box is unbounded: from (400, 300) to pixel (110, 495) is
   // 290^2 + 195^2 = 122125.
   auto* far = F.Add(std::make_unique<TCountedEntity>(nullptr, TPoint3D{100, 100, 0}, TPoint3D{110, 105, 0}));
-  far->PickCache = std::make_unique<TDrawPickCache>(far);
-  far->PickCache->View = view;
-  far->PickCache->Refresh();
-  far->PickCache->AddSegment(100, 500, 110, 495);
+  far->EditExtra().PickCache = std::make_unique<TDrawPickCache>(far);
+  far->Extra().PickCache->View = view;
+  far->Extra().PickCache->Refresh();
+  far->Extra().PickCache->AddSegment(100, 500, 110, 495);
   ASSERT_NE(far->GetValidPickCache(), nullptr);
   double d = 0.0;
   EXPECT_EQ(Verdict(far, TPoint{400, 300}, d, false), pvBBoxRejected);

@@ -349,7 +349,7 @@ TEST_F(CanvasTablesTest, ReferencedLinetypesAreCollectedOnceFromLayersEntitiesAn
   fence->CustomLinetype = "FenceLine";
   canvas.GetOrCreateLayer("Hidden")->LineType = ltDashed;
   auto a = NewCounted();
-  a->CustomLinetype = "fenceline";  // the same name in another case
+  a->EditExtra().CustomLinetype = "fenceline";  // the same name in another case
   auto b = NewCounted();
   b->LineType = ltCenter;
   auto c = NewCounted();

@@ -13,8 +13,10 @@
 
 #include "CanvasTestSupport.h"
 #include "canvas/CADCanvas.h"
+#include "canvas/CanvasBackBuffer.h"
 #include "canvas/SelectionManager.h"
 #include "core/GeometryTestSupport.h"
+#include "core/ScopeExit.h"
 
 namespace {
 
@@ -610,6 +612,37 @@ TEST_F(CanvasZoomTest, CancelToolAndBeginZoomWindow) {
   EXPECT_EQ(canvas.ZoomWindowHasFirst, 0);
   EXPECT_EQ(canvas.State, cstZooming);
   EXPECT_EQ(states, (std::vector<TCanvasState>{cstPanning, cstZooming}));
+}
+
+// With the view's frame at hand (the window's hook), the capture is that
+// frame fitted into the size asked for, proportions kept, each pixel the
+// average of those it covers.
+TEST_F(CanvasZoomTest, CaptureFitsTheViewsFrame) {
+  velmo::CanvasBackBufferHook = [](const TCADCanvas&, TRawImage& Frame) {
+    // 4 x 2: a white left half and a black right half.
+    Frame.Width = 4;
+    Frame.Height = 2;
+    Frame.Stride = 16;
+    Frame.Bytes.assign(32, 0);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 4; ++x)
+        for (int c = 0; c < 4; ++c)
+          Frame.Bytes[static_cast<std::size_t>(y * 16 + x * 4 + c)] = (x < 2 || c == 3) ? 255 : 0;
+    return true;
+  };
+  velmo::TScopeExit unhook([] { velmo::CanvasBackBufferHook = nullptr; });
+  const TRawImage half = canvas.CaptureBitmap(2, 2);  // halved: 2 x 1
+  ASSERT_EQ(half.Width, 2);
+  ASSERT_EQ(half.Height, 1);
+  EXPECT_EQ(half.Bytes, (std::vector<std::uint8_t>{255, 255, 255, 255, 0, 0, 0, 255}));
+  const TRawImage grown = canvas.CaptureBitmap(8, 8);  // doubled: 8 x 4
+  ASSERT_EQ(grown.Width, 8);
+  ASSERT_EQ(grown.Height, 4);
+  EXPECT_EQ(grown.Bytes[0], 255);
+  EXPECT_EQ(grown.Bytes[static_cast<std::size_t>(3 * grown.Stride + 7 * 4)], 0);
+  // A frame the window does not have: the background.
+  velmo::CanvasBackBufferHook = [](const TCADCanvas&, TRawImage&) { return false; };
+  EXPECT_EQ(canvas.CaptureBitmap(4, 3).Width, 4);
 }
 
 TEST_F(CanvasZoomTest, CaptureWithoutAFrameIsTheBackground) {

@@ -158,13 +158,13 @@ TEST_F(DocumentIndexTest, NamedLookupTakesTheFirstInFillOrder) {
   // Lines come before points in the fill order of the name table, whatever
   // the order in the drawing; of two lines, the first in the list.
   auto* point = new TCADPoint(nullptr, TPoint3D{});
-  point->Name = "Shared";
+  point->EditExtra().Name = "Shared";
   auto* line1 = NewLine("1");
-  line1->Name = "SHARED";
+  line1->EditExtra().Name = "SHARED";
   auto* line2 = NewLine("2");
-  line2->Name = "shared";
+  line2->EditExtra().Name = "shared";
   auto* solo = new TCADPoint(nullptr, TPoint3D{});
-  solo->Name = "Solo";
+  solo->EditExtra().Name = "Solo";
   list.Add(point);
   list.Add(line1);
   list.Add(line2);
@@ -174,7 +174,7 @@ TEST_F(DocumentIndexTest, NamedLookupTakesTheFirstInFillOrder) {
   EXPECT_EQ(index.FindNamed(""), nullptr);
   EXPECT_EQ(index.FindNamed("none"), nullptr);
   EXPECT_EQ(index.FindSurface("Shared"), nullptr);
-  line1->Name.clear();
+  line1->EditExtra().Name.clear();
   EXPECT_EQ(index.FindNamed("shared"), line1);  // names are rebuilt only when marked stale
   index.MarkNamesStale();
   EXPECT_EQ(index.FindNamed("shared"), line2);

@@ -1,9 +1,8 @@
 // The undo records and the undo manager, without a canvas: records act on a
 // plain entity list.
-#include "canvas/UndoRedo.h"
-
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "CanvasTestSupport.h"
+#include "canvas/UndoRedo.h"
 #include "core/ProcessSettings.h"
 
 namespace {
@@ -337,7 +337,7 @@ TEST(UndoManager, UndoAndRedoOfEveryRecordKindRestoreTheEntity) {
          auto rec = BeginEntityChange(&E);
          E.SetPoint(1, TPoint3D{0, 9, 0});
          E.Color = 0x00FF00;
-         E.Name = "changed";
+         E.EditExtra().Name = "changed";
          CommitEntityChange(&M, std::move(rec));
        }},
       // Move, then scale about the origin: undone in the other order, the
@@ -439,7 +439,7 @@ TEST(EntityStateCommand, CancelRestoresTheEntityByteForByte) {
   auto rec = BeginEntityChange(&e);
   e.SetPoint(0, TPoint3D{7, 7, 7});
   e.Color = 0x00FF00;
-  e.Name = "changed";
+  e.EditExtra().Name = "changed";
   ASSERT_NE(SnapshotBytes(e), before);
   CancelEntityChange(std::move(rec));
   EXPECT_EQ(SnapshotBytes(e), before);
@@ -551,3 +551,144 @@ TEST(UcsChangeCommand, AppliesTheNewStateOnExecuteAndTheOldOnUndo) {
 }
 
 }  // namespace
+
+// --- Runs of add and delete records in one composite ---------------------------------------
+//
+// A composite of many add or delete records on one list runs them in bulk;
+// the result must be the one the records give one by one: the same list
+// order after each step, the same Index in each delete record, the same
+// attach and detach calls, and the entities owned by the same side.
+
+namespace bulk {
+
+struct TListPair {
+  int destroyed = 0;
+  TDrawObjectList bulk{true};
+  TDrawObjectList single{true};
+  std::vector<TDrawObject*> bulkItems, singleItems;
+  explicit TListPair(int N) {
+    for (int i = 0; i < N; ++i) {
+      bulkItems.push_back(new TCountedEntity(&destroyed));
+      singleItems.push_back(new TCountedEntity(&destroyed));
+      bulk.Add(bulkItems.back());
+      single.Add(singleItems.back());
+    }
+  }
+  // The list as positions of the entities made first (or -1 for others).
+  static std::vector<int> Order(const TDrawObjectList& L, const std::vector<TDrawObject*>& Items) {
+    std::vector<int> out;
+    for (TDrawObject* e : L.Items()) {
+      const auto it = std::find(Items.begin(), Items.end(), e);
+      out.push_back(it == Items.end() ? -1 : static_cast<int>(it - Items.begin()));
+    }
+    return out;
+  }
+};
+
+}  // namespace bulk
+
+TEST(CompositeRuns, DeletesInBulkMatchDeletesOneByOne) {
+  // Which entities of a list of 12 are deleted, in the order of the records.
+  const std::vector<std::vector<int>> cases = {
+      {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},  // all, in list order
+      {11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0},  // all, backwards
+      {0, 3, 6, 9},                            // every third
+      {7, 2, 11, 0, 5},                        // scattered
+      {4, 4, 9},                               // one named twice
+  };
+  for (const std::vector<int>& which : cases) {
+    bulk::TListPair p(12);
+    std::vector<std::string> bulkLog, singleLog;
+    auto group = std::make_unique<TCompositeCommand>("Delete");
+    std::vector<TDeleteObjectCommand*> bulkRecords;
+    std::vector<std::unique_ptr<TDeleteObjectCommand>> singles;
+    for (int i : which) {
+      TDrawObject* b = p.bulkItems[static_cast<std::size_t>(i)];
+      TDrawObject* s = p.singleItems[static_cast<std::size_t>(i)];
+      auto rb = std::make_unique<TDeleteObjectCommand>(
+          b, &p.bulk, [&bulkLog](TDrawObject*) { bulkLog.push_back("A"); },
+          [&bulkLog](TDrawObject*) { bulkLog.push_back("D"); });
+      bulkRecords.push_back(rb.get());
+      group->Add(std::move(rb));
+      singles.push_back(std::make_unique<TDeleteObjectCommand>(
+          s, &p.single, [&singleLog](TDrawObject*) { singleLog.push_back("A"); },
+          [&singleLog](TDrawObject*) { singleLog.push_back("D"); }));
+    }
+    const std::vector<int> original = bulk::TListPair::Order(p.bulk, p.bulkItems);
+    group->Execute();
+    for (auto& r : singles) r->Execute();
+    EXPECT_EQ(bulk::TListPair::Order(p.bulk, p.bulkItems), bulk::TListPair::Order(p.single, p.singleItems));
+    for (std::size_t k = 0; k < singles.size(); ++k) {
+      EXPECT_EQ(bulkRecords[k]->Index, singles[k]->Index) << "record " << k;
+      EXPECT_EQ(bulkRecords[k]->OwnsEntity(), singles[k]->OwnsEntity()) << "record " << k;
+    }
+    EXPECT_EQ(bulkLog, singleLog);
+
+    // Undo puts every entity back where it stood.
+    group->Undo();
+    for (std::size_t k = singles.size(); k-- > 0;) singles[k]->Undo();
+    EXPECT_EQ(bulk::TListPair::Order(p.bulk, p.bulkItems), original);
+    EXPECT_EQ(bulk::TListPair::Order(p.single, p.singleItems), original);
+    for (TDrawObject* e : p.bulk.Items()) EXPECT_EQ(e->ScratchMark, 0);
+    for (const TDeleteObjectCommand* r : bulkRecords) EXPECT_FALSE(r->OwnsEntity());
+
+    // Redo takes the same ones out again.
+    group->Execute();
+    for (auto& r : singles) r->Execute();
+    EXPECT_EQ(bulk::TListPair::Order(p.bulk, p.bulkItems), bulk::TListPair::Order(p.single, p.singleItems));
+  }
+}
+
+TEST(CompositeRuns, AddsInBulkAppendInOrderAndGoOutOnUndo) {
+  int destroyed = 0;
+  TDrawObjectList list(true);
+  TDrawObject* keep = new TCountedEntity(&destroyed);
+  list.Add(keep);
+  std::vector<TDrawObject*> added;
+  auto group = std::make_unique<TCompositeCommand>("Oops");
+  std::vector<std::string> log;
+  for (int i = 0; i < 5; ++i) {
+    added.push_back(new TCountedEntity(&destroyed));
+    list.Add(added.back());
+    const std::string name = std::to_string(i);
+    group->Add(std::make_unique<TAddObjectCommand>(
+        added.back(), &list, [&log, name](TDrawObject*) { log.push_back("A" + name); },
+        [&log, name](TDrawObject*) { log.push_back("D" + name); }));
+  }
+  group->Undo();
+  EXPECT_EQ(log, (std::vector<std::string>{"D4", "D3", "D2", "D1", "D0"}));
+  ASSERT_EQ(list.Count(), 1);
+  EXPECT_EQ(list[0], keep);
+  log.clear();
+  group->Execute();
+  EXPECT_EQ(log, (std::vector<std::string>{"A0", "A1", "A2", "A3", "A4"}));
+  EXPECT_EQ(list.Items(), (std::vector<TDrawObject*>{keep, added[0], added[1], added[2], added[3], added[4]}));
+  // Executing again appends nothing twice.
+  group->Execute();
+  EXPECT_EQ(list.Count(), 6);
+  group->Undo();
+  group.reset();  // the records own what they took out and free it
+  EXPECT_EQ(destroyed, 5);
+}
+
+// An entity already carrying a mark (a bulk operation of someone else's) is
+// left alone: the run goes record by record with the same result.
+TEST(CompositeRuns, AMarkedEntityMakesTheRunGoOneByOne) {
+  int destroyed = 0;
+  TDrawObjectList list(true);
+  std::vector<TDrawObject*> items;
+  for (int i = 0; i < 4; ++i) {
+    items.push_back(new TCountedEntity(&destroyed));
+    list.Add(items.back());
+  }
+  items[3]->ScratchMark = 77;
+  TCompositeCommand group("Delete");
+  for (int i : {2, 0})
+    group.Add(std::make_unique<TDeleteObjectCommand>(items[static_cast<std::size_t>(i)], &list, nullptr, nullptr));
+  group.Execute();
+  EXPECT_EQ(list.Items(), (std::vector<TDrawObject*>{items[1], items[3]}));
+  EXPECT_EQ(items[3]->ScratchMark, 77);
+  group.Undo();
+  EXPECT_EQ(list.Items(), items);
+  items[3]->ScratchMark = 0;
+}

@@ -181,5 +181,39 @@ TEST_F(CanvasInputTest, TheMouseHooksLeaveTheCanvasWithTheWiring) {
   EXPECT_TRUE(SpineLog.empty());
 }
 
+// A click on empty canvas begins an implied selection window. A command
+// started before its second corner ends it: a middle-button pan afterwards
+// brings no window back, and the state is the command's, not "selecting".
+TEST_F(CanvasInputTest, ACommandsStartEndsAPendingImpliedWindow) {
+  ClickAt(500, 500);
+  ASSERT_TRUE(C.WindowAwaitingSecondClick);
+  ASSERT_EQ(C.State, cstSelecting);
+  h.Type("LINE");
+  EXPECT_FALSE(C.WindowAwaitingSecondClick);
+  EXPECT_NE(C.State, cstSelecting);
+
+  // A middle-button drag pans; its release does not resume a window.
+  C.MouseMove(TCanvasMouseEvent{mbLeft, ssNone, 300, 300});
+  C.MouseDown(TCanvasMouseEvent{mbMiddle, ssMiddle, 300, 300});
+  C.MouseMove(TCanvasMouseEvent{mbLeft, ssMiddle, 340, 330});
+  C.MouseUp(TCanvasMouseEvent{mbMiddle, ssNone, 340, 330});
+  EXPECT_FALSE(C.WindowAwaitingSecondClick);
+  EXPECT_NE(C.State, cstSelecting);
+  h.Esc();
+  EXPECT_NE(C.State, cstSelecting);
+}
+
+// Esc while a command runs: the command's "*Cancel*" alone; at "Command:",
+// the command line's "*Cancelled*".
+TEST_F(CanvasInputTest, EscapeWritesOneCancelMessage) {
+  h.Type("LINE");
+  h.MarkHistory();
+  h.Esc();
+  EXPECT_EQ(h.Messages(), (std::vector<std::string>{"*Cancel*"}));
+  h.MarkHistory();
+  h.Esc();
+  EXPECT_EQ(h.Messages(), (std::vector<std::string>{"*Cancelled*"}));
+}
+
 }  // namespace
 }  // namespace velmo::test

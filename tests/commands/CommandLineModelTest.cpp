@@ -48,7 +48,7 @@ TEST_F(CommandLineTest, SubmittedLinesAreAliasResolvedAndEchoed) {
     const char* Echo;
   };
   const Case cases[] = {
-      {"u", "UNDO", "> u (UNDO)"},
+      {"u", "U", "> u"},  // U is a command of its own, no alias of UNDO
       {"line", "LINE", "> line"},
       {"  z  ", "ZOOM", "> z (ZOOM)"},
       {"clear", "CLEAR", "> clear"},

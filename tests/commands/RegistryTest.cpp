@@ -61,7 +61,9 @@ TEST_F(RegistryTest, CommandLineIsMarkedBusyWhileACommandRuns) {
   EXPECT_FALSE(h.CommandLine.CommandActive);
   EXPECT_FALSE(h.CommandActive());
   EXPECT_EQ(h.Prompt(), "Command:");
-  EXPECT_TRUE(h.HasMessage("*Cancelled*", clCmdError));
+  // The command's own cancel message, and no second one from the line.
+  EXPECT_TRUE(h.HasMessage("*Cancel*", clCmdError));
+  EXPECT_FALSE(h.HasMessage("*Cancelled*"));
 }
 
 TEST_F(RegistryTest, TokenStreamFeedsTheRestOfTheLineAnswerByAnswer) {

@@ -164,6 +164,54 @@ class XDisplay {
     return found;
   }
 
+  // A viewable top-level window of Pid other than Main (a dialog); 0 when
+  // none.
+  Window FindOtherWindow(pid_t Pid, Window Main) {
+    const Atom pidAtom = XInternAtom(d_, "_NET_WM_PID", True);
+    if (pidAtom == None) return 0;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    Window found = 0;
+    if (!XQueryTree(d_, DefaultRootWindow(d_), &root, &parent, &children, &count)) return 0;
+    for (unsigned int i = 0; i < count; ++i) {
+      if (children[i] == Main) continue;
+      XWindowAttributes attrs;
+      if (!XGetWindowAttributes(d_, children[i], &attrs) || attrs.map_state != IsViewable || attrs.width < 100)
+        continue;
+      Atom type = 0;
+      int format = 0;
+      unsigned long items = 0, after = 0;
+      unsigned char* data = nullptr;
+      if (XGetWindowProperty(d_, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
+                             &data) == Success &&
+          data != nullptr) {
+        if (items == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == Pid) found = children[i];
+        XFree(data);
+      }
+    }
+    if (children != nullptr) XFree(children);
+    return found;
+  }
+
+  // Waits for a dialog of P other than Main, or for the one shown to be
+  // replaced by another (Previous): the newest such window, or 0.
+  Window WaitForDialog(Program& P, Window Main, Window Previous, std::chrono::seconds Limit) {
+    const auto end = std::chrono::steady_clock::now() + Limit;
+    while (std::chrono::steady_clock::now() < end && P.Running()) {
+      if (Window w = FindOtherWindow(P.Pid(), Main); w != 0 && w != Previous) return w;
+      Sleep(100ms);
+    }
+    return 0;
+  }
+
+  void Key(KeySym Sym) {
+    const KeyCode code = XKeysymToKeycode(d_, Sym);
+    XTestFakeKeyEvent(d_, code, True, CurrentTime);
+    XTestFakeKeyEvent(d_, code, False, CurrentTime);
+    XSync(d_, False);
+    Sleep(400ms);
+  }
+
   Window WaitForWindow(Program& P, int MinWidth, std::chrono::seconds Limit) {
     const auto end = std::chrono::steady_clock::now() + Limit;
     while (std::chrono::steady_clock::now() < end && P.Running()) {
@@ -479,6 +527,61 @@ TEST(VelmoSession, CopyMoveOffsetAndSave) {
   const TPoint3D p = start(3);
   EXPECT_NEAR(p.X, 10 + 5 / std::sqrt(5.0), 1e-9);
   EXPECT_NEAR(p.Y, -10 / std::sqrt(5.0), 1e-9);
+}
+
+// SAVEAS through the file dialog on a drawing opened from d.vlxml, with a
+// d.vlz beside it: the dialog offers "d.vlxml" under the first type
+// (*.vlz), which forces the extension. Accepting asks about replacing
+// d.vlz, the file that would be written; No leaves both files as they were.
+TEST(VelmoSession, SaveAsWithAnotherTypeAsksAboutTheFileItWouldReplace) {
+  XDisplay x;
+  ASSERT_TRUE(x.Open()) << "no X display";
+  RegisterCoreEntityClasses();
+  RegisterNativeDrawingFiles();
+  TempDir home;
+  const fs::path config = home / ".config" / "Velmo";
+  WriteText(config / "settings.json",
+            R"({"window": {"left": 0, "top": 0, "width": 1000, "height": 700},
+                "ucsIcon": {"visible": false}, "viewCube": {"visible": false}})");
+  fs::create_directories(home / "drawings");
+  const std::string mine = (home / "drawings" / "d.vlxml").string();
+  const std::string other = (home / "drawings" / "d.vlz").string();
+  {
+    TCADCanvas c;
+    c.AddObject(std::make_unique<TCADLine>(&c, TPoint3D{0, 0, 0}, TPoint3D{10, 10, 0}));
+    c.SaveDrawingFile(mine);
+    c.AddObject(std::make_unique<TCADLine>(&c, TPoint3D{0, 10, 0}, TPoint3D{10, 0, 0}));
+    c.SaveDrawingFile(other);
+  }
+  const std::string mineBytes = ReadFileText(mine);
+  const std::string otherBytes = ReadFileText(other);
+
+  Program velmo(home.Path().string(), {mine});
+  const Window w = x.WaitForWindow(velmo, 900, 90s);
+  ASSERT_NE(w, 0u) << "the main window did not appear";
+  x.MovePointer(1270, 1015);
+  for (int i = 0; i < 50 && FindBlackRegion(x.Grab(w)).Width < 300; ++i) Sleep(100ms);
+  Sleep(1500ms);
+  x.Focus(w);
+  x.Type("saveas\n");
+  const Window dialog = x.WaitForDialog(velmo, w, 0, 30s);
+  ASSERT_NE(dialog, 0u) << "no Save As dialog";
+  Sleep(1000ms);
+  x.Focus(dialog);
+  x.Key(XK_Return);  // "d.vlxml" as offered, the type still "Velmo Drawing (*.vlz)"
+  const Window question = x.WaitForDialog(velmo, w, dialog, 30s);
+  ASSERT_NE(question, 0u) << "no question before replacing d.vlz";
+  Sleep(500ms);
+  x.Focus(question);
+  x.Key(XK_Escape);  // No
+  for (int i = 0; i < 30 && x.FindOtherWindow(velmo.Pid(), w) != 0; ++i) Sleep(100ms);
+  // One question, about d.vlz: after its No no dialog is left open.
+  EXPECT_EQ(x.FindOtherWindow(velmo.Pid(), w), 0u) << "a dialog is still open";
+  EXPECT_EQ(ReadFileText(other), otherBytes) << "d.vlz was replaced without a Yes";
+  EXPECT_EQ(ReadFileText(mine), mineBytes);
+  x.Focus(w);
+  x.Type("quit\n");
+  EXPECT_TRUE(velmo.WaitForCleanExit(30s));
 }
 
 }  // namespace

@@ -475,8 +475,8 @@ TEST(CADCircle, TessellationGripsAndProfile) {
 TEST(CADCircle, CloneCopiesRadiusNormalAndAttributes) {
   TCADCircle c(nullptr, {1, 2, 3}, 4);
   c.SetNormal({0, 3, 0});
-  c.FillVisible = true;
-  c.FillPatternName = "ANSI31";
+  c.EditExtra().FillVisible = true;
+  c.EditExtra().FillPatternName = "ANSI31";
   c.Lineweight = 50;
   std::unique_ptr<TDrawObject> copy = c.Clone();
   auto* cc = dynamic_cast<TCADCircle*>(copy.get());
@@ -485,8 +485,8 @@ TEST(CADCircle, CloneCopiesRadiusNormalAndAttributes) {
   EXPECT_EQ(cc->Radius, 4.0);
   EXPECT_EQ(cc->Normal, (TPoint3D{0, 3, 0}));
   EXPECT_EQ(cc->Bounds, c.Bounds);
-  EXPECT_TRUE(cc->FillVisible);
-  EXPECT_EQ(cc->FillPatternName, "ANSI31");
+  EXPECT_TRUE(cc->Extra().FillVisible);
+  EXPECT_EQ(cc->Extra().FillPatternName, "ANSI31");
   EXPECT_EQ(cc->Lineweight, 50);
 }
 
@@ -561,12 +561,12 @@ TEST(CADArcDraw, LinetypesOnArcsAndCircles) {
     TViewportParams view = MakeView(2.0);
     view.Linetypes = &list;
     auto arc = MakeArc({60, 50, 0}, {50, 60, 0}, {40, 50, 0});
-    arc->CustomLinetype = c.Linetype;
+    arc->EditExtra().CustomLinetype = c.Linetype;
     TRecordingRC rc;
     arc->Paint(rc, view);
     EXPECT_EQ(rc.CountOf(c.PieceOp), c.ArcPieces) << c.Linetype;
     TCADCircle circle(nullptr, {50, 50, 0}, 10);
-    circle.CustomLinetype = c.Linetype;
+    circle.EditExtra().CustomLinetype = c.Linetype;
     rc.Clear();
     circle.Paint(rc, view);
     EXPECT_EQ(rc.CountOf(c.PieceOp), c.CirclePieces) << c.Linetype;
@@ -633,9 +633,9 @@ TEST(CADCircleDraw, PlanCircleClearsTheBrushAndDrawsOneCircle) {
 
 TEST(CADCircleDraw, InlineFillIsDrawnInsideTheCircle) {
   TCADCircle circle(nullptr, {50, 50, 0}, 10);
-  circle.FillVisible = true;
-  circle.FillPatternName = "SOLID";
-  circle.FillColor = 0x00FF00;
+  circle.EditExtra().FillVisible = true;
+  circle.EditExtra().FillPatternName = "SOLID";
+  circle.EditExtra().FillColor = 0x00FF00;
   circle.Color = 0x0000FF;
   TRecordingRC rc;
   circle.Paint(rc, MakeView(2.0));
@@ -720,11 +720,11 @@ TEST(CADArcDXF, GroupsInOrder) {
   auto arc = MakeArc({1, 0, 0}, {0, 1, 0}, {-1, 0, 0});
   arc->Handle = "2C";
   arc->SetLayer(&layer);
-  arc->CustomLinetype = "DASHED";
+  arc->EditExtra().CustomLinetype = "DASHED";
   arc->LinetypeScale = 2;
   arc->Color = 0x0000FF;
   arc->Lineweight = 14;
-  arc->Thickness = 0.5;
+  arc->EditExtra().Thickness = 0.5;
   const Groups expected = {
       {0, "ARC"},          {5, "2C"},          {330, "1F"},        {100, "AcDbEntity"},
       {8, "Walls"},        {6, "DASHED"},      {48, Real(2)},      {62, velmo::IntToStr(DxfColorNumber(0x0000FF))},
@@ -780,7 +780,7 @@ TEST(CADArcDXF, EntityWithoutHandleTakesAFreshOne) {
 TEST(CADCircleDXF, GroupsInOrderAndNormals) {
   TCADCircle c(nullptr, {2, 3, 4}, 1.5);
   c.Handle = "3F";
-  c.OwnerHandle = "70";
+  c.EditExtra().OwnerHandle = "70";
   c.Color = 0x2000000;  // ByBlock
   Groups expected = {
       {0, "CIRCLE"},  {5, "3F"},         {330, "70"},   {100, "AcDbEntity"}, {8, "0"},
@@ -822,8 +822,8 @@ TEST(CADCircleDXF, InlineFillFollowsAsHatchWithTheCirclesXDataFirst) {
   EXPECT_EQ(Groups(w.Written.end() - 2, w.Written.end()), (Groups{{1001, "APP"}, {1000, "circle data"}}));
   EXPECT_EQ(std::count_if(w.Written.begin(), w.Written.end(), [](auto& p) { return p.first == 0; }), 1);
 
-  c.FillVisible = true;
-  c.FillPatternName = "SOLID";
+  c.EditExtra().FillVisible = true;
+  c.EditExtra().FillPatternName = "SOLID";
   TCaptureWriter f;
   f.SetHandSeed(0x90);
   c.WriteDXF(f);

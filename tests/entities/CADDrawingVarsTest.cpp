@@ -489,14 +489,14 @@ TEST_F(DrawingVarsTest, ApplyCurrentToEntityGivesThicknessAndLinetype) {
   for (const auto& c : cases) {
     vars.CurrentLinetypeName = c.current;  // as a drawing file may leave it
     TCADLine line(nullptr, {0, 0, 0}, {1, 0, 0});
-    line.CustomLinetype = "stale";
+    line.EditExtra().CustomLinetype = "stale";
     TCADPolyline poly(nullptr);
     poly.AddVertex({0, 0, 0});
     poly.AddVertex({1, 1, 0});
     for (TDrawObject* e : {static_cast<TDrawObject*>(&line), static_cast<TDrawObject*>(&poly)}) {
       vars.ApplyCurrentToEntity(e);
       EXPECT_EQ(e->LineType, c.kind) << c.current;
-      EXPECT_EQ(e->CustomLinetype, c.custom) << c.current;
+      EXPECT_EQ(e->Extra().CustomLinetype, c.custom) << c.current;
     }
   }
   vars.ApplyCurrentToEntity(nullptr);  // nothing
@@ -504,7 +504,7 @@ TEST_F(DrawingVarsTest, ApplyCurrentToEntityGivesThicknessAndLinetype) {
   // Thickness only when set and supported.
   TCADLine line(nullptr, {0, 0, 0}, {1, 0, 0});
   vars.ApplyCurrentToEntity(&line);
-  EXPECT_EQ(line.Thickness, 0.0);
+  EXPECT_EQ(line.Extra().Thickness, 0.0);
   vars.Thickness = 2.5;
   TCADPolyline poly(nullptr);
   poly.AddVertex({0, 0, 0});
@@ -513,10 +513,10 @@ TEST_F(DrawingVarsTest, ApplyCurrentToEntityGivesThicknessAndLinetype) {
   for (TDrawObject* e : {static_cast<TDrawObject*>(&line), static_cast<TDrawObject*>(&poly),
                          static_cast<TDrawObject*>(&hatch)})
     vars.ApplyCurrentToEntity(e);
-  EXPECT_EQ(line.Thickness, 2.5);
-  EXPECT_EQ(poly.Thickness, 2.5);
+  EXPECT_EQ(line.Extra().Thickness, 2.5);
+  EXPECT_EQ(poly.Extra().Thickness, 2.5);
   EXPECT_FALSE(hatch.SupportsThickness());
-  EXPECT_EQ(hatch.Thickness, 0.0);
+  EXPECT_EQ(hatch.Extra().Thickness, 0.0);
   EXPECT_EQ(line.Color, TCADLine(nullptr).Color);  // colour is the caller's
 }
 

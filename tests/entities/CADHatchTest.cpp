@@ -119,15 +119,15 @@ std::string I(std::int64_t V) { return velmo::IntToStr(V); }
 
 TEST_F(HatchTest, DefaultsWithoutOwnerAndGivenDefaults) {
   TCADHatch h(nullptr);
-  EXPECT_TRUE(h.FillVisible);
-  EXPECT_EQ(h.FillPatternName, "ANSI31");
-  EXPECT_EQ(h.FillScale, 1.0);
-  EXPECT_EQ(h.FillAngle, 0.0);
-  EXPECT_EQ(h.FillColor, 0);
+  EXPECT_TRUE(h.Extra().FillVisible);
+  EXPECT_EQ(h.Extra().FillPatternName, "ANSI31");
+  EXPECT_EQ(h.Extra().FillScale, 1.0);
+  EXPECT_EQ(h.Extra().FillAngle, 0.0);
+  EXPECT_EQ(h.Extra().FillColor, 0);
   EXPECT_FALSE(h.Associative);
-  EXPECT_EQ(h.FillBgColor, -1);
-  EXPECT_EQ(h.FillAlpha, 255);
-  EXPECT_FALSE(h.FillTranspByLayer);  // set through SetFillTransparency
+  EXPECT_EQ(h.Extra().FillBgColor, -1);
+  EXPECT_EQ(h.Extra().FillAlpha, 255);
+  EXPECT_FALSE(h.Extra().FillTranspByLayer);  // set through SetFillTransparency
   EXPECT_EQ(h.Style, 1);
   EXPECT_EQ(h.PatternType, 1);
   EXPECT_FALSE(h.HatchDouble);
@@ -148,14 +148,14 @@ TEST_F(HatchTest, DefaultsWithoutOwnerAndGivenDefaults) {
   d.BgColor = 0x808080;
   d.Alpha = 77;
   TCADHatch g(nullptr, d);
-  EXPECT_EQ(g.FillPatternName, "TESTDASH");
-  EXPECT_EQ(g.FillScale, 2.0);
-  EXPECT_EQ(g.FillAngle, 15.0);
-  EXPECT_EQ(g.FillColor, 0x00FF00);
+  EXPECT_EQ(g.Extra().FillPatternName, "TESTDASH");
+  EXPECT_EQ(g.Extra().FillScale, 2.0);
+  EXPECT_EQ(g.Extra().FillAngle, 15.0);
+  EXPECT_EQ(g.Extra().FillColor, 0x00FF00);
   EXPECT_TRUE(g.Associative);
-  EXPECT_EQ(g.FillBgColor, 0x808080);
-  EXPECT_EQ(g.FillAlpha, 77);
-  EXPECT_FALSE(g.FillTranspByLayer);
+  EXPECT_EQ(g.Extra().FillBgColor, 0x808080);
+  EXPECT_EQ(g.Extra().FillAlpha, 77);
+  EXPECT_FALSE(g.Extra().FillTranspByLayer);
 
   // Without a drawing: the defaults above and no measurement system.
   const velmo::THatchDefaults none = velmo::HatchDefaultsOf(nullptr);
@@ -168,14 +168,14 @@ TEST_F(HatchTest, AHatchOfADrawingTakesTheDrawingsDefaults) {
   // HPBackgroundColor and HPTransparency, and its MEASUREMENT 1.
   TTestDrawing drawing;
   TCADHatch h(&drawing);
-  EXPECT_EQ(h.FillPatternName, "SOLID");
-  EXPECT_EQ(h.FillScale, 1.0);
-  EXPECT_EQ(h.FillAngle, 0.0);
-  EXPECT_EQ(h.FillColor, ColorByLayer);
+  EXPECT_EQ(h.Extra().FillPatternName, "SOLID");
+  EXPECT_EQ(h.Extra().FillScale, 1.0);
+  EXPECT_EQ(h.Extra().FillAngle, 0.0);
+  EXPECT_EQ(h.Extra().FillColor, ColorByLayer);
   EXPECT_TRUE(h.Associative);
-  EXPECT_EQ(h.FillBgColor, -1);
-  EXPECT_EQ(h.FillAlpha, 255);
-  EXPECT_FALSE(h.FillTranspByLayer);
+  EXPECT_EQ(h.Extra().FillBgColor, -1);
+  EXPECT_EQ(h.Extra().FillAlpha, 255);
+  EXPECT_FALSE(h.Extra().FillTranspByLayer);
   EXPECT_EQ(h.GetMeasurement(), 1);
   EXPECT_EQ(h.PatternDef, nullptr);
   std::unique_ptr<TDrawObject> copy = h.Clone();
@@ -191,13 +191,13 @@ TEST_F(HatchTest, AHatchOfADrawingTakesTheDrawingsDefaults) {
   drawing.Vars.HPTransparency = 128;
   drawing.Vars.Measurement = 0;
   TCADHatch g(&drawing);
-  EXPECT_EQ(g.FillPatternName, "ANSI37");
-  EXPECT_EQ(g.FillScale, 4.0);
-  EXPECT_EQ(g.FillAngle, 30.0);
-  EXPECT_EQ(g.FillColor, 0x0000FF);
+  EXPECT_EQ(g.Extra().FillPatternName, "ANSI37");
+  EXPECT_EQ(g.Extra().FillScale, 4.0);
+  EXPECT_EQ(g.Extra().FillAngle, 30.0);
+  EXPECT_EQ(g.Extra().FillColor, 0x0000FF);
   EXPECT_FALSE(g.Associative);
-  EXPECT_EQ(g.FillBgColor, 0x00FFFF);
-  EXPECT_EQ(g.FillAlpha, 128);
+  EXPECT_EQ(g.Extra().FillBgColor, 0x00FFFF);
+  EXPECT_EQ(g.Extra().FillAlpha, 128);
   EXPECT_EQ(g.GetMeasurement(), 0);
 }
 
@@ -213,7 +213,7 @@ TEST_F(HatchTest, ResolvePatternTable) {
   for (const Case& c : cases) {
     TCADHatch h(nullptr);
     h.SetPatternDef(PatternOf("OLD", {}));  // replaced in every case
-    h.FillPatternName = c.Name;
+    h.EditExtra().FillPatternName = c.Name;
     h.GradientName = c.Gradient;
     EXPECT_EQ(h.ResolvePatternForDrawing(), c.Result) << c.Name;
     EXPECT_EQ(h.PatternDef != nullptr, c.HasDef) << c.Name;
@@ -221,9 +221,9 @@ TEST_F(HatchTest, ResolvePatternTable) {
   // Found: scaled by 2, turned by 90 degrees, shifted to the origin (10, 20).
   // Base (0.5, 0.25) turned is (-0.25, 0.5), doubled (-0.5, 1), shifted (9.5, 21).
   TCADHatch h(nullptr);
-  h.FillPatternName = "TESTDASH";
-  h.FillScale = 2;
-  h.FillAngle = 90;
+  h.EditExtra().FillPatternName = "TESTDASH";
+  h.EditExtra().FillScale = 2;
+  h.EditExtra().FillAngle = 90;
   h.StorePatternOrigin({10, 20, 0});
   ASSERT_TRUE(h.ResolvePattern(0));
   auto expected = PatternOf("TESTDASH", {Family(135, 9.5, 21, 0.2, 1, {0.5, -0.25})});
@@ -236,13 +236,13 @@ TEST(HatchWithoutRegistry, APatternCannotBeFound) {
   TCADHatch h(nullptr);
   EXPECT_FALSE(h.ResolvePatternForDrawing());  // ANSI31, nowhere to look
   EXPECT_EQ(h.PatternDef, nullptr);
-  h.FillPatternName = "SOLID";
+  h.EditExtra().FillPatternName = "SOLID";
   EXPECT_TRUE(h.ResolvePatternForDrawing());
 }
 
 TEST_F(HatchTest, PatternOriginShiftsTheResolvedPattern) {
   TCADHatch h(nullptr);
-  h.FillPatternName = "TESTLINES";
+  h.EditExtra().FillPatternName = "TESTLINES";
   ASSERT_TRUE(h.ResolvePatternForDrawing());
   const int mods = h.ModCount;
   h.SetPatternOrigin({3, -2, 0});
@@ -259,12 +259,12 @@ TEST_F(HatchTest, PatternOriginShiftsTheResolvedPattern) {
 TEST_F(HatchTest, RescalePattern) {
   // A registry pattern is resolved again at the new scale.
   TCADHatch reg(nullptr);
-  reg.FillPatternName = "TESTLINES";
+  reg.EditExtra().FillPatternName = "TESTLINES";
   ASSERT_TRUE(reg.ResolvePatternForDrawing());
   const THatchPatternDef* before = reg.PatternDef.get();
   reg.RescalePattern(1, 0);  // nothing changed: the definition stays
   EXPECT_EQ(reg.PatternDef.get(), before);
-  reg.FillScale = 3;
+  reg.EditExtra().FillScale = 3;
   reg.RescalePattern(1, 0);
   EXPECT_EQ(reg.PatternDef->Lines[0].DeltaY, 3.0);
 
@@ -272,21 +272,21 @@ TEST_F(HatchTest, RescalePattern) {
   // origin: from scale 2 to 4 the base (origin + (1, 0)) moves to origin +
   // (2, 0) and the spacing doubles.
   TCADHatch own(nullptr);
-  own.FillPatternName = "OWN";
-  own.FillScale = 2;
+  own.EditExtra().FillPatternName = "OWN";
+  own.EditExtra().FillScale = 2;
   own.StorePatternOrigin({10, 20, 0});
   own.SetPatternDef(PatternOf("OWN", {Family(0, 11, 20, 0, 0.5)}));
-  own.FillScale = 4;
+  own.EditExtra().FillScale = 4;
   own.RescalePattern(2, 0);
   auto doubled = PatternOf("OWN", {Family(0, 12, 20, 0, 1)});
   ExpectFamiliesNear(own.PatternDef.get(), doubled.get(), 1e-12, "doubled");
   // And turned about it: 90 degrees carries origin + (2, 0) to origin + (0, 2).
-  own.FillAngle = 90;
+  own.EditExtra().FillAngle = 90;
   own.RescalePattern(4, 0);
   auto turned = PatternOf("OWN", {Family(90, 10, 22, 0, 1)});
   ExpectFamiliesNear(own.PatternDef.get(), turned.get(), 1e-12, "turned");
   // An old scale of 0 counts as ratio 1.
-  own.FillScale = 8;
+  own.EditExtra().FillScale = 8;
   own.RescalePattern(0, 90);
   ExpectFamiliesNear(own.PatternDef.get(), turned.get(), 1e-12, "ratio 1");
 }
@@ -355,7 +355,7 @@ using Args = std::vector<std::int32_t>;
 
 TEST_F(HatchTest, OutlineIsDottedAndFollowsBulges) {
   auto h = Square(10, 10, 50);
-  h->FillPatternName = "";  // no fill: the outline alone
+  h->EditExtra().FillPatternName = "";  // no fill: the outline alone
   h->Color = 0x0000FF;
   TRecordingRC rc;
   h->Paint(rc, MakeView());  // world (x, y) is screen (x, 1000 - y)
@@ -376,7 +376,7 @@ TEST_F(HatchTest, OutlineIsDottedAndFollowsBulges) {
   TCADHatch two(nullptr);
   two.AddPoint({0, 0, 0});
   two.AddPoint({1, 1, 0});
-  two.FillPatternName = "";
+  two.EditExtra().FillPatternName = "";
   rc.Clear();
   two.Paint(rc, MakeView());
   EXPECT_TRUE(rc.Calls.empty());
@@ -413,8 +413,8 @@ TEST_F(HatchTest, IslandsAreCutOutByIslandMode) {
   };
   for (const Case& c : cases) {
     auto h = Square(0, 0, 100);
-    h->FillPatternName = "TESTLINES";  // horizontal lines at every whole y
-    h->FillColor = 0x00FF00;
+    h->EditExtra().FillPatternName = "TESTLINES";  // horizontal lines at every whole y
+    h->EditExtra().FillColor = 0x00FF00;
     h->Color = 0x0000FF;
     ASSERT_TRUE(h->ResolvePatternForDrawing());
     if (c.Loops >= 1) h->AddLoop(SquareLoop(40, 40, 20));
@@ -432,10 +432,10 @@ TEST_F(HatchTest, IslandsAreCutOutByIslandMode) {
 
 TEST_F(HatchTest, GradientHatchDrawsItsSolidFillAndKeepsItsValues) {
   auto h = Square(0, 0, 100);
-  h->FillPatternName = "SOLID";
+  h->EditExtra().FillPatternName = "SOLID";
   h->GradientName = "LINEAR";
   h->GradientColor2 = 0x00FFFF;
-  h->FillColor = 0xFF0000;
+  h->EditExtra().FillColor = 0xFF0000;
   EXPECT_TRUE(h->ResolvePatternForDrawing());
   EXPECT_EQ(h->PatternDef, nullptr);
   TRecordingRC rc;
@@ -464,11 +464,11 @@ TEST_F(HatchTest, FillTransparencyOnOpenGLContexts) {
   };
   for (const Case& c : cases) {
     auto h = Square(0, 0, 100);
-    h->FillPatternName = "SOLID";
-    h->FillColor = 0x00FF00;
+    h->EditExtra().FillPatternName = "SOLID";
+    h->EditExtra().FillColor = 0x00FF00;
     h->SetLayer(&layer);
     h->SetFillTransparency(c.Alpha);
-    h->FillTranspByLayer = c.ByLayer;
+    h->EditExtra().FillTranspByLayer = c.ByLayer;
     TRecordingRC rc;
     rc.OpenGL = c.OpenGL;
     h->Paint(rc, MakeView());
@@ -488,7 +488,7 @@ TEST_F(HatchTest, FillTransparencyOnOpenGLContexts) {
 
 TEST_F(HatchTest, SetAnnoSizeRebuildsTheFillAtTheNewScale) {
   auto h = Square(0, 0, 100);
-  h->FillPatternName = "TESTLINES";
+  h->EditExtra().FillPatternName = "TESTLINES";
   ASSERT_TRUE(h->ResolvePatternForDrawing());
   TRecordingRC rc;
   h->Paint(rc, MakeView());
@@ -497,7 +497,7 @@ TEST_F(HatchTest, SetAnnoSizeRebuildsTheFillAtTheNewScale) {
   ASSERT_TRUE(h->GetFillCacheState(key, before));
   h->SetAnnoSize(5);
   EXPECT_EQ(h->GetAnnoSize(), 5.0);
-  EXPECT_EQ(h->FillScale, 5.0);
+  EXPECT_EQ(h->Extra().FillScale, 5.0);
   EXPECT_EQ(h->PatternDef->Lines[0].DeltaY, 5.0);
   rc.Clear();
   h->Paint(rc, MakeView());
@@ -514,9 +514,9 @@ TEST_F(HatchTest, SetAnnoSizeRebuildsTheFillAtTheNewScale) {
 std::unique_ptr<TCADHatch> PatternedHatch() {
   auto h = Square(0, 0, 10);
   h->AddLoop(SquareLoop(4, 4, 2));
-  h->FillPatternName = "TESTDASH";
-  h->FillScale = 2;
-  h->FillAngle = 30;
+  h->EditExtra().FillPatternName = "TESTDASH";
+  h->EditExtra().FillScale = 2;
+  h->EditExtra().FillAngle = 30;
   h->GradientAngle = 10;
   h->StorePatternOrigin({1, 2, 0});
   EXPECT_TRUE(h->ResolvePatternForDrawing());
@@ -557,8 +557,8 @@ TEST_F(HatchTest, TransformsCarryLoopsAndPattern) {
     c.Apply(*h);
     for (std::size_t i = 0; i < loop.size(); ++i)
       EXPECT_NEAR(Distance3D(h->GetLoop(0)[i], TransformPoint(c.M, loop[i])), 0, 1e-12) << c.Name;
-    EXPECT_NEAR(h->FillScale, 2 * c.Scale, 1e-12) << c.Name;
-    EXPECT_NEAR(h->FillAngle, 30 + c.Turn, 1e-12) << c.Name;
+    EXPECT_NEAR(h->Extra().FillScale, 2 * c.Scale, 1e-12) << c.Name;
+    EXPECT_NEAR(h->Extra().FillAngle, 30 + c.Turn, 1e-12) << c.Name;
     EXPECT_NEAR(h->GradientAngle, 10 + c.Turn, 1e-12) << c.Name;
     const TPoint3D origin = TransformPoint(c.M, {1, 2, 0});
     EXPECT_NEAR(Distance3D(h->PatternOrigin, origin), 0, 1e-12) << c.Name;
@@ -627,8 +627,8 @@ TEST_F(HatchTest, TransformPointsMapsLoopsPatternAndOrigin) {
   EXPECT_NEAR(now.Dashes[0], 2 * old.Dashes[0], 1e-12);
   EXPECT_EQ(h->PatternOrigin, (TPoint3D{3, 4, 0}));
   EXPECT_NEAR(h->GradientAngle, 100, 1e-12);
-  EXPECT_EQ(h->FillScale, 4.0);
-  EXPECT_NEAR(h->FillAngle, 120, 1e-12);
+  EXPECT_EQ(h->Extra().FillScale, 4.0);
+  EXPECT_NEAR(h->Extra().FillAngle, 120, 1e-12);
 }
 
 // --- Explode -----------------------------------------------------------------------------------
@@ -640,7 +640,7 @@ TEST_F(HatchTest, ExplodesIntoClosedPolylines) {
   h->Color = 0x00FF00;
   h->Lineweight = 35;
   h->LinetypeScale = 3;
-  h->CustomLinetype = "DASHED";
+  h->EditExtra().CustomLinetype = "DASHED";
   h->SetBulgeCount(3);  // the last edge has no entry
   h->SetBulge(0, 0.5);
   h->SetBulge(1, 1e-13);  // below the threshold: straight
@@ -648,7 +648,7 @@ TEST_F(HatchTest, ExplodesIntoClosedPolylines) {
   h->AddLoop(SquareLoop(4, 4, 2));
   h->AddLoop({{1, 1, 0}, {2, 2, 0}});  // two points: skipped
   h->AddLoop({{7, 7, 0}, {8, 7, 0}, {8, 8, 0}});
-  h->FillPatternName = "TESTLINES";
+  h->EditExtra().FillPatternName = "TESTLINES";
   ASSERT_TRUE(h->ResolvePatternForDrawing());
   TDrawObjectArray parts;
   h->Explode(parts);
@@ -663,8 +663,8 @@ TEST_F(HatchTest, ExplodesIntoClosedPolylines) {
     EXPECT_EQ(p->Color, 0x00FF00);
     EXPECT_EQ(p->Lineweight, 35);
     EXPECT_EQ(p->LinetypeScale, 3.0);
-    EXPECT_EQ(p->CustomLinetype, "DASHED");
-    EXPECT_FALSE(p->FillVisible);  // the pattern is not exploded
+    EXPECT_EQ(p->Extra().CustomLinetype, "DASHED");
+    EXPECT_FALSE(p->Extra().FillVisible);  // the pattern is not exploded
   }
   auto* outer = dynamic_cast<TCADPolyline*>(parts[0].get());
   EXPECT_EQ(outer->GetBulge(0), 0.5);
@@ -745,11 +745,11 @@ void ExpectSameHatch(const TCADHatch& A, const TCADHatch& B) {
 
 TEST_F(HatchTest, CloneIsDeep) {
   auto h = FullHatch();
-  h->FillColor = 0x0000FF;
+  h->EditExtra().FillColor = 0x0000FF;
   std::unique_ptr<TDrawObject> c = h->Clone();
   auto& copy = dynamic_cast<TCADHatch&>(*c);
   ExpectSameHatch(copy, *h);
-  EXPECT_EQ(copy.FillColor, 0x0000FF);
+  EXPECT_EQ(copy.Extra().FillColor, 0x0000FF);
   EXPECT_NE(copy.PatternDef.get(), h->PatternDef.get());
   h->PatternDef->Lines[0].DeltaY = 99;
   h->Loops[0][0].X = 99;
@@ -849,12 +849,12 @@ TEST_F(HatchTest, DXFGroupsWithIslandAndResolvedPattern) {
   auto h = Square(0, 0, 10);
   h->Handle = "7A";
   h->SetLayer(&layer);
-  h->FillColor = 0x00FF00;
+  h->EditExtra().FillColor = 0x00FF00;
   h->AddLoop(SquareLoop(4, 4, 2));
   h->AddLoop({{1, 1, 0}, {2, 2, 0}});  // two points: not written
-  h->FillPatternName = "TESTLINES";
-  h->FillScale = 2;
-  h->FillAngle = 30;
+  h->EditExtra().FillPatternName = "TESTLINES";
+  h->EditExtra().FillScale = 2;
+  h->EditExtra().FillAngle = 30;
   ASSERT_TRUE(h->ResolvePatternForDrawing());
   Groups expected = {{0, "HATCH"},  {5, "7A"},   {330, "1F"}, {100, "AcDbEntity"}, {8, "Hatch"},
                      {62, I(DxfColorNumber(0x00FF00))},       {420, "65280"},      {100, "AcDbHatch"},
@@ -879,9 +879,9 @@ TEST_F(HatchTest, DXFFamiliesFromTheRegistryMatchTheResolvedOnes) {
   // (2 (0.1 cos 135 - 0.5 sin 135), 2 (0.1 sin 135 + 0.5 cos 135)) =
   // (-0.6 sqrt 2, -0.4 sqrt 2); dashes 0.5 and -0.25.
   auto h = Square(0, 0, 10);
-  h->FillPatternName = "TESTDASH";
-  h->FillScale = 2;
-  h->FillAngle = 90;
+  h->EditExtra().FillPatternName = "TESTDASH";
+  h->EditExtra().FillScale = 2;
+  h->EditExtra().FillAngle = 90;
   const Groups expectedFamily = {{78, "1"},  {53, N(135)}, {43, N(-0.5)}, {44, N(1)},   {45, N(-0.6 * std::sqrt(2.0))},
                                  {46, N(-0.4 * std::sqrt(2.0))}, {79, "2"},   {49, N(0.5)}, {49, N(-0.25)}};
   auto familyOf = [](const Groups& g) {
@@ -900,47 +900,83 @@ TEST_F(HatchTest, DXFSolidGradientColourAndTransparencyTable) {
     Groups Present;   // groups that must appear, in this order
     Groups Absent;    // codes (values ignored) that must not
   } cases[] = {
-      {"lower-case solid", [](TCADHatch& h) { h.FillPatternName = "solid"; },
-       {{2, "solid"}, {70, "1"}, {78, "0"}}, {{53, ""}}},
-      {"empty name writes SOLID", [](TCADHatch& h) { h.FillPatternName = ""; }, {{2, "SOLID"}, {70, "1"}}, {}},
-      {"unknown pattern", [](TCADHatch& h) { h.FillPatternName = "NOSUCH"; }, {{2, "NOSUCH"}, {70, "0"}, {78, "0"}},
+      {"lower-case solid",
+       [](TCADHatch& h) { h.EditExtra().FillPatternName = "solid"; },
+       {{2, "solid"}, {70, "1"}, {78, "0"}},
+       {{53, ""}}},
+      {"empty name writes SOLID",
+       [](TCADHatch& h) { h.EditExtra().FillPatternName = ""; },
+       {{2, "SOLID"}, {70, "1"}},
+       {}},
+      {"unknown pattern",
+       [](TCADHatch& h) { h.EditExtra().FillPatternName = "NOSUCH"; },
+       {{2, "NOSUCH"}, {70, "0"}, {78, "0"}},
        {{53, ""}}},
       {"gradient",
        [](TCADHatch& h) {
-         h.FillPatternName = "ANSI31";
+         h.EditExtra().FillPatternName = "ANSI31";
          h.GradientName = "LINEAR";
          h.GradientAngle = 90;
          h.GradientShift = 0.25;
          h.GradientSingleColor = true;
          h.GradientTint = 0.5;
-         h.FillColor = 0x0000FF;
+         h.EditExtra().FillColor = 0x0000FF;
          h.GradientColor2 = ColorByLayer;
        },
-       {{2, "SOLID"}, {70, "1"}, {78, "0"}, {98, "1"}, {10, N(5)}, {20, N(5)}, {450, "1"}, {451, "0"},
-        {460, N(kPi / 2)}, {461, N(0.25)}, {452, "1"}, {462, N(0.5)}, {453, "2"}, {463, N(0)},
-        {63, I(DxfColorNumber(0x0000FF))}, {421, "16711680"}, {463, N(1)}, {63, "256"}, {470, "LINEAR"}},
+       {{2, "SOLID"},
+        {70, "1"},
+        {78, "0"},
+        {98, "1"},
+        {10, N(5)},
+        {20, N(5)},
+        {450, "1"},
+        {451, "0"},
+        {460, N(kPi / 2)},
+        {461, N(0.25)},
+        {452, "1"},
+        {462, N(0.5)},
+        {453, "2"},
+        {463, N(0)},
+        {63, I(DxfColorNumber(0x0000FF))},
+        {421, "16711680"},
+        {463, N(1)},
+        {63, "256"},
+        {470, "LINEAR"}},
        {{421 + 1, ""}}},
-      {"ByBlock fill colour has no true colour", [](TCADHatch& h) { h.FillColor = ColorByBlock; },
-       {{8, "0"}, {62, "0"}, {100, "AcDbHatch"}}, {{420, ""}, {440, ""}}},
-      {"ByLayer fill colour", [](TCADHatch& h) { h.FillColor = ColorByLayer; }, {{8, "0"}, {62, "256"}, {100, "AcDbHatch"}},
+      {"ByBlock fill colour has no true colour",
+       [](TCADHatch& h) { h.EditExtra().FillColor = ColorByBlock; },
+       {{8, "0"}, {62, "0"}, {100, "AcDbHatch"}},
+       {{420, ""}, {440, ""}}},
+      {"ByLayer fill colour",
+       [](TCADHatch& h) { h.EditExtra().FillColor = ColorByLayer; },
+       {{8, "0"}, {62, "256"}, {100, "AcDbHatch"}},
        {{420, ""}}},
-      {"own transparency", [](TCADHatch& h) { h.SetFillTransparency(128); },
-       {{420, "0"}, {440, I(0x2000000 | 128)}, {100, "AcDbHatch"}}, {}},
+      {"own transparency",
+       [](TCADHatch& h) { h.SetFillTransparency(128); },
+       {{420, "0"}, {440, I(0x2000000 | 128)}, {100, "AcDbHatch"}},
+       {}},
       {"transparency by layer is not written",
        [](TCADHatch& h) {
          h.SetFillTransparency(128);
-         h.FillTranspByLayer = true;
+         h.EditExtra().FillTranspByLayer = true;
        },
-       {}, {{440, ""}}},
-      {"elevation from the boundary", [](TCADHatch& h) { for (TPoint3D& p : h.Points) p.Z = 3; },
-       {{10, N(0)}, {20, N(0)}, {30, N(3)}, {210, N(0)}}, {}},
-      {"flags", [](TCADHatch& h) {
+       {},
+       {{440, ""}}},
+      {"elevation from the boundary",
+       [](TCADHatch& h) {
+         for (TPoint3D& p : h.Points) p.Z = 3;
+       },
+       {{10, N(0)}, {20, N(0)}, {30, N(3)}, {210, N(0)}},
+       {}},
+      {"flags",
+       [](TCADHatch& h) {
          h.Associative = true;
          h.HatchDouble = true;
          h.Style = 0;
          h.PatternType = 2;
        },
-       {{71, "1"}, {75, "0"}, {76, "2"}, {77, "1"}}, {}},
+       {{71, "1"}, {75, "0"}, {76, "2"}, {77, "1"}},
+       {}},
   };
   for (const Case& c : cases) {
     auto h = Square(0, 0, 10);
@@ -976,7 +1012,7 @@ TEST_F(HatchTest, DXFHandleAndPatternOriginXData) {
   two.AddPoint({1, 0, 0});
   EXPECT_TRUE(WriteOf(two).empty());
 
-  h->XData.push_back("1001|APP");
+  h->EditExtra().XData.push_back("1001|APP");
   TCaptureWriter x;
   h->WriteXData(x);
   EXPECT_EQ(x.Written, (Groups{{1001, "APP"}}));
@@ -991,11 +1027,11 @@ TEST_F(HatchTest, WriteFillAsDXFHatch) {
   TTestEntity e;
   for (const TPoint3D& p : SquareLoop(0, 0, 4)) e.Points.push_back(p);
   e.SetLayer(&layer);
-  e.OwnerHandle = "70";
-  e.FillPatternName = "SOLID";
-  e.FillColor = 0x0000FF;
-  e.FillScale = 1.5;
-  e.FillAngle = 10;
+  e.EditExtra().OwnerHandle = "70";
+  e.EditExtra().FillPatternName = "SOLID";
+  e.EditExtra().FillColor = 0x0000FF;
+  e.EditExtra().FillScale = 1.5;
+  e.EditExtra().FillAngle = 10;
   e.SetFillTransparency(100);
 
   TCaptureWriter off;
@@ -1003,7 +1039,7 @@ TEST_F(HatchTest, WriteFillAsDXFHatch) {
   EXPECT_TRUE(off.Written.empty());
   EXPECT_FALSE(velmo::FillWritesDXFHatch(e));
 
-  e.FillVisible = true;
+  e.EditExtra().FillVisible = true;
   EXPECT_TRUE(velmo::FillWritesDXFHatch(e));
   TCaptureWriter w;
   w.SetHandSeed(0x3FF);
@@ -1020,7 +1056,7 @@ TEST_F(HatchTest, WriteFillAsDXFHatch) {
   EXPECT_EQ(layer.Members.Count(), 1);  // the temporary hatch left the layer again
 
   // A registry pattern is resolved for the export.
-  e.FillPatternName = "TESTLINES";
+  e.EditExtra().FillPatternName = "TESTLINES";
   TCaptureWriter p;
   WriteFillAsDXFHatch(p, e);
   EXPECT_NE(std::find(p.Written.begin(), p.Written.end(), Group{78, "1"}), p.Written.end());
@@ -1031,7 +1067,7 @@ TEST_F(HatchTest, WriteFillAsDXFHatch) {
   WriteFillAsDXFHatch(few, e);
   EXPECT_TRUE(few.Written.empty());
   e.Points = SquareLoop(0, 0, 4);
-  e.FillPatternName = "";
+  e.EditExtra().FillPatternName = "";
   TCaptureWriter unnamed;
   WriteFillAsDXFHatch(unnamed, e);
   EXPECT_TRUE(unnamed.Written.empty());
@@ -1104,9 +1140,9 @@ TEST_F(HatchTest, EzdxfReadsAndAuditsArcsCirclesAndHatches) {
   auto c2 = std::make_unique<TCADCircle>(nullptr, TPoint3D{2, 3, 4}, 1.5);
   c2->SetNormal({0, 1, 0});
   auto c3 = std::make_unique<TCADCircle>(nullptr, TPoint3D{-20, 5, 2}, 4);
-  c3->FillVisible = true;
-  c3->FillPatternName = "SOLID";
-  c3->FillColor = 0x00FF00;
+  c3->EditExtra().FillVisible = true;
+  c3->EditExtra().FillPatternName = "SOLID";
+  c3->EditExtra().FillColor = 0x00FF00;
   c3->AddXData(1001, "ACAD");
   c3->AddXData(1000, "filled circle");
   add(std::move(c1));
@@ -1116,23 +1152,23 @@ TEST_F(HatchTest, EzdxfReadsAndAuditsArcsCirclesAndHatches) {
   // translucent one at an elevation with a pattern origin.
   auto h1 = Square(0, 0, 10);
   h1->AddLoop(SquareLoop(4, 4, 2));
-  h1->FillColor = 0x0000FF;
-  h1->FillScale = 2;
-  h1->FillAngle = 15;
+  h1->EditExtra().FillColor = 0x0000FF;
+  h1->EditExtra().FillScale = 2;
+  h1->EditExtra().FillAngle = 15;
   h1->ResolvePattern(1);
   auto h2 = Square(30, 0, 6);
-  h2->FillPatternName = "SOLID";
+  h2->EditExtra().FillPatternName = "SOLID";
   h2->SetBulgeCount(4);
   h2->SetBulge(1, 0.5);
   h2->SetBulge(3, -1);
   auto h3 = Square(50, 0, 5);
-  h3->FillPatternName = "SOLID";
+  h3->EditExtra().FillPatternName = "SOLID";
   h3->GradientName = "CYLINDER";
   h3->GradientAngle = 45;
-  h3->FillColor = 0xFF0000;
+  h3->EditExtra().FillColor = 0xFF0000;
   h3->GradientColor2 = 0x00FFFF;
   auto h4 = Square(70, 0, 8, 2.5);
-  h4->FillPatternName = "TESTDASH";
+  h4->EditExtra().FillPatternName = "TESTDASH";
   h4->SetFillTransparency(100);
   h4->StorePatternOrigin({1, 1, 0});
   h4->ResolvePatternForDrawing();
@@ -1148,7 +1184,7 @@ TEST_F(HatchTest, EzdxfReadsAndAuditsArcsCirclesAndHatches) {
   std::int64_t next = skeleton.Seed;
   for (auto& e : entities) {
     e->Handle = velmo::Format("%X", {next++});
-    e->OwnerHandle = skeleton.Owner;
+    e->EditExtra().OwnerHandle = skeleton.Owner;
   }
   w.SetHandSeed(next - 1);  // sub-records (the circle's fill) take handles from `next` on
   for (auto& e : entities) {
@@ -1214,31 +1250,31 @@ TEST_F(HatchTest, EzdxfReadsAndAuditsArcsCirclesAndHatches) {
       const TPoint3D n = VectorNormalize(circle->Normal);
       line += "CIRCLE " + circle->Handle + " 0 " + colourTokens(circle->Color) + " " + N(c.X) + " " + N(c.Y) + " " +
               N(c.Z) + " " + N(circle->Radius) + " " + N(n.X) + " " + N(n.Y) + " " + N(n.Z) + " xdata";
-      for (const std::string& x : circle->XData) {
+      for (const std::string& x : circle->Extra().XData) {
         if (x.rfind("1000|", 0) != 0) continue;
         std::string value = x.substr(5);
         std::replace(value.begin(), value.end(), ' ', '_');
         line += " " + value;
       }
-      if (circle->FillVisible) {
+      if (circle->Extra().FillVisible) {
         // The fill follows as a HATCH of its own with the next handle.
         expected.push_back(line);
         TPoint3DArray outline;
         circle->GetTessellation(outline);
         line = "entity HATCH " + velmo::Format("%X", {skeleton.Seed + static_cast<std::int64_t>(entities.size())}) +
-               " 0 " + colourTokens(circle->FillColor) + " SOLID 1 " + N(outline[0].Z) + " -1 1 path " +
+               " 0 " + colourTokens(circle->Extra().FillColor) + " SOLID 1 " + N(outline[0].Z) + " -1 1 path " +
                I(static_cast<std::int64_t>(outline.size()));
         for (const TPoint3D& p : outline) line += " " + N(p.X) + " " + N(p.Y) + " 0";
         line += " lines 0";
       }
     } else if (auto* h = dynamic_cast<TCADHatch*>(e.get())) {
       const bool gradient = !h->GradientName.empty();
-      const std::string name = gradient ? std::string("SOLID") : h->FillPatternName;
+      const std::string name = gradient ? std::string("SOLID") : h->Extra().FillPatternName;
       const bool solid = name == "SOLID";
-      line += "HATCH " + h->Handle + " Curves " + colourTokens(h->FillColor) + " " + name + " " + (solid ? "1" : "0") +
-              " " + N(h->Points[0].Z) + " " +
-              I(!h->FillTranspByLayer && h->FillAlpha < 255 ? 0x2000000 | h->FillAlpha : -1) + " " +
-              I(1 + h->LoopCount()) + " path " + I(h->PointCount());
+      line += "HATCH " + h->Handle + " Curves " + colourTokens(h->Extra().FillColor) + " " + name + " " +
+              (solid ? "1" : "0") + " " + N(h->Points[0].Z) + " " +
+              I(!h->Extra().FillTranspByLayer && h->Extra().FillAlpha < 255 ? 0x2000000 | h->Extra().FillAlpha : -1) +
+              " " + I(1 + h->LoopCount()) + " path " + I(h->PointCount());
       for (int i = 0; i < h->PointCount(); ++i)
         line += " " + N(h->Points[static_cast<std::size_t>(i)].X) + " " + N(h->Points[static_cast<std::size_t>(i)].Y) +
                 " " + N(i < h->BulgeCount() ? h->GetBulge(i) : 0.0);
@@ -1258,8 +1294,8 @@ TEST_F(HatchTest, EzdxfReadsAndAuditsArcsCirclesAndHatches) {
         }
       }
       if (gradient)
-        line += " gradient " + h->GradientName + " " + N(h->GradientAngle) + " " + rgbTuple(h->FillColor) + " " +
-                rgbTuple(h->GradientColor2);
+        line += " gradient " + h->GradientName + " " + N(h->GradientAngle) + " " + rgbTuple(h->Extra().FillColor) +
+                " " + rgbTuple(h->GradientColor2);
     }
     expected.push_back(line);
   }

@@ -71,12 +71,12 @@ TEST(CADLine, CloneCopiesEndPointsAndAttributes) {
   TLayer layer("Walls");
   TCADLine line(nullptr, {0, 0, 0}, {1, 2, 3});
   line.SetLayer(&layer);
-  line.CustomLinetype = "DASHED";
+  line.EditExtra().CustomLinetype = "DASHED";
   line.Handle = "AB";
   std::unique_ptr<TDrawObject> clone = line.Clone();
   EXPECT_EQ(clone->Points, line.Points);
   EXPECT_EQ(clone->Layer, &layer);
-  EXPECT_EQ(clone->CustomLinetype, "DASHED");
+  EXPECT_EQ(clone->Extra().CustomLinetype, "DASHED");
   EXPECT_EQ(clone->Handle, "");
   EXPECT_EQ(clone->Bounds, line.Bounds);
 }
@@ -147,7 +147,7 @@ TEST(CADLine, LinetypeSelection) {
   for (const Case& c : cases) {
     TCADLine line(nullptr, {0, 0, 0}, {100, 0, 0});
     line.LineType = c.Type;
-    line.CustomLinetype = c.Custom;
+    line.EditExtra().CustomLinetype = c.Custom;
     TViewportParams view = MakeView();
     view.LtScale = 10.0;
     view.Linetypes = &list;
@@ -262,11 +262,11 @@ TEST(CADLineDXF, LineGroupsInOrder) {
   TCADLine line(nullptr, {1.5, -2, 0}, {4, 5.25, 3});
   line.Handle = "2B";
   line.SetLayer(&layer);
-  line.CustomLinetype = "DASHED";
+  line.EditExtra().CustomLinetype = "DASHED";
   line.LinetypeScale = 2.0;
   line.Color = 0x0000FF;  // pure red
   line.Lineweight = 14;   // snapped to 13
-  line.Thickness = 0.5;
+  line.EditExtra().Thickness = 0.5;
   const Groups expected = {
       {0, "LINE"},        {5, "2B"},         {330, "1F"},           {100, "AcDbEntity"},
       {8, "Walls"},       {6, "DASHED"},     {48, Real(2.0)},       {62, velmo::IntToStr(DxfColorNumber(0x0000FF))},
@@ -312,9 +312,9 @@ TEST(CADLineDXF, LineWithoutOwnHandleTakesAFreshOne) {
 TEST(CADPointDXF, PointGroupsInOrder) {
   TCADPoint point(nullptr, {1, 2, 3});
   point.Handle = "2A";
-  point.OwnerHandle = "70";
+  point.EditExtra().OwnerHandle = "70";
   point.Color = 0x00FF00;  // green: index 3, true colour 0x00FF00
-  point.Thickness = 1.0;
+  point.EditExtra().Thickness = 1.0;
   point.Lineweight = -2;
   const Groups expected = {
       {0, "POINT"},  {5, "2A"},       {330, "70"},   {100, "AcDbEntity"}, {8, "0"},
@@ -358,7 +358,7 @@ TEST(CADPointDXF, MarkerTextUsesTheInnerSymbolOfTriangles) {
 
 TEST(CADLineDXF, CustomLinetypeAndScaleComeBeforeTheColour) {
   TCADLine line(nullptr, {0, 0, 0}, {1, 0, 0});
-  line.CustomLinetype = "DASHED";
+  line.EditExtra().CustomLinetype = "DASHED";
   line.LinetypeScale = 2.0;
   line.Color = 0x2000000;  // ByBlock: 62 with 0
   const Groups g = WriteOf(line);
@@ -395,9 +395,9 @@ TEST(DrawObjectDXF, LineweightGroupOnlyWhenTheWriterCarriesLineweights) {
 TEST(DrawObjectDXF, WriteXDataWritesLinesAsTextThenTheNameInPieces) {
   TCADLine line(nullptr);
   line.SetHyperlink("http://a", "", "");
-  line.XData.push_back("999|below application codes");
-  line.XData.push_back("not a group");
-  line.Name = std::string(600, 'n');
+  line.EditExtra().XData.push_back("999|below application codes");
+  line.EditExtra().XData.push_back("not a group");
+  line.EditExtra().Name = std::string(600, 'n');
   TCaptureWriter w;
   line.WriteXData(w);
   const Groups expected = {
@@ -449,16 +449,16 @@ TEST(EntityDXFOracle, EzdxfReadsAndAuditsLinesAndPoints) {
   for (const LineCase& c : lines) {
     auto l = std::make_unique<TCADLine>(nullptr, c.A, c.B);
     l->Color = c.Color;
-    l->CustomLinetype = c.Linetype;
+    l->EditExtra().CustomLinetype = c.Linetype;
     l->LinetypeScale = c.LtScale;
-    l->Thickness = c.Thickness;
+    l->EditExtra().Thickness = c.Thickness;
     l->Lineweight = c.Lineweight;
     l->SetLayer(&walls);
     entities.push_back(std::move(l));
   }
   for (const PointCase& c : points) {
     auto p = std::make_unique<TCADPoint>(nullptr, c.P);
-    p->Thickness = c.Thickness;
+    p->EditExtra().Thickness = c.Thickness;
     p->MarkerStyle = c.Style;
     entities.push_back(std::move(p));
   }
@@ -467,7 +467,7 @@ TEST(EntityDXFOracle, EzdxfReadsAndAuditsLinesAndPoints) {
   w.VersionIndex = 6;  // R2018
   for (auto& e : entities) {
     e->Handle = velmo::Format("%x", {next++});
-    e->OwnerHandle = owner;
+    e->EditExtra().OwnerHandle = owner;
     e->WriteDXF(w);
   }
   const std::string dxf = SpliceIntoSkeleton(skeleton, records.AsString(), next + 1);
@@ -502,8 +502,9 @@ TEST(EntityDXFOracle, EzdxfReadsAndAuditsLinesAndPoints) {
     for (const TPoint3D& p : e.Points) coords += " " + num(p.X) + " " + num(p.Y) + " " + num(p.Z);
     expected += std::string("entity ") + (isLine ? "LINE" : "POINT") + " " + e.Handle + " " +
                 (e.Layer ? e.Layer->Name : std::string("0")) + " " + velmo::IntToStr(aci) + " " +
-                velmo::IntToStr(trueColour) + " " + (e.CustomLinetype.empty() ? "BYLAYER" : e.CustomLinetype) +
-                " " + num(e.LinetypeScale) + " " + num(e.Thickness) + " " + velmo::IntToStr(lw) + coords + "\n";
+                velmo::IntToStr(trueColour) + " " +
+                (e.Extra().CustomLinetype.empty() ? "BYLAYER" : e.Extra().CustomLinetype) + " " + num(e.LinetypeScale) +
+                " " + num(e.Extra().Thickness) + " " + velmo::IntToStr(lw) + coords + "\n";
   }
   // Python prints shortest round-trip reprs ("1.0", "0.5"); normalise ours.
   auto normalise = [](std::string s) {

@@ -80,7 +80,7 @@ TEST(CADPolylineDXF, OpenLwPolylineWithoutWidthsOrBulges) {
   };
   EXPECT_EQ(WriteOf(*p), expected);
   // Its XData follows through the separate call.
-  p->XData = {"1001|APP", "1000|text"};
+  p->EditExtra().XData = {"1001|APP", "1000|text"};
   TCaptureWriter w;
   p->WriteXData(w);
   EXPECT_EQ(w.Written, (Groups{{1001, "APP"}, {1000, "text"}}));
@@ -136,10 +136,10 @@ TEST(CADPolylineDXF, LwPolylineCarriesWhatAReaderNeeds) {
   p->Elevation = 0;  // stale: the vertices stand at 7
   p->SetLayer(&walls);
   p->Color = 0x0000FF;  // red
-  p->CustomLinetype = "DASHED";
+  p->EditExtra().CustomLinetype = "DASHED";
   p->LinetypeScale = 2;
   p->Lineweight = 50;
-  p->Thickness = 1.5;
+  p->EditExtra().Thickness = 1.5;
   p->LinetypeGeneration = true;
   p->Handle = "";  // none yet: a fresh one, the entity keeps its own
   const std::string h = FreshHandles(1)[0];
@@ -208,7 +208,7 @@ TEST(CADPolylineDXF, HeavyPolylineInAnotherPlane) {
   p->Heavy = true;
   p->Handle = "31";
   p->SetNormal({0, 0, -1});
-  p->Thickness = 2;
+  p->EditExtra().Thickness = 2;
   const Groups all = WriteOf(*p);
   const auto header = Records(all, "POLYLINE");
   ASSERT_EQ(header.size(), 1u);
@@ -321,7 +321,7 @@ TEST(CADPolylineDXF, ChoiceOfForm) {
     p.CurveFit = c.CurveFit;
     p.Closed = c.Closed;
     p.Handle = "60";
-    p.XData = {"1001|APP"};
+    p.EditExtra().XData = {"1001|APP"};
     const Groups all = WriteOf(p);
     ASSERT_FALSE(all.empty());
     EXPECT_EQ(all[0].second, c.Type) << c.Name;
@@ -358,8 +358,8 @@ TEST(CADPolylineDXF, XDataStandsBeforeTheFirstVertex) {
   auto p = Poly({{0, 0, 0}, {1, 0, 0}});
   p->Heavy = true;
   p->Handle = "70";
-  p->XData = {"1001|APP", "1000|hello"};
-  p->Name = "Kerb";
+  p->EditExtra().XData = {"1001|APP", "1000|hello"};
+  p->EditExtra().Name = "Kerb";
   const Groups all = WriteOf(*p);
   std::size_t firstVertex = 0;
   while (firstVertex < all.size() && all[firstVertex] != Group{0, "VERTEX"}) ++firstVertex;
@@ -374,7 +374,7 @@ TEST(CADPolylineDXF, InlineFillFollowsAsItsOwnHatch) {
   p->Handle = "80";
   const Groups plain = WriteOf(*p);
   EXPECT_TRUE(Records(plain, "HATCH").empty());
-  p->FillVisible = true;
+  p->EditExtra().FillVisible = true;
   for (bool heavy : {false, true}) {
     p->Heavy = heavy;
     const Groups all = WriteOf(*p);
@@ -447,7 +447,7 @@ TEST(CADPolylineDXFOracle, EzdxfReadsAndAuditsEveryForm) {
   auto p = Poly({{0, 0, 0}, {10, 5, 0}, {12, -3, 0}});
   p->SetLayer(&walls);
   p->Color = 0x0000FF;
-  p->CustomLinetype = "DASHED";
+  p->EditExtra().CustomLinetype = "DASHED";
   p->LinetypeScale = 2;
   p->Lineweight = 50;
   polys.push_back(std::move(p));
@@ -455,7 +455,7 @@ TEST(CADPolylineDXFOracle, EzdxfReadsAndAuditsEveryForm) {
   p = Poly({{0, 0, 3}, {4, 0, 3}, {4, 4, 3}, {0, 4, 3}}, true);
   p->SetConstantWidth(0.5);
   p->Bulges = {0.5, -0.25, 0, 1};
-  p->Thickness = 1.5;
+  p->EditExtra().Thickness = 1.5;
   p->LinetypeGeneration = true;
   p->Color = 0x336699;
   polys.push_back(std::move(p));
@@ -522,7 +522,7 @@ TEST(CADPolylineDXFOracle, EzdxfReadsAndAuditsEveryForm) {
   std::int64_t next = skeleton.Seed;
   for (auto& e : polys) {
     e->Handle = velmo::Format("%X", {next++});
-    e->OwnerHandle = skeleton.Owner;
+    e->EditExtra().OwnerHandle = skeleton.Owner;
   }
   // VERTEX and SEQEND records take handles above the entities'.
   w.SetHandSeed(next);
@@ -598,7 +598,7 @@ TEST(CADPolylineDXFOracle, EzdxfReadsAndAuditsEveryForm) {
     if (e.CurveFit) flags |= 2;
     if (!heavy && polylineForm) flags |= 4;
     EXPECT_EQ(row[6], Int(flags)) << k;
-    EXPECT_NEAR(ParsePythonNumber(row[7]), e.Thickness, 1e-12) << k;
+    EXPECT_NEAR(ParsePythonNumber(row[7]), e.Extra().Thickness, 1e-12) << k;
     EXPECT_NEAR(ParsePythonNumber(row[8]), e.Normal.X, 1e-12) << k;
     EXPECT_NEAR(ParsePythonNumber(row[9]), e.Normal.Y, 1e-12) << k;
     EXPECT_NEAR(ParsePythonNumber(row[10]), e.Normal.Z, 1e-12) << k;

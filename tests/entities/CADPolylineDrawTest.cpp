@@ -231,7 +231,7 @@ TEST(CADPolylineDraw, LinetypeGenerationCarriesTheDashesAcrossVertices) {
   view.Linetypes = &lt.List;
   view.LtScale = 1.0;
   auto p = Poly({{10, 10, 0}, {23, 10, 0}, {23, 27, 0}, {11, 29, 0}});
-  p->CustomLinetype = "DASHED";
+  p->EditExtra().CustomLinetype = "DASHED";
   TRecordingRC perSegment;
   p->Draw(perSegment, view);
   p->LinetypeGeneration = true;
@@ -259,7 +259,7 @@ TEST(CADPolylineDraw, ComplexLinetypeIgnoresLinetypeGeneration) {
   view.Linetypes = &lt.List;
   view.LtScale = 1.0;
   auto p = Poly({{10, 10, 0}, {23, 10, 0}, {23, 27, 0}});
-  p->CustomLinetype = "WITHSHAPE";
+  p->EditExtra().CustomLinetype = "WITHSHAPE";
   p->LinetypeGeneration = true;
   TRecordingRC rc;
   p->Draw(rc, view);
@@ -302,7 +302,7 @@ TEST(CADPolylineDraw, ClockwiseArcInAComplexLinetypeIsTheSameArc) {
   view.LtScale = 1.0;
   auto p = Poly({{10, 10, 0}, {30, 10, 0}});
   p->SetBulge(0, -1);  // the upper half circle
-  p->CustomLinetype = "WITHSHAPE";
+  p->EditExtra().CustomLinetype = "WITHSHAPE";
   TRecordingRC rc;
   p->Draw(rc, view);
   TRecordingRC expected;

@@ -155,9 +155,9 @@ TEST(CADPolylineExplode, PartsTakeThePolylinesStyle) {
   p->Color = 0x00FF00;
   p->Lineweight = 35;
   p->LinetypeScale = 2.5;
-  p->CustomLinetype = "DASHED";
+  p->EditExtra().CustomLinetype = "DASHED";
   p->LineType = ltDashed;  // not carried: the parts keep their own default
-  p->Thickness = 2;        // not carried either
+  p->EditExtra().Thickness = 2;  // not carried either
   TDrawObjectArray parts;
   p->Explode(parts);
   ASSERT_EQ(parts.size(), 2u);
@@ -166,9 +166,9 @@ TEST(CADPolylineExplode, PartsTakeThePolylinesStyle) {
     EXPECT_EQ(part->Color, 0x00FF00);
     EXPECT_EQ(part->Lineweight, 35);
     EXPECT_EQ(part->LinetypeScale, 2.5);
-    EXPECT_EQ(part->CustomLinetype, "DASHED");
+    EXPECT_EQ(part->Extra().CustomLinetype, "DASHED");
     EXPECT_EQ(part->LineType, ltByLayer);
-    EXPECT_EQ(part->Thickness, 0.0);
+    EXPECT_EQ(part->Extra().Thickness, 0.0);
     EXPECT_EQ(part->Owner, p->Owner);
   }
 }

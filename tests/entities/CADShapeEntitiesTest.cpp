@@ -228,11 +228,11 @@ TEST(CADSolid, OutlineAreaThicknessAndDegenerateSolids) {
   auto tri = TCADSolid::CreateFrom3Points(nullptr, {0, 0, 0}, {2, 0, 0}, {0, 2, 0});
   tri->GetTessellation(t);
   EXPECT_EQ(t.size(), 4u);
-  tri->Thickness = 1e-13;
+  tri->EditExtra().Thickness = 1e-13;
   Groups g = WriteOf(*tri);
   EXPECT_TRUE(Has(g, 12, "0") && Has(g, 13, "0") && Has(g, 23, "2"));
   EXPECT_EQ(std::count_if(g.begin(), g.end(), [](const auto& G) { return G.first == 39; }), 0);
-  tri->Thickness = -2;
+  tri->EditExtra().Thickness = -2;
   EXPECT_TRUE(Has(WriteOf(*tri), 39, "-2"));
   const TPoint3DArray before = tri->Points;
   tri->MoveGrip(4, TPoint3D{9, 9, 9});

@@ -293,10 +293,10 @@ TEST(CADSpline, ExplodeKeepsEveryStrokeAttribute) {
   auto s = FitSpline({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}, true);
   s->Color = 0x0000FF;
   s->LineType = ltDashed;
-  s->CustomLinetype = "FENCE";
+  s->EditExtra().CustomLinetype = "FENCE";
   s->Lineweight = 35;
   s->SetLinetypeScale(2);
-  s->Thickness = 4;
+  s->EditExtra().Thickness = 4;
   TDrawObjectArray parts;
   s->Explode(parts);
   ASSERT_EQ(parts.size(), 1u);
@@ -306,10 +306,10 @@ TEST(CADSpline, ExplodeKeepsEveryStrokeAttribute) {
   EXPECT_EQ(p->PointCount(), 60);  // the closing segment stands for the repeated first point
   EXPECT_EQ(p->Color, 0x0000FF);
   EXPECT_EQ(p->LineType, ltDashed);
-  EXPECT_EQ(p->CustomLinetype, "FENCE");
+  EXPECT_EQ(p->Extra().CustomLinetype, "FENCE");
   EXPECT_EQ(p->Lineweight, 35);
   EXPECT_EQ(p->LinetypeScale, 2.0);
-  EXPECT_EQ(p->Thickness, 4.0);
+  EXPECT_EQ(p->Extra().Thickness, 4.0);
 }
 
 // --- Spline against ezdxf.math ---------------------------------------------------------------

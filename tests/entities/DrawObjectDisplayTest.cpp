@@ -133,7 +133,7 @@ TEST(DrawObjectDisplay, EffectiveLinetypeAndDashPattern) {
   EXPECT_EQ(e.ResolveLinetypeEntry(nullptr), nullptr);
   e.LineType = ltSolid;  // not ByLayer: the layer's name no longer applies
   EXPECT_EQ(e.GetEffectiveLinetypeName(), "");
-  e.CustomLinetype = "MISSING";
+  e.EditExtra().CustomLinetype = "MISSING";
   EXPECT_EQ(e.ResolveLinetypeEntry(&list), nullptr);
   EXPECT_EQ(e.GetDashPattern(&list).Elements, GetBuiltinDashPattern(ltSolid).Elements);
 }
@@ -176,7 +176,7 @@ TEST(DrawObjectDisplay, EffectiveLineweightResolution) {
   TTestEntity insert, inner, outer;
   insert.Lineweight = 50;
   inner.Lineweight = -2;
-  inner.ParentInsert = &insert;
+  inner.EditExtra().ParentInsert = &insert;
   outer.Lineweight = -2;
   EXPECT_EQ(inner.GetEffectiveLineweight(), 50);
   EXPECT_EQ(outer.GetEffectiveLineweight(), velmo::ProcessSettings().DefaultLineweight);
@@ -193,8 +193,8 @@ TEST(DrawObjectDisplay, EffectiveLineweightResolution) {
   // A chain that loops back on itself ends at the default.
   TTestEntity a, b;
   a.Lineweight = b.Lineweight = -2;
-  a.ParentInsert = &b;
-  b.ParentInsert = &a;
+  a.EditExtra().ParentInsert = &b;
+  b.EditExtra().ParentInsert = &a;
   EXPECT_EQ(a.GetEffectiveLineweight(), velmo::ProcessSettings().DefaultLineweight);
 }
 
@@ -203,7 +203,7 @@ TEST(DrawObjectDisplay, PenWidthFromLineweight) {
   insert.Lineweight = 50;
   TCADLine line(nullptr, {0, 0, 0}, {10, 0, 0});
   line.Lineweight = -2;
-  line.ParentInsert = &insert;
+  line.EditExtra().ParentInsert = &insert;
   TRecordingRC rc;
   EXPECT_EQ(line.GetPenWidthPixels(rc), 1);  // lineweights not shown
   rc.ShowLineweights = true;
@@ -216,7 +216,7 @@ TEST(DrawObjectDisplay, PenWidthFromLineweight) {
   rc.LineweightScale = 8.0;
   EXPECT_EQ(line.GetPenWidthPixels(rc), 4);
   // Outside the block reference: the default 0.25 mm, 1 px at the fixed rate.
-  line.ParentInsert = nullptr;
+  line.EditExtra().ParentInsert = nullptr;
   rc.LineweightScale = 0.0;
   EXPECT_EQ(line.GetPenWidthPixels(rc), LineweightPixelsFixed(velmo::ProcessSettings().DefaultLineweight, true));
 }
@@ -229,8 +229,8 @@ std::unique_ptr<TTestEntity> FilledRect(double W, double H) {
   for (TPoint3D p : {TPoint3D{0, 0, 0}, TPoint3D{W, 0, 0}, TPoint3D{W, H, 0}, TPoint3D{0, H, 0}, TPoint3D{0, 0, 0}})
     e->AddPoint(p);
   e->Color = 0x0000FF;
-  e->FillVisible = true;
-  e->FillColor = 0x00FF00;
+  e->EditExtra().FillVisible = true;
+  e->EditExtra().FillColor = 0x00FF00;
   return e;
 }
 
@@ -276,7 +276,7 @@ TEST(DrawObjectDisplay, DensePatternIsDrawnSolidUnderItsOwnKey) {
   } cases[] = {{2.0, "DENSE|solid"}, {10.0, "DENSE"}};
   for (const Case& c : cases) {
     auto e = FilledRect(20, 20);
-    e->FillPatternName = "DENSE";
+    e->EditExtra().FillPatternName = "DENSE";
     e->OwnPattern = &dense;
     TRecordingRC rc;
     rc.PixelScale = c.PixelsPerUnit;
@@ -297,7 +297,7 @@ TEST(DrawObjectDisplay, FillCacheIsReusedUntilTheGeometryChanges) {
   family.DeltaY = 1.0;
   lines.AddLine(family);
   auto e = FilledRect(20, 20);
-  e->FillPatternName = "LINES";
+  e->EditExtra().FillPatternName = "LINES";
   e->OwnPattern = &lines;
   TRecordingRC rc;
   rc.PixelScale = 10.0;
@@ -326,17 +326,17 @@ TEST(DrawObjectDisplay, FillPatternLookup) {
   own.Name = "OWN";
   TTestEntity e;
   double scale = 0, angle = 0;
-  e.FillScale = 3.0;
-  e.FillAngle = 30.0;
+  e.EditExtra().FillScale = 3.0;
+  e.EditExtra().FillAngle = 30.0;
   EXPECT_EQ(e.GetFillPattern(0, scale, angle), SolidFillPattern());
   EXPECT_EQ(scale, 1.0);
   EXPECT_EQ(angle, 0.0);
-  e.FillPatternName = "solid";
+  e.EditExtra().FillPatternName = "solid";
   EXPECT_EQ(e.GetFillPattern(0, scale, angle), SolidFillPattern());
   EXPECT_EQ(SolidFillPattern()->Name, "SOLID");
   EXPECT_TRUE(SolidFillPattern()->Lines.empty());
   // A name no registry knows: no pattern, no fill.
-  e.FillPatternName = "NO_SUCH_PATTERN";
+  e.EditExtra().FillPatternName = "NO_SUCH_PATTERN";
   EXPECT_EQ(e.GetFillPattern(1, scale, angle), nullptr);
   EXPECT_EQ(scale, 3.0);
   EXPECT_EQ(angle, 30.0);
@@ -382,12 +382,12 @@ TEST(DrawObjectDisplay, AnnotativeEntityDrawsTheViewsRepresentationAndSwitchesBa
   ASSERT_EQ(rc.CountOf("MoveTo"), 1);
   const TPoint start = WorldToScreen({5, 0, 0}, view);
   EXPECT_EQ(rc.CallsOf("MoveTo")[0].Args, (std::vector<std::int32_t>{start.X, start.Y}));
-  EXPECT_EQ(e.AnnoReps->Current, 0);
+  EXPECT_EQ(e.Extra().AnnoReps->Current, 0);
   EXPECT_EQ(e.GetPoint(0), (TPoint3D{0, 0, 0}));
   // A failing draw still switches back.
   e.ThrowInDraw = true;
   EXPECT_THROW(e.Paint(rc, view), std::runtime_error);
-  EXPECT_EQ(e.AnnoReps->Current, 0);
+  EXPECT_EQ(e.Extra().AnnoReps->Current, 0);
 }
 
 TEST(DrawObjectDisplay, UnitScaleViewDrawsAtFactorOneAndRestores) {
@@ -404,7 +404,7 @@ TEST(DrawObjectDisplay, UnitScaleViewDrawsAtFactorOneAndRestores) {
   e.Paint(rc, view);
   EXPECT_EQ(e.DrawCalls, 1);
   EXPECT_EQ(e.AnnoSize, 50.0);
-  EXPECT_EQ(e.AnnoReps->GetRep(1).ScaleFactor, 50.0);
+  EXPECT_EQ(e.Extra().AnnoReps->GetRep(1).ScaleFactor, 50.0);
 }
 
 // --- Grips, thickness ---------------------------------------------------------------------
@@ -434,7 +434,7 @@ TEST(DrawObjectDisplay, ThicknessDrawsTheExtrudedCopyInThreeDimensionalViewsOnly
   TTestEntity e;
   e.AddPoint({0, 0, 0});
   e.AddPoint({10, 0, 0});
-  e.Thickness = 5.0;
+  e.EditExtra().Thickness = 5.0;
   TRecordingRC rc;
   TViewportParams view = MakeView();
   e.Paint(rc, view);
@@ -491,15 +491,15 @@ TEST(DrawObjectDisplay, PickRecordingIsOffInThreeDimensionalAndPlotViews) {
   view.Is3D = true;
   view.Camera.ViewMatrix = IdentityMatrix;
   e.Paint(rc, view);
-  EXPECT_EQ(e.PickCache, nullptr);
+  EXPECT_EQ(e.Extra().PickCache, nullptr);
   view.Is3D = false;
   rc.Frame.Plotting = true;
   e.Paint(rc, view);
-  EXPECT_EQ(e.PickCache, nullptr);
+  EXPECT_EQ(e.Extra().PickCache, nullptr);
   // The same context painting for the screen records.
   rc.Frame.Plotting = false;
   e.Paint(rc, view);
-  EXPECT_NE(e.PickCache, nullptr);
+  EXPECT_NE(e.Extra().PickCache, nullptr);
 }
 
 TEST(DrawObjectDisplay, PickCacheIgnoresDegenerateInputAndTracksOvershoot) {
@@ -555,8 +555,8 @@ TEST(DrawObjectDisplay, PickRecordingReportsItsOvershootToThePaintingContext) {
   rc.PickOvershoot = &overshoot;
   e.Paint(rc, MakeView(1.0));
   EXPECT_DOUBLE_EQ(overshoot, 4.0);
-  ASSERT_NE(e.PickCache, nullptr);
-  EXPECT_EQ(e.PickCache->Overshoot, nullptr) << "the report ends with the recording";
+  ASSERT_NE(e.Extra().PickCache, nullptr);
+  EXPECT_EQ(e.Extra().PickCache->Overshoot, nullptr) << "the report ends with the recording";
   // A context with no report target records without reporting.
   overshoot = 0.0;
   TRecordingRC quiet;

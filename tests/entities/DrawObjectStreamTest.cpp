@@ -40,9 +40,9 @@ void StyleLine(TCADLine& line) {
   line.LineType = ltDashed;
   line.Lineweight = 50;
   line.LinetypeScale = 2.0;
-  line.Thickness = 0.5;
-  line.CustomLinetype = "DASHED";
-  line.Name = "L1";
+  line.EditExtra().Thickness = 0.5;
+  line.EditExtra().CustomLinetype = "DASHED";
+  line.EditExtra().Name = "L1";
 }
 
 TEST(DrawObjectStream, LineSnapshotBytesFollowTheLayout) {
@@ -103,28 +103,28 @@ TEST(DrawObjectStream, PointSnapshotWritesItsMarkerAfterTheBase) {
 TEST(DrawObjectStream, LineRoundTripRestoresEveryStoredField) {
   TCADLine line(nullptr, {1, 2, 3}, {4, 5, 6});
   StyleLine(line);
-  line.FillVisible = true;
-  line.FillAngle = 30.0;
-  line.FillColor = 0x00FF00;
-  line.FillPatternName = "ANSI31";
-  line.FillScale = 4.0;
-  line.FillBgColor = 0x112233;
-  line.FillAlpha = 128;
-  line.FillTranspByLayer = false;
+  line.EditExtra().FillVisible = true;
+  line.EditExtra().FillAngle = 30.0;
+  line.EditExtra().FillColor = 0x00FF00;
+  line.EditExtra().FillPatternName = "ANSI31";
+  line.EditExtra().FillScale = 4.0;
+  line.EditExtra().FillBgColor = 0x112233;
+  line.EditExtra().FillAlpha = 128;
+  line.EditExtra().FillTranspByLayer = false;
   const auto bytes = Save(line);
   // Undo: the saved state read back into the same, since changed, entity.
   line.Move({10, 0, 0});
   line.AddPoint({9, 9, 9});
   line.Color = 0;
-  line.CustomLinetype.clear();
-  line.FillPatternName = "X";
+  line.EditExtra().CustomLinetype.clear();
+  line.EditExtra().FillPatternName = "X";
   Load(line, bytes);
   EXPECT_EQ(Save(line), bytes);
   EXPECT_EQ(line.PointCount(), 2);
   EXPECT_EQ(line.GetEndPoint(), (TPoint3D{4, 5, 6}));
   EXPECT_EQ(line.Bounds, (TBoundingBox{1, 2, 3, 4, 5, 6}));
-  EXPECT_EQ(line.CustomLinetype, "DASHED");
-  EXPECT_EQ(line.FillAlpha, 128);
+  EXPECT_EQ(line.Extra().CustomLinetype, "DASHED");
+  EXPECT_EQ(line.Extra().FillAlpha, 128);
   // And into a fresh line made by the virtual constructor.
   TCADLine fresh(nullptr);
   Load(fresh, bytes);
@@ -174,8 +174,8 @@ TEST(DrawObjectStream, TruncatedStreamRaisesAtEveryOffset) {
       {"line",
        [] {
          auto l = std::make_unique<TCADLine>(nullptr, TPoint3D{1, 2, 3}, TPoint3D{4, 5, 6});
-         l->CustomLinetype = "DASHED";
-         l->Name = "name";
+         l->EditExtra().CustomLinetype = "DASHED";
+         l->EditExtra().Name = "name";
          l->MakeAnnotative("1:1", 1.0);
          return std::unique_ptr<TDrawObject>(std::move(l));
        }},
@@ -243,15 +243,15 @@ TEST(DrawObjectStream, AnnotativeRepresentationsRoundTrip) {
   TCADLine copy(nullptr);
   Load(copy, bytes);
   ASSERT_TRUE(copy.HasAnnoReps());
-  EXPECT_EQ(copy.AnnoReps->Count(), 2);
-  EXPECT_EQ(copy.AnnoReps->Current, 1);
-  EXPECT_EQ(copy.AnnoReps->GetRep(1).ScaleName, "1:50 ;|%");
-  EXPECT_EQ(copy.AnnoReps->GetRep(1).Position, (TPoint3D{5, 0, 0}));
-  EXPECT_EQ(copy.AnnoReps->ToText(), line.AnnoReps->ToText());
+  EXPECT_EQ(copy.Extra().AnnoReps->Count(), 2);
+  EXPECT_EQ(copy.Extra().AnnoReps->Current, 1);
+  EXPECT_EQ(copy.Extra().AnnoReps->GetRep(1).ScaleName, "1:50 ;|%");
+  EXPECT_EQ(copy.Extra().AnnoReps->GetRep(1).Position, (TPoint3D{5, 0, 0}));
+  EXPECT_EQ(copy.Extra().AnnoReps->ToText(), line.Extra().AnnoReps->ToText());
   // A non-annotative snapshot read into an annotative entity drops the list.
   TCADLine plain(nullptr, {0, 0, 0}, {1, 0, 0});
   Load(copy, Save(plain));
-  EXPECT_EQ(copy.AnnoReps, nullptr);
+  EXPECT_EQ(copy.Extra().AnnoReps, nullptr);
 }
 
 TEST(DrawObjectStream, NameGoesThroughGetNameAndSetName) {
@@ -267,7 +267,7 @@ TEST(DrawObjectStream, NameGoesThroughGetNameAndSetName) {
   TNamed b;
   Load(b, Save(a));
   EXPECT_EQ(b.Stored, "[abc]");
-  EXPECT_EQ(b.Name, "");
+  EXPECT_EQ(b.Extra().Name, "");
 }
 
 }  // namespace

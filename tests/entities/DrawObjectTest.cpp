@@ -22,28 +22,28 @@ TEST(DrawObject, NewEntityHasTheDocumentedDefaults) {
   EXPECT_EQ(e.Color, 0x1000000);
   EXPECT_EQ(e.LineType, ltByLayer);
   EXPECT_EQ(e.LinetypeScale, 1.0);
-  EXPECT_EQ(e.Thickness, 0.0);
+  EXPECT_EQ(e.Extra().Thickness, 0.0);
   EXPECT_EQ(e.Lineweight, -1);
   EXPECT_TRUE(e.InExtents);
   EXPECT_FALSE(e.Selected);
   EXPECT_FALSE(e.Hidden);
   EXPECT_EQ(e.ObjectMatrix(), IdentityMatrix);
-  EXPECT_EQ(e.FillPatternName, "SOLID");
-  EXPECT_EQ(e.FillScale, 1.0);
-  EXPECT_EQ(e.FillAlpha, 255);
-  EXPECT_TRUE(e.FillTranspByLayer);
-  EXPECT_FALSE(e.FillVisible);
-  EXPECT_EQ(e.FillColor, 0x1000000);
-  EXPECT_EQ(e.FillBgColor, -1);
+  EXPECT_EQ(e.Extra().FillPatternName, "SOLID");
+  EXPECT_EQ(e.Extra().FillScale, 1.0);
+  EXPECT_EQ(e.Extra().FillAlpha, 255);
+  EXPECT_TRUE(e.Extra().FillTranspByLayer);
+  EXPECT_FALSE(e.Extra().FillVisible);
+  EXPECT_EQ(e.Extra().FillColor, 0x1000000);
+  EXPECT_EQ(e.Extra().FillBgColor, -1);
   EXPECT_EQ(e.PointStyle, psCrossCircle);
   EXPECT_EQ(e.PointSize, 0.15);
-  EXPECT_TRUE(e.XData.empty());
+  EXPECT_TRUE(e.Extra().XData.empty());
   EXPECT_TRUE(BoxIsEmpty(e.Bounds));
   EXPECT_EQ(e.Bounds.MinX, std::numeric_limits<double>::max());
   EXPECT_EQ(e.Bounds.MaxX, -std::numeric_limits<double>::max());
-  EXPECT_EQ(e.References, nullptr);
-  EXPECT_EQ(e.Reactors, nullptr);
-  EXPECT_EQ(e.AnnoReps, nullptr);
+  EXPECT_EQ(e.Extra().References, nullptr);
+  EXPECT_EQ(e.Extra().Reactors, nullptr);
+  EXPECT_EQ(e.Extra().AnnoReps, nullptr);
   EXPECT_EQ(e.ModCount, 0);
   EXPECT_EQ(e.ReferenceCount(), 0);
   EXPECT_EQ(e.ReferencedByCount(), 0);
@@ -63,15 +63,15 @@ TEST(DrawObject, SetLinetypeScaleClampsToItsRange) {
 TEST(DrawObject, OwnerHandleDefaultsToModelSpaceRecord) {
   TTestEntity e;
   EXPECT_EQ(e.GetOwnerHandle(), "1F");
-  e.OwnerHandle = "2A";
+  e.EditExtra().OwnerHandle = "2A";
   EXPECT_EQ(e.GetOwnerHandle(), "2A");
 }
 
 TEST(DrawObject, FillTransparencyAndPointDisplay) {
   TTestEntity e;
   e.SetFillTransparency(100);
-  EXPECT_EQ(e.FillAlpha, 100);
-  EXPECT_FALSE(e.FillTranspByLayer);
+  EXPECT_EQ(e.Extra().FillAlpha, 100);
+  EXPECT_FALSE(e.Extra().FillTranspByLayer);
   e.SetPointDisplay(psX, 2.5);
   EXPECT_EQ(e.PointStyle, psX);
   EXPECT_EQ(e.PointSize, 2.5);
@@ -178,7 +178,7 @@ TEST(DrawObject, AddXDataFormatsCodeBarValue) {
   e.AddXData(1001, "APP");
   e.AddXData(1000, "a|b");
   e.AddXData(-5, "");
-  EXPECT_EQ(e.XData, (std::vector<std::string>{"1001|APP", "1000|a|b", "-5|"}));
+  EXPECT_EQ(e.Extra().XData, (std::vector<std::string>{"1001|APP", "1000|a|b", "-5|"}));
 }
 
 TEST(DrawObject, FindXDataAppMatchesTrimmedIgnoringCase) {
@@ -197,11 +197,11 @@ TEST(DrawObject, FindXDataAppMatchesTrimmedIgnoringCase) {
 TEST(DrawObject, SetHyperlinkWritesTheDocumentedLines) {
   TTestEntity e;
   e.SetHyperlink("http://x.example/a", "", "");
-  EXPECT_EQ(e.XData, (std::vector<std::string>{"1001|PE_URL", "1000|http://x.example/a", "1002|{", "1000|",
-                                                "1002|{", "1071|1", "1002|}", "1002|}"}));
+  EXPECT_EQ(e.Extra().XData, (std::vector<std::string>{"1001|PE_URL", "1000|http://x.example/a", "1002|{", "1000|",
+                                                       "1002|{", "1071|1", "1002|}", "1002|}"}));
   e.SetHyperlink("u", "desc", "sheet 2");
-  EXPECT_EQ(e.XData, (std::vector<std::string>{"1001|PE_URL", "1000|u", "1002|{", "1000|desc", "1000|sheet 2",
-                                                "1002|{", "1071|1", "1002|}", "1002|}"}));
+  EXPECT_EQ(e.Extra().XData, (std::vector<std::string>{"1001|PE_URL", "1000|u", "1002|{", "1000|desc", "1000|sheet 2",
+                                                       "1002|{", "1071|1", "1002|}", "1002|}"}));
 }
 
 TEST(DrawObject, HyperlinkRoundTripsAndClears) {
@@ -235,26 +235,26 @@ TEST(DrawObject, HyperlinkRoundTripsAndClears) {
       EXPECT_EQ(sub, "");
     }
     // The other application's block is untouched.
-    EXPECT_EQ(e.XData[0], "1001|OTHERAPP");
-    EXPECT_EQ(e.XData[1], "1000|kept");
+    EXPECT_EQ(e.Extra().XData[0], "1001|OTHERAPP");
+    EXPECT_EQ(e.Extra().XData[1], "1000|kept");
     EXPECT_EQ(e.ClearHyperlink(), c.Written);
-    EXPECT_EQ(e.XData.size(), 2u);
+    EXPECT_EQ(e.Extra().XData.size(), 2u);
     EXPECT_FALSE(e.ClearHyperlink());
   }
 }
 
 TEST(DrawObject, GetHyperlinkReadsNestingAndIgnoresExtraStrings) {
   TTestEntity e;
-  e.XData = {"1001|PE_URL", "1000|first", "1000|second url ignored", "1002|{", "1000|D", "1000|S",
-             "1000|third ignored", "1002|{", "1000|depth two ignored", "1002|}", "1002|}",
-             "1001|NEXT", "1000|not ours"};
+  e.EditExtra().XData = {"1001|PE_URL",        "1000|first", "1000|second url ignored", "1002|{", "1000|D", "1000|S",
+                         "1000|third ignored", "1002|{",     "1000|depth two ignored",  "1002|}", "1002|}", "1001|NEXT",
+                         "1000|not ours"};
   std::string url, desc, sub;
   ASSERT_TRUE(e.GetHyperlink(url, desc, sub));
   EXPECT_EQ(url, "first");
   EXPECT_EQ(desc, "D");
   EXPECT_EQ(sub, "S");
   EXPECT_TRUE(e.ClearHyperlink());
-  EXPECT_EQ(e.XData, (std::vector<std::string>{"1001|NEXT", "1000|not ours"}));
+  EXPECT_EQ(e.Extra().XData, (std::vector<std::string>{"1001|NEXT", "1000|not ours"}));
 }
 
 TEST(DrawObject, SplitXDataStringCutsAt250BytesKeepingCharactersWhole) {
@@ -360,9 +360,9 @@ TEST(DrawObject, TransformPointsMapsVerticesAndTurnsTheFill) {
   TTestEntity e, dep;
   e.AddPoint({1, 2, 0});
   dep.AddReference(&e);
-  e.FillVisible = true;
-  e.FillScale = 2.0;
-  e.FillAngle = 10.0;
+  e.EditExtra().FillVisible = true;
+  e.EditExtra().FillScale = 2.0;
+  e.EditExtra().FillAngle = 10.0;
   auto map = [](void* ctx, const TPoint3D& p) {
     ++*static_cast<int*>(ctx);
     return TPoint3D{p.X * 10, p.Y * 10, 1};
@@ -371,15 +371,15 @@ TEST(DrawObject, TransformPointsMapsVerticesAndTurnsTheFill) {
   e.TransformPoints(map, &calls, 0.5, std::numbers::pi / 4);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(e.GetPoint(0), (TPoint3D{10, 20, 1}));
-  EXPECT_DOUBLE_EQ(e.FillScale, 1.0);
-  EXPECT_DOUBLE_EQ(e.FillAngle, 55.0);
+  EXPECT_DOUBLE_EQ(e.Extra().FillScale, 1.0);
+  EXPECT_DOUBLE_EQ(e.Extra().FillAngle, 55.0);
   EXPECT_EQ(dep.ReferenceChanges, 1);
   // Without a fill the fill attributes stay.
   TTestEntity plain;
   plain.AddPoint({1, 1, 1});
   plain.TransformPoints(map, &calls, 0.5, 1.0);
-  EXPECT_EQ(plain.FillScale, 1.0);
-  EXPECT_EQ(plain.FillAngle, 0.0);
+  EXPECT_EQ(plain.Extra().FillScale, 1.0);
+  EXPECT_EQ(plain.Extra().FillAngle, 0.0);
 }
 
 TEST(DrawObject, BaseSlotDefaults) {
@@ -403,7 +403,7 @@ TEST(DrawObject, BaseSlotDefaults) {
   EXPECT_EQ(e.GetIslandMode(), -1);
   EXPECT_FALSE(e.IsLocked());
   EXPECT_FALSE(e.NeedsFullUndoState());
-  e.FillVisible = true;
+  e.EditExtra().FillVisible = true;
   EXPECT_TRUE(e.NeedsFullUndoState());
   e.SetSelected(true);
   EXPECT_TRUE(e.IsSelected());
@@ -419,23 +419,23 @@ TEST(DrawObject, CopyAttributesCopiesTheSharedAttributesOnly) {
   s.LineType = ltDashed;
   s.Lineweight = 50;
   s.LinetypeScale = 3.0;
-  s.Thickness = 2.0;
-  s.CustomLinetype = "CENTER";
-  s.Name = "n";
-  s.Description = "d";
-  s.Tag = 77;
-  s.Provider = "p";
-  s.ProviderArgs = "pa";
-  s.FillVisible = true;
-  s.FillAngle = 45.0;
-  s.FillColor = 0x00FF00;
-  s.FillPatternName = "ANSI31";
-  s.FillScale = 2.0;
-  s.FillBgColor = 0x0000FF;
-  s.FillAlpha = 10;
-  s.FillTranspByLayer = false;
+  s.EditExtra().Thickness = 2.0;
+  s.EditExtra().CustomLinetype = "CENTER";
+  s.EditExtra().Name = "n";
+  s.EditExtra().Description = "d";
+  s.EditExtra().Tag = 77;
+  s.EditExtra().Provider = "p";
+  s.EditExtra().ProviderArgs = "pa";
+  s.EditExtra().FillVisible = true;
+  s.EditExtra().FillAngle = 45.0;
+  s.EditExtra().FillColor = 0x00FF00;
+  s.EditExtra().FillPatternName = "ANSI31";
+  s.EditExtra().FillScale = 2.0;
+  s.EditExtra().FillBgColor = 0x0000FF;
+  s.EditExtra().FillAlpha = 10;
+  s.EditExtra().FillTranspByLayer = false;
   s.InExtents = false;
-  s.OwnerHandle = "1A";
+  s.EditExtra().OwnerHandle = "1A";
   s.Selected = true;
   s.Hidden = true;
   s.PointStyle = psX;
@@ -448,27 +448,27 @@ TEST(DrawObject, CopyAttributesCopiesTheSharedAttributesOnly) {
   EXPECT_EQ(t.LineType, ltDashed);
   EXPECT_EQ(t.Lineweight, 50);
   EXPECT_EQ(t.LinetypeScale, 3.0);
-  EXPECT_EQ(t.Thickness, 2.0);
-  EXPECT_EQ(t.CustomLinetype, "CENTER");
-  EXPECT_EQ(t.Name, "n");
-  EXPECT_EQ(t.Description, "d");
-  EXPECT_EQ(t.Tag, 77);
-  EXPECT_EQ(t.Provider, "p");
-  EXPECT_EQ(t.ProviderArgs, "pa");
-  EXPECT_TRUE(t.FillVisible);
-  EXPECT_EQ(t.FillAngle, 45.0);
-  EXPECT_EQ(t.FillColor, 0x00FF00);
-  EXPECT_EQ(t.FillPatternName, "ANSI31");
-  EXPECT_EQ(t.FillScale, 2.0);
-  EXPECT_EQ(t.FillBgColor, 0x0000FF);
-  EXPECT_EQ(t.FillAlpha, 10);
-  EXPECT_FALSE(t.FillTranspByLayer);
+  EXPECT_EQ(t.Extra().Thickness, 2.0);
+  EXPECT_EQ(t.Extra().CustomLinetype, "CENTER");
+  EXPECT_EQ(t.Extra().Name, "n");
+  EXPECT_EQ(t.Extra().Description, "d");
+  EXPECT_EQ(t.Extra().Tag, 77);
+  EXPECT_EQ(t.Extra().Provider, "p");
+  EXPECT_EQ(t.Extra().ProviderArgs, "pa");
+  EXPECT_TRUE(t.Extra().FillVisible);
+  EXPECT_EQ(t.Extra().FillAngle, 45.0);
+  EXPECT_EQ(t.Extra().FillColor, 0x00FF00);
+  EXPECT_EQ(t.Extra().FillPatternName, "ANSI31");
+  EXPECT_EQ(t.Extra().FillScale, 2.0);
+  EXPECT_EQ(t.Extra().FillBgColor, 0x0000FF);
+  EXPECT_EQ(t.Extra().FillAlpha, 10);
+  EXPECT_FALSE(t.Extra().FillTranspByLayer);
   EXPECT_FALSE(t.InExtents);
-  EXPECT_EQ(t.OwnerHandle, "1A");
-  EXPECT_EQ(t.XData, (std::vector<std::string>{"1001|APP"}));
+  EXPECT_EQ(t.Extra().OwnerHandle, "1A");
+  EXPECT_EQ(t.Extra().XData, (std::vector<std::string>{"1001|APP"}));
   ASSERT_TRUE(t.HasAnnoReps());
-  EXPECT_NE(t.AnnoReps.get(), s.AnnoReps.get());  // an independent copy
-  EXPECT_EQ(t.AnnoReps->ToText(), s.AnnoReps->ToText());
+  EXPECT_NE(t.Extra().AnnoReps.get(), s.Extra().AnnoReps.get());  // an independent copy
+  EXPECT_EQ(t.Extra().AnnoReps->ToText(), s.Extra().AnnoReps->ToText());
   // Not copied:
   EXPECT_EQ(t.PointCount(), 0);
   EXPECT_EQ(t.Handle, "");
@@ -479,7 +479,7 @@ TEST(DrawObject, CopyAttributesCopiesTheSharedAttributesOnly) {
   // A source without representations frees the target's.
   TTestEntity plain;
   plain.CopyAttributes(t);
-  EXPECT_EQ(t.AnnoReps, nullptr);
+  EXPECT_EQ(t.Extra().AnnoReps, nullptr);
 }
 
 // --- Annotative representations -------------------------------------------------------------
@@ -491,14 +491,14 @@ TEST(DrawObjectAnno, MakeAnnotativeCreatesOnePrimaryCurrentRepresentation) {
   EXPECT_FALSE(e.HasAnnoReps());
   e.MakeAnnotative("1:1", 0.0);  // a factor of 0 becomes 1
   ASSERT_TRUE(e.HasAnnoReps());
-  EXPECT_EQ(e.AnnoReps->Count(), 1);
-  const TAnnoRep r = e.AnnoReps->GetRep(0);
+  EXPECT_EQ(e.Extra().AnnoReps->Count(), 1);
+  const TAnnoRep r = e.Extra().AnnoReps->GetRep(0);
   EXPECT_EQ(r.ScaleName, "1:1");
   EXPECT_EQ(r.ScaleFactor, 1.0);
   EXPECT_TRUE(r.Primary);
   EXPECT_EQ(r.Position, (TPoint3D{5, 6, 0}));
-  EXPECT_EQ(e.AnnoReps->Current, 0);
-  EXPECT_EQ(e.AnnoReps->SizeRatio, 2.5);
+  EXPECT_EQ(e.Extra().AnnoReps->Current, 0);
+  EXPECT_EQ(e.Extra().AnnoReps->SizeRatio, 2.5);
 }
 
 TEST(DrawObjectAnno, SwitchingRepresentationsKeepsEachPlacementAndSize) {
@@ -519,7 +519,7 @@ TEST(DrawObjectAnno, SwitchingRepresentationsKeepsEachPlacementAndSize) {
   e.SetAnnoRepIndex(1);
   EXPECT_EQ(e.GetPoint(0), (TPoint3D{10, 0, 0}));
   e.SetAnnoRepIndex(5);  // out of range: ignored
-  EXPECT_EQ(e.AnnoReps->Current, 1);
+  EXPECT_EQ(e.Extra().AnnoReps->Current, 1);
 }
 
 TEST(DrawObjectAnno, RemovingTheCurrentScaleAppliesTheNewCurrent) {
@@ -530,8 +530,8 @@ TEST(DrawObjectAnno, RemovingTheCurrentScaleAppliesTheNewCurrent) {
   e.SetAnnoRepIndex(1);
   e.SetPoint(0, {4, 4, 0});
   EXPECT_TRUE(e.RemoveAnnoScale("1:10"));
-  EXPECT_EQ(e.AnnoReps->Count(), 1);
-  EXPECT_EQ(e.AnnoReps->Current, 0);
+  EXPECT_EQ(e.Extra().AnnoReps->Count(), 1);
+  EXPECT_EQ(e.Extra().AnnoReps->Current, 0);
   EXPECT_EQ(e.GetPoint(0), (TPoint3D{0, 0, 0}));
   EXPECT_FALSE(e.RemoveAnnoScale("1:1"));  // the last one stays
   TTestEntity plain;
@@ -546,19 +546,19 @@ TEST(DrawObjectAnno, TransformsMoveTheOtherRepresentations) {
   e.MakeAnnotative("1:1", 1.0);
   e.AddAnnoScale("1:2", 2.0);  // a copy at (1, 0, 0)
   e.Move({1, 0, 0});
-  EXPECT_EQ(e.AnnoReps->GetRep(1).Position, (TPoint3D{2, 0, 0}));
+  EXPECT_EQ(e.Extra().AnnoReps->GetRep(1).Position, (TPoint3D{2, 0, 0}));
   // The current representation lives in the entity: untouched in the list.
-  EXPECT_EQ(e.AnnoReps->GetRep(0).Position, (TPoint3D{1, 0, 0}));
+  EXPECT_EQ(e.Extra().AnnoReps->GetRep(0).Position, (TPoint3D{1, 0, 0}));
   e.Rotate({0, 0, 0}, std::numbers::pi / 2);
-  EXPECT_TRUE(PointNear(e.AnnoReps->GetRep(1).Position, {0, 2, 0}, 1e-12));
-  EXPECT_NEAR(e.AnnoReps->GetRep(1).Rotation, 90.0, 1e-12);
-  EXPECT_EQ(e.AnnoReps->GetRep(0).Rotation, 0.0);
+  EXPECT_TRUE(PointNear(e.Extra().AnnoReps->GetRep(1).Position, {0, 2, 0}, 1e-12));
+  EXPECT_NEAR(e.Extra().AnnoReps->GetRep(1).Rotation, 90.0, 1e-12);
+  EXPECT_EQ(e.Extra().AnnoReps->GetRep(0).Rotation, 0.0);
   e.Scale({0, 0, 0}, 3.0);
-  EXPECT_TRUE(PointNear(e.AnnoReps->GetRep(1).Position, {0, 6, 0}, 1e-12));
-  EXPECT_EQ(e.AnnoReps->SizeRatio, 3.0);
+  EXPECT_TRUE(PointNear(e.Extra().AnnoReps->GetRep(1).Position, {0, 6, 0}, 1e-12));
+  EXPECT_EQ(e.Extra().AnnoReps->SizeRatio, 3.0);
   e.Transform(MatrixRotationZ(std::numbers::pi));
-  EXPECT_TRUE(PointNear(e.AnnoReps->GetRep(1).Position, {0, -6, 0}, 1e-12));
-  EXPECT_NEAR(e.AnnoReps->GetRep(1).Rotation, 270.0, 1e-9);
+  EXPECT_TRUE(PointNear(e.Extra().AnnoReps->GetRep(1).Position, {0, -6, 0}, 1e-12));
+  EXPECT_NEAR(e.Extra().AnnoReps->GetRep(1).Rotation, 270.0, 1e-9);
 }
 
 TEST(DrawObjectAnno, ViewAnnoScaleSwitchesToUnitAndBack) {
@@ -577,7 +577,7 @@ TEST(DrawObjectAnno, ViewAnnoScaleSwitchesToUnitAndBack) {
   EXPECT_EQ(e.AnnoSize, 2.0);  // shown at unit scale
   e.RestoreViewAnnoScale(old);
   EXPECT_EQ(e.AnnoSize, 100.0);
-  EXPECT_EQ(e.AnnoReps->GetRep(1).ScaleFactor, 50.0);
+  EXPECT_EQ(e.Extra().AnnoReps->GetRep(1).ScaleFactor, 50.0);
   TTestEntity plain;
   EXPECT_FALSE(plain.ApplyViewAnnoScale(old));
 }
@@ -591,13 +591,13 @@ TEST(DrawObjectAnno, SetAttachAndClearRepresentations) {
   ASSERT_NE(reps, nullptr);
   e.AttachAnnoReps(std::move(reps));
   EXPECT_FALSE(e.AnnoHidden);
-  EXPECT_EQ(e.AnnoReps->SizeRatio, 3.0);  // present size 6 / factor 2
+  EXPECT_EQ(e.Extra().AnnoReps->SizeRatio, 3.0);  // present size 6 / factor 2
   e.SetAnnoReps(nullptr);
   EXPECT_FALSE(e.HasAnnoReps());
   e.MakeAnnotative("1:1", 1.0);
   e.AnnoHidden = true;
   e.ClearAnnoReps();
-  EXPECT_EQ(e.AnnoReps, nullptr);
+  EXPECT_EQ(e.Extra().AnnoReps, nullptr);
   EXPECT_FALSE(e.AnnoHidden);
 }
 

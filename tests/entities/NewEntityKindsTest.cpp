@@ -85,7 +85,7 @@ std::unique_ptr<TDrawObject> MakeRay() {
 }
 std::unique_ptr<TDrawObject> MakeSolid() {
   auto s = TCADSolid::CreateFrom4Points(nullptr, {0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {2, 2, 0});
-  s->Thickness = 1.5;
+  s->EditExtra().Thickness = 1.5;
   return s;
 }
 std::unique_ptr<TDrawObject> MakeMesh() {
@@ -225,15 +225,15 @@ TEST_P(NewEntityKinds, DrawsGripsAndExplodesWithTheStrokeAttributes) {
   e->MoveGrip(100000, TPoint3D{});
 
   e->LineType = ltHidden;
-  e->CustomLinetype = "BORDER";
-  e->Thickness = 2;
+  e->EditExtra().CustomLinetype = "BORDER";
+  e->EditExtra().Thickness = 2;
   e->Color = 0x0000FF;
   TDrawObjectArray parts;
   e->Explode(parts);
   for (const auto& p : parts) {
     EXPECT_EQ(p->LineType, ltHidden);
-    EXPECT_EQ(p->CustomLinetype, "BORDER");
-    EXPECT_EQ(p->Thickness, 2.0);
+    EXPECT_EQ(p->Extra().CustomLinetype, "BORDER");
+    EXPECT_EQ(p->Extra().Thickness, 2.0);
     EXPECT_EQ(p->Color, 0x0000FF);
   }
 }
@@ -276,7 +276,7 @@ TEST(NewEntityKindsOracle, EzdxfReadsEveryRecordAndAuditsClean) {
   for (const TKind& k : kKinds) {
     std::unique_ptr<TDrawObject> e = k.Make();
     e->Handle = velmo::Format("%x", {skeleton.Seed + 5000 + n});
-    e->OwnerHandle = skeleton.Owner;
+    e->EditExtra().OwnerHandle = skeleton.Owner;
     e->Color = 0x102030;
     e->WriteDXF(w);
     e->WriteXData(w);

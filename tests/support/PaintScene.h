@@ -66,7 +66,7 @@ inline std::vector<TScenePoint> BuildPaintScene(TCADCanvas& C) {
   hatch->AddPoint({100, 60, 0});
   hatch->AddPoint({40, 60, 0});
   hatch->Color = kSceneMagenta;
-  hatch->FillColor = kSceneMagenta;
+  hatch->EditExtra().FillColor = kSceneMagenta;
   hatch->ResolvePatternForDrawing();
   C.AddObject(std::move(hatch));
 

@@ -167,10 +167,10 @@ TEST_F(CommandLineWidgetTest, EnterSendsTheTypedLineUpperCasedAndEchoed) {
   EXPECT_TRUE(input->text().isEmpty());
 
   // An alias is resolved and named in the echo; a blank submits too.
-  SendKey(input, Qt::Key_U, QStringLiteral("u"));
+  SendKey(input, Qt::Key_Z, QStringLiteral("z"));
   SendKey(input, Qt::Key_Space, QStringLiteral(" "));
-  EXPECT_EQ(Commands, (std::vector<std::string>{"LINE", "UNDO"}));
-  EXPECT_EQ(Line(Rows() - 1), QStringLiteral("> U (UNDO)"));
+  EXPECT_EQ(Commands, (std::vector<std::string>{"LINE", "ZOOM"}));
+  EXPECT_EQ(Line(Rows() - 1), QStringLiteral("> Z (ZOOM)"));
 
   // Editing keys stay the input's own: Backspace takes the last character.
   SendKey(input, Qt::Key_Z, QStringLiteral("z"));

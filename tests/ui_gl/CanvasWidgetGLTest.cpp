@@ -10,7 +10,9 @@
 #include <stdexcept>
 
 #include "canvas/CADCanvas.h"
+#include "canvas/CanvasBackBuffer.h"
 #include "entities/CADDrawingVars.h"
+#include "entities/CADLine.h"
 #include "support/PaintScene.h"
 #include "ui/CADCanvasWidget.h"
 #include "ui/GLPaintDevice.h"
@@ -189,6 +191,29 @@ TEST(CanvasEvents, QtEventsBecomeCanvasRecords) {
   EXPECT_EQ(velmo::ToVirtualKey(Qt::Key_Launch0), velmo::VK_UNKNOWN);
   EXPECT_EQ(velmo::ToShiftState(Qt::ShiftModifier | Qt::ControlModifier, Qt::LeftButton),
             velmo::ssShift | velmo::ssCtrl | velmo::ssLeft);
+}
+
+}  // namespace
+
+namespace {
+
+// The picture of a drawing (the thumbnail a saved file carries) is the
+// view's frame fitted into the size asked for: the line is in it, not a
+// plain background.
+TEST_F(CanvasWidgetGL, TheCapturedPictureShowsTheDrawing) {
+  velmo::RegisterCanvasBackBuffer();
+  Canvas->SetBackgroundColor(0);
+  Canvas->AddObject(std::make_unique<TCADLine>(Canvas.get(), TPoint3D{20, 20, 0}, TPoint3D{300, 220, 0}));
+  Widget->update();
+  QApplication::processEvents();
+  const TRawImage picture = Canvas->CaptureBitmap(160, 160);
+  velmo::CanvasBackBufferHook = nullptr;
+  EXPECT_EQ(picture.Width, 160);
+  EXPECT_EQ(picture.Height, 120);  // the view's proportions kept
+  int lit = 0;
+  for (std::size_t i = 0; i + 3 < picture.Bytes.size(); i += 4)
+    lit += picture.Bytes[i] + picture.Bytes[i + 1] + picture.Bytes[i + 2] > 150 ? 1 : 0;
+  EXPECT_GE(lit, 40) << "the picture shows no line";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTabWidget>
 #include <deque>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "canvas/CADCanvas.h"
+#include "commands/framework/CADCommandLineIntegration.h"
 #include "commands/framework/CADCommandRegistry.h"
 #include "commands/sysvars/CADSystemVars.h"
 #include "core/ProcessSettings.h"
@@ -29,6 +31,7 @@
 #include "support/ProcessSettingsScope.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
+#include "ui/CADCanvasWidget.h"
 #include "ui/CADCommandLineWidget.h"
 #include "ui/DrawingFrame.h"
 #include "ui/MainWindow.h"
@@ -110,6 +113,25 @@ class MainWindowTest : public ::testing::Test {
   }
 };
 
+// The saved bounds of the window against the screen it opens on.
+TEST(MainWindowBounds, FitTheScreenTheWindowOpensOn) {
+  const QRect screen(0, 0, 1280, 1024);
+  struct Case {
+    QRect Saved;
+    QRect Shown;
+  };
+  const Case cases[] = {
+      {{0, 0, 1000, 700}, {0, 0, 1000, 700}},         // fits: unchanged
+      {{100, 100, 1600, 1200}, {0, 0, 1280, 1024}},   // larger than the screen
+      {{1000, 900, 800, 600}, {480, 424, 800, 600}},  // over the right and bottom edges
+      {{-50, -20, 400, 300}, {0, 0, 400, 300}},       // over the left and top edges
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FitWindowToScreen(c.Saved, screen), c.Shown) << c.Saved.x() << "," << c.Saved.y();
+  // A second screen to the right keeps its own offset.
+  EXPECT_EQ(FitWindowToScreen({1300, 0, 2000, 500}, {1280, 0, 1920, 1080}), QRect(1280, 0, 1920, 500));
+}
+
 TEST_F(MainWindowTest, StartsWithOneUnmodifiedDrawingFromTheDefaultTemplate) {
   ASSERT_EQ(w->DrawingCount(), 1);
   EXPECT_EQ(Caption(0), "Drawing1");
@@ -128,7 +150,7 @@ TEST_F(MainWindowTest, ClosingAModifiedDrawingAsksAndCancelKeepsIt) {
   w->CloseDrawingClick();
   ASSERT_EQ(Asked.size(), 1u);
   EXPECT_EQ(Asked[0].Caption, "Save Changes?");
-  EXPECT_EQ(Asked[0].Text, "Save changes to Untitled?");
+  EXPECT_EQ(Asked[0].Text, "Save changes to Drawing1?");
   EXPECT_EQ(Asked[0].Buttons, mbYesNoCancel);
   EXPECT_EQ(w->ActiveDrawingFrame(), frame);
   EXPECT_TRUE(frame->Modified);
@@ -244,12 +266,142 @@ TEST_F(MainWindowTest, SaveAsFilterForcesItsExtensionAndNamesTheTab) {
   EXPECT_EQ(Dialogs.back().Filter,
             "Velmo Drawing (*.vlz)|*.vlz|Velmo XML Drawing (*.vlxml)|*.vlxml|Velmo Template (*.vlt)|*.vlt|"
             "DWT Template (*.dwt)|*.dwt|All Files (*.*)|*.*");
-  EXPECT_EQ(Dialogs.back().InitialName, "Untitled.vlz");
+  EXPECT_EQ(Dialogs.back().InitialName, "Drawing1.vlz");
+  EXPECT_FALSE(Dialogs.back().ConfirmOverwrite);  // asked below, about the name written
   EXPECT_TRUE(fs::exists(File("plan.vlxml")));
   EXPECT_FALSE(fs::exists(File("plan.vlz")));
   EXPECT_EQ(Caption(0), "plan.vlxml");
   EXPECT_FALSE(w->ActiveDrawingFrame()->Modified);
   EXPECT_EQ(Recent(), (std::vector<std::string>{File("plan.vlxml")}));
+}
+
+// The filter forces its extension after the dialog: the user confirms the
+// name that is written, and a file that the forced name meets is replaced
+// only with a Yes.
+TEST_F(MainWindowTest, SaveAsAsksBeforeReplacingTheFileTheForcedExtensionNames) {
+  const std::string mine = SavedDrawing("d.vlxml");
+  const std::string other = SavedDrawing("d.vlz");
+  const std::string otherBytes = ReadFileText(other);
+  w->CreateDrawing(mine, false);
+  ASSERT_EQ(w->ActiveDrawingFrame()->FileName, mine);
+  Edit();
+
+  // The dialog keeps "d.vlxml" with the first filter (*.vlz): No writes nothing.
+  Asked.clear();
+  Pick(mine, 1);
+  Answers = {mrNo};
+  w->SaveDrawingAs();
+  ASSERT_EQ(Asked.size(), 1u);
+  EXPECT_EQ(Asked[0].Caption, "Confirm Save As");
+  EXPECT_EQ(Asked[0].Text, "d.vlz already exists.\nDo you want to replace it?");
+  EXPECT_EQ(Asked[0].Buttons, mbYesNo);
+  EXPECT_EQ(ReadFileText(other), otherBytes);
+  EXPECT_EQ(w->ActiveDrawingFrame()->FileName, mine);
+  EXPECT_TRUE(w->ActiveDrawingFrame()->Modified);
+
+  // Yes replaces it, and the tab is named after it.
+  Pick(mine, 1);
+  Answers = {mrYes};
+  w->SaveDrawingAs();
+  EXPECT_NE(ReadFileText(other), otherBytes);
+  EXPECT_EQ(w->ActiveDrawingFrame()->FileName, other);
+
+  // A name that exists nowhere is written without a question.
+  Asked.clear();
+  Pick(File("fresh.vlxml"), 1);
+  w->SaveDrawingAs();
+  EXPECT_TRUE(Asked.empty());
+  EXPECT_TRUE(fs::exists(File("fresh.vlz")));
+}
+
+// Each entity added or removed tells the window; a batch of them refreshes
+// the status bar (whose zoom readout walks the whole drawing) once, when the
+// event loop comes round.
+TEST_F(MainWindowTest, ABatchOfAdditionsRefreshesTheStatusBarOnce) {
+  QCoreApplication::processEvents();
+  TCADCanvas* c = w->ActiveCanvas();
+  const int before = w->StatusBarUpdateCount();
+  for (int i = 0; i < 500; ++i)
+    c->AddObject(std::make_unique<TCADLine>(c, TPoint3D{double(i), 0, 0}, TPoint3D{double(i), 1, 0}));
+  c->SelectAll();
+  c->EraseSelection();
+  c->Undo();
+  EXPECT_EQ(w->StatusBarUpdateCount(), before);
+  for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+  EXPECT_EQ(w->StatusBarUpdateCount(), before + 1);
+  EXPECT_EQ(w->StatusText(2), "500 objects");
+}
+
+// The mode panel names the running command, not the kind of its preview.
+TEST_F(MainWindowTest, TheModePanelNamesTheRunningCommand) {
+  struct Case {
+    const char* Command;
+    const char* Mode;
+  };
+  for (const Case& c : {Case{"ARC", "ARC"}, Case{"CIRCLE", "CIRCLE"}, Case{"ERASE", "ERASE"}}) {
+    w->RunCommandInActiveDrawing(c.Command);
+    w->UpdateStatusBar();
+    EXPECT_EQ(w->StatusText(3), c.Mode) << c.Command;
+    w->ActiveCanvas()->CommandLineHelper->Registry->Cancel(nullptr);
+  }
+  w->UpdateStatusBar();
+  EXPECT_EQ(w->StatusText(3), "Select");
+}
+
+// The file the program is started with: it takes the untouched first
+// drawing's place; a name that is no drawing file is reported; a compressed
+// drawing's name on other bytes says so.
+TEST_F(MainWindowTest, TheFileGivenAtStartReplacesTheUntouchedFirstDrawing) {
+  struct Case {
+    std::string File;
+    std::string Message;  // empty: opens
+  };
+  fs::create_directories(home / "folder.vlz");
+  velmo::test::WriteFileText(home / "random.vlz", std::string(3000, 'x'));
+  const std::string good = SavedDrawing("site.vlxml");
+  const Case cases[] = {
+      {File("missing.vlz"), "Cannot find the specified drawing file: " + File("missing.vlz")},
+      {File("folder.vlz"), File("folder.vlz") + " is a folder, not a drawing file."},
+      {File("random.vlz"),
+       "Cannot open random.vlz: " + File("random.vlz") + " is not a gzip file: a .vlz drawing is gzip-compressed XML."},
+      {good, ""},
+  };
+  for (const Case& c : cases) {
+    w.reset();
+    w = std::make_unique<TMainForm>();
+    w->AskUser = [](const TMessageRequest&) { return mrOK; };
+    w->CommandLineFile = c.File;
+    w->OpenCommandLineFile();
+    ASSERT_EQ(w->DrawingCount(), 1) << c.File;
+    if (c.Message.empty()) {
+      EXPECT_EQ(Caption(0), "site.vlxml");
+      EXPECT_EQ(w->ActiveCanvas()->Objects().Count(), 1);
+    } else {
+      EXPECT_EQ(Caption(0), "Drawing1") << c.File;
+      EXPECT_TRUE(HasHistoryLine(c.Message)) << c.Message;
+    }
+  }
+}
+
+// The coordinates readout follows a zoom under a still pointer.
+TEST_F(MainWindowTest, TheCoordinatesFollowAZoomUnderAStillPointer) {
+  TDrawingFrame* frame = w->ActiveDrawingFrame();
+  TCADCanvas* c = frame->GetCanvas();
+  c->SetViewWindow(0, 100, 0, 100);
+  QMouseEvent move(QEvent::MouseMove, QPointF(40, 30), QPointF(40, 30), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(frame->View(), &move);
+  const auto readout = [&] {
+    const TPoint3D p = c->ScreenToWorld(TPoint{40, 30});
+    std::string x, y;
+    c->FormatLength(x, p.X);
+    c->FormatLength(y, p.Y);
+    return "X: " + x + "  Y: " + y;
+  };
+  const std::string before = w->StatusText(0);
+  EXPECT_EQ(before, readout());
+  c->SetViewWindow(0, 1000, 0, 1000);
+  EXPECT_NE(w->StatusText(0), before);
+  EXPECT_EQ(w->StatusText(0), readout());
 }
 
 TEST_F(MainWindowTest, SaveAsLocksTheTargetAndNamesDifferingInCaseAreOtherFiles) {
@@ -270,15 +422,18 @@ TEST_F(MainWindowTest, SaveAsLocksTheTargetAndNamesDifferingInCaseAreOtherFiles)
   EXPECT_FALSE(fs::exists(File("plan.vlxml.lock")));
   EXPECT_EQ(w->ActiveDrawingFrame()->FileName, File("Plan.vlxml"));
 
-  // A second drawing cannot take the name the first one holds.
+  // A second drawing cannot take the name the first one holds, even when
+  // the user agrees to replace the file.
   w->CreateDrawing("", false);
   Edit();
   Asked.clear();
   Pick(File("Plan.vlxml"), 2);
+  Answers = {mrYes};
   w->SaveDrawingAs();
-  ASSERT_EQ(Asked.size(), 1u);
-  EXPECT_EQ(Asked[0].Caption, "Cannot Save");
-  EXPECT_EQ(Asked[0].Text.rfind("The file \"Plan.vlxml\" is currently locked.", 0), 0u) << Asked[0].Text;
+  ASSERT_EQ(Asked.size(), 2u);
+  EXPECT_EQ(Asked[0].Caption, "Confirm Save As");
+  EXPECT_EQ(Asked[1].Caption, "Cannot Save");
+  EXPECT_EQ(Asked[1].Text.rfind("The file \"Plan.vlxml\" is currently locked.", 0), 0u) << Asked[1].Text;
   EXPECT_TRUE(w->ActiveDrawingFrame()->FileName.empty());
 }
 
@@ -288,7 +443,9 @@ TEST_F(MainWindowTest, OnlyFilesThatOpenedEnterTheRecentList) {
   w->OpenClick();
   ASSERT_EQ(Asked.size(), 1u);
   EXPECT_EQ(Asked[0].Caption, "Open Error");
-  EXPECT_EQ(w->DrawingCount(), 2);  // the tab opens all the same
+  EXPECT_EQ(Asked[0].Text.rfind("Cannot open broken.vlxml: ", 0), 0u) << Asked[0].Text;
+  EXPECT_EQ(w->DrawingCount(), 1);  // no empty tab in the drawing's place
+  EXPECT_TRUE(HasHistoryLine(Asked[0].Text));
   EXPECT_TRUE(Recent().empty());
 
   const std::string upper = SavedDrawing("Plan.vlxml");

@@ -98,6 +98,22 @@ TEST(SplashWindowTest, LogoComposedOverABackground) {
   EXPECT_EQ(width, 0);
 }
 
+// The name is drawn whole: the picture's right edge stays clear (a name cut
+// off by its box would run into it) and the last letter has ink before it.
+TEST(SplashWindowTest, TheNameInTheLogoIsNotCutOff) {
+  int width = 0;
+  const std::vector<std::uint32_t> logo = DecodeLogo(144, width);
+  ASSERT_EQ(width, 366);
+  const auto alpha = [&](int X, int Y) { return logo[static_cast<std::size_t>(Y * width + X)] >> 24; };
+  int edgeInk = 0, lastLetterInk = 0;
+  for (int y = 0; y < 144; ++y) {
+    for (int x = width - 3; x < width; ++x) edgeInk += alpha(x, y) > 0 ? 1 : 0;
+    for (int x = 300; x < width - 3; ++x) lastLetterInk += alpha(x, y) > 128 ? 1 : 0;
+  }
+  EXPECT_EQ(edgeInk, 0);
+  EXPECT_GT(lastLetterInk, 50);
+}
+
 TEST(SplashWindowTest, VersionTextFromTheApplication) {
   const QString saved = QCoreApplication::applicationVersion();
   QCoreApplication::setApplicationVersion("0.1.0");

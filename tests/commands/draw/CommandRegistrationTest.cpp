@@ -108,7 +108,7 @@ TEST(CommandRegistration, FamiliesJoinTheWiringInItsOrder) {
   DebugLogSetFolder("");
   const std::string log = ReadFileText(dir / "velmo_debug.log");
   const std::size_t view = log.find("[Commands] View: 10 commands");
-  const std::size_t settings = log.find("[Commands] Settings: 6 commands");
+  const std::size_t settings = log.find("[Commands] Settings: 18 commands");
   const std::size_t draw = log.find("[Commands] Draw: 17 commands");
   ASSERT_NE(view, std::string::npos) << log;
   ASSERT_NE(settings, std::string::npos) << log;

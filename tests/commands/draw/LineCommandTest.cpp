@@ -212,7 +212,7 @@ TEST_F(LineCommandTest, SegmentsTakeTheDrawingsCurrentProperties) {
   EXPECT_EQ(h.Entity(0)->Color, 0x0000FF);
   EXPECT_EQ(h.Entity(0)->Lineweight, 35);
   EXPECT_EQ(h.Entity(0)->Layer, walls);
-  EXPECT_DOUBLE_EQ(h.Entity(0)->Thickness, 2.5);
+  EXPECT_DOUBLE_EQ(h.Entity(0)->Extra().Thickness, 2.5);
 }
 
 TEST_F(LineCommandTest, ACommandEndingLateLeavesANewerRubberBandAlone) {

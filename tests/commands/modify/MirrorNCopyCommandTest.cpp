@@ -157,11 +157,11 @@ TEST_F(MirrorTest, KindsKeepTheirShapeInTheImage) {
   hatch.AddPoint({4, 4, 0});
   hatch.SetBulgeCount(3);
   hatch.SetBulge(0, 0.25);
-  hatch.FillAngle = 30;
+  hatch.EditExtra().FillAngle = 30;
   MirrorEntity(hatch, {0, 0, 0}, {0, 1, 0}, false);
   ExpectPoint(hatch.GetPoint(1), -4, 0);
   EXPECT_DOUBLE_EQ(hatch.GetBulge(0), -0.25);
-  EXPECT_NEAR(hatch.FillAngle, 150, 1e-12);  // 2 * 90 - 30
+  EXPECT_NEAR(hatch.Extra().FillAngle, 150, 1e-12);  // 2 * 90 - 30
 }
 
 TEST_F(MirrorTest, TextsStayReadableOrAreReflected) {

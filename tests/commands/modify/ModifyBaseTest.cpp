@@ -198,7 +198,7 @@ TEST(ModifyCopies, AddTransformedCopiesGiveNewEntitiesInOneRecord) {
   EXPECT_EQ(CommitCopyGroup(&h.Canvas, std::make_unique<TCompositeCommand>("x"), 0), nullptr);
   EXPECT_EQ(h.UndoCount(), 2);
   MakeCivilNameUnique(&h.Canvas, copy);  // a line is never renamed
-  EXPECT_EQ(copy->Name, "");
+  EXPECT_EQ(copy->Extra().Name, "");
 }
 
 // A chamfer of 1 by 1 at every corner.

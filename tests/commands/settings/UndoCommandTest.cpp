@@ -223,3 +223,30 @@ TEST(UndoMarksPerDrawing, TwoDrawingsKeepTheirOwnGroupsAndMarks) {
 
 }  // namespace
 }  // namespace velmo::test
+
+namespace velmo::test {
+namespace {
+
+// Typed at "Command:", U is the command that undoes one step (the command
+// line has no alias that would turn it into UNDO and its prompt): each U
+// undoes one edit, names it and is back at "Command:", ready for the next.
+TEST(UCommand, TypedAtTheCommandPromptUndoesOneStepEachTime) {
+  TCommandTestHarness h;
+  h.AddLine({0, 0, 0}, {1, 1, 0});
+  h.AddLine({5, 0, 0}, {6, 1, 0});
+  h.MarkHistory();
+  h.Type("U");
+  EXPECT_EQ(h.Prompt(), "Command:");
+  EXPECT_EQ(h.EntityCount(), 1);
+  EXPECT_TRUE(h.HasMessage("Add Line", 0));
+  EXPECT_FALSE(h.HasMessage("Requires an integer or an option keyword."));
+  h.Type("u");
+  EXPECT_EQ(h.EntityCount(), 0);
+  h.Type("U");
+  EXPECT_TRUE(h.HasMessage("Everything has been undone", 0));
+  h.Type("LINE");
+  EXPECT_EQ(h.Prompt(), "Specify first point:");
+}
+
+}  // namespace
+}  // namespace velmo::test

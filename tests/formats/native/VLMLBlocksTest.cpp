@@ -135,7 +135,7 @@ TEST_F(NativeCodecTest, DocumentOfEveryKindPassesXmllint) {
   hatch->GradientName = "<\"&'>";
   kinds.push_back(std::move(hatch));
   for (auto& e : kinds) {
-    e->Description = "tab\there, line\nbreak, \"quoted\" & <angled> \xC3\xA4";
+    e->EditExtra().Description = "tab\there, line\nbreak, \"quoted\" & <angled> \xC3\xA4";
     e->AddXData(1000, "a&b");
     e->SetLayer(Canvas.GetOrCreateLayer("L<1>&\"2\""));
   }

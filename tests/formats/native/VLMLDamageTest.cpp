@@ -148,8 +148,10 @@ TEST_F(NativeCodecTest, HostileCountsAndNumbersAreBounded) {
       "<Entities count=\"2147483647\">\n"
       "<Entity type=\"Polyline\" splineSteps=\"2147483647\" tangents=\"2147483647:1;-5:2\" "
       "widths=\"999999999:1,2;-1:1,1\" lineWidth=\"-2147483648\" hatchTransparency=\"-1\" ltScale=\"1e309\" "
-      "tag=\"99999999999999999999\" layer=\"L\">\n<Points>\n<P x=\"1e308\" y=\"-1e308\" z=\"nan\"/>\n"
-      "<P x=\"inf\" y=\"0\" z=\"0\" b=\"1e308\"/>\n</Points>\n</Entity>\n"
+      "tag=\"99999999999999999999\" layer=\"L\">\n<Points>\n<P x=\"1\" y=\"2\" z=\"0\"/>\n"
+      "<P x=\"3\" y=\"4\" z=\"0\" b=\"1e308\"/>\n</Points>\n</Entity>\n"
+      "<Entity type=\"Polyline\">\n<Points>\n<P x=\"1e308\" y=\"-1e308\" z=\"nan\"/>\n"
+      "<P x=\"inf\" y=\"0\" z=\"0\"/>\n</Points>\n</Entity>\n"
       "<Entity type=\"Circle\" radius=\"1e308\">\n<Center x=\"-1e308\" y=\"0\" z=\"0\"/>\n"
       "<Normal x=\"0\" y=\"0\" z=\"0\"/>\n</Entity>\n"
       "<Entity type=\"Hatch\">\n<Points>\n<P x=\"0\" y=\"0\" z=\"0\"/>\n<P x=\"1\" y=\"0\" z=\"0\"/>\n</Points>\n"
@@ -164,14 +166,17 @@ TEST_F(NativeCodecTest, HostileCountsAndNumbersAreBounded) {
     RegisterCoreEntityClasses();
     TCADCanvas canvas;
     LoadVLMLFile(canvas, file.string());
-    if (canvas.EntityList.Count() != 3) return 10;
+    // The second polyline and the circle, whose coordinates cannot be drawn,
+    // are left out and reported.
+    if (canvas.EntityList.Count() != 2) return 10;
+    if (canvas.LastImportStatsReport.rfind("Skipped 2 object(s) whose coordinates cannot be drawn", 0) != 0) return 18;
     // The count reserves no more than the file can hold (an element takes
     // at least ten bytes), not two billion entries.
     if (static_cast<std::uintmax_t>(canvas.EntityList.Capacity()) > fs::file_size(file) / 10) return 11;
     auto* p = dynamic_cast<TCADPolyline*>(canvas.EntityList[0]);
     if (!p || p->SplineSteps != 20 || p->PointCount() != 2) return 12;
     if (p->Layer->Name != "L" || p->Layer->Transparency != 90 || p->Layer->Lineweight != -3) return 13;
-    auto* h = dynamic_cast<TCADHatch*>(canvas.EntityList[2]);
+    auto* h = dynamic_cast<TCADHatch*>(canvas.EntityList[1]);
     if (!h || h->BulgeCount() != 2 || h->IslandMode != 0) return 14;
     if (!h->PatternDef || h->PatternDef->LineCount != 1) return 15;  // the family of 5000 dashes is dropped
     if (canvas.GridMajor < 1 || canvas.RulerSize < 16 || canvas.GetLUnits() != 2) return 16;
@@ -239,7 +244,7 @@ TEST_F(NativeCodecTest, TextsXmlCannotHoldAreReplacedSoTheFileReopens) {
   auto line = std::make_unique<TCADLine>(&Canvas, TPoint3D{0, 0, 0}, TPoint3D{1, 0, 0});
   line->SetLayer(layer);
   line->SetName(std::string("n\x02", 2));
-  line->Description = std::string(
+  line->EditExtra().Description = std::string(
       "d\x1F"
       "e\xFF"
       "f\t\r\n",
@@ -257,9 +262,9 @@ TEST_F(NativeCodecTest, TextsXmlCannotHoldAreReplacedSoTheFileReopens) {
   ASSERT_EQ(reopened.EntityList.Count(), 1);
   TDrawObject& back = *reopened.EntityList[0];
   EXPECT_EQ(back.Layer->Name, "Bad" + fffd + "Name");
-  EXPECT_EQ(back.Name, "n" + fffd);
-  EXPECT_EQ(back.Description, "d" + fffd + "e" + fffd + "f\t\r\n");  // tab, CR and LF are kept
-  EXPECT_EQ(back.XData, std::vector<std::string>{"1000|v" + fffd});
+  EXPECT_EQ(back.Extra().Name, "n" + fffd);
+  EXPECT_EQ(back.Extra().Description, "d" + fffd + "e" + fffd + "f\t\r\n");  // tab, CR and LF are kept
+  EXPECT_EQ(back.Extra().XData, std::vector<std::string>{"1000|v" + fffd});
   EXPECT_NE(reopened.FindBlock("Blk" + fffd), nullptr);
   const fs::path second = dir / "second.vlxml";
   SaveVLMLFile(reopened, second.string());

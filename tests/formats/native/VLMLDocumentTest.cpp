@@ -234,6 +234,29 @@ TEST_F(NativeCodecTest, LoaderLayoutRules) {
   }
 }
 
+// Coordinates that cannot be drawn leave the drawing with a report; the
+// extents stay those of the drawable entities.
+TEST_F(NativeCodecTest, EntitiesThatCannotBeDrawnAreLeftOutAndReported) {
+  TempDir dir;
+  const fs::path file = dir / "doc.vlxml";
+  const std::string body =
+      "<Entities count=\"4\">\n"
+      "<Entity type=\"Line\">\n<Start x=\"1e308\" y=\"0\" z=\"0\"/>\n<End x=\"1\" y=\"1\" z=\"0\"/>\n</Entity>\n"
+      "<Entity type=\"Line\">\n<Start x=\"0\" y=\"0\" z=\"0\"/>\n<End x=\"4\" y=\"-1E300\" z=\"0\"/>\n</Entity>\n"
+      "<Entity type=\"Line\">\n<Start x=\"0\" y=\"0\" z=\"0\"/>\n<End x=\"10\" y=\"5\" z=\"0\"/>\n</Entity>\n"
+      "<Entity type=\"Line\">\n<Start x=\"2\" y=\"2\" z=\"1e16\"/>\n<End x=\"3\" y=\"3\" z=\"0\"/>\n</Entity>\n"
+      "</Entities>\n";
+  WriteFileText(file, Document(" lineweightUnit=\"100mm\"", body));
+  LoadVLMLFile(Canvas, file.string());
+  ASSERT_EQ(Canvas.EntityList.Count(), 1);
+  EXPECT_EQ(Canvas.EntityList[0]->GetPoint(1), (TPoint3D{10, 5, 0}));
+  EXPECT_EQ(Canvas.LastImportStatsReport,
+            "Skipped 3 object(s) whose coordinates cannot be drawn (not a number, infinite or beyond 1E15).");
+  TBoundingBox extents;
+  ASSERT_TRUE(Canvas.GetDrawingExtents(extents));
+  EXPECT_EQ(extents.MaxX, 10);
+}
+
 // The save hook runs once, with the drawing, before anything is written
 // (the target does not exist yet); the load hook runs once after the head
 // sections were read and before the entities are streamed (the layer is

@@ -127,7 +127,7 @@ void AddShapeKinds(TCADCanvas& C, F&& Add) {
   Add(std::move(ray), "0");
   Add(std::make_unique<TCADXLine>(&C, TPoint3D{-1, 0, 0}, TPoint3D{-1, 7, 0}), "0");
   auto solid = TCADSolid::CreateFrom4Points(&C, {0, 0, 0}, {3, 0, 0}, {0, 3, 0}, {3, 3, 0});
-  solid->Thickness = 1.25;
+  solid->EditExtra().Thickness = 1.25;
   Add(std::move(solid), "Walls");
   Add(TCADSolid::CreateFrom3Points(&C, {5, 0, 0}, {8, 0, 0}, {5, 3, 0}), "0");
   auto mesh = std::make_unique<TCADPolyfaceMesh>(&C);
@@ -286,23 +286,23 @@ inline void BuildRichDrawing(TCADCanvas& C) {
   line->Lineweight = 35;
   line->LineType = ltCenter;
   line->SetLinetypeScale(2.5);
-  line->Thickness = 3;
+  line->EditExtra().Thickness = 3;
   line->SetName("Axis A");
-  line->Description = "main \"axis\"\nsecond line";
-  line->Tag = 42;
-  line->Provider = "survey";
-  line->ProviderArgs = "id=7&kind=edge";
+  line->EditExtra().Description = "main \"axis\"\nsecond line";
+  line->EditExtra().Tag = 42;
+  line->EditExtra().Provider = "survey";
+  line->EditExtra().ProviderArgs = "id=7&kind=edge";
   line->AddXData(1001, "VELMO");
   line->AddXData(1000, "a|b <c>");
-  line->OwnerHandle = "1F";
+  line->EditExtra().OwnerHandle = "1F";
   auto* fenceLine = Put(C, std::make_unique<TCADLine>(&C, TPoint3D{-5, -5, 0}, TPoint3D{5, -5, 0}), "Fence");
-  fenceLine->CustomLinetype = "BORDER2";
-  fenceLine->FillVisible = true;
-  fenceLine->FillPatternName = "ANSI31";
-  fenceLine->FillColor = 0x123456;
-  fenceLine->FillBgColor = 0x010203;
+  fenceLine->EditExtra().CustomLinetype = "BORDER2";
+  fenceLine->EditExtra().FillVisible = true;
+  fenceLine->EditExtra().FillPatternName = "ANSI31";
+  fenceLine->EditExtra().FillColor = 0x123456;
+  fenceLine->EditExtra().FillBgColor = 0x010203;
   fenceLine->SetFillTransparency(128);
-  fenceLine->FillTranspByLayer = false;
+  fenceLine->EditExtra().FillTranspByLayer = false;
 
   auto* point = Put(C, std::make_unique<TCADPoint>(&C, TPoint3D{3.5, -7.25, 1}), "0");
   point->MarkerStyle = psXCircle;
@@ -363,13 +363,13 @@ inline void BuildRichDrawing(TCADCanvas& C) {
   auto* solid = Put(C, std::make_unique<TCADHatch>(&C), "0");
   for (const TPoint3D& p : {TPoint3D{0, 0, 0}, TPoint3D{6, 0, 0}, TPoint3D{6, 6, 0}, TPoint3D{0, 6, 0}})
     solid->AddPoint(p);
-  solid->FillPatternName = "SOLID";
+  solid->EditExtra().FillPatternName = "SOLID";
   solid->ResolvePatternForDrawing();
   auto* named = Put(C, std::make_unique<TCADHatch>(&C), "Walls");
   for (const TPoint3D& p : {TPoint3D{10, 0, 0}, TPoint3D{16, 0, 0}, TPoint3D{16, 6, 0}}) named->AddPoint(p);
-  named->FillPatternName = "ANSI31";
-  named->FillScale = 2;
-  named->FillAngle = 45;
+  named->EditExtra().FillPatternName = "ANSI31";
+  named->EditExtra().FillScale = 2;
+  named->EditExtra().FillAngle = 45;
   named->ResolvePatternForDrawing();
   auto* islands = Put(C, std::make_unique<TCADHatch>(&C), "0");
   for (const TPoint3D& p : {TPoint3D{0, 0, 0}, TPoint3D{20, 0, 0}, TPoint3D{20, 20, 0}, TPoint3D{0, 20, 0}})
@@ -388,7 +388,7 @@ inline void BuildRichDrawing(TCADCanvas& C) {
   b.Dashes = {0.5, -0.25, 0};
   def->AddLine(b);
   islands->SetPatternDef(std::move(def));
-  islands->FillPatternName = "MYPAT";
+  islands->EditExtra().FillPatternName = "MYPAT";
   islands->SetBulgeCount(4);
   islands->SetBulge(1, 0.25);
   islands->IslandMode = 1;

@@ -31,23 +31,23 @@ std::unique_ptr<TCADPoint> GoldenPoint() {
   auto p = std::make_unique<TCADPoint>(nullptr, TPoint3D{10, 0.00000015, 1e15});
   p->SetHandle("8001");
   p->SetName("P1");
-  p->Description = "a \"b\" <c> & d";
-  p->Tag = -7;
-  p->Provider = "survey";
-  p->ProviderArgs = "id=4";
+  p->EditExtra().Description = "a \"b\" <c> & d";
+  p->EditExtra().Tag = -7;
+  p->EditExtra().Provider = "survey";
+  p->EditExtra().ProviderArgs = "id=4";
   p->Color = ColorByBlock;
   p->Lineweight = -2;
-  p->CustomLinetype = "BORDER";
+  p->EditExtra().CustomLinetype = "BORDER";
   p->SetLinetypeScale(2.5);
-  p->Thickness = 0.5;
-  p->FillVisible = true;
-  p->FillPatternName = "ANSI31";
-  p->FillAngle = 45;
-  p->FillScale = 0.5;
-  p->FillColor = 0x00FF00;
-  p->FillBgColor = 0x030201;
+  p->EditExtra().Thickness = 0.5;
+  p->EditExtra().FillVisible = true;
+  p->EditExtra().FillPatternName = "ANSI31";
+  p->EditExtra().FillAngle = 45;
+  p->EditExtra().FillScale = 0.5;
+  p->EditExtra().FillColor = 0x00FF00;
+  p->EditExtra().FillBgColor = 0x030201;
   p->SetFillTransparency(128);
-  p->OwnerHandle = "1F";
+  p->EditExtra().OwnerHandle = "1F";
   p->AddXData(1001, "APP");
   p->AddXData(1000, "x<y");
   p->MarkerStyle = psXCircle;
@@ -105,7 +105,7 @@ TEST_F(NativeCodecTest, StreamedLineReadsBackAlikeWhereItsNumbersFitTenDecimals)
   // children the DOM readers take as well.
   auto line = GoldenLine(Canvas);
   line->SetPoint(1, TPoint3D{0.125, -4, 1e9});
-  line->CustomLinetype = "FENCE";
+  line->EditExtra().CustomLinetype = "FENCE";
   line->SetLinetypeScale(0.75);
   line->AddXData(1001, "APP");
   line->AddXData(1000, "<&>");
@@ -206,7 +206,7 @@ TEST_F(NativeCodecTest, WrittenDocumentsPassXmllint) {
   velmo::test::TempDir dir;
   auto line = GoldenLine(Canvas);
   auto point = GoldenPoint();
-  point->Description = "tab\there, new\nline, \"quoted\" & <angled> 'single' \xC3\xA4";
+  point->EditExtra().Description = "tab\there, new\nline, \"quoted\" & <angled> 'single' \xC3\xA4";
   point->AddXData(1000, "third");
 
   // Streamed top-level entities inside a document written around them.

@@ -29,7 +29,7 @@ TEST_F(NativeCodecTest, DefaultEntityWritesNoScaleThicknessOrCustomLinetypeInThe
             "customLt=\"\" ltScale=\"1\" hatchVisible=\"false\" hatchPatternName=\"SOLID\" hatchAngle=\"0\" "
             "hatchScale=\"1\" hatchColor=\"ByLayer\"");
   EXPECT_EQ(StreamThicknessAttr(line), "");
-  line.Thickness = -1.5;
+  line.EditExtra().Thickness = -1.5;
   EXPECT_EQ(StreamThicknessAttr(line), " thickness=\"-1.5\"");
 }
 
@@ -40,17 +40,17 @@ TEST_F(NativeCodecTest, ReaderDefaultsOfAnElementWithoutAttributes) {
   EXPECT_EQ(e->Lineweight, 0);  // default 1 snapped to the standard list
   EXPECT_EQ(e->LineType, ltByLayer);
   EXPECT_EQ(e->LinetypeScale, 1.0);
-  EXPECT_EQ(e->Thickness, 0.0);
-  EXPECT_FALSE(e->FillVisible);
-  EXPECT_EQ(e->FillPatternName, "");  // hatchStyle "None" names no pattern
-  EXPECT_EQ(e->FillScale, 1.0);
-  EXPECT_EQ(e->FillColor, 0);  // "000000"
-  EXPECT_EQ(e->FillBgColor, -1);
-  EXPECT_EQ(e->FillAlpha, 255);
-  EXPECT_TRUE(e->FillTranspByLayer);
+  EXPECT_EQ(e->Extra().Thickness, 0.0);
+  EXPECT_FALSE(e->Extra().FillVisible);
+  EXPECT_EQ(e->Extra().FillPatternName, "");  // hatchStyle "None" names no pattern
+  EXPECT_EQ(e->Extra().FillScale, 1.0);
+  EXPECT_EQ(e->Extra().FillColor, 0);  // "000000"
+  EXPECT_EQ(e->Extra().FillBgColor, -1);
+  EXPECT_EQ(e->Extra().FillAlpha, 255);
+  EXPECT_TRUE(e->Extra().FillTranspByLayer);
   ASSERT_NE(e->Layer, nullptr);
   EXPECT_EQ(e->Layer->Name, "0");
-  EXPECT_EQ(e->Tag, 0);
+  EXPECT_EQ(e->Extra().Tag, 0);
 
   Ctx.LegacyLineWidths = true;
   EXPECT_EQ(ReadAttrs("<Entity/>", Canvas, Ctx)->Lineweight, 9);  // 1 -> 10 -> 9
@@ -113,10 +113,10 @@ TEST_F(NativeCodecTest, BothReadersFollowTheSameFallbackRules) {
     for (const std::unique_ptr<TDrawObject>& e : read) {
       SCOPED_TRACE(&e == &read[0] ? "DOM reader" : "streamed reader");
       ASSERT_NE(e, nullptr);
-      EXPECT_EQ(e->FillPatternName, c.Pattern);
-      EXPECT_EQ(e->FillScale, c.Scale);
-      EXPECT_EQ(e->FillAlpha, c.Alpha);
-      EXPECT_EQ(e->FillTranspByLayer, c.ByLayer);
+      EXPECT_EQ(e->Extra().FillPatternName, c.Pattern);
+      EXPECT_EQ(e->Extra().FillScale, c.Scale);
+      EXPECT_EQ(e->Extra().FillAlpha, c.Alpha);
+      EXPECT_EQ(e->Extra().FillTranspByLayer, c.ByLayer);
       ASSERT_NE(e->Layer, nullptr);
       EXPECT_EQ(e->Layer->Name, c.Layer);
       EXPECT_EQ(e->Color, c.Color);
@@ -136,7 +136,7 @@ TEST_F(NativeCodecTest, ExtensionDataKeepsOnlyApplicationCodes) {
 
   auto back =
       ReadAttrs("<Entity xdata=\"1001|APP&#10;999|comment&#10;no bar&#10;|x&#10;x1000|y&#31;1070|5\"/>", Canvas, Ctx);
-  EXPECT_EQ(back->XData, (std::vector<std::string>{"1001|APP", "1070|5"}));
+  EXPECT_EQ(back->Extra().XData, (std::vector<std::string>{"1001|APP", "1070|5"}));
 }
 
 TEST_F(NativeCodecTest, LayerIsLookedUpAndFallsBackToLayerZero) {
@@ -171,10 +171,10 @@ TEST_F(NativeCodecTest, NameSetByTheKindsReaderIsKept) {
   TCADLine named(nullptr);
   named.SetName("Keep");
   DomReadEntityAttrs(doc.first_child(), named, &Canvas, Ctx);
-  EXPECT_EQ(named.Name, "Keep");
+  EXPECT_EQ(named.Extra().Name, "Keep");
   TCADLine unnamed(nullptr);
   DomReadEntityAttrs(doc.first_child(), unnamed, &Canvas, Ctx);
-  EXPECT_EQ(unnamed.Name, "Other");
+  EXPECT_EQ(unnamed.Extra().Name, "Other");
 }
 
 TEST_F(NativeCodecTest, HostileValuesReadAsDefaultsOrClamped) {
@@ -182,16 +182,16 @@ TEST_F(NativeCodecTest, HostileValuesReadAsDefaultsOrClamped) {
                      R"(lineType="Wiggly" ltScale="-5" thickness="1e999" hatchAngle="NaN" hatchScale="inf" )"
                      R"(hatchColor="ZZZZZZ" hatchBgColor="12" anno="garbage"/>)",
                      Canvas, Ctx);
-  EXPECT_EQ(e->Tag, 0);
+  EXPECT_EQ(e->Extra().Tag, 0);
   EXPECT_EQ(e->Color, 0);
   EXPECT_EQ(e->Lineweight, 0);
   EXPECT_EQ(e->LineType, ltByLayer);
   EXPECT_EQ(e->LinetypeScale, 0.0001);  // the setter's lower bound
-  EXPECT_EQ(e->Thickness, 0.0);
-  EXPECT_EQ(e->FillAngle, 0.0);
-  EXPECT_EQ(e->FillScale, 1.0);
-  EXPECT_EQ(e->FillColor, 0);
-  EXPECT_EQ(e->FillBgColor, 0);  // present but not six characters: black
+  EXPECT_EQ(e->Extra().Thickness, 0.0);
+  EXPECT_EQ(e->Extra().FillAngle, 0.0);
+  EXPECT_EQ(e->Extra().FillScale, 1.0);
+  EXPECT_EQ(e->Extra().FillColor, 0);
+  EXPECT_EQ(e->Extra().FillBgColor, 0);  // present but not six characters: black
   EXPECT_FALSE(e->HasAnnoReps());
 }
 
@@ -200,7 +200,7 @@ TEST_F(NativeCodecTest, AnnotativeRepresentationsTravelInBothForms) {
   line.MakeAnnotative("1:50", 50);
   line.AddAnnoScale("1:100", 100);
   line.StoreCurrentAnnoRep();
-  const std::string text = line.AnnoReps->ToText();
+  const std::string text = line.Extra().AnnoReps->ToText();
 
   pugi::xml_document doc;
   pugi::xml_node e = doc.append_child("Entity");
@@ -211,7 +211,7 @@ TEST_F(NativeCodecTest, AnnotativeRepresentationsTravelInBothForms) {
   TCADLine back(nullptr);
   DomReadEntityAttrs(e, back, &Canvas, Ctx);
   ASSERT_TRUE(back.HasAnnoReps());
-  EXPECT_EQ(back.AnnoReps->ToText(), text);
+  EXPECT_EQ(back.Extra().AnnoReps->ToText(), text);
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ std::unique_ptr<TCADCircle> GoldenCircle() {
   auto c = std::make_unique<TCADCircle>(nullptr, TPoint3D{3, -4, 0.5}, 2.5);
   c->SetHandle("C1");
   c->Color = 0xFFFFFF;
-  c->Thickness = 2;
+  c->EditExtra().Thickness = 2;
   return c;
 }
 
@@ -86,13 +86,13 @@ std::unique_ptr<TCADHatch> GoldenHatch() {
   auto h = std::make_unique<TCADHatch>(nullptr);
   h->SetHandle("H1");
   h->Color = ColorByLayer;
-  h->FillColor = ColorByLayer;
-  h->FillBgColor = -1;
-  h->FillAlpha = 255;
-  h->FillTranspByLayer = true;
-  h->FillPatternName = "USER1";
-  h->FillScale = 2;
-  h->FillAngle = 30;
+  h->EditExtra().FillColor = ColorByLayer;
+  h->EditExtra().FillBgColor = -1;
+  h->EditExtra().FillAlpha = 255;
+  h->EditExtra().FillTranspByLayer = true;
+  h->EditExtra().FillPatternName = "USER1";
+  h->EditExtra().FillScale = 2;
+  h->EditExtra().FillAngle = 30;
   for (const TPoint3D& p : {TPoint3D{0, 0, 0}, TPoint3D{4, 0, 0}, TPoint3D{4, 4, 0}, TPoint3D{0, 4, 0}}) h->AddPoint(p);
   auto def = THatchPatternDef::Create();
   def->Name = "USER1";
@@ -382,8 +382,8 @@ TEST_F(NativeCodecTest, HatchStoredPatternWinsOverTheNamedOne) {
   for (const char* attrs :
        {R"( hatchPatternName="ANSI31" hatchScale="2")", R"( hatchPattern="ANSI31" hatchScale="2")"}) {
     auto named = ReadAs<TCADHatch>(HatchXml("", attrs), Canvas, Ctx);
-    EXPECT_EQ(named->FillPatternName, "ANSI31") << attrs;
-    EXPECT_EQ(named->FillScale, 2.0) << attrs;
+    EXPECT_EQ(named->Extra().FillPatternName, "ANSI31") << attrs;
+    EXPECT_EQ(named->Extra().FillScale, 2.0) << attrs;
     ASSERT_NE(named->PatternDef, nullptr) << attrs;
     EXPECT_EQ(named->PatternDef->Name, "ANSI31") << attrs;
   }

@@ -263,15 +263,15 @@ TEST(VLMLStreamFastPaths, StartTagsReadTheRecordThenTheLine) {
 // The fields the common attributes set, as one text.
 std::string CommonFields(const TDrawObject& E) {
   const auto f = [](double v) { return velmo::FloatToStrGeneral(v, 17); };
-  std::string s = E.Handle + "|" + E.OwnerHandle + "|" + E.Description + "|" + velmo::IntToStr(E.Tag) + "|" +
-                  E.Provider + "|" + E.ProviderArgs + "|" + velmo::IntToStr(E.Color) + "|" +
-                  velmo::IntToStr(E.Lineweight) + "|" + velmo::IntToStr(E.LineType) + "|" + E.CustomLinetype +
-                  "|" + f(E.LinetypeScale) + "|" + f(E.Thickness) + "|" + (E.FillVisible ? "1" : "0") + "|" +
-                  E.FillPatternName + "|" + f(E.FillAngle) + "|" + f(E.FillScale) + "|" +
-                  velmo::IntToStr(E.FillColor) + "|" + velmo::IntToStr(E.FillBgColor) + "|" +
-                  velmo::IntToStr(E.FillAlpha) + "|" + (E.FillTranspByLayer ? "1" : "0") + "|" +
-                  (E.Layer ? E.Layer->Name : std::string("-"));
-  for (const std::string& x : E.XData) s += "|" + x;
+  std::string s = E.Handle + "|" + E.Extra().OwnerHandle + "|" + E.Extra().Description + "|" +
+                  velmo::IntToStr(E.Extra().Tag) + "|" + E.Extra().Provider + "|" + E.Extra().ProviderArgs + "|" +
+                  velmo::IntToStr(E.Color) + "|" + velmo::IntToStr(E.Lineweight) + "|" + velmo::IntToStr(E.LineType) +
+                  "|" + E.Extra().CustomLinetype + "|" + f(E.LinetypeScale) + "|" + f(E.Extra().Thickness) + "|" +
+                  (E.Extra().FillVisible ? "1" : "0") + "|" + E.Extra().FillPatternName + "|" + f(E.Extra().FillAngle) +
+                  "|" + f(E.Extra().FillScale) + "|" + velmo::IntToStr(E.Extra().FillColor) + "|" +
+                  velmo::IntToStr(E.Extra().FillBgColor) + "|" + velmo::IntToStr(E.Extra().FillAlpha) + "|" +
+                  (E.Extra().FillTranspByLayer ? "1" : "0") + "|" + (E.Layer ? E.Layer->Name : std::string("-"));
+  for (const std::string& x : E.Extra().XData) s += "|" + x;
   return s;
 }
 

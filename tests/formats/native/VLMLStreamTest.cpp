@@ -78,7 +78,7 @@ TEST_F(NativeCodecTest, PointsListsAreReadOnlyInsideTheFirstList) {
 TEST_F(NativeCodecTest, StreamedCommonAttributesKeepApplicationDataAndLineWidths) {
   auto e = StreamRead("<Entity type=\"Line\" color=\"ff0000\" xdata=\"1001|APP&#xA;1000|v&#xA;5|drop&#xA;nobar\"/>",
                       Canvas, Ctx);
-  EXPECT_EQ(e->XData, (std::vector<std::string>{"1001|APP", "1000|v"}));
+  EXPECT_EQ(e->Extra().XData, (std::vector<std::string>{"1001|APP", "1000|v"}));
   EXPECT_EQ(e->Lineweight, 0);  // absent: 1 snapped to the standard 0
   velmo::TVLMLContext legacy;
   legacy.LegacyLineWidths = true;

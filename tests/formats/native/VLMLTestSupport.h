@@ -72,12 +72,12 @@ inline void ExpectSameEntity(TDrawObject& Expected, TDrawObject& Actual) {
   EXPECT_EQ(Expected.TypeName(), Actual.TypeName());
   EXPECT_EQ(Snapshot(Expected), Snapshot(Actual)) << "snapshot differs";
   EXPECT_EQ(Expected.Handle, Actual.Handle);
-  EXPECT_EQ(Expected.OwnerHandle, Actual.OwnerHandle);
-  EXPECT_EQ(Expected.XData, Actual.XData);
-  EXPECT_EQ(Expected.Description, Actual.Description);
-  EXPECT_EQ(Expected.Tag, Actual.Tag);
-  EXPECT_EQ(Expected.Provider, Actual.Provider);
-  EXPECT_EQ(Expected.ProviderArgs, Actual.ProviderArgs);
+  EXPECT_EQ(Expected.Extra().OwnerHandle, Actual.Extra().OwnerHandle);
+  EXPECT_EQ(Expected.Extra().XData, Actual.Extra().XData);
+  EXPECT_EQ(Expected.Extra().Description, Actual.Extra().Description);
+  EXPECT_EQ(Expected.Extra().Tag, Actual.Extra().Tag);
+  EXPECT_EQ(Expected.Extra().Provider, Actual.Extra().Provider);
+  EXPECT_EQ(Expected.Extra().ProviderArgs, Actual.Extra().ProviderArgs);
   const std::string la = Expected.Layer ? Expected.Layer->Name : "0";
   const std::string lb = Actual.Layer ? Actual.Layer->Name : "0";
   EXPECT_EQ(la, lb);
