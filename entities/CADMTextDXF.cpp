@@ -245,7 +245,7 @@ void TCADMText::WriteMTextRecord(TDXFWriter& W, std::string_view AHandle, const 
   W.WriteString(330, GetOwnerHandle());
   W.WriteString(100, "AcDbEntity");
   W.WriteString(8, Layer ? Layer->Name : std::string("0"));
-  if (!CustomLinetype.empty()) W.WriteString(6, CustomLinetype);
+  if (!Extra().CustomLinetype.empty()) W.WriteString(6, Extra().CustomLinetype);
   if (LinetypeScale != 1.0) W.WriteReal(48, LinetypeScale);
   WriteDxfColorCodes(&W, Color);
   WriteDXFLineweight(W);

@@ -290,7 +290,7 @@ void TCADText::UpdateBounds() {
 void TCADText::WriteDXF(TDXFWriter& W) {
   velmo::WriteDxfEntityHeader(*this, W, IsAttribDef ? "ATTDEF" : "TEXT");
   W.WriteString(100, "AcDbText");
-  if (Thickness != 0) W.WriteReal(39, Thickness);
+  if (Extra().Thickness != 0) W.WriteReal(39, Extra().Thickness);
   const TPoint3D p = GetPoint(0);
   W.WriteReal(10, p.X);
   W.WriteReal(20, p.Y);

@@ -768,7 +768,7 @@ TEST(CADMTextOracle, EzdxfReadsTheRecordsAndAgreesOnTheContent) {
     m->Contents = it.Contents;
     if (!it.Columns) m->ColumnType = 0;
     m->Handle = velmo::Format("%x", {skeleton.Seed + 5000 + n});
-    m->OwnerHandle = skeleton.Owner;
+    m->EditExtra().OwnerHandle = skeleton.Owner;
     m->Color = 0x102030;
     m->BgFill = n == 0;
     m->WriteDXF(w);

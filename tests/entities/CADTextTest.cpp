@@ -646,7 +646,7 @@ TEST(CADTextOracle, EzdxfReadsTextAndAttributeDefinitionsWithEveryField) {
   w.SetHandSeed(skeleton.Seed + 100);
   TCADText text(nullptr, {1, 2, 0}, "%%c25 x %%d");
   text.Handle = velmo::Format("%x", {skeleton.Seed + 5000});
-  text.OwnerHandle = skeleton.Owner;
+  text.EditExtra().OwnerHandle = skeleton.Owner;
   text.Height = 2.5;
   text.Rotation = 30;
   text.WidthFactor = 0.75;
@@ -660,7 +660,7 @@ TEST(CADTextOracle, EzdxfReadsTextAndAttributeDefinitionsWithEveryField) {
   text.WriteXData(w);
   TCADText def(nullptr, {7, 8, 0}, "default");
   def.Handle = velmo::Format("%x", {skeleton.Seed + 5001});
-  def.OwnerHandle = skeleton.Owner;
+  def.EditExtra().OwnerHandle = skeleton.Owner;
   def.IsAttribDef = true;
   def.AttribTag = "ROOM";
   def.Prompt = "Room number?";
