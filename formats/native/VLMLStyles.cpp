@@ -5,6 +5,7 @@
 
 #include "canvas/CADCanvas.h"
 #include "formats/native/VLMLValues.h"
+#include "render/GeometryStyle.h"
 #include "render/TextStyle.h"
 
 namespace {
@@ -69,4 +70,16 @@ void ReadTextStylesSection(pugi::xml_node Root, TCADCanvas& Canvas) {
     library->Add(std::move(s));
   });
   if (library->Count() == 0) library->CreateDefaults();
+}
+
+bool SectionUsesLegacyLineweights(pugi::xml_node Section) {
+  const pugi::xml_attribute unit = Section.attribute("lineweightUnit");
+  return !unit || std::string_view(unit.value()) != "100mm";
+}
+
+std::int32_t ReadSectionLineweight(pugi::xml_node Element, const char* Name, std::int32_t DefaultPixels,
+                                   bool Legacy) {
+  if (Legacy) return LineweightFromPixels(DomGetInt(Element, Name, DefaultPixels));
+  const std::int32_t lw = DomGetInt(Element, Name, LineweightFromPixels(DefaultPixels));
+  return lw >= 0 ? SnapToStandardLineweight(lw) : lw;
 }

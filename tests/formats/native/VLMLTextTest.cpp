@@ -306,6 +306,41 @@ TEST_F(NativeCodecTest, TextStyleSectionWriting) {
   EXPECT_TRUE(empty.document_element().child("TextStyles"));
 }
 
+TEST(StyleSectionLineweights, UnitAttributeDecidesPixelsOrHundredthsOfAMillimetre) {
+  struct Case {
+    const char* Xml;
+    std::int32_t DefaultPixels;
+    std::int32_t Expected;
+  } cases[] = {
+      // Legacy: pixel widths become the standard weight drawn that wide.
+      {"<S><Style weight=\"2\"/></S>", 1, 50},
+      {"<S><Style weight=\"3\"/></S>", 1, 70},
+      {"<S><Style weight=\"4\"/></S>", 1, 100},
+      {"<S><Style weight=\"5\"/></S>", 1, 120},
+      {"<S><Style weight=\"99\"/></S>", 1, 211},
+      {"<S><Style/></S>", 1, 25},
+      {"<S><Style/></S>", 2, 50},
+      {"<S><Style weight=\"0\"/></S>", 1, 0},
+      {"<S><Style weight=\"-1\"/></S>", 1, -1},
+      {"<S lineweightUnit=\"100MM\"><Style weight=\"52\"/></S>", 1, 211},
+      {"<S lineweightUnit=\"\"><Style weight=\"2\"/></S>", 1, 50},
+      // Hundredths of a millimetre, snapped; codes kept.
+      {"<S lineweightUnit=\"100mm\"><Style weight=\"52\"/></S>", 1, 53},
+      {"<S lineweightUnit=\"100mm\"><Style weight=\"2\"/></S>", 1, 0},
+      {"<S lineweightUnit=\"100mm\"><Style weight=\"500\"/></S>", 1, 211},
+      {"<S lineweightUnit=\"100mm\"><Style weight=\"-2\"/></S>", 1, -2},
+      {"<S lineweightUnit=\"100mm\"><Style/></S>", 2, 50},
+      {"<S lineweightUnit=\"100mm\"><Style weight=\"thin\"/></S>", 1, 25},
+  };
+  for (const Case& c : cases) {
+    pugi::xml_document doc;
+    vlmltest::Parse(doc, c.Xml);
+    const pugi::xml_node section = doc.document_element();
+    const bool legacy = SectionUsesLegacyLineweights(section);
+    EXPECT_EQ(ReadSectionLineweight(section.child("Style"), "weight", c.DefaultPixels, legacy), c.Expected) << c.Xml;
+  }
+}
+
 // --- Whole documents ----------------------------------------------------------------------
 
 class NativeTextDocuments : public NativeCodecTest, public ::testing::WithParamInterface<const char*> {};
