@@ -590,14 +590,16 @@ TEST(CADTextDraw, FieldBackgroundOnlyWhileFieldsAreShownAndNotPlotting) {
   t.Height = 10;
   t.SetFieldText("%<date>%", "2024");
   struct Case {
-    bool Display, Plotting;
+    bool Display, Plotting, Pdf;
     int Fills;
-  } cases[] = {{true, false, 1}, {false, false, 0}, {true, true, 0}};
+  } cases[] = {{true, false, false, 1}, {false, false, false, 0}, {true, true, false, 0}, {true, false, true, 0}};
   for (const Case& c : cases) {
     velmo::ProcessSettings().FieldDisplayEnabled = c.Display;
     TPlacementRC rc;
     rc.Frame.Plotting = c.Plotting;
+    RenderingToPDF = c.Pdf;
     t.Draw(rc, MakeView(1.0));
+    RenderingToPDF = false;
     EXPECT_EQ(rc.CountOf("Polygon"), c.Fills);
     if (c.Fills) {
       EXPECT_EQ(rc.CallsOf("Polygon")[0].Brush.Color, 0x808080);
