@@ -1054,6 +1054,13 @@ class TCADCanvas : public IEntityOwner {
   // The last composed frame scaled into Width x Height, or a picture of
   // that size in the background colour. RGBA bytes.
   TRawImage CaptureBitmap(int Width, int Height);
+  // The drawing's entities painted on Device as a plan view of Width x
+  // Height pixels over Background: of Window when given (fitted to the
+  // picture's shape), else of the current view window. No grid, rulers,
+  // previews or overlays; the user's view is left as it was. Shown: the
+  // world rectangle the picture covers. (CADCanvasOffscreen.cpp)
+  void RenderToBitmap(TCanvasPaintDevice& Device, int Width, int Height, const TViewWindow* Window,
+                      TColor Background, TViewWindow& Shown);
 
   // ===========================================================================
   // ==== Paint side: the frame, the entity pass, the grid, previews and

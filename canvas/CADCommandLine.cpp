@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "canvas/CADCanvas.h"
 #include "core/NumberText.h"
@@ -219,16 +220,26 @@ void TCADCommandLine::ExecuteCommand(const std::string& Name) {
   if (OnCommand) OnCommand(this, full);
 }
 
-void TCADCommandLine::AddMessage(const std::string& Text, TColor Color) {
+void TCADCommandLine::AddMessage(std::string Text, TColor Color) {
   if (velmo::ProcessSettings().LogFileMode == 1) AppendLogLine(Text);
+  if (CaptureList != nullptr) CaptureList->push_back(Text);
   if (!ControlsCreated || Destroying) return;
-  if (!FHistoryLines.empty() && static_cast<std::int32_t>(FHistoryLines.size()) >= MaxHistoryLines) {
-    FHistoryLines.erase(FHistoryLines.begin());
-    FHistoryColors.erase(FHistoryColors.begin());
-  }
-  FHistoryLines.push_back(Text);
+  const std::size_t kept = FHistoryLines.size() - FHistoryLeft;
+  if (kept > 0 && static_cast<std::int64_t>(kept) >= MaxHistoryLines) ++FHistoryLeft;  // the oldest line leaves
+  FHistoryLines.push_back(std::move(Text));
   FHistoryColors.push_back(Color);
+  // Once as many lines have left as are kept, they go in one move: adding a
+  // line stays constant time on average.
+  if (FHistoryLeft > 0 && FHistoryLeft >= FHistoryLines.size() - FHistoryLeft) DropLeftLines();
   HistoryChanged();
+}
+
+void TCADCommandLine::DropLeftLines() const {
+  if (FHistoryLeft == 0) return;
+  const auto n = static_cast<std::ptrdiff_t>(FHistoryLeft);
+  FHistoryLines.erase(FHistoryLines.begin(), FHistoryLines.begin() + n);
+  FHistoryColors.erase(FHistoryColors.begin(), FHistoryColors.begin() + n);
+  FHistoryLeft = 0;
 }
 
 void TCADCommandLine::ClearHistory() {
@@ -237,12 +248,14 @@ void TCADCommandLine::ClearHistory() {
   if (!ControlsCreated) return;
   FHistoryLines.clear();
   FHistoryColors.clear();
+  FHistoryLeft = 0;
   AddMessage("History cleared", clHistoryCleared);
   SetPromptText(PromptText);
 }
 
 void TCADCommandLine::GetHistory(std::vector<std::string>* Lines, std::vector<TColor>* Colors,
                                  std::vector<std::string>* Recent) const {
+  DropLeftLines();
   if (Lines != nullptr) *Lines = FHistoryLines;
   if (Colors != nullptr) *Colors = FHistoryColors;
   if (Recent != nullptr) *Recent = RecentCommands;
@@ -252,6 +265,7 @@ void TCADCommandLine::SetHistory(const std::vector<std::string>* Lines, const st
                                  const std::vector<std::string>* Recent) {
   if (ControlsCreated && Lines != nullptr) {
     FHistoryLines = *Lines;
+    FHistoryLeft = 0;
     if (Colors != nullptr && Colors->size() == Lines->size())
       FHistoryColors = *Colors;
     else

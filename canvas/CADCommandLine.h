@@ -110,6 +110,9 @@ class TCADCommandLine {
   bool ControlsCreated = true;
   // Set by the owner while the command line is being torn down.
   bool Destroying = false;
+  // While set, every line added to the history is appended here too (tools
+  // that drive commands return what the command line printed). Not owned.
+  std::vector<std::string>* CaptureList = nullptr;
   // The command line's own alias table, name=value, in table order.
   std::vector<std::pair<std::string, std::string>> Aliases;
 
@@ -128,7 +131,7 @@ class TCADCommandLine {
   void ExecuteCommand(const std::string& Name);
   // Submits the input line.
   void ProcessInput();
-  void AddMessage(const std::string& Text, TColor Color);
+  void AddMessage(std::string Text, TColor Color);
   void ClearHistory();
   // The widget shows the history window (F2); nothing in the model.
   virtual void ShowHistoryWindow() {}
@@ -184,8 +187,15 @@ class TCADCommandLine {
   void InputExit(bool ToList);
 
   // --- History access ------------------------------------------------------------------------
-  const std::vector<std::string>& HistoryLines() const { return FHistoryLines; }
-  const std::vector<TColor>& HistoryColors() const { return FHistoryColors; }
+  // The kept lines, oldest first (at most MaxHistoryLines).
+  const std::vector<std::string>& HistoryLines() const {
+    DropLeftLines();
+    return FHistoryLines;
+  }
+  const std::vector<TColor>& HistoryColors() const {
+    DropLeftLines();
+    return FHistoryColors;
+  }
   const std::vector<std::string>& RecentLines() const { return RecentCommands; }
   std::int32_t HistoryIndex() const { return FHistoryIndex; }
 
@@ -199,8 +209,14 @@ class TCADCommandLine {
   virtual void FocusInput() {}
 
  private:
-  std::vector<std::string> FHistoryLines;
-  std::vector<TColor> FHistoryColors;
+  // The history, oldest first. The first FHistoryLeft entries have left it
+  // already: AddMessage drops old lines in batches, so that a long report
+  // (DBLIST of a large drawing) does not move the whole kept history for
+  // every new line; the accessors drop them before they answer.
+  mutable std::vector<std::string> FHistoryLines;
+  mutable std::vector<TColor> FHistoryColors;
+  mutable std::size_t FHistoryLeft = 0;
+  void DropLeftLines() const;
   std::vector<std::string> RecentCommands;  // oldest first
   std::int32_t FHistoryIndex = -1;
   std::string Input;

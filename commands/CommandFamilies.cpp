@@ -7,10 +7,12 @@
 
 #include "commands/draw/DrawCommands.h"
 #include "commands/file/CmdFile.h"
+#include "commands/file/CmdScript.h"
 #include "commands/format/FormatCommands.h"
 #include "commands/framework/CADCommandLineIntegration.h"
 #include "commands/framework/CADCommandRegistry.h"
 #include "commands/modify/CmdEdit.h"
+#include "commands/query/CmdQuery.h"
 #include "commands/settings/SettingsCommands.h"
 #include "commands/utility/CmdLayerTools.h"
 #include "commands/view/ViewCommands.h"
@@ -53,7 +55,7 @@ struct TFamilyGroup {
 //                 RegisterOverkillCommands, RegisterDrawingUtilsCommands
 std::vector<TFamilyGroup> FamilyGroups() {
   return {
-      {"Query: %d commands", {}},
+      {"Query: %d commands", {RegisterQueryCommands}},
       {"View: %d commands", {RegisterViewCommands}},
       {"Settings: %d commands", {RegisterSettingsCommands}},
       {nullptr, {}},
@@ -71,7 +73,7 @@ std::vector<TFamilyGroup> FamilyGroups() {
       {"Map: %d commands", {}},
       {"Convert: %d commands", {}},
       {"PointCloud: %d commands", {}},
-      {nullptr, {RegisterFileCommands, RegisterFormatCommands}},
+      {nullptr, {RegisterFileCommands, RegisterFormatCommands, RegisterScriptCommands}},
       {"SuperTools: %d commands", {RegisterSuperToolsCommands}},
   };
 }

@@ -201,7 +201,7 @@ std::string FormatDistance(int Mode, int Precision, double Value) {
       return FormatInches(Mode, precision, Value);
     }
     default:
-      return Format("%.*f", {precision, Value});
+      return velmo::FormatFixed(Value, precision);  // "%.*f" without parsing a format
   }
 }
 

@@ -74,6 +74,20 @@ struct TLayerToolSettings {
   friend bool operator==(const TLayerToolSettings&, const TLayerToolSettings&) = default;
 };
 
+// What the inquiry commands keep for the program run, shared by every
+// drawing and never saved: MEASUREGEOM's last option and its start mode,
+// and TIME's elapsed timer. Times are local date-times in days since
+// 1899-12-30 (fractions are the time of day); 0 means "not started yet".
+struct TQueryDefaults {
+  std::string LastMeasureOption = "Distance";
+  bool MeasureQuickDefault = false;
+  double ProgramStartTime = 0.0;  // "Total editing time" is measured from it
+  double TimerStartTime = 0.0;    // the running timer's last start
+  double TimerAccumulated = 0.0;  // days the timer ran before its last start
+  bool TimerOn = true;
+  friend bool operator==(const TQueryDefaults&, const TQueryDefaults&) = default;
+};
+
 // Counters that only ever go up. Code that stores a value and compares it
 // later learns whether anything of the kind happened in between; a counter
 // that went back could make a stale cache look current, so resetting the
@@ -151,6 +165,10 @@ struct TProcessSettings {
   // --- Commands ----------------------------------------------------------------------
   // FILEDIA: 0 file names typed at the command line, 1 dialogs.
   std::int32_t FileDia = 1;
+  // Command scripts and tools that drive commands unattended raise it while
+  // they run; commands that would open a dialog ask for a typed answer
+  // instead.
+  std::int32_t ScriptedRunDepth = 0;
   // DELOBJ (-3..3): 0 keeps the objects a new object is made from.
   std::int32_t DelObj = 3;
   ::THatchDefaults HatchDefaults;
@@ -167,6 +185,9 @@ struct TProcessSettings {
   // program run, are shared by every drawing and are never saved.
   TModifyDefaults ModifyDefaults;
   TLayerToolSettings LayerTools;
+
+  // --- Inquiry commands -------------------------------------------------------------------
+  TQueryDefaults QueryDefaults;
 
   // --- Generation counters -----------------------------------------------------------
   TGenerationCounters Generations;

@@ -310,7 +310,8 @@ void ForEachSettingsKey(Fn&& F) {
   F(TBoolKey{"mcp", "enabled", &S::mcpEnabled, false});
   F(TIntKey{"mcp", "port", &S::mcpPort, 47800, true, 1024, 65535, 47800});
   F(TTextKey{"mcp", "token", &S::mcpToken, "", {}, nullptr, true});
-  F(TBoolKey{"mcp", "allowScripts", &S::mcpAllowScripts, true});
+  // Off unless the user turns it on: it lets an AI client run commands and scripts.
+  F(TBoolKey{"mcp", "allowScripts", &S::mcpAllowScripts, false});
   F(TIntKey{"quill", "left", &S::quillLeft, 100, true, -1000, 10000, 100});
   F(TIntKey{"quill", "top", &S::quillTop, 100, true, -1000, 10000, 100});
   F(TIntKey{"quill", "width", &S::quillWidth, 900, true, 320, 8000, 900});

@@ -31,10 +31,12 @@ PACKAGES=(
   python3-ezdxf
   python3-shapely
   libpolyclipping-dev
+  libfmt-dev
   libpugixml-dev
   zlib1g-dev
   libxml2-utils
   nlohmann-json3-dev
+  libcpp-httplib-dev
   locales
 )
 
@@ -43,6 +45,16 @@ for p in "${PACKAGES[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
   [[ "$status" == "install ok installed" ]] || missing+=("$p")
 done
+
+# The end-to-end test of the MCP relay runs the MCP clients of npm: Node.js
+# and npm, from Debian unless the machine already has them (another Node.js
+# build brings its own npm, which Debian's npm package would conflict with).
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+  for p in nodejs npm; do
+    status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+    [[ "$status" == "install ok installed" ]] || missing+=("$p")
+  done
+fi
 
 SUDO=""
 if [[ $(id -u) -ne 0 ]]; then

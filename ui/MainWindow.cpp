@@ -31,12 +31,14 @@
 #include "core/NumberText.h"
 #include "core/ProcessSettings.h"
 #include "formats/native/DrawingTemplate.h"
+#include "mcp/McpServer.h"
 #include "render/ResourceManager.h"
 #include "render/SHXFont.h"
 #include "ui/CADCanvasWidget.h"
 #include "ui/CADCommandLineWidget.h"
 #include "ui/DrawingFrame.h"
 #include "ui/FilePaths.h"
+#include "ui/QtDispatcher.h"
 #include "ui/SplashWindow.h"
 
 TMainForm* MainForm = nullptr;
@@ -202,6 +204,9 @@ void TMainForm::FormCreate() {
   NewFromDefaultTemplate();
 
   StartMaximized = Settings.windowMaximized;
+  // The window is complete: the MCP server may start.
+  McpStartAllowed = true;
+  Guarded("MCP start", [this] { StartMcpIfEnabled(); });
   SplashStep("Ready", 100);
 }
 
@@ -423,6 +428,9 @@ void TMainForm::FormDestroy() {
   velmo::OsnapMenuHook = nullptr;
   OsnapTargetCanvas = nullptr;
   Destroying_ = true;
+  // The MCP host stops first (waiting a while for calls in flight), while
+  // every drawing still exists.
+  McpHost.reset();
   qApp->removeEventFilter(this);
   DraftingUserSettingsChanged = nullptr;
   try {

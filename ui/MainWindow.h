@@ -42,6 +42,8 @@ class TCADCanvas;
 class TCADCommandLineWidget;
 class TCADSystemVars;
 class TDrawingFrame;
+class TMcpServerHost;
+class TQtGuiDispatcher;
 
 namespace velmo {
 
@@ -209,6 +211,26 @@ class TMainForm : public QMainWindow {
   std::vector<QIcon> OsnapImages;
   TCADCanvas* OsnapTargetCanvas = nullptr;
 
+  // --- MCP server (MainWindowMcp.cpp) --------------------------------------------------------
+  // The running host (nullptr when off), the last start failure, and the
+  // switch set at the end of start-up before which nothing starts a server.
+  std::unique_ptr<TMcpServerHost> McpHost;
+  std::string McpError;
+  bool McpStartAllowed = false;
+  // Brings the server in line with the "mcp" settings: keeps a running host
+  // whose port, token and allow-scripts flag are unchanged, otherwise stops
+  // it and starts a new one when enabled with a token.
+  void StartMcpIfEnabled();
+  // Status panel 12: "AI: off", "AI: error", "AI: listening", "AI: connected".
+  void UpdateMcpStatus();
+  void McpStatusChanged(TMcpServerHost* Host);
+  // "[MCP] " + Text in grey on the active drawing's command line.
+  void McpLog(const std::string& Text);
+  // The active drawing's canvas and file name; nullptr without drawings.
+  TCADCanvas* McpActiveContext(std::string& FileName);
+  // The canvas belongs to an open drawing tab.
+  bool IsOpenCanvas(TCADCanvas* Canvas) const;
+
   // --- First show and relayout -------------------------------------------------------------------
   void OpenCommandLineFile();
   // Every show: the first one queues the deferred first-show work.
@@ -295,6 +317,7 @@ class TMainForm : public QMainWindow {
   TCADCanvas* MouseCanvas_ = nullptr;
   int MouseX_ = 0;
   int MouseY_ = 0;
+  std::shared_ptr<TQtGuiDispatcher> McpDispatcher_;
 };
 
 // The echo of a one-shot object-snap override by snap kind 1..14 ("_endp

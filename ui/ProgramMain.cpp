@@ -6,12 +6,14 @@
 #include <clocale>
 #include <cstdlib>
 
+#include "commands/query/CmdQuery.h"
 #include "entities/DrawObjectClasses.h"
 #include "formats/native/VLMLDocument.h"
 #include "render/ResourceManager.h"
 #include "render/qt/CanvasRC.h"
 #include "ui/CADCanvasWidget.h"
 #include "ui/MainWindow.h"
+#include "ui/QtDispatcher.h"
 #include "ui/SplashWindow.h"
 
 namespace {
@@ -45,6 +47,9 @@ int ProgramMain(int argc, char** argv, const std::string& Version) {
   RegisterNativeDrawingFiles();
   RegisterQtRenderHooks();
   velmo::RegisterCanvasBackBuffer();
+  // The inquiry commands' editing clock and elapsed timer start now.
+  ResetQueryDefaults();
+  RegisterMcpUiHooks();
   velmo::TResourceManagerScope resources;
 
   int code = 0;

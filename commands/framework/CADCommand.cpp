@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "canvas/CADCanvas.h"
 #include "canvas/CADCommandLine.h"
@@ -77,8 +78,8 @@ void TCADCommand::SetBasePoint(const TPoint3D& P, double Value) {
   BaseValue = Value;
 }
 
-void TCADCommand::Message(const std::string& Text, TColor Colour) {
-  if (Context != nullptr && Context->CommandLine != nullptr) Context->CommandLine->AddMessage(Text, Colour);
+void TCADCommand::Message(std::string Text, TColor Colour) {
+  if (Context != nullptr && Context->CommandLine != nullptr) Context->CommandLine->AddMessage(std::move(Text), Colour);
 }
 
 void TCADCommand::Finish() { Finished = true; }
@@ -157,15 +158,31 @@ std::string TCADCommand::FormatWorldPoint(const TPoint3D& P) const {
   const int prec = velmo::DrawingLUprec(canvas);
   int zDecimals = prec < 0 ? 0 : prec;
   if (zDecimals > 30) zDecimals = 30;
-  return "(" + FormatDistance(units, prec, P.X) + ", " + FormatDistance(units, prec, P.Y) + ", " +
-         velmo::FormatFixed(P.Z, zDecimals) + ")";
+  // One string grown in place: listings write millions of these.
+  std::string s;
+  s.reserve(48);
+  s += '(';
+  s += FormatDistance(units, prec, P.X);
+  s += ", ";
+  s += FormatDistance(units, prec, P.Y);
+  s += ", ";
+  s += velmo::FormatFixed(P.Z, zDecimals);
+  s += ')';
+  return s;
 }
 
 std::string TCADCommand::FormatPoint2D(const TPoint3D& P) const {
   const TCADCanvas* canvas = Canvas();
   const int units = velmo::DrawingLUnits(canvas);
   const int prec = velmo::DrawingLUprec(canvas);
-  return "(" + FormatDistance(units, prec, P.X) + ", " + FormatDistance(units, prec, P.Y) + ")";
+  std::string s;
+  s.reserve(32);
+  s += '(';
+  s += FormatDistance(units, prec, P.X);
+  s += ", ";
+  s += FormatDistance(units, prec, P.Y);
+  s += ')';
+  return s;
 }
 
 // ===========================================================================

@@ -97,7 +97,7 @@ class TCADCommand {
   // After the prompt (SetPrompt clears it).
   void SetBasePoint(const TPoint3D& P, double Value);
   // A history line in that colour; nothing without a command line.
-  void Message(const std::string& Text, TColor Colour);
+  void Message(std::string Text, TColor Colour);
   void Finish();
   void FinishKeepPrompt();
   // Takes the entities on locked layers out of the selection and reports

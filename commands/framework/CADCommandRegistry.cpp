@@ -294,6 +294,8 @@ void TCADCommandRegistry::RunNestedCommandLine(const std::string& Line) {
 }
 
 void TCADCommandRegistry::ProcessCommandLine(TCADCommandLine* /*Sender*/, const std::string& Line) {
+  // Scripts read it after each line: it speaks of this line only.
+  LastLineRecognised = true;
   if (Line.empty()) {
     if (ActiveCommand)
       SendInput("");

@@ -137,6 +137,24 @@ TEST_F(CommandLineTest, RecallAndHistoryDropTheirOldestAtTheirLimits) {
   EXPECT_EQ(fresh.HistoryLines().front(), "m0");
   ASSERT_EQ(fresh.HistoryColors().size(), 1000u);
   EXPECT_EQ(fresh.HistoryColors().back(), 255);
+  // A long burst keeps exactly the newest lines with their colours, whether
+  // or not the history is read in between.
+  TCADCommandLine burst;
+  burst.MaxHistoryLines = 10;
+  for (int i = 0; i < 2537; ++i) {
+    burst.AddMessage("b" + std::to_string(i), i);
+    if (i == 1500) {
+      EXPECT_EQ(burst.HistoryLines().front(), "b1491");
+    }
+  }
+  ASSERT_EQ(burst.HistoryLines().size(), 10u);
+  EXPECT_EQ(burst.HistoryLines().front(), "b2527");
+  EXPECT_EQ(burst.HistoryLines().back(), "b2536");
+  ASSERT_EQ(burst.HistoryColors().size(), 10u);
+  EXPECT_EQ(burst.HistoryColors().front(), 2527);
+  std::vector<std::string> lines;
+  burst.GetHistory(&lines, nullptr, nullptr);
+  EXPECT_EQ(lines.front(), "b2527");
 }
 
 TEST_F(CommandLineTest, EscCancelsInRedAndRestoresTheCommandPrompt) {

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTabWidget>
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -28,6 +29,7 @@
 #include "entities/CADLine.h"
 #include "entities/DrawObjectClasses.h"
 #include "formats/native/VLMLDocument.h"
+#include "mcp/McpServer.h"
 #include "support/ProcessSettingsScope.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
@@ -575,6 +577,46 @@ TEST_F(MainWindowTest, QNewFromTheMenuAndFromTheCommandOpensANewDrawing) {
   ASSERT_EQ(w->DrawingCount(), 3);
   EXPECT_EQ(Caption(2), "Drawing3");
   EXPECT_TRUE(Asked.empty());
+}
+
+}  // namespace
+}  // namespace velmo::test
+
+// The MCP server follows the "mcp" settings: off without a token, running
+// and listening with one, kept when nothing changed, restarted when only
+// "allowScripts" changes, and stopped when "enabled" goes off.
+namespace velmo::test {
+namespace {
+
+TEST_F(MainWindowTest, McpServerFollowsTheMcpSettings) {
+  EXPECT_EQ(w->McpHost, nullptr);
+  EXPECT_EQ(w->StatusText(12), "AI: off");
+  w->Settings.mcpEnabled = true;
+  w->Settings.mcpPort = 0;  // a free port: the test runs beside others
+  w->Settings.mcpToken = "";
+  w->StartMcpIfEnabled();
+  EXPECT_EQ(w->McpHost, nullptr);
+  EXPECT_EQ(w->StatusText(12), "AI: off");
+  w->Settings.mcpToken = std::string(64, 'b');
+  w->StartMcpIfEnabled();
+  ASSERT_NE(w->McpHost, nullptr);
+  EXPECT_TRUE(w->McpHost->IsRunning());
+  EXPECT_EQ(w->StatusText(12), "AI: listening");
+  TMcpServerHost* first = w->McpHost.get();
+  w->StartMcpIfEnabled();
+  EXPECT_EQ(w->McpHost.get(), first);
+  w->Settings.mcpAllowScripts = !w->Settings.mcpAllowScripts;
+  w->StartMcpIfEnabled();
+  ASSERT_NE(w->McpHost, nullptr);
+  EXPECT_EQ(w->McpHost->AllowScripts, w->Settings.mcpAllowScripts);
+  w->Settings.mcpEnabled = false;
+  w->StartMcpIfEnabled();
+  EXPECT_EQ(w->McpHost, nullptr);
+  EXPECT_EQ(w->StatusText(12), "AI: off");
+  // The host logged on the command line in grey.
+  std::vector<std::string> lines;
+  w->CommandLine()->GetHistory(&lines, nullptr, nullptr);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "[MCP] stopped"), lines.end());
 }
 
 }  // namespace
