@@ -129,7 +129,8 @@ std::vector<std::string> TCADMText::ReadColumnData(const std::vector<std::int32_
           case 44: ColumnWidth = FloatOr0(value(k)); break;
           case 45: ColumnGutter = FloatOr0(value(k)); break;
           case 46:
-            if (ColumnHeights.size() < static_cast<std::size_t>(kMaxColumns)) ColumnHeights.push_back(FloatOr0(value(k)));
+            if (ColumnHeights.size() < static_cast<std::size_t>(kMaxColumns))
+              ColumnHeights.push_back(FloatOr0(value(k)));
             break;
           case 71: ColumnType = IntOr0(value(k)); break;
           case 72: ColumnCount = IntOr0(value(k)); break;

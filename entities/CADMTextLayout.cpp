@@ -452,7 +452,8 @@ void TCADMText::Paint(TCADRenderContext& RC, const TViewportParams& View, TLayou
       const double corners[4][2] = {{-m, -m}, {L.W + m, -m}, {L.W + m, L.Hb + m}, {-m, L.Hb + m}};
       TPointArray poly;
       for (const auto& cr : corners)
-        poly.push_back(TPoint{RoundInt(L.Ox + cr[0] * L.cs - cr[1] * L.sn), RoundInt(L.Oy + cr[1] * L.cs + cr[0] * L.sn)});
+        poly.push_back(
+            TPoint{RoundInt(L.Ox + cr[0] * L.cs - cr[1] * L.sn), RoundInt(L.Oy + cr[1] * L.cs + cr[0] * L.sn)});
       RC.Polygon(poly);
     }
     if (pen) pen->Style = TPenStyle::psSolid;
@@ -528,7 +529,8 @@ void TCADMText::Paint(TCADRenderContext& RC, const TViewportParams& View, TLayou
     const double corners[5][2] = {{0, 0}, {L.W, 0}, {L.W, L.Hb}, {0, L.Hb}, {0, 0}};
     TPointArray frame;
     for (const auto& cr : corners)
-      frame.push_back(TPoint{RoundInt(L.Ox + cr[0] * L.cs - cr[1] * L.sn), RoundInt(L.Oy + cr[1] * L.cs + cr[0] * L.sn)});
+      frame.push_back(
+          TPoint{RoundInt(L.Ox + cr[0] * L.cs - cr[1] * L.sn), RoundInt(L.Oy + cr[1] * L.cs + cr[0] * L.sn)});
     RC.Polyline(frame);
     if (TPen* pen = RC.GetPen()) pen->Style = TPenStyle::psSolid;
   }

@@ -228,7 +228,8 @@ void EmitMTextElement(velmo::TVLMLTextWriter& Out, TCADMText& MText) {
   StreamAppendAttr(line, "textHeight", StreamFloatText(MText.TextHeight));
   StreamAppendAttr(line, "width", StreamFloatText(MText.Width));
   StreamAppendAttr(line, "rotation", StreamFloatText(MText.Rotation));
-  StreamAppendAttr(line, "attachment", AttachmentNames[static_cast<std::size_t>(std::clamp<int>(MText.Attachment, 0, 8))]);
+  StreamAppendAttr(line, "attachment",
+                   AttachmentNames[static_cast<std::size_t>(std::clamp<int>(MText.Attachment, 0, 8))]);
   StreamAppendAttr(line, "lineSpacing", StreamFloatText(MText.LineSpacing));
   if (MText.LineSpacingStyle == 2) StreamAppendAttr(line, "lineSpacingStyle", "2");
   if (MText.DefinedHeight > 0) StreamAppendAttr(line, "definedHeight", StreamFloatText(MText.DefinedHeight));

@@ -285,7 +285,8 @@ TEST(CADTextDXF, OptionalGroupsAndTheAttributeDefinition) {
   g = WriteOf(t);
   EXPECT_EQ(g.front(), (std::pair<int, std::string>{0, "ATTDEF"}));
   const Groups tail(g.end() - 6, g.end());
-  EXPECT_EQ(tail, (Groups{{31, "0"}, {100, "AcDbAttributeDefinition"}, {3, "Value?"}, {2, "TAG"}, {70, "9"}, {74, "3"}}));
+  EXPECT_EQ(tail,
+            (Groups{{31, "0"}, {100, "AcDbAttributeDefinition"}, {3, "Value?"}, {2, "TAG"}, {70, "9"}, {74, "3"}}));
   EXPECT_EQ(std::count(g.begin(), g.end(), std::pair<int, std::string>{100, "AcDbText"}), 1);
 }
 
@@ -690,7 +691,8 @@ TEST(CADTextOracle, EzdxfReadsTextAndAttributeDefinitionsWithEveryField) {
   const auto expect = [&](const std::string& Line) {
     EXPECT_NE(out.find(Line + "\n"), std::string::npos) << "missing: " << Line << "\n" << out;
   };
-  expect("TEXT %%c25 x %%d (1.0, 2.0, 0.0) 2.5 30.0 0.75 12.0 6 4 0 (4.0, 5.0, 0.0) Standard " + velmo::IntToStr(0x302010) + " \u00D825 x \u00B0");
+  expect("TEXT %%c25 x %%d (1.0, 2.0, 0.0) 2.5 30.0 0.75 12.0 6 4 0 (4.0, 5.0, 0.0) Standard " +
+         velmo::IntToStr(0x302010) + " \u00D825 x \u00B0");
   expect("ATTDEF default (7.0, 8.0, 0.0) 1.0 0.0 1 0 0 2 3 (9.0, 9.0, 0.0) Standard None default");
   expect("attdef ROOM Room number? 8");
 }

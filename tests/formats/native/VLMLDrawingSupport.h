@@ -85,7 +85,8 @@ T* Put(TCADCanvas& C, std::unique_ptr<T> E, const char* Layer) {
 template <class F>
 void AddShapeKinds(TCADCanvas& C, F&& Add) {
   auto fit = std::make_unique<TCADSpline>(&C);
-  for (const TPoint3D& p : {TPoint3D{0, 0, 0}, TPoint3D{3, 4, 0.5}, TPoint3D{7, -1, 0}, TPoint3D{9, 2, 1}}) fit->AddPoint(p);
+  for (const TPoint3D& p : {TPoint3D{0, 0, 0}, TPoint3D{3, 4, 0.5}, TPoint3D{7, -1, 0}, TPoint3D{9, 2, 1}})
+    fit->AddPoint(p);
   fit->SetClosed(true);
   fit->SetTension(0.75);
   fit->SetSteps(13);
@@ -142,7 +143,8 @@ void AddShapeKinds(TCADCanvas& C, F&& Add) {
   mesh->SetMesh({{0, 0, 0}, {4, 0, 0}, {4, 4, 1}, {0, 4, 1}, {6, 2, 3}}, {quad, tri});
   Add(std::move(mesh), "0");
   auto wipeout = std::make_unique<TCADWipeout>(&C);
-  for (const TPoint3D& p : {TPoint3D{-2, -2, 0}, TPoint3D{2, -2, 0}, TPoint3D{3, 1, 0}, TPoint3D{0, 3, 0}, TPoint3D{-3, 1, 0}})
+  for (const TPoint3D& p :
+       {TPoint3D{-2, -2, 0}, TPoint3D{2, -2, 0}, TPoint3D{3, 1, 0}, TPoint3D{0, 3, 0}, TPoint3D{-3, 1, 0}})
     wipeout->AddPoint(p);
   wipeout->UpdateBounds();
   Add(std::move(wipeout), "0");

@@ -290,7 +290,8 @@ TEST_F(NativeCodecTest, TextStyleSectionWriting) {
   const std::string text = vlmltest::DomText(root);
   EXPECT_NE(text.find("<TextStyle name=\"Standard\" description=\"Default text style \u2014 Arial variable height\" "
                       "fontName=\"Arial\" height=\"0\" widthFactor=\"1\" oblique=\"0\" bold=\"False\" "
-                      "italic=\"False\" backwards=\"false\" upsideDown=\"false\" vertical=\"false\" isSHX=\"false\" />"),
+                      "italic=\"False\" backwards=\"false\" upsideDown=\"false\" vertical=\"false\" "
+                      "isSHX=\"false\" />"),
             std::string::npos)
       << text;
   EXPECT_NE(text.find("name=\"Notes\" description=\"\" fontName=\"Times New Roman\" height=\"3.5\" "
