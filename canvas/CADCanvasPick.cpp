@@ -15,7 +15,9 @@
 #include "entities/CADCircle.h"
 #include "entities/CADDrawingVars.h"
 #include "entities/CADEllipse.h"
+#include "entities/CADMText.h"
 #include "entities/CADPolyline.h"
+#include "entities/CADText.h"
 #include "entities/CADWipeout.h"
 #include "entities/Layer.h"
 
@@ -135,10 +137,9 @@ void TDrawOrderIndex::Clear() {
 
 bool IsFramedPickClass(const TDrawObject* Entity) {
   // Texts, multiline texts, tables, block references, dimensions and surface
-  // labels are framed; none of these classes is part of the drawing model
-  // yet, so no entity answers true until they arrive.
-  (void)Entity;
-  return false;
+  // labels are framed; the tables, block references, dimensions and labels
+  // join with their classes.
+  return dynamic_cast<const TCADText*>(Entity) != nullptr || dynamic_cast<const TCADMText*>(Entity) != nullptr;
 }
 
 int CompareHandlesDescending(const TDrawObject* A, const TDrawObject* B) {

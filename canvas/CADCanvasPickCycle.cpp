@@ -12,6 +12,7 @@
 #include "core/ScopeExit.h"
 #include "entities/CADDrawingVars.h"
 #include "entities/CADHatch.h"
+#include "entities/CADMText.h"
 #include "entities/Layer.h"
 
 namespace {
@@ -335,8 +336,9 @@ TDrawObject* TCADCanvas::OpenSelectionCycleList(const TPoint& ScreenPt, const TD
 bool TCADCanvas::IsPreviewFiltered(const TDrawObject* Entity) {
   if (Entity == nullptr) return false;
   if ((PreviewFilter & 1) != 0 && Entity->Layer != nullptr && Entity->Layer->Locked) return true;
-  // Bits 2 (block references of external references), 4 (tables) and 8
-  // (multiline texts) take effect once those entity classes exist.
+  // Bits 2 (block references of external references) and 4 (tables) take
+  // effect once those entity classes exist.
+  if ((PreviewFilter & 8) != 0 && dynamic_cast<const TCADMText*>(Entity) != nullptr) return true;
   if ((PreviewFilter & 16) != 0 && dynamic_cast<const TCADHatch*>(Entity) != nullptr) return true;
   if ((PreviewFilter & 32) != 0 && DrawingVars->Groups.Count() > 0) {
     std::vector<TCADGroup*> groups;

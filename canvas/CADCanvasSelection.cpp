@@ -8,6 +8,7 @@
 #include "canvas/UndoRedo.h"
 #include "core/DebugLog.h"
 #include "core/ParallelFor.h"
+#include "entities/CADMText.h"
 #include "entities/CADPolyline.h"
 #include "entities/Layer.h"
 
@@ -134,8 +135,8 @@ void TCADCanvas::SelectInRect(const TPoint& Corner1, const TPoint& Corner2, bool
 }
 
 bool TCADCanvas::IsInsideDragExempt(const TDrawObject* Entity) const {
-  // Tunnel section lines and multiline texts join once those classes exist.
-  return dynamic_cast<const TCADPolyline*>(Entity) != nullptr;
+  // Tunnel section lines join once their class exists.
+  return dynamic_cast<const TCADPolyline*>(Entity) != nullptr || dynamic_cast<const TCADMText*>(Entity) != nullptr;
 }
 
 void TCADCanvas::SelectAll() {

@@ -15,6 +15,7 @@
 #include "entities/CADDimStyle.h"
 #include "entities/CADDrawingVars.h"
 #include "entities/Layer.h"
+#include "render/TextStyle.h"
 
 namespace {
 
@@ -38,9 +39,12 @@ TLight MakeLight(double X, double Y, double Z, double R, double G, double B, flo
 // ===========================================================================
 
 void TCADCanvas::InitSettings() {
-  // The dimension style library with its built-in styles; the drawing
-  // variables refer to the canvas's libraries and scale list (nullptr while
-  // those do not exist).
+  // The text style and dimension style libraries with their built-in
+  // styles; the drawing variables refer to the canvas's libraries and scale
+  // list (nullptr while those do not exist).
+  auto textStyles = std::make_unique<TCADTextStyleLibrary>();
+  textStyles->CreateDefaults();
+  SetOwnedObject<&velmo::TCanvasOwnedObjects::TextStyleLibrary>(std::move(textStyles));
   auto dimStyles = std::make_unique<TCADDimStyleLibrary>();
   dimStyles->ResetToDefaults();
   SetOwnedObject<&velmo::TCanvasOwnedObjects::DimStyleLibrary>(std::move(dimStyles));
@@ -443,7 +447,7 @@ std::vector<TCanvasPropertyDesc> BuildTable() {
   t.push_back(Prop("BackgroundColor", cpkColor, "TGraphicsColor", I64{0}, FieldI<&C::BackgroundColor>,
                    CallI<TColor, &C::SetBackgroundColor>, cpwAlways));
   // Libraries: the first four follow the host canvas.
-  t.push_back(Object("TextStyleLibrary", "TCADTextStyleLibrary", kNotBuilt, MethodAssigned<&C::GetTextStyleLibrary>));
+  t.push_back(Object("TextStyleLibrary", "TCADTextStyleLibrary", true, MethodAssigned<&C::GetTextStyleLibrary>));
   t.push_back(Object("DimStyleLibrary", "TCADDimStyleLibrary", true, MethodAssigned<&C::GetDimStyleLibrary>));
   t.push_back(
       Object("LegendStyleLibrary", "TLegendStyleLibrary", kNotBuilt, MethodAssigned<&C::GetLegendStyleLibrary>));

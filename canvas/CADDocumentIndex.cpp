@@ -15,6 +15,7 @@
 #include "entities/CADLine.h"
 #include "entities/CADPoint.h"
 #include "entities/CADPolyline.h"
+#include "entities/CADText.h"
 #include "entities/CADXLine.h"
 #include "render/MeshSource.h"
 
@@ -416,7 +417,7 @@ std::uint32_t TDocumentIndex::TypedListMask(const TDrawObject* Entity) {
   //   section sheets, tunnel section lines, point-cloud sections
   //                                   - with the civil and point-cloud objects
   //   inserts                         - with the block references
-  //   viewports, texts                - with the secondary and annotation entities
+  //   viewports                       - with the secondary entities
   if (dynamic_cast<const IMeshSource*>(Entity) != nullptr) mask |= 1u << tlMeshSources;
   if (dynamic_cast<const IPolyline3DSource*>(Entity) != nullptr) mask |= 1u << tlPolyline3DSources;
   if (dynamic_cast<const TCADXLine*>(Entity) != nullptr) mask |= 1u << tlXLines;
@@ -426,6 +427,7 @@ std::uint32_t TDocumentIndex::TypedListMask(const TDrawObject* Entity) {
   if (dynamic_cast<const TCADLine*>(Entity) != nullptr) mask |= 1u << tlLines;
   if (dynamic_cast<const TCADCircle*>(Entity) != nullptr) mask |= 1u << tlCircles;
   if (dynamic_cast<const TCADArc*>(Entity) != nullptr) mask |= 1u << tlArcs;
+  if (dynamic_cast<const TCADText*>(Entity) != nullptr) mask |= 1u << tlTexts;
   return mask;
 }
 

@@ -25,6 +25,19 @@ inline constexpr std::uint32_t DxfHandleNamespaceMLeaderStyle = 0x20000000;
 inline constexpr std::uint32_t DxfHandleNamespaceTableStyle = 0x30000000;
 inline constexpr std::uint32_t DxfHandleNamespaceLayerState = 0x40000000;
 
+// A DXF group pair that a style or record keeps without interpreting it
+// (unmapped groups, extended data), so that a file read and written again
+// keeps it: its group code and one value, the one Kind names (0 integer,
+// 1 real, 2 string); the other two stay 0 or empty.
+struct TOpaquePair {
+  std::int32_t Code = 0;
+  std::int32_t Kind = 0;
+  std::int64_t IntValue = 0;
+  double RealValue = 0.0;
+  std::string StrValue;
+  friend bool operator==(const TOpaquePair&, const TOpaquePair&) = default;
+};
+
 // --- Colours and linetypes ---------------------------------------------------
 
 // 256 for ByLayer (0x1000000), 0 for ByBlock (0x2000000), otherwise the

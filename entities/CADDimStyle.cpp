@@ -217,7 +217,7 @@ std::unique_ptr<TCADDimStyle> TCADDimStyle::Clone() const {
 void TCADDimStyle::AddOpaqueInt(std::int32_t Code, std::int64_t Value) {
   TOpaquePair P;
   P.Code = Code;
-  P.ValueKind = 0;
+  P.Kind = 0;
   P.IntValue = Value;
   OpaquePairs.push_back(std::move(P));
 }
@@ -225,7 +225,7 @@ void TCADDimStyle::AddOpaqueInt(std::int32_t Code, std::int64_t Value) {
 void TCADDimStyle::AddOpaqueReal(std::int32_t Code, double Value) {
   TOpaquePair P;
   P.Code = Code;
-  P.ValueKind = 1;
+  P.Kind = 1;
   P.RealValue = Value;
   OpaquePairs.push_back(std::move(P));
 }
@@ -233,7 +233,7 @@ void TCADDimStyle::AddOpaqueReal(std::int32_t Code, double Value) {
 void TCADDimStyle::AddOpaqueString(std::int32_t Code, std::string_view Value) {
   TOpaquePair P;
   P.Code = Code;
-  P.ValueKind = 2;
+  P.Kind = 2;
   P.StrValue = std::string(Value);
   OpaquePairs.push_back(std::move(P));
 }

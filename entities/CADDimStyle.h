@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/DXFTables.h"
 #include "core/ObjectList.h"
 
 // ===========================================================================
@@ -101,17 +102,8 @@ void BuildArrowHeadShape(TDimArrowPrims& Shape, TDimArrowHead Kind);
 // Dimension style
 // ===========================================================================
 
-// A DIMSTYLE group pair that the program does not interpret, kept so that a
-// file read and written again keeps it. Only the value of its kind is
-// meaningful.
-struct TOpaquePair {
-  std::int32_t Code = 0;        // DXF group code
-  std::int32_t ValueKind = 0;   // 0 integer, 1 real, 2 string
-  std::int64_t IntValue = 0;
-  double RealValue = 0.0;
-  std::string StrValue;
-  friend bool operator==(const TOpaquePair&, const TOpaquePair&) = default;
-};
+// DIMSTYLE group pairs that the program does not interpret are kept as
+// TOpaquePair records (core/DXFTables.h).
 
 namespace velmo {
 // Colour values of styles: RGB with red in the low byte, or these.

@@ -12,6 +12,7 @@
 #include "entities/CADEllipse.h"
 #include "entities/CADHatch.h"
 #include "entities/CADLine.h"
+#include "entities/CADMText.h"
 #include "entities/CADPoint.h"
 #include "entities/CADPolyfaceMesh.h"
 #include "entities/CADShape.h"
@@ -19,6 +20,7 @@
 #include "entities/CADRectangle.h"
 #include "entities/CADSolid.h"
 #include "entities/CADSpline.h"
+#include "entities/CADText.h"
 #include "entities/CADWipeout.h"
 #include "entities/CADXLine.h"
 
@@ -76,6 +78,8 @@ std::vector<std::string> DrawObjectClassNames() {
 
 void RegisterCoreEntityClasses() {
   RegisterShapeEntityClass();
+  RegisterTextEntityClass();
+  RegisterMTextEntityClass();
   RegisterDrawObjectClass("Arc", &CreateDrawObjectOf<TCADArc>);
   RegisterDrawObjectClass("Circle", &CreateDrawObjectOf<TCADCircle>);
   RegisterDrawObjectClass("Hatch", &CreateDrawObjectOf<TCADHatch>);

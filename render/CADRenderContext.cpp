@@ -86,7 +86,8 @@ void RecordTextOut(TCADRenderContext& RC, std::int32_t X, std::int32_t Y, std::s
 }
 
 void DrawFieldBackground(TCADRenderContext& RC, std::span<const TPoint> Points) {
-  if (!velmo::ProcessSettings().FieldDisplayEnabled || RC.Frame.Plotting || Points.size() < 3) return;
+  if (!velmo::ProcessSettings().FieldDisplayEnabled || RC.Frame.Plotting || RenderingToPDF || Points.size() < 3)
+    return;
   TPen* pen = RC.GetPen();
   TBrush* brush = RC.GetBrush();
   if (!pen || !brush) return;

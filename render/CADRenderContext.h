@@ -252,8 +252,14 @@ void RecordRectangle(TCADRenderContext& RC, std::int32_t X1, std::int32_t Y1, st
                      std::int32_t Y2);
 void RecordTextOut(TCADRenderContext& RC, std::int32_t X, std::int32_t Y, std::string_view Text);
 
+// Set by whoever renders the drawing into a PDF on this thread, for the
+// length of that rendering (the PDF renderer, when it exists); fields go
+// without their grey box there.
+inline thread_local bool RenderingToPDF = false;
+
 // The grey box behind a text field; nothing while FIELDDISPLAY is off (the
-// process settings' FieldDisplayEnabled) or when the frame is plotted.
+// process settings' FieldDisplayEnabled), when the frame is plotted or while
+// the thread renders into a PDF.
 void DrawFieldBackground(TCADRenderContext& RC, std::span<const TPoint> Points);
 
 // Affine helpers: a rotation by Degrees counter-clockwise on screen followed

@@ -212,7 +212,14 @@ std::unique_ptr<TSHXFont> TSHXFontCache::LoadFont(const std::string& Key) const 
 void DrawSHXTextGL(TCADRenderContext& RC, std::string_view Text, const TSHXFont* Font, TColor Color, bool MirrorX,
                    bool MirrorY, double X, double Y, double Height, double Rotation, double WidthFactor,
                    double Oblique) {
-  if (Text.empty() || !Font || Height < 1.0 || Font->FAscent < 0.001 || !RC.IsOpenGL()) return;
+  if (!RC.IsOpenGL()) return;
+  DrawSHXTextStrokes(RC, Text, Font, Color, MirrorX, MirrorY, X, Y, Height, Rotation, WidthFactor, Oblique);
+}
+
+void DrawSHXTextStrokes(TCADRenderContext& RC, std::string_view Text, const TSHXFont* Font, TColor Color,
+                        bool MirrorX, bool MirrorY, double X, double Y, double Height, double Rotation,
+                        double WidthFactor, double Oblique) {
+  if (Text.empty() || !Font || Height < 1.0 || Font->FAscent < 0.001) return;
   const double k = Height / Font->FAscent;
   const double t = std::tan(Oblique * std::numbers::pi / 180.0);
   const double s = std::sin(Rotation * std::numbers::pi / 180.0);

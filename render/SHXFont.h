@@ -108,6 +108,12 @@ void DrawSHXTextGL(TCADRenderContext& RC, std::string_view Text, const TSHXFont*
                    bool MirrorY, double X, double Y, double Height, double Rotation, double WidthFactor,
                    double Oblique);
 
+// The same strokes through any render context: on a context that draws
+// whole pixels only (LineSegmentF's base) the ends are rounded.
+void DrawSHXTextStrokes(TCADRenderContext& RC, std::string_view Text, const TSHXFont* Font, TColor Color,
+                        bool MirrorX, bool MirrorY, double X, double Y, double Height, double Rotation,
+                        double WidthFactor, double Oblique);
+
 // (Width, Height) in whole units of Text at Height: (0, 0) without a font,
 // for an empty text or a height below 1.
 std::pair<std::int32_t, std::int32_t> SHXTextSize(const TSHXFont* Font, std::string_view Text, double Height,

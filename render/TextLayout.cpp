@@ -5,6 +5,7 @@
 #include "core/Colors.h"
 #include "core/NumberText.h"
 #include "core/TextUtils.h"
+#include "render/RecordingRenderContext.h"
 
 namespace {
 
@@ -515,3 +516,38 @@ std::string SHXFontToTrueType(std::string_view Name) {
 std::int32_t FontPointsToHeight(std::int32_t Size) {
   return -std::max<std::int32_t>(1, static_cast<std::int32_t>(velmo::RoundHalfEven(Size / 0.72)));
 }
+
+// ---------------------------------------------------------------------------
+// Off-screen measuring
+// ---------------------------------------------------------------------------
+
+namespace velmo {
+
+std::function<std::unique_ptr<TCADRenderContext>()> OffscreenTextContextHook;
+
+namespace {
+
+// Draws nothing; text is |font height| high and 0.55 of that per character.
+class TEstimateTextRC : public TNullRC {
+ public:
+  std::int32_t TextWidth(std::string_view Text) override {
+    std::int32_t chars = 0;
+    for (const char c : Text)
+      if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++chars;
+    return static_cast<std::int32_t>(RoundHalfEven(chars * 0.55 * TextHeight(Text)));
+  }
+  std::int32_t TextHeight(std::string_view) override {
+    const std::int32_t h = Font.Height < 0 ? -Font.Height : Font.Height;
+    return h > 0 ? h : 13;
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<TCADRenderContext> MakeOffscreenTextContext() {
+  if (OffscreenTextContextHook)
+    if (std::unique_ptr<TCADRenderContext> rc = OffscreenTextContextHook()) return rc;
+  return std::make_unique<TEstimateTextRC>();
+}
+
+}  // namespace velmo

@@ -25,6 +25,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -164,3 +166,15 @@ std::string SHXFontToTrueType(std::string_view Name);
 // The font height (negative: character height) for a wanted pixel size:
 // -max(1, round(Size / 0.72)).
 std::int32_t FontPointsToHeight(std::int32_t Size);
+
+namespace velmo {
+
+// A render context that measures text off screen (the column split of a
+// multiline text for exchange output lays the text out with it). The user
+// interface sets the hook to a context over a platform canvas, so the split
+// measures as the views draw; unset, MakeOffscreenTextContext gives a context
+// that estimates every character as 0.55 font heights wide.
+extern std::function<std::unique_ptr<TCADRenderContext>()> OffscreenTextContextHook;
+std::unique_ptr<TCADRenderContext> MakeOffscreenTextContext();
+
+}  // namespace velmo

@@ -136,13 +136,18 @@ class TLineLayout {
   }
 
   void SetRunFont(const TMTextRun& R) {
-    name_ = R.FontName.empty() ? defaultFont_ : R.FontName;
-    shx_ = nullptr;
-    if (name_.size() >= 5 && velmo::SameTextAscii(name_.substr(name_.size() - 4), ".shx")) {
-      shx_ = SHXFontCache ? SHXFontCache->GetFont(name_) : nullptr;
-      family_ = SHXFontToTrueType(name_);
-    } else {
-      family_ = SubstituteFontName(name_);
+    const std::string& name = R.FontName.empty() ? defaultFont_ : R.FontName;
+    // Runs of one text mostly share a font: it is resolved when it changes.
+    if (!resolved_ || name != name_) {
+      name_ = name;
+      shx_ = nullptr;
+      if (name_.size() >= 5 && velmo::SameTextAscii(std::string_view(name_).substr(name_.size() - 4), ".shx")) {
+        shx_ = SHXFontCache ? SHXFontCache->GetFont(name_) : nullptr;
+        family_ = SHXFontToTrueType(name_);
+      } else {
+        family_ = SubstituteFontName(name_);
+      }
+      resolved_ = true;
     }
     bold_ = R.Bold;
     italic_ = R.Italic;
@@ -254,7 +259,7 @@ class TLineLayout {
     while (start < s.size()) {
       std::size_t end = s.find(' ', start);
       end = end == std::string::npos ? s.size() : end + 1;
-      const std::string word = s.substr(start, end - start);
+      std::string word = s.substr(start, end - start);
       start = end;
       const std::int32_t width =
           shx_ ? RoundInt(SHXTextSize(shx_, word, pixelHeight_, widthFactor_).first * tracking_)
@@ -262,13 +267,14 @@ class TLineLayout {
       Current();
       WrapFor(width);
       TMTextLayoutRun run = FontRun();
-      run.Text = word;
+      const std::int32_t chars = Utf8Count(word);
+      run.Text = std::move(word);
       run.Underline = R.Underline;
       run.Overline = R.Overline;
       run.Strike = R.Strike;
       run.Color = R.Color;
       run.Width = width;
-      AddRun(std::move(run), Utf8Count(word));
+      AddRun(std::move(run), chars);
     }
   }
 
@@ -298,6 +304,7 @@ class TLineLayout {
 
   std::string name_;
   std::string family_;
+  bool resolved_ = false;
   const TSHXFont* shx_ = nullptr;
   bool bold_ = false;
   bool italic_ = false;

@@ -16,12 +16,14 @@
 #include "entities/CADEllipse.h"
 #include "entities/CADHatch.h"
 #include "entities/CADLine.h"
+#include "entities/CADMText.h"
 #include "entities/CADPoint.h"
 #include "entities/CADPolyfaceMesh.h"
 #include "entities/CADPolyline.h"
 #include "entities/CADRectangle.h"
 #include "entities/CADSolid.h"
 #include "entities/CADSpline.h"
+#include "entities/CADText.h"
 #include "entities/CADWipeout.h"
 #include "entities/CADXLine.h"
 
@@ -171,6 +173,41 @@ void MirrorHatch(TDrawObject& E, double /*LineAngle*/, bool /*MirrorText*/) {
   for (int i = 0; i < hatch.BulgeCount(); ++i) hatch.SetBulge(i, -hatch.GetBulge(i));
 }
 
+// --- Texts ------------------------------------------------------------------------------------
+
+// A text stays readable (MIRRTEXT 0: its alignment mirrored instead) or is
+// reflected itself (MIRRTEXT 1: backwards or upside down).
+void MirrorText(TDrawObject& E, double LineAngle, bool Reflect) {
+  auto& text = static_cast<TCADText&>(E);
+  bool flipped = false;
+  text.Rotation = MirroredTextAngle(LineAngle, text.Rotation, flipped);
+  if (Reflect) {
+    text.GenerationFlags ^= flipped ? 2 : 4;
+  } else if (flipped) {
+    if (text.HAlign == thaLeft)
+      text.HAlign = thaRight;
+    else if (text.HAlign == thaRight)
+      text.HAlign = thaLeft;
+  } else {
+    if (text.VAlign == tvaTop)
+      text.VAlign = tvaBottom;
+    else if (text.VAlign == tvaBottom)
+      text.VAlign = tvaTop;
+  }
+  text.UpdateBounds();
+}
+
+// A multiline text always stays readable: its attachment mirrors its column
+// (flipped) or its row.
+void MirrorMText(TDrawObject& E, double LineAngle, bool /*MirrorText*/) {
+  auto& mtext = static_cast<TCADMText&>(E);
+  bool flipped = false;
+  mtext.Rotation = MirroredTextAngle(LineAngle, mtext.Rotation, flipped);
+  const std::int32_t a = mtext.Attachment;
+  mtext.Attachment = static_cast<TMTextAttachment>(flipped ? 3 * (a / 3) + 2 - a % 3 : 6 - 3 * (a / 3) + a % 3);
+  mtext.UpdateBounds();
+}
+
 std::vector<TModifyKind> BuiltInKinds() {
   std::vector<TModifyKind> rows;
   {
@@ -309,7 +346,21 @@ std::vector<TModifyKind> BuiltInKinds() {
     k.Class = EntityClassOf<TCADWipeout>();
     rows.push_back(std::move(k));
   }
-  // Block references, texts and dimensions join here with their classes.
+  {
+    TModifyKind k;
+    k.Name = "Text";
+    k.Class = EntityClassOf<TCADText>();
+    k.AfterMirror = MirrorText;
+    rows.push_back(std::move(k));
+  }
+  {
+    TModifyKind k;
+    k.Name = "MText";
+    k.Class = EntityClassOf<TCADMText>();
+    k.AfterMirror = MirrorMText;
+    rows.push_back(std::move(k));
+  }
+  // Block references and dimensions join here with their classes.
   return rows;
 }
 

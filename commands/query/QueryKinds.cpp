@@ -5,7 +5,9 @@
 #include <numbers>
 
 #include "canvas/CADCanvas.h"
+#include "canvas/CanvasAccess.h"
 #include "commands/query/CmdQueryList.h"
+#include "core/CivilDatabase.h"
 #include "core/NumberText.h"
 #include "entities/CAD3DFace.h"
 #include "entities/CAD3DPolyline.h"
@@ -13,9 +15,11 @@
 #include "entities/CADCircle.h"
 #include "entities/CADEllipse.h"
 #include "entities/CADLine.h"
+#include "entities/CADMText.h"
 #include "entities/CADPoint.h"
 #include "entities/CADPolyline.h"
 #include "entities/CADRectangle.h"
+#include "entities/CADText.h"
 
 namespace velmo {
 namespace {
@@ -243,6 +247,32 @@ void ListPoint(TListCmd& C, TDrawObject& E) {
   C.Line("  Position:     ", C.P(E.GetPoint(0)));
 }
 
+void ListText(TListCmd& C, TDrawObject& E) {
+  auto& text = static_cast<TCADText&>(E);
+  if (E.PointCount() >= 1) C.Line("  Position:     ", C.P(E.GetPoint(0)));
+  C.Line("  Style:        ", text.StyleName);
+  C.Line("  Height:       ", C.L(text.Height));
+  C.Line("  Rotation:     ", C.E(text.Rotation));
+  if (std::fabs(text.WidthFactor - 1.0) > 1e-9) C.Line("  Width factor: ", C.L(text.WidthFactor));
+  if (std::fabs(text.ObliqueAngle) > 1e-9) {
+    const TCADCanvas* canvas = C.Canvas();
+    C.Line("  Oblique:      ", AngleToTextPlain(DrawingAUnits(canvas), DrawingAUprec(canvas),
+                                                text.ObliqueAngle * std::numbers::pi / 180.0));
+  }
+  if (!text.AttribTag.empty()) C.Line("  Attrib tag:   ", text.AttribTag);
+  C.Line("  Text:         ", "\"" + text.Text + "\"");
+}
+
+void ListMText(TListCmd& C, TDrawObject& E) {
+  auto& mtext = static_cast<TCADMText&>(E);
+  if (E.PointCount() >= 1) C.Line("  Position:     ", C.P(E.GetPoint(0)));
+  C.Line("  Style:        ", mtext.StyleName);
+  C.Line("  Text height:  ", C.L(mtext.TextHeight));
+  if (mtext.Width > 0) C.Line("  Width:        ", C.L(mtext.Width));
+  C.Line("  Rotation:     ", C.E(mtext.Rotation));
+  C.Line("  Content:      ", "\"" + CutListingText(mtext.Contents, 60) + "\"");
+}
+
 std::vector<TQueryKind> BuiltInKinds() {
   std::vector<TQueryKind> rows;
   {
@@ -324,8 +354,22 @@ std::vector<TQueryKind> BuiltInKinds() {
     k.RayClosed = Never;
     rows.push_back(std::move(k));
   }
-  // Texts (9) and multiline texts (10, whose content line is cut with
-  // CutListingText(Content, 60)) join here.
+  {
+    TQueryKind k;
+    k.Name = "Text";
+    k.ListOrder = 9;
+    k.Class = EntityClassOf<TCADText>();
+    k.ListLines = ListText;
+    rows.push_back(std::move(k));
+  }
+  {
+    TQueryKind k;
+    k.Name = "MText";
+    k.ListOrder = 10;
+    k.Class = EntityClassOf<TCADMText>();
+    k.ListLines = ListMText;
+    rows.push_back(std::move(k));
+  }
   {
     TQueryKind k;
     k.Name = "Point";

@@ -26,6 +26,7 @@
 #include "formats/native/VLMLViews.h"
 #include "formats/native/VLMLStream.h"
 #include "formats/native/VLMLStreamReaders.h"
+#include "formats/native/VLMLStyles.h"
 
 namespace {
 
@@ -309,6 +310,7 @@ void SaveVLMLFile(TCADCanvas& Canvas, const std::string& FileName, const velmo::
   WriteLayersSection(root, Canvas);
   WriteLinetypesSection(root, Canvas);
   WriteBlocksElement(root, Canvas, ctx);
+  WriteTextStylesSection(root, Canvas);
   WriteUcsTableSection(root, Canvas);
   velmo::WriteScaleList(root, Canvas);
   velmo::WriteNamedViews(root, Canvas);
@@ -472,6 +474,7 @@ void LoadVLMLFile(TCADCanvas& Canvas, const std::string& FileName, const velmo::
     ReadLinetypesSection(root, Canvas);
     Canvas.SetCurrentLayerByName(currentLayer);
     if (blocks) ReadBlocksElement(blocks, Canvas, ctx);
+    ReadTextStylesSection(root, Canvas);
     ReadUcsTableSection(root, Canvas);
     velmo::ReadScaleList(root, Canvas);
     velmo::ReadNamedViews(root, Canvas);

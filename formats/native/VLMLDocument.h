@@ -14,8 +14,8 @@
 //
 // Head sections written, in this order: Settings, Thumbnail, Template (only
 // with a template description or for ".vlt"), Layers, Linetypes, Blocks (when
-// the drawing has blocks), UcsTable (when it has named UCSs). The sections of
-// subsystems that do not exist yet (the style libraries of text, multiline,
+// the drawing has blocks), TextStyles, UcsTable (when it has named UCSs). The
+// sections of subsystems that do not exist yet (the style libraries of multiline,
 // dimension, point, table, legend, multileader, surface, alignment and
 // profile styles, materials, grading criteria and groups, object groups, layer
 // states and filters, tunnel, section-sheet, corridor, civil-label and parcel

@@ -13,6 +13,7 @@
 #include "formats/native/VLMLPolylines.h"
 #include "formats/native/VLMLShape.h"
 #include "formats/native/VLMLSurfaces.h"
+#include "formats/native/VLMLText.h"
 
 namespace {
 
@@ -62,6 +63,8 @@ const TVLMLCodec kCodecs[] = {
     Row<TCADPoint, WritePointElement, velmo::ReadPointInto, EmitPointElement>("Point"),
     Row<TCADHatch, WriteHatchElement, velmo::ReadHatchInto, EmitHatchElement>("Hatch"),
     Row<TCADShape, WriteShapeElement, velmo::ReadShapeInto, EmitShapeElement>("Shape"),
+    Row<TCADText, WriteTextElement, velmo::ReadTextInto, EmitTextElement>("Text"),
+    Row<TCADMText, WriteMTextElement, velmo::ReadMTextInto, EmitMTextElement>("MText"),
     Row<TCADSpline, WriteSplineElement, velmo::ReadSplineInto, EmitSplineElement>("Spline"),
     Row<TCADEllipse, WriteEllipseElement, velmo::ReadEllipseInto, EmitEllipseElement>("Ellipse"),
     Row<TCADRectangle, WriteRectangleElement, velmo::ReadRectangleInto, EmitRectangleElement>("Rectangle"),

@@ -10,6 +10,7 @@
 #include "formats/native/VLMLPolylines.h"
 #include "formats/native/VLMLShape.h"
 #include "formats/native/VLMLSurfaces.h"
+#include "formats/native/VLMLText.h"
 #include "render/HatchPatterns.h"
 
 namespace {
@@ -303,6 +304,8 @@ constexpr TStreamRow kReaders[] = {
     {"Circle", &Reader<TCADCircle, LoadCircle>}, {"Polyline", &Reader<TCADPolyline, LoadPolyline>},
     {"Point", &Reader<TCADPoint, LoadPoint>},    {"Hatch", &Reader<TCADHatch, LoadHatch>},
     {"Shape", &Reader<TCADShape, velmo::LoadShape>},
+    {"Text", &Reader<TCADText, velmo::LoadText>},
+    {"MText", &Reader<TCADMText, velmo::LoadMText>},
     {"Spline", &Reader<TCADSpline, LoadSpline>},
     {"Ellipse", &Reader<TCADEllipse, LoadEllipse>},
     {"Rectangle", &Reader<TCADRectangle, LoadRectangle>},

@@ -8,8 +8,10 @@
 // The readers of the face, solid, wipeout and polyface-mesh elements live
 // beside their writers (VLMLSurfaces.h) and are listed in the same table.
 //
-// Types whose entity classes do not exist yet ("Shape", texts, civil kinds,
-// ...) have no reader here; the loader skips their elements.
+// The readers of the shape, text and multiline-text elements live beside
+// their writers (VLMLShape.h, VLMLText.h). Types whose entity classes do not
+// exist yet (tolerances, civil kinds, ...) have no reader here; the loader
+// skips their elements.
 #pragma once
 
 #include <memory>

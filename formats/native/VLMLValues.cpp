@@ -168,6 +168,24 @@ std::string UnfoldTextLineBreaks(std::string_view Stored, bool Raw) {
   return out;
 }
 
+std::string DropCarriageReturns(std::string_view Text) {
+  std::string out;
+  out.reserve(Text.size());
+  for (const char c : Text)
+    if (c != '\r') out += c;
+  return out;
+}
+
+bool TextToBoolDef(std::string_view Text, bool Default) {
+  if (SameTextAscii(Text, "true")) return true;
+  if (SameTextAscii(Text, "false")) return false;
+  std::int64_t v = 0;
+  if (TryStrToInt(Text, v)) return v != 0;
+  double d = 0.0;
+  if (TryStrToFloat(Text, d)) return d != 0.0;
+  return Default;
+}
+
 }  // namespace velmo
 
 // --- DOM setters and getters ----------------------------------------------------

@@ -115,6 +115,14 @@ inline constexpr const char* TextLineBreaksRaw = "lf";
 // Raw: the text unchanged. Otherwise every backslash-"n" pair becomes a line
 // feed (the reading of older files).
 std::string UnfoldTextLineBreaks(std::string_view Stored, bool Raw);
+// Text as the multi-line texts of new files store it: carriage returns
+// dropped, everything else kept.
+std::string DropCarriageReturns(std::string_view Text);
+
+// The text-to-Boolean conversion some attributes are read with: "true" or
+// "false" in any letter case, or a decimal number (true when not 0); Default
+// for anything else.
+bool TextToBoolDef(std::string_view Text, bool Default);
 
 }  // namespace velmo
 

@@ -1,5 +1,9 @@
 #include "render/qt/CanvasRC.h"
 
+#include <memory>
+
+#include "render/TextLayout.h"
+
 void TCanvasRC::MoveTo(std::int32_t X, std::int32_t Y) {
   PenPos = TPoint{X, Y};
   Canvas->MoveTo(X, Y);
@@ -78,4 +82,20 @@ void BlendGraphicOnCanvas(TCanvas* Canvas, const TRect& Dest, const TRawImage* G
   velmo::BlendImageOnCanvas(*Canvas, Dest, image, Alpha, Transparent);
 }
 
-void RegisterQtRenderHooks() { CanvasTextAscentHook = [](TCanvas* C) { return velmo::QtCanvasTextAscent(C); }; }
+namespace {
+
+// A context over a canvas of its own without a painter: it only measures.
+class TMeasureCanvasRC : public TCanvasRC {
+ public:
+  TMeasureCanvasRC() : TCanvasRC(&own_) {}
+
+ private:
+  TCanvas own_;
+};
+
+}  // namespace
+
+void RegisterQtRenderHooks() {
+  CanvasTextAscentHook = [](TCanvas* C) { return velmo::QtCanvasTextAscent(C); };
+  velmo::OffscreenTextContextHook = [] { return std::unique_ptr<TCADRenderContext>(new TMeasureCanvasRC()); };
+}

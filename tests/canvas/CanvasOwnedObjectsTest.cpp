@@ -13,6 +13,7 @@
 #include "canvas/CADCanvas.h"
 #include "entities/CADDimStyle.h"
 #include "entities/CADDrawingVars.h"
+#include "render/TextStyle.h"
 
 namespace {
 
@@ -104,6 +105,24 @@ TEST(CanvasOwnedObjects, AHostedCanvasReadsTheHostsCurrentLibrary) {
   layout.SetHostCanvas(nullptr);
   EXPECT_EQ(layout.GetDimStyleLibrary(), ownOfLayout);
   EXPECT_NE(ownOfLayout, replacementPtr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CanvasOwnedObjects, ANewDrawingHasTheBuiltInTextStyles) {
+  TFakeHost host;
+  TCADCanvas canvas{&host};
+  const TCADTextStyleLibrary* styles = canvas.GetTextStyleLibrary();
+  ASSERT_NE(styles, nullptr);
+  ASSERT_EQ(styles->Count(), 5);
+  EXPECT_EQ(styles->GetItem(0)->Name, "Standard");
+  EXPECT_EQ(styles->GetItem(4)->Name, "Mono");
+  // The view the canvas paints with carries them.
+  TViewportParams view;
+  canvas.GetViewportParams(view);
+  EXPECT_EQ(view.TextStyles, styles);
 }
 
 }  // namespace

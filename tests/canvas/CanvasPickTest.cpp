@@ -20,8 +20,10 @@
 #include "entities/CADDrawingVars.h"
 #include "entities/CADHatch.h"
 #include "entities/CADLine.h"
+#include "entities/CADMText.h"
 #include "entities/CADPoint.h"
 #include "entities/CADPolyline.h"
+#include "entities/CADText.h"
 #include "entities/Layer.h"
 #include "tests/canvas/PickTestSupport.h"
 
@@ -393,6 +395,26 @@ TEST_F(PickTest, LineworkBeatsAreasWhateverTheDrawOrder) {
   EXPECT_EQ(At(F.Px(300, 300)), (std::vector<TDrawObject*>{line}));
   EXPECT_EQ(At(F.Px(300, 350)), (std::vector<TDrawObject*>{hatch}));
   EXPECT_EQ(C.PickObjectAt(F.Px(300, 350), 10), hatch);
+}
+
+TEST_F(PickTest, TextsArePickedAnywhereInsideTheirFrame) {
+  TCADHatch* hatch = AddSquareHatch(100, 100, 500, 500);
+  // "ABCD" 40 high: a box 144 wide (the estimate before any draw) and 50
+  // high from y 190 to 240.
+  auto* text = F.Add(std::make_unique<TCADText>(nullptr, TPoint3D{200, 200, 0}, "ABCD"));
+  text->Height = 40;
+  text->UpdateBounds();
+  auto* mtext = F.Add(std::make_unique<TCADMText>(nullptr, TPoint3D{200, 400, 0}, "Note"));
+  mtext->TextHeight = 10;
+  mtext->Width = 100;
+  mtext->UpdateBounds();
+  C.InvalidateSpatialIndex();
+  EXPECT_TRUE(IsFramedPickClass(text));
+  EXPECT_TRUE(IsFramedPickClass(mtext));
+  EXPECT_FALSE(IsFramedPickClass(hatch));
+  EXPECT_EQ(At(F.Px(270, 215)), (std::vector<TDrawObject*>{text}));  // inside the frame, over the hatch
+  EXPECT_EQ(At(F.Px(250, 392)), (std::vector<TDrawObject*>{mtext}));
+  EXPECT_EQ(At(F.Px(450, 300)), (std::vector<TDrawObject*>{hatch}));
 }
 
 TEST_F(PickTest, HiddenLockedAndInvisibleEntitiesAreNotPicked) {

@@ -409,12 +409,12 @@ TEST(DimStyle, OpaquePairsAreCopiedInOrderAndReplaceTheTargets) {
   Dst.Assign(Src);
   ASSERT_EQ(Dst.OpaquePairs.size(), 3u);
   EXPECT_EQ(Dst.OpaquePairs[0].Code, 271);
-  EXPECT_EQ(Dst.OpaquePairs[0].ValueKind, 0);
+  EXPECT_EQ(Dst.OpaquePairs[0].Kind, 0);
   EXPECT_EQ(Dst.OpaquePairs[0].IntValue, 1234567890123LL);
-  EXPECT_EQ(Dst.OpaquePairs[1].ValueKind, 1);
+  EXPECT_EQ(Dst.OpaquePairs[1].Kind, 1);
   EXPECT_EQ(Dst.OpaquePairs[1].RealValue, 2.5);
   EXPECT_EQ(Dst.OpaquePairs[1].IntValue, 0);
-  EXPECT_EQ(Dst.OpaquePairs[2].ValueKind, 2);
+  EXPECT_EQ(Dst.OpaquePairs[2].Kind, 2);
   EXPECT_EQ(Dst.OpaquePairs[2].StrValue, "text");
   // Independent copies.
   Src.OpaquePairs[2].StrValue = "changed";

@@ -23,11 +23,13 @@
 #include "entities/CADEllipse.h"
 #include "entities/CADHatch.h"
 #include "entities/CADLine.h"
+#include "entities/CADMText.h"
 #include "entities/CADPolyfaceMesh.h"
 #include "entities/CADPolyline.h"
 #include "entities/CADRectangle.h"
 #include "entities/CADSolid.h"
 #include "entities/CADSpline.h"
+#include "entities/CADText.h"
 #include "entities/CADWipeout.h"
 #include "entities/CADXLine.h"
 #include "entities/Layer.h"
@@ -317,6 +319,49 @@ TEST_F(MirrorTest, ARectangleAboutASlantedLineBecomesAPolyline) {
     h.Canvas.Undo();  // the rectangle is back
     ASSERT_EQ(h.EntityCount(), 1);
     h.Canvas.RemoveObject(h.Entity(0));
+  }
+}
+
+TEST_F(MirrorTest, TextsStayReadableOrAreReflected) {
+  struct Case {
+    const char* Name;
+    TPoint3D LineEnd;  // the mirror line runs from the origin
+    bool MirrText;
+    TTextHAlign H;
+    TTextVAlign V;
+    int Flags;
+  } cases[] = {
+      // About a vertical line: readable, left and right swap; reflected,
+      // backwards.
+      {"vertical, readable", {0, 1, 0}, false, thaRight, tvaTop, 0},
+      {"vertical, reflected", {0, 1, 0}, true, thaLeft, tvaTop, 2},
+      // About a horizontal line: readable, top and bottom swap; reflected,
+      // upside down.
+      {"horizontal, readable", {1, 0, 0}, false, thaLeft, tvaBottom, 0},
+      {"horizontal, reflected", {1, 0, 0}, true, thaLeft, tvaTop, 4},
+  };
+  for (const Case& c : cases) {
+    TCADText t(&h.Canvas, {5, 2, 0}, "AB");
+    t.VAlign = tvaTop;
+    t.AlignPt = {6, 3, 0};
+    MirrorEntity(t, {0, 0, 0}, c.LineEnd, c.MirrText);
+    EXPECT_EQ(t.HAlign, c.H) << c.Name;
+    EXPECT_EQ(t.VAlign, c.V) << c.Name;
+    EXPECT_EQ(t.GenerationFlags, c.Flags) << c.Name;
+    EXPECT_NEAR(t.Rotation, 0, kTol) << c.Name;  // the nearer of the two readings
+    // The second point went with the first.
+    EXPECT_NEAR(t.AlignPt.X, c.LineEnd.X == 0 ? -6 : 6, kTol) << c.Name;
+    EXPECT_NEAR(t.AlignPt.Y, c.LineEnd.X == 0 ? 3 : -3, kTol) << c.Name;
+  }
+  // A multiline text mirrors its attachment, whatever MIRRTEXT says.
+  for (const bool mirrText : {false, true}) {
+    TCADMText vertical(&h.Canvas, {5, 2, 0}, "x");
+    MirrorEntity(vertical, {0, 0, 0}, {0, 1, 0}, mirrText);
+    EXPECT_EQ(vertical.Attachment, maTopRight);
+    TCADMText horizontal(&h.Canvas, {5, 2, 0}, "x");
+    MirrorEntity(horizontal, {0, 0, 0}, {1, 0, 0}, mirrText);
+    EXPECT_EQ(horizontal.Attachment, maBottomLeft);
+    ExpectPoint(horizontal.GetPoint(0), 5, -2);
   }
 }
 

@@ -22,9 +22,11 @@
 #include "entities/CADEllipse.h"
 #include "entities/CADHatch.h"
 #include "entities/CADLine.h"
+#include "entities/CADMText.h"
 #include "entities/CADPoint.h"
 #include "entities/CADPolyline.h"
 #include "entities/CADRectangle.h"
+#include "entities/CADText.h"
 #include "entities/Layer.h"
 
 namespace velmo::test {
@@ -162,6 +164,66 @@ TEST_F(ListTest, EveryKindBuiltSoFar) {
                            "  Layer:        0",
                            "  Color:        ByLayer",
                            "  Position:     (7.0000, 8.0000, 9.0000)",
+                       }));
+}
+
+TEST_F(ListTest, TextsAndMultilineTexts) {
+  auto text = std::make_unique<TCADText>(&h.Canvas, TPoint3D{1, 2, 0}, "Room 12");
+  text->Height = 2.5;
+  text->Rotation = 90;
+  auto slanted = std::make_unique<TCADText>(&h.Canvas, TPoint3D{0, 0, 0}, "Tag");
+  slanted->StyleName.clear();
+  slanted->Height = 2.5;
+  slanted->WidthFactor = 0.8;
+  slanted->ObliqueAngle = 15;
+  slanted->AttribTag = "ROOM";
+  auto note = std::make_unique<TCADMText>(&h.Canvas, TPoint3D{3, 4, 0}, std::string(58, 'a') + "\u00e9b");
+  note->TextHeight = 3.5;
+  note->Width = 40;
+  auto unbounded = std::make_unique<TCADMText>(&h.Canvas, TPoint3D{0, 0, 0}, "Short");
+  unbounded->Width = 0;
+  unbounded->TextHeight = 2.5;
+  for (TDrawObject* e : std::initializer_list<TDrawObject*>{h.Add(std::move(text)), h.Add(std::move(slanted)),
+                                                              h.Add(std::move(note)), h.Add(std::move(unbounded))})
+    e->Handle.clear();
+  h.Run("DBLIST");
+  EXPECT_EQ(Listing(), (std::vector<std::string>{
+                           "── TEXT ──",
+                           "  Layer:        0",
+                           "  Color:        ByLayer",
+                           "  Position:     (1.0000, 2.0000, 0.0000)",
+                           "  Style:        Standard",
+                           "  Height:       2.5000",
+                           "  Rotation:     90",
+                           "  Text:         \"Room 12\"",
+                           "── TEXT ──",
+                           "  Layer:        0",
+                           "  Color:        ByLayer",
+                           "  Position:     (0.0000, 0.0000, 0.0000)",
+                           "  Style:        ",
+                           "  Height:       2.5000",
+                           "  Rotation:     0",
+                           "  Width factor: 0.8000",
+                           "  Oblique:      15",
+                           "  Attrib tag:   ROOM",
+                           "  Text:         \"Tag\"",
+                           "── MTEXT ──",
+                           "  Layer:        0",
+                           "  Color:        ByLayer",
+                           "  Position:     (3.0000, 4.0000, 0.0000)",
+                           "  Style:        Standard",
+                           "  Text height:  3.5000",
+                           "  Width:        40.0000",
+                           "  Rotation:     0",
+                           "  Content:      \"" + std::string(58, 'a') + "\u00e9\u2026\"",
+                           "── MTEXT ──",
+                           "  Layer:        0",
+                           "  Color:        ByLayer",
+                           "  Position:     (0.0000, 0.0000, 0.0000)",
+                           "  Style:        Standard",
+                           "  Text height:  2.5000",
+                           "  Rotation:     0",
+                           "  Content:      \"Short\"",
                        }));
 }
 

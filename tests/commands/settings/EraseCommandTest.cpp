@@ -10,7 +10,10 @@
 #include "canvas/UndoRedo.h"
 #include "commands/CommandTestHarness.h"
 #include "commands/settings/CmdErase.h"
+#include "core/Stream.h"
 #include "entities/CADLine.h"
+#include "entities/CADMText.h"
+#include "entities/CADText.h"
 #include "entities/Layer.h"
 
 namespace velmo::test {
@@ -53,6 +56,41 @@ TEST_F(EraseCommandTest, EraseThenOopsRestoresHandlesAndLayersAsOneStep) {
   EXPECT_EQ(h.UndoText(), "Oops");
   h.Line("U");                    // (typed, "U" is the command line's own alias of UNDO)
   EXPECT_EQ(h.EntityCount(), 0);  // one step took all three back out
+}
+
+TEST_F(EraseCommandTest, TextsComeBackWithEveryField) {
+  auto text = std::make_unique<TCADText>(&h.Canvas, TPoint3D{1, 2, 0}, "Room %%d");
+  text->IsAttribDef = true;
+  text->Prompt = "Number?";
+  text->GenerationFlags = 2;
+  text->HAlign = thaRight;
+  text->AlignPt = {9, 2, 0};
+  auto mtext = std::make_unique<TCADMText>(&h.Canvas, TPoint3D{5, 5, 0}, "{\\H2x;A}\\PB");
+  mtext->ColumnsFromText("1,2,10,2,0,0");
+  mtext->BgFill = true;
+  TDrawObject* added[] = {text.get(), mtext.get()};
+  h.Canvas.AddObject(std::move(text));
+  h.Canvas.AddObject(std::move(mtext));
+  std::vector<std::string> before, names;
+  for (TDrawObject* e : added) {
+    TMemoryStream s;
+    e->SaveToStream(s);
+    before.push_back(s.AsString());
+    names.push_back(e->Handle);
+    h.Canvas.SelectObject(e);
+  }
+  EXPECT_EQ(h.Canvas.GetTexts().Count(), 1);
+  h.Script({{"ERASE", "Command:"}});
+  EXPECT_EQ(h.Canvas.GetTexts().Count(), 0);
+  h.Type("OOPS");
+  for (std::size_t i = 0; i < 2; ++i) {
+    TDrawObject* back = h.Canvas.FindObjectByHandle(names[i]);
+    ASSERT_NE(back, nullptr);
+    TMemoryStream s;
+    back->SaveToStream(s);
+    EXPECT_EQ(s.AsString(), before[i]) << i;
+  }
+  EXPECT_EQ(h.Canvas.GetTexts().Count(), 1);
 }
 
 TEST_F(EraseCommandTest, SelectingAtThePrompt) {

@@ -21,17 +21,20 @@
 #include "entities/CADEllipse.h"
 #include "entities/CADHatch.h"
 #include "entities/CADLine.h"
+#include "entities/CADMText.h"
 #include "entities/CADPoint.h"
 #include "entities/CADPolyfaceMesh.h"
 #include "entities/CADPolyline.h"
 #include "entities/CADRectangle.h"
 #include "entities/CADSolid.h"
 #include "entities/CADSpline.h"
+#include "entities/CADText.h"
 #include "entities/CADWipeout.h"
 #include "entities/CADXLine.h"
 #include "entities/Layer.h"
 #include "entities/Ucs.h"
 #include "formats/native/VLMLDocument.h"
+#include "render/TextStyle.h"
 
 namespace vlmltest {
 
@@ -82,7 +85,8 @@ T* Put(TCADCanvas& C, std::unique_ptr<T> E, const char* Layer) {
 template <class F>
 void AddShapeKinds(TCADCanvas& C, F&& Add) {
   auto fit = std::make_unique<TCADSpline>(&C);
-  for (const TPoint3D& p : {TPoint3D{0, 0, 0}, TPoint3D{3, 4, 0.5}, TPoint3D{7, -1, 0}, TPoint3D{9, 2, 1}}) fit->AddPoint(p);
+  for (const TPoint3D& p : {TPoint3D{0, 0, 0}, TPoint3D{3, 4, 0.5}, TPoint3D{7, -1, 0}, TPoint3D{9, 2, 1}})
+    fit->AddPoint(p);
   fit->SetClosed(true);
   fit->SetTension(0.75);
   fit->SetSteps(13);
@@ -139,10 +143,117 @@ void AddShapeKinds(TCADCanvas& C, F&& Add) {
   mesh->SetMesh({{0, 0, 0}, {4, 0, 0}, {4, 4, 1}, {0, 4, 1}, {6, 2, 3}}, {quad, tri});
   Add(std::move(mesh), "0");
   auto wipeout = std::make_unique<TCADWipeout>(&C);
-  for (const TPoint3D& p : {TPoint3D{-2, -2, 0}, TPoint3D{2, -2, 0}, TPoint3D{3, 1, 0}, TPoint3D{0, 3, 0}, TPoint3D{-3, 1, 0}})
+  for (const TPoint3D& p :
+       {TPoint3D{-2, -2, 0}, TPoint3D{2, -2, 0}, TPoint3D{3, 1, 0}, TPoint3D{0, 3, 0}, TPoint3D{-3, 1, 0}})
     wipeout->AddPoint(p);
   wipeout->UpdateBounds();
   Add(std::move(wipeout), "0");
+}
+
+// Texts and multiline texts of every form the format carries: every
+// justification, mirrored, attribute definitions and a multiline attribute,
+// fields, and multiline texts with codes, line breaks, a literal backslash
+// and "n", columns, a mask and every attachment kind; handed to Add with a
+// layer name.
+template <class F>
+void AddTextKinds(TCADCanvas& C, F&& Add) {
+  auto plain = std::make_unique<TCADText>(&C, TPoint3D{1, 2, 0}, "Plain & <simple> \"text\" %%d");
+  plain->Height = 2.5;
+  Add(std::move(plain), "0");
+  for (int h = 0; h <= 5; ++h)
+    for (int v = 0; v <= 3; ++v) {
+      if (h == 0 && v == 0) continue;
+      auto t = std::make_unique<TCADText>(&C, TPoint3D{h * 10.0, v * 5.0, 0.5}, "J" + std::to_string(h * 4 + v));
+      t->HAlign = static_cast<TTextHAlign>(h);
+      t->VAlign = static_cast<TTextVAlign>(v);
+      t->AlignPt = TPoint3D{h * 10.0 + 8, v * 5.0 + 1, 0.5};
+      t->Height = 1.25;
+      Add(std::move(t), h % 2 ? "Walls" : "0");
+    }
+  auto styled = std::make_unique<TCADText>(&C, TPoint3D{-3, -4, 0}, "Styled");
+  styled->StyleName = "Roman";
+  styled->FontName = "Courier New";
+  styled->FontSize = 9;
+  styled->Rotation = 33.25;
+  styled->Bold = true;
+  styled->Italic = true;
+  styled->WidthFactor = 0.75;
+  styled->ObliqueAngle = -12.5;
+  styled->GenerationFlags = 6;
+  Add(std::move(styled), "Walls");
+  auto def = std::make_unique<TCADText>(&C, TPoint3D{5, 5, 0}, "default");
+  def->IsAttribDef = true;
+  def->AttribTag = "ROOM";
+  def->Prompt = "Room number?";
+  def->AttribDefFlags = 9;
+  def->Visible = false;
+  Add(std::move(def), "0");
+  auto lines = std::make_unique<TCADText>(&C, TPoint3D{0, -10, 0}, "One\\PTwo\\PThree");
+  lines->AttribMultiline = true;
+  lines->AttribTag = "NOTE";
+  lines->VAlign = tvaBottom;
+  lines->AlignPt = TPoint3D{0, -10, 0};
+  Add(std::move(lines), "0");
+  auto field = std::make_unique<TCADText>(&C, TPoint3D{0, -20, 0}, "");
+  field->SetFieldText("%<\\AcVar Date>%", "2024-05-01");
+  Add(std::move(field), "0");
+
+  auto rich = std::make_unique<TCADMText>(&C, TPoint3D{30, 40, 1},
+                                          "{\\fArial|b1;Bold}\\P{\\H2x;\\C1;big red}\tx\\S1/2;\n"
+                                          "C:\\\\new\\Pthe end");
+  rich->TextHeight = 2;
+  rich->Width = 25;
+  rich->Rotation = 15;
+  rich->Attachment = maMiddleCenter;
+  rich->LineSpacing = 1.25;
+  rich->LineSpacingStyle = 2;
+  rich->StyleName = "Notes";
+  rich->FontName = "Verdana";
+  rich->Bold = true;
+  rich->DefinedHeight = 12.5;
+  rich->BgFill = true;
+  rich->BgColor = 0x00FFFF;
+  rich->BgOffset = 1.25;
+  Add(std::move(rich), "Walls");
+  auto columns = std::make_unique<TCADMText>(&C, TPoint3D{60, 40, 0}, "A\\PB\\NC\\PD");
+  columns->ColumnType = 2;
+  columns->ColumnCount = 3;
+  columns->ColumnWidth = 10;
+  columns->ColumnGutter = 1.5;
+  columns->ColumnFlowReversed = true;
+  columns->ColumnHeights = {20, 15.5};
+  columns->Attachment = maBottomRight;
+  Add(std::move(columns), "0");
+  auto mfield = std::make_unique<TCADMText>(&C, TPoint3D{0, 60, 0}, "");
+  mfield->SetFieldText("%<\\AcVar Filename>%\nline", "plan.vlxml\nline");
+  Add(std::move(mfield), "0");
+}
+
+// The drawing's own text styles beside the built-in ones: an SHX style,
+// one with every setting away from its default, and two names that differ
+// only in letter case.
+inline void AddTextStyles(TCADCanvas& C) {
+  TCADTextStyleLibrary& lib = *C.GetTextStyleLibrary();
+  auto roman = std::make_unique<TCADTextStyle>();
+  roman->Name = "Roman";
+  roman->FontName = "romans.shx";
+  roman->IsSHX = true;
+  roman->Description = "SHX <roman> & \"simplex\"";
+  lib.Add(std::move(roman));
+  auto notes = std::make_unique<TCADTextStyle>();
+  notes->Name = "Notes";
+  notes->FontName = "Times New Roman";
+  notes->Height = 3.5;
+  notes->WidthFactor = 0.85;
+  notes->Oblique = 10;
+  notes->Bold = notes->Italic = true;
+  notes->Backwards = notes->UpsideDown = notes->Vertical = true;
+  notes->Annotative = notes->MatchOrientation = true;
+  lib.Add(std::move(notes));
+  auto upper = std::make_unique<TCADTextStyle>();
+  upper->Name = "NOTES";
+  upper->FontName = "Courier New";
+  lib.Add(std::move(upper));
 }
 
 // Every kind and form: lines, points, arcs, circles, polylines (plain,
@@ -296,6 +407,8 @@ inline void BuildRichDrawing(TCADCanvas& C) {
   islands->StorePatternOrigin(TPoint3D{1, 2, 0});
 
   AddShapeKinds(C, [&](std::unique_ptr<TDrawObject> E, const char* Layer) { Put(C, std::move(E), Layer); });
+  AddTextKinds(C, [&](std::unique_ptr<TDrawObject> E, const char* Layer) { Put(C, std::move(E), Layer); });
+  AddTextStyles(C);
 
   TCADBlock* door = C.AddBlock("Door", TPoint3D{1, 2, 0});
   door->Description = "a door";
@@ -305,6 +418,10 @@ inline void BuildRichDrawing(TCADCanvas& C) {
   door->AddObject(std::move(leaf));
   // The same kinds again in the block: the DOM form.
   AddShapeKinds(C, [&](std::unique_ptr<TDrawObject> E, const char* Layer) {
+    E->SetLayer(C.GetOrCreateLayer(Layer));
+    door->AddObject(std::move(E));
+  });
+  AddTextKinds(C, [&](std::unique_ptr<TDrawObject> E, const char* Layer) {
     E->SetLayer(C.GetOrCreateLayer(Layer));
     door->AddObject(std::move(E));
   });
