@@ -27,6 +27,8 @@ void TCommandCanvasBridge::DetachCanvas() {
     FCanvas->WaitingForPoint = false;
     FCanvas->WaitingForSelection = false;
     FCanvas->CommandBaseValid = false;
+    FCanvas->SetCommandDynamicInput(false, false, TPoint3D{});
+    FCanvas->SetCommandWidthHeightInput(false, 0.0);
   }
   FCanvas = nullptr;
 }
@@ -140,6 +142,9 @@ void TCommandCanvasBridge::SetPointPromptState(bool APointPrompt, bool HasBase, 
   if (FCanvas != nullptr) {
     FCanvas->WaitingForPoint = APointPrompt;
     FCanvas->SetCommandBasePoint(HasBase, TrackingBase);
+    // Dynamic input serves every point request, from its base when it has
+    // one.
+    FCanvas->SetCommandDynamicInput(APointPrompt, HasBase, TrackingBase);
   }
 }
 
