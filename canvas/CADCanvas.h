@@ -1199,6 +1199,29 @@ class TCADCanvas : public IEntityOwner {
   // that size in the background colour. RGBA bytes.
   TRawImage CaptureBitmap(int Width, int Height);
 
+  // --- Pictures of the drawing (CADCanvasExport.cpp) -------------------------------------
+  // Each raises velmo::EImageExport (canvas/CanvasImageExport.h) with a
+  // message for the user; a failed write leaves no file behind.
+  // The drawing (the visible window, or Window with UseWindow) fitted into
+  // Width x Height pixels on Background, without rulers, grips or
+  // overlays; UsedWindow gets the fitted window, kept as RenderWindow. The
+  // view is unchanged afterwards.
+  TRawImage RenderToBitmap(int Width, int Height, bool UseWindow, const TPoint3D (&Window)[2], TColor Background,
+                           TPoint3D (&UsedWindow)[2]);
+  // Image written to FileName in the format its extension names
+  // (velmo::ImageFormatForFileName; JPEG at quality 90).
+  void WriteImageFile(const TRawImage& Image, const std::string& FileName);
+  // What the view shows, written to FileName.
+  void SaveViewImage(const std::string& FileName);
+  // The points, lines, circles, arcs and polylines as an SVG document in
+  // drawing units, y flipped; failures raise "Error writing SVG file: ...".
+  void ExportSVG(const std::string& FileName);
+  std::string BuildSVG();
+  // An entity's colour in the SVG: ByLayer resolved, and a colour that would
+  // vanish on the background (or ByBlock) turned to the background's
+  // foreground colour.
+  TColor SvgColour(const TDrawObject& E) const;
+
   // ===========================================================================
   // ==== Paint side: the frame, the entity pass, the grid, previews and
   // ==== overlays ================================================================
