@@ -1,0 +1,52 @@
+// TMainForm: live information beside the cursor over a drawing view, drawn
+// in the view's overlay pass: the station readout of alignments, the
+// elevation readout of surfaces and point clouds, and the tip an entity
+// offers for the spot under the cursor (hover text).
+//
+// The trackers' hits come from the civil and point-cloud engines; until
+// those exist the hit lists stay empty and the readouts draw nothing. The
+// hover tip works for every entity that offers a text.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "canvas/CADCanvas.h"
+#include "entities/DrawObject.h"
+#include "ui/MainWindow.h"
+#include "ui/TrackerOverlay.h"
+
+void TMainForm::UpdateHoverText(TCADCanvas* Canvas, const TPoint3D& P, int X, int Y) {
+  if (Canvas == nullptr) return;
+  const std::string text = velmo::FindHoverText(*Canvas, P, X, Y);
+  if (text != HoverText_ || (!text.empty() && (X != HoverPoint_.X || Y != HoverPoint_.Y))) {
+    HoverText_ = text;
+    HoverPoint_ = TPoint{X, Y};
+    Canvas->Invalidate();
+  }
+}
+
+void TMainForm::CanvasGLOverlay(TCADCanvas* Canvas) {
+  if (Canvas == nullptr) return;
+  const int w = Canvas->ClientWidth(), h = Canvas->ClientHeight();
+  constexpr TColor yellow = 0x00FFFF;
+  const auto drawReadout = [&](const std::vector<std::string>& Hits, const TPoint& Probe, int BoxWidth) {
+    const std::vector<std::string> lines = velmo::TrackerReadoutLines(Hits);
+    if (lines.empty()) return;
+    const TRect box = velmo::TrackerReadoutBox(Probe, BoxWidth, static_cast<int>(lines.size()), w, h);
+    Canvas->DrawSelectionBox(TPoint{box.Left, box.Top}, TPoint{box.Right, box.Bottom}, 40, 40, 40, false, 50);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      Canvas->GLDrawText(box.Left + 6, box.Top + 4 + 16 * static_cast<int>(i), lines[i], yellow);
+  };
+  if (StationTracking_) drawReadout(StationReadout_, StationProbePoint_, 240);
+  if (ElevationTracking_ || CloudElevationTracking_) {
+    std::vector<std::string> hits;
+    if (ElevationTracking_) hits = ElevationReadout_;
+    if (CloudElevationTracking_) hits.insert(hits.end(), CloudElevationReadout_.begin(), CloudElevationReadout_.end());
+    drawReadout(hits, ElevationProbePoint_, 220);
+  }
+  if (!HoverText_.empty()) {
+    const TRect box = velmo::HoverTipBox(HoverPoint_, HoverText_, w, h);
+    Canvas->DrawSelectionBox(TPoint{box.Left, box.Top}, TPoint{box.Right, box.Bottom}, 255, 255, 0, false, 255);
+    Canvas->GLDrawText(box.Left + 6, box.Top + 4, HoverText_, 0x000000);
+  }
+}
