@@ -1413,6 +1413,8 @@ class TCADCanvas : public IEntityOwner {
   // The selection (or the dragged entities) moved, rotated or scaled as the
   // preview kind says, in grey, and a dashed line from base to current point.
   void DrawTransformPreview();
+  // The copy a preview paints (never a live part of the drawing).
+  std::unique_ptr<TDrawObject> CloneForPreview(TDrawObject* Obj);
   // The distance and angle of a plain drag beside the pointer.
   void DrawDistanceAngleReadout();
   // Editing overlays (CADCanvasEditOverlays.cpp): the grid style after

@@ -159,6 +159,12 @@ void TCADCanvas::RegenOrQueue() {
 
 bool TCADCanvas::IsRegenQueued() const { return DrawingVars->RegenQueued; }
 
+std::unique_ptr<TDrawObject> TCADCanvas::CloneForPreview(TDrawObject* Obj) {
+  // A civil point's preview copy is to be marked temporary here (it must
+  // never link into the survey database) once civil points exist.
+  return Obj != nullptr ? Obj->Clone() : nullptr;
+}
+
 void TCADCanvas::DrawTransformPreview() {
   TCanvasPaintDevice* device = FPaintDevice;
   if (device == nullptr || PreviewKind < 1 || PreviewKind > 5) return;
@@ -178,7 +184,7 @@ void TCADCanvas::DrawTransformPreview() {
   for (int i = 0; i < count; ++i) {
     TDrawObject* original = source.Get(i);
     if (original == nullptr) continue;
-    std::unique_ptr<TDrawObject> clone = original->Clone();
+    std::unique_ptr<TDrawObject> clone = CloneForPreview(original);
     if (!clone) continue;
     switch (PreviewKind) {
       case 1:

@@ -177,7 +177,7 @@ void TMainForm::DetachDrawing(TDrawingFrame* Frame) {
   TCADCanvas* canvas = Frame->GetCanvas();
   if (MouseCanvas_ == canvas) {
     MouseCanvas_ = nullptr;
-    HoverText_.clear();
+    HoverText.clear();
   }
   canvas->OnSelectionChanged = nullptr;
   canvas->OnStateChanged = nullptr;

@@ -18,9 +18,9 @@
 void TMainForm::UpdateHoverText(TCADCanvas* Canvas, const TPoint3D& P, int X, int Y) {
   if (Canvas == nullptr) return;
   const std::string text = velmo::FindHoverText(*Canvas, P, X, Y);
-  if (text != HoverText_ || (!text.empty() && (X != HoverPoint_.X || Y != HoverPoint_.Y))) {
-    HoverText_ = text;
-    HoverPoint_ = TPoint{X, Y};
+  if (text != HoverText || (!text.empty() && (X != HoverPoint.X || Y != HoverPoint.Y))) {
+    HoverText = text;
+    HoverPoint = TPoint{X, Y};
     Canvas->Invalidate();
   }
 }
@@ -37,16 +37,42 @@ void TMainForm::CanvasGLOverlay(TCADCanvas* Canvas) {
     for (std::size_t i = 0; i < lines.size(); ++i)
       Canvas->GLDrawText(box.Left + 6, box.Top + 4 + 16 * static_cast<int>(i), lines[i], yellow);
   };
-  if (StationTracking_) drawReadout(StationReadout_, StationProbePoint_, 240);
-  if (ElevationTracking_ || CloudElevationTracking_) {
+  if (StationTracking) drawReadout(StationReadout_, StationProbePoint, 240);
+  if (ElevationTracking || CloudElevationTracking) {
     std::vector<std::string> hits;
-    if (ElevationTracking_) hits = ElevationReadout_;
-    if (CloudElevationTracking_) hits.insert(hits.end(), CloudElevationReadout_.begin(), CloudElevationReadout_.end());
-    drawReadout(hits, ElevationProbePoint_, 220);
+    if (ElevationTracking) hits = ElevationReadout_;
+    if (CloudElevationTracking) hits.insert(hits.end(), CloudElevationReadout_.begin(), CloudElevationReadout_.end());
+    drawReadout(hits, ElevationProbePoint, 220);
   }
-  if (!HoverText_.empty()) {
-    const TRect box = velmo::HoverTipBox(HoverPoint_, HoverText_, w, h);
+  if (!HoverText.empty()) {
+    const TRect box = velmo::HoverTipBox(HoverPoint, HoverText, w, h);
     Canvas->DrawSelectionBox(TPoint{box.Left, box.Top}, TPoint{box.Right, box.Bottom}, 255, 255, 0, false, 255);
-    Canvas->GLDrawText(box.Left + 6, box.Top + 4, HoverText_, 0x000000);
+    Canvas->GLDrawText(box.Left + 6, box.Top + 4, HoverText, 0x000000);
   }
+}
+
+void TMainForm::StationTrackerClick() {
+  TCADCanvas* canvas = ActiveCanvas();
+  if (canvas == nullptr) return;
+  StationTracking = !StationTracking;
+  // The alignments selected when it goes on become its filter once
+  // alignments exist; until then it tracks every alignment.
+  if (!StationTracking) StationReadout_.clear();
+  canvas->Invalidate();
+}
+
+void TMainForm::ElevationTrackerClick() {
+  TCADCanvas* canvas = ActiveCanvas();
+  if (canvas == nullptr) return;
+  ElevationTracking = !ElevationTracking;
+  if (!ElevationTracking) ElevationReadout_.clear();
+  canvas->Invalidate();
+}
+
+void TMainForm::CloudElevationTrackerClick() {
+  TCADCanvas* canvas = ActiveCanvas();
+  if (canvas == nullptr) return;
+  CloudElevationTracking = !CloudElevationTracking;
+  if (!CloudElevationTracking) CloudElevationReadout_.clear();
+  canvas->Invalidate();
 }

@@ -93,9 +93,7 @@ void TCommandCanvasBridge::EnterToTool() {
 
 void TCommandCanvasBridge::EndTool() {
   if (FCanvas == nullptr) return;
-  FCanvas->ToolObject.reset();
-  FCanvas->CurrentTool = dtNone;
-  FCanvas->Invalidate();
+  FCanvas->SetCurrentTool(dtNone);
 }
 
 void TCommandCanvasBridge::SetOsnapOverride(TOsnapTypes Types, int Mode3D, const std::string& Echo) {
@@ -393,7 +391,6 @@ void TCommandCanvasBridge::MouseMove(TShiftState Shift, int X, int Y) {
 
 std::vector<std::string> TCommandCanvasBridge::BridgeWaits() {
   return {
-      "EndTool: the canvas's SetCurrentTool",
       "rubber band, base value: the canvas's point-prompt state",
   };
 }
