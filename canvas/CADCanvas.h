@@ -1130,7 +1130,11 @@ class TCADCanvas : public IEntityOwner {
   // tool's parameters and first corner, the three-point section plane's
   // points.
   std::string PendingText;
+  // The raster image the image tool places, its width (0 or less: the
+  // second press picks it) and rotation in degrees.
+  std::string ImagePath;
   double ImageWidth = 0.0;
+  double ImageRotation = 0.0;
   TTableInsertParams TableParams;
   bool TableFirstCornerSet = false;
   TPoint3D TableFirstCorner;

@@ -385,9 +385,31 @@ void TCADCanvas::ToolLeftPressStep(const TPoint3D& P) {
         EndToolStep();
       }
       break;
+    case dtText:
+      // Without a text the tool simply ends; placing one waits for the text
+      // entity kind.
+      if (PendingText.empty()) {
+        CurrentTool = dtNone;
+        State = cstNone;
+      }
+      break;
+    case dtInsert:
+      // Placing a block reference waits for that entity kind.
+      if (InsertBlockName.empty()) {
+        DoMessage("No block name set \xE2\x80\x94 use StartInsert first.", clRed, false);
+        EndToolStep();
+      }
+      break;
+    case dtImage:
+      // Placing a raster image waits for that entity kind.
+      if (ImagePath.empty()) {
+        DoMessage("No image path set \xE2\x80\x94 use StartImageInsert first.", clRed, false);
+        EndToolStep();
+      }
+      break;
     default:
-      // dtBezier takes no points; the tools whose entity kinds are not
-      // built yet wait for them.
+      // dtBezier takes no points; the other tools whose entity kinds are
+      // not built yet wait for them.
       break;
   }
 }

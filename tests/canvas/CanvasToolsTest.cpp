@@ -422,6 +422,29 @@ TEST_F(ToolsTest, PointToolAddsAPointPerPressUntilTheRightPress) {
   EXPECT_NE(dynamic_cast<TCADPoint*>(Entities()[0]), nullptr);
 }
 
+TEST_F(ToolsTest, OnePressToolsWithoutTheirInputEndAtOnce) {
+  struct TCase {
+    TDrawTool Tool;
+    std::vector<std::string> Expected;
+  };
+  const std::vector<TCase> cases = {
+      {dtText, {}},
+      {dtInsert, {"No block name set \xE2\x80\x94 use StartInsert first.", "Command:"}},
+      {dtImage, {"No image path set \xE2\x80\x94 use StartImageInsert first.", "Command:"}},
+  };
+  for (const TCase& k : cases) {
+    SCOPED_TRACE(static_cast<int>(k.Tool));
+    C.InsertBlockName.clear();
+    C.SetCurrentTool(k.Tool);
+    Msgs.clear();
+    ClickAt(10, 10);
+    EXPECT_EQ(Texts(), k.Expected);
+    EXPECT_EQ(C.CurrentTool, dtNone);
+    EXPECT_EQ(C.State, cstNone);
+    EXPECT_TRUE(Entities().empty());
+  }
+}
+
 TEST_F(ToolsTest, NewEntitiesTakeTheCurrentColourAndLayer) {
   TLayer* walls = C.GetOrCreateLayer("Walls");
   C.SetCurrentLayer(walls);
