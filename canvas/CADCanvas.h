@@ -75,6 +75,45 @@ class TCADMText;
 class TCADObjectInspector;
 class TCADCommandLine;
 class TCADCommandLineHelper;
+class TCADPolyline;
+class TCADWipeout;
+
+// The dynamic-input overlay as it would be drawn: the prompt, whether the
+// fields are shown and in which mode, the two texts, the active field, the
+// locked fields, the hint; in width/height mode the signed width and height
+// from Base.
+struct TDynInputView {
+  std::string Prompt;
+  bool PointInput = false;
+  bool Fields = false;
+  std::int32_t Mode = 0;
+  std::string Field1;
+  std::string Field2;
+  std::int32_t ActiveField = 0;
+  bool Locked1 = false;
+  bool Locked2 = false;
+  std::string Hint;
+  TPoint3D Base;
+  double Width = 0.0;
+  double Height = 0.0;
+};
+
+// The table tool's parameters: style, placement between two clicked
+// corners, columns, data rows (fitted between two corners), text lines per
+// data row, column width (fitted between two corners), and the cell style
+// names of the title, header and data rows (empty: the style's standard
+// one of that row kind).
+struct TTableInsertParams {
+  std::string StyleName;
+  bool TwoCorners = false;
+  std::int32_t Columns = 0;
+  std::int32_t Rows = 0;
+  std::int32_t RowLines = 0;
+  double ColumnWidth = 0.0;
+  std::string TitleCellStyle;
+  std::string HeaderCellStyle;
+  std::string DataCellStyle;
+};
 // ==== end of settings helper classes ========================================
 
 // Events. Sender is always the canvas.
@@ -1022,6 +1061,111 @@ class TCADCanvas : public IEntityOwner {
   void FinishToolByEnter();
   void SetLastPoint(const TPoint3D& P);
 
+  // --- Dynamic input (CADCanvasDynInput.cpp) --------------------------------------------
+  // The running command allows dynamic input, with or without a base point;
+  // it asks for width and height with the width direction's world angle
+  // (radians). The command framework sets both for each point request.
+  void SetCommandDynamicInput(bool Enabled, bool HasBase, const TPoint3D& Base);
+  void SetCommandWidthHeightInput(bool On, double Angle);
+  bool CmdDynEnabled = false;
+  bool CmdDynHasBase = false;
+  TPoint3D CmdDynBase;
+  bool CmdDynWidthHeight = false;
+  double CmdDynAngle = 0.0;
+  // The locks, the texts typed for them, the field being typed into (0 or
+  // 1), the base point they were made at (they count only while the base
+  // stays, X and Y exactly), and whether a comma typed in polar mode
+  // switched this point to Cartesian.
+  TDynInputLocks DynLocks;
+  std::string DynLockText1;
+  std::string DynLockText2;
+  std::int32_t DynEditField = 0;
+  TPoint3D DynLockBase;
+  bool DynCartesianForced = false;
+  // The command's base of the fields (true when dynamic input serves the
+  // point request; HasCommandBase: the command gave a base point).
+  bool GetCommandDynamicInputBase(TPoint3D& Base, bool& HasCommandBase) const;
+  // The base of the fields: a line's first or a polyline's last vertex
+  // while those tools draw, else the command's.
+  bool GetDynamicInputBase(TPoint3D& Base) const;
+  // 0 polar (distance, angle), 1 Cartesian (X, Y), 2 width and height.
+  int GetDynamicInputMode() const;
+  // Typed X,Y mean offsets from the base (DYNPICOORDS 0, pointer input on,
+  // a command base point).
+  bool DynamicInputRelativeDefault() const;
+  // A lock exists and was made at the current field base.
+  bool IsDynamicInputLocked(TPoint3D& Base) const;
+  int DynamicInputEditField() const;
+  // The cursor point with the locks applied (false: no lock applies);
+  // DropsTracking: the lock fixes a direction, so tracking gives way.
+  bool DynamicInputLockedPoint(TPoint3D& P, bool& DropsTracking) const;
+  // The locks applied to a point in the current UCS.
+  TPoint3D ApplyDynamicInputLocks(const TDynInputLocks& L, const TPoint3D& BaseWorld,
+                                  const TPoint3D& PointWorld) const;
+  // Mode (Kind) 0 polar (distance, angle in degrees), 1 Cartesian, 2 width
+  // and height along the lock's Angle.
+  // Locks, lock texts and the edit field cleared (the command line's input
+  // too when ClearCommandLine and anything was set).
+  void ResetDynamicInput(bool ClearCommandLine);
+  // Tab: locks the typed value of the current field and moves to the other
+  // one, whose text (Next) the user edits again; false when the text is
+  // refused (not a number, a zero distance) or there is no field base.
+  bool DynamicInputTab(const std::string& Text, std::string& Next);
+  // Enter with the command line's text: true when it consumed the line (the
+  // point went to the built-in tool, or an error was shown); false lets the
+  // command line submit its (possibly rewritten) input.
+  bool DynamicInputEnter(const std::string& Text);
+  // ',' or '<' typed after a number: the field is locked as by Tab.
+  bool DynamicInputSeparator(char Ch, const std::string& Text, std::string& Next);
+  // The keyboard hooks of the command line's input (Tab, Enter, Esc; the
+  // separators; true: the character was taken).
+  void DynamicInputKeyDown(std::uint16_t& Key, velmo::TShiftState Shift);
+  bool DynamicInputKeyPress(char Key);
+  void GetDynamicInputHint(std::string& S) const;
+  // What the overlay shows now (texts, which field is active or locked).
+  void BuildDynamicInputView(TDynInputView& V) const;
+  void PaintDynamicInput();
+  TDraftingSettings DynSettings() const;
+
+  // --- Built-in tools (CADCanvasTools.cpp) ----------------------------------------------
+  // The setter of CurrentTool: dynamic input reset, the table dialog for
+  // dtTable (TableDialogHook; cancelled: "TABLE cancelled." and nothing
+  // else), then, for a new tool, the unfinished move record and tool entity
+  // freed, State cstDrawing (the selection cleared) or cstNone, the tool's
+  // name and first prompt unless a command's preview of that kind runs,
+  // and OnStateChanged.
+  void SetCurrentTool(TDrawTool Value);
+  // Texts given to the text, multiline-text and multileader tools, the
+  // image tool's width (above 0 when it came with the picture), the table
+  // tool's parameters and first corner, the three-point section plane's
+  // points.
+  std::string PendingText;
+  // The raster image the image tool places, its width (0 or less: the
+  // second press picks it) and rotation in degrees.
+  std::string ImagePath;
+  double ImageWidth = 0.0;
+  double ImageRotation = 0.0;
+  TTableInsertParams TableParams;
+  bool TableFirstCornerSet = false;
+  TPoint3D TableFirstCorner;
+  std::array<TPoint3D, 3> SectionPlanePoints{};
+  std::int32_t SectionPlanePointCount = 0;
+  // The wipeout tool: its start (through SetCurrentTool), and its end with
+  // more than 2 points (a wipeout on the current layer, brought to the
+  // front, one undo step).
+  void StartWipeoutTool();
+  void FinishWipeoutTool();
+  // The point pick: the next left click (the snapped point) or a cancel
+  // ends it; the callback is cleared before it is called, so it may start
+  // a new pick. Cancel outside a point pick does nothing.
+  using TPointPickCallback = std::function<void(TCADCanvas* Sender, const TPoint3D& P, bool Cancelled)>;
+  void StartPointPick(TPointPickCallback Callback);
+  void CancelPointPick();
+  // A point pick that waits (the host's event loop runs meanwhile) and
+  // answers the entity under the picked point; false when cancelled, when
+  // nothing is there or when the program shuts down during the wait.
+  bool PromptPickObject(const std::string& Prompt, TDrawObject*& Obj);
+
   // --- Zoom, pan and view history ------------------------------------------------------------
   // (CADCanvasZoom.cpp)
   static constexpr int MaxViewHistory = 10;
@@ -1071,6 +1215,29 @@ class TCADCanvas : public IEntityOwner {
   // world rectangle the picture covers. (CADCanvasOffscreen.cpp)
   void RenderToBitmap(TCanvasPaintDevice& Device, int Width, int Height, const TViewWindow* Window,
                       TColor Background, TViewWindow& Shown);
+
+  // --- Pictures of the drawing (CADCanvasExport.cpp) -------------------------------------
+  // Each raises velmo::EImageExport (canvas/CanvasImageExport.h) with a
+  // message for the user; a failed write leaves no file behind.
+  // The drawing (the visible window, or Window with UseWindow) fitted into
+  // Width x Height pixels on Background, without rulers, grips or
+  // overlays; UsedWindow gets the fitted window, kept as RenderWindow. The
+  // view is unchanged afterwards.
+  TRawImage RenderToBitmap(int Width, int Height, bool UseWindow, const TPoint3D (&Window)[2], TColor Background,
+                           TPoint3D (&UsedWindow)[2]);
+  // Image written to FileName in the format its extension names
+  // (velmo::ImageFormatForFileName; JPEG at quality 90).
+  void WriteImageFile(const TRawImage& Image, const std::string& FileName);
+  // What the view shows, written to FileName.
+  void SaveViewImage(const std::string& FileName);
+  // The points, lines, circles, arcs and polylines as an SVG document in
+  // drawing units, y flipped; failures raise "Error writing SVG file: ...".
+  void ExportSVG(const std::string& FileName);
+  std::string BuildSVG();
+  // An entity's colour in the SVG: ByLayer resolved, and a colour that would
+  // vanish on the background (or ByBlock) turned to the background's
+  // foreground colour.
+  TColor SvgColour(const TDrawObject& E) const;
 
   // ===========================================================================
   // ==== Paint side: the frame, the entity pass, the grid, previews and
@@ -1263,8 +1430,23 @@ class TCADCanvas : public IEntityOwner {
   // The selection (or the dragged entities) moved, rotated or scaled as the
   // preview kind says, in grey, and a dashed line from base to current point.
   void DrawTransformPreview();
+  // The copy a preview paints (never a live part of the drawing).
+  std::unique_ptr<TDrawObject> CloneForPreview(TDrawObject* Obj);
   // The distance and angle of a plain drag beside the pointer.
   void DrawDistanceAngleReadout();
+  // Editing overlays (CADCanvasEditOverlays.cpp): the grid style after
+  // GRIDSTYLE (dotted in the block editor with bit 2, in a layout with bit
+  // 4; model space keeps GridStyle); the dimension texts of the dragged grip
+  // in the order result, length change, angle, angle change, radius; those
+  // texts painted beside the pointer; a text in Sans 11 on a box 3 pixels
+  // larger (Width and Height of the text).
+  TGridStyle EffectiveGridStyle() const;
+  void BuildGripDimTexts(std::vector<std::string>& Texts);
+  void DrawGripDimLabels();
+  void DrawOverlayTextBox(int X, int Y, std::string_view Text, TOverlayColor Fill, TColor TextColour, int& Width,
+                          int& Height);
+  // The in-place block editor is open (set by the block editor).
+  bool BlockEditActive = false;
   // ==== end of paint side (public) ================================================
 
   // ===========================================================================
@@ -1708,16 +1890,6 @@ class TCADCanvas : public IEntityOwner {
 
   // --- Calls into features not built yet (CADCanvasInputWaits.cpp, WAITING) -------
   // Each answers "nothing there" until its feature exists.
-  // Dynamic input: its field reset (and the command line's input cleared
-  // when ClearCommandLine); a typed distance or angle that locks the cursor
-  // (HoldsValue: the lock has a value); its keys; Enter with the command
-  // line's text (true: taken as typed input); a typed character (true:
-  // taken).
-  void ResetDynamicInput(bool ClearCommandLine);
-  bool IsDynamicInputLocked(TPoint3D& P, bool& HoldsValue);
-  void DynamicInputKeyDown(std::uint16_t& Key, velmo::TShiftState Shift);
-  bool DynamicInputEnter(const std::string& Text);
-  bool DynamicInputKeyPress(char Key);
   // The built-in tools: a left press while drawing, the entity-click step of
   // the pick tools, the right-press step (finish or cancel).
   void ToolLeftPressStep(const TPoint3D& P);
@@ -1740,13 +1912,21 @@ class TCADCanvas : public IEntityOwner {
   // attributes, a legend.
   bool IsInsertWithAttributes(const TDrawObject* Entity) const;
   bool IsLegendEntity(const TDrawObject* Entity) const;
-  // Grips: the grip nearest the point within Aperture pixels; a viewport's
-  // grip there; one step of a grip drag; the drag recorded; an array item
-  // picked; the array grip under a hovering pointer.
+  // Grips (CADCanvasGrips.cpp): the grip nearest the point within Aperture
+  // pixels (skipping edit-locked entities; of equally near grips the first
+  // found); one step of a grip drag (object snap, else grid snap, else the
+  // plain point; no ortho or tracking); the drag recorded as one undo step
+  // unless the grip came back within 1e-4 of its start; a drag started as
+  // if the grip had been pressed (menus: the entity must be selected and
+  // the index valid); the grip squares of the selection.
   bool GripAt(const TPoint& ScreenPt, int Aperture, TDrawObject*& Entity, int& Index);
-  bool IsViewportGripAt(const TPoint& ScreenPt);
   void DragGripTo(const TPoint& ScreenPt);
   void CommitGripMove();
+  void BeginMenuGripDrag(TDrawObject* Entity, int GripIndex);
+  void DrawGrips(TCADRenderContext& RC);
+  // A viewport's grip there; an array item picked; the array grip under a
+  // hovering pointer (WAITING: viewports and associative arrays).
+  bool IsViewportGripAt(const TPoint& ScreenPt);
   bool PickArrayItemAt(const TPoint& ScreenPt);
   void UpdateArrayGripHover(const TPoint& ScreenPt);
   // Retained geometry: entities taken out of the batches for a drag and put
@@ -1875,6 +2055,24 @@ class TCADCanvas : public IEntityOwner {
   void IdleLeftPress(velmo::TShiftState Shift, int X, int Y);
   // A move drag of the selection begins: its old positions are recorded.
   void StartMoveDrag();
+  // Steps of the built-in tools: name and first prompt of a tool; the
+  // drawing's current colour, lineweight, settings and layer put on a new
+  // entity; a point as "x, y"; an echo line Label + xy + ")"; "Command:" and
+  // the tool ended; ToolObject (stamped when asked) handed to the drawing;
+  // the polygon's radius press; the end of a point-list tool.
+  void ShowToolIntro(TDrawTool Tool);
+  void StampNewEntity(TDrawObject& E);
+  std::string ToolXY(const TPoint3D& P) const;
+  void ToolEcho(const std::string& Label, const TPoint3D& P);
+  void EndToolStep();
+  void AddToolObject(bool Stamp);
+  void PolygonSecondPress(const TPoint3D& P);
+  void FinishPointListTool();
+  // The grip drag of a press or a menu: GripObject, GripIndex, GripStartPoint,
+  // cstMoving, the entity's update block opened.
+  void BeginGripDrag(TDrawObject* Entity, int Index);
+  // The padlock badge of a locked entity, Size pixels, top-left at (X, Y).
+  void DrawLockBadge(TCADRenderContext& RC, int X, int Y, int Size);
   void SelectingRelease(velmo::TShiftState Shift, int X, int Y);
   // The nearest snap against tracking: tracking wins when its point lies
   // more than 3 pixels from the snap.
@@ -1929,12 +2127,19 @@ double WheelZoomStep();
 // three values above.
 
 namespace velmo {
+// The table-insertion dialog (set by its module at start-up): edits Params;
+// false when the user cancelled.
+extern std::function<bool(TCADCanvas* Canvas, TTableInsertParams& Params)> TableDialogHook;
 // Set by other modules at start-up; unset they are not called. The
 // object-snap shortcut menu at a screen position (main window); the double
 // click on a block reference with attributes and on a legend (true: handled).
 extern std::function<void(TCADCanvas* Canvas, const TPoint& ScreenPos)> OsnapMenuHook;
 extern std::function<bool(TCADCanvas* Canvas, TDrawObject* Insert)> InsertDoubleClickHook;
 extern std::function<bool(TCADCanvas* Canvas, TDrawObject* Legend)> LegendDoubleClickHook;
+// The multifunction menu of an associative array's grip at a screen position
+// (main window); offered only while it is set.
+extern std::function<void(TCADCanvas* Canvas, TDrawObject* Entity, int GripIndex, const TPoint& ScreenPos)>
+    GripMenuHook;
 
 // The quick-properties palette (set by the window that owns it): Show with
 // the selection near ScreenPos (screen pixels) and the palette settings, or
@@ -2051,6 +2256,9 @@ void InitCoordinateInputContext(TCoordInputContext& Context);
 // origin when the text is not a point.
 bool ParseCoordinateText(std::string_view Text, const TPoint3D& LastPoint, bool HasLastPoint, TCADCanvas* Canvas,
                          const TCoordInputContext& Context, TPoint3D& P);
+// A number typed into a dynamic-input field (blanks trimmed; with
+// CommaIsDecimal a comma is the decimal point).
+bool ParseDynamicInputNumber(std::string_view Text, bool CommaIsDecimal, double& Value);
 // ParseCoordinateText in the world frame with decimal degrees.
 bool ParseWorldCoordinateText(std::string_view Text, const TPoint3D& LastPoint, bool HasLastPoint,
                               TCADCanvas* Canvas, TPoint3D& P);

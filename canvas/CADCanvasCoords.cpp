@@ -222,7 +222,8 @@ void ParseCommandTokens(std::vector<std::string>& Tokens, std::string_view Line)
 // ===========================================================================
 
 bool TCADCanvas::EnterTypedPoint(std::string_view Text) {
-  if (CurrentTool == dtNone || State != cstDrawing) return false;
+  // The point pick takes typed points too (its press takes the fed point).
+  if (CurrentTool == dtNone || (State != cstDrawing && CurrentTool != dtPickPoint)) return false;
 
   TCoordInputContext context;
   GetCoordinateInputContext(context);

@@ -109,7 +109,7 @@ void TCADCanvas::DrawGrid() {
 
   TDraftingSettings s;
   DrawingVars->GetDraftingSettings(s);
-  TGridStyle style = GridStyle;
+  TGridStyle style = EffectiveGridStyle();
   if (std::fabs(s.snapAng) > 1e-12 && (style == gsLines || style == gsDashed)) style = gsDots;
 
   const auto screenOf = [&](double X, double Y) {

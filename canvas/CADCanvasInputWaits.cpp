@@ -6,36 +6,6 @@
 #include "canvas/CADCanvas.h"
 #include "canvas/CADCommandLine.h"
 
-// --- WAITING (dynamic input): no field; only the command line's input is
-// cleared when asked ---------------------------------------------------------------
-
-void TCADCanvas::ResetDynamicInput(bool ClearCommandLine) {
-  if (ClearCommandLine && CommandLine != nullptr) CommandLine->SetInputText("");
-}
-
-bool TCADCanvas::IsDynamicInputLocked(TPoint3D& /*P*/, bool& HoldsValue) {
-  HoldsValue = false;
-  return false;
-}
-
-// Tab steps through the object-snap candidates first; completing typed
-// input waits for dynamic input.
-void TCADCanvas::DynamicInputKeyDown(std::uint16_t& Key, velmo::TShiftState /*Shift*/) {
-  if (Key == velmo::VK_TAB && CycleObjectSnap()) Key = 0;
-}
-
-bool TCADCanvas::DynamicInputEnter(const std::string& /*Text*/) { return false; }
-
-bool TCADCanvas::DynamicInputKeyPress(char /*Key*/) { return false; }
-
-// --- WAITING (built-in tool switching and point input) -------------------------------
-
-void TCADCanvas::ToolLeftPressStep(const TPoint3D& /*P*/) {}
-
-void TCADCanvas::ToolEntityClickStep(const TPoint& /*ScreenPt*/, const TPoint3D& /*P*/) {}
-
-void TCADCanvas::ToolRightPressStep() {}
-
 // --- WAITING (in-place text and table-cell editors) ----------------------------------
 
 bool TCADCanvas::MTextEditMouseDown(velmo::TMouseButton /*Button*/, velmo::TShiftState /*Shift*/, int /*X*/,
@@ -67,19 +37,9 @@ bool TCADCanvas::IsInsertWithAttributes(const TDrawObject* /*Entity*/) const { r
 
 bool TCADCanvas::IsLegendEntity(const TDrawObject* /*Entity*/) const { return false; }
 
-// --- WAITING (grips) --------------------------------------------------------------------
-
-bool TCADCanvas::GripAt(const TPoint& /*ScreenPt*/, int /*Aperture*/, TDrawObject*& Entity, int& Index) {
-  Entity = nullptr;
-  Index = -1;
-  return false;
-}
+// --- WAITING (associative arrays): no array grip menu, no array item --------------------
 
 bool TCADCanvas::IsViewportGripAt(const TPoint& /*ScreenPt*/) { return false; }
-
-void TCADCanvas::DragGripTo(const TPoint& /*ScreenPt*/) {}
-
-void TCADCanvas::CommitGripMove() {}
 
 bool TCADCanvas::PickArrayItemAt(const TPoint& /*ScreenPt*/) { return false; }
 

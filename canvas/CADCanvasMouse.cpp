@@ -13,9 +13,13 @@
 #include "canvas/UndoRedo.h"
 #include "core/DebugLog.h"
 #include "core/ProcessSettings.h"
+#include "entities/CADArrow.h"
 #include "entities/CADCircle.h"
 #include "entities/CADDrawingVars.h"
+#include "entities/CADEllipse.h"
 #include "entities/CADLine.h"
+#include "entities/CADRectangle.h"
+#include "entities/CADXLine.h"
 #include "entities/DrawObject.h"
 
 using velmo::mbLeft;
@@ -311,7 +315,11 @@ void TCADCanvas::LeftPress(TShiftState Shift, int X, int Y) {
     case dtPickPoint:
     case dtBoundaryPick:
     case dtWipeout:
-      ToolEntityClickStep(pt, (OsnapEnabled && CurrentSnap.Found) ? CurrentSnap.Point : ScreenToWorld(pt));
+      // A typed point's synthetic press brings its point in CursorPoint; its
+      // off-screen position is no drawing point.
+      ToolEntityClickStep(pt, InjectingPoint                       ? CursorPoint
+                              : (OsnapEnabled && CurrentSnap.Found) ? CurrentSnap.Point
+                                                                   : ScreenToWorld(pt));
       return;
     default:
       break;
@@ -372,18 +380,7 @@ void TCADCanvas::IdleLeftPress(TShiftState Shift, int X, int Y) {
   TDrawObject* gripEntity = nullptr;
   int gripIndex = -1;
   if (GripAt(pt, kGripAperture, gripEntity, gripIndex) && gripEntity != nullptr) {
-    GripObject = gripEntity;
-    GripIndex = gripIndex;
-    State = cstMoving;
-    GripDragging = true;
-    TPoint3DArray grips;
-    gripEntity->GetGripPoints(grips);
-    GripStartPoint = gripIndex >= 0 && gripIndex < static_cast<int>(grips.size())
-                         ? grips[static_cast<std::size_t>(gripIndex)]
-                         : TPoint3D{};
-    MoveRecord.reset();
-    gripEntity->BeginUpdate();
-    if (RetainedGeometry) ExcludeFromBatches(gripEntity);
+    BeginGripDrag(gripEntity, gripIndex);
     return;
   }
   // A cell of the one selected table.
@@ -566,8 +563,9 @@ void TCADCanvas::MouseMove(TShiftState Shift, int X, int Y) {
     Invalidate();
   }
 
-  // Drags with a button held.
-  if (buttonHeld && State > cstPointAdding) {
+  // Drags with a button held (a grip drag started from a menu follows the
+  // pointer without one).
+  if ((buttonHeld || (GripDragging && MouseIsDown)) && State > cstPointAdding) {
     if (State == cstSelecting) {
       WindowCrossing = X < MouseDownPos.X;
       if ((PickAuto & 4) != 0 && PickDrag != 0) {
@@ -667,7 +665,7 @@ void TCADCanvas::UpdateCursorPoint(const TPoint& ScreenPt, TShiftState Shift) {
   } else {
     UpdateTrackingAcquisition(ScreenPt, ScreenToWorld(ScreenPt), (Shift & ssShift) != 0);
     TPoint3D locked;
-    bool holdsValue = false;
+    bool dropsTracking = false;
     if (State != cstDrawing) {
       // A command's point request.
       if (trackable) {
@@ -678,9 +676,12 @@ void TCADCanvas::UpdateCursorPoint(const TPoint& ScreenPt, TShiftState Shift) {
         else
           ResolveTracking(false, CursorPoint, false, UcsXAxisAngle() * 180.0 / std::numbers::pi);
       }
-      if (IsDynamicInputLocked(locked, holdsValue)) {
+      if (DynamicInputLockedPoint(locked, dropsTracking)) {
         CursorPoint = locked;
-        if (holdsValue) TrackingUsed = false;
+        if (dropsTracking) {
+          TrackingUsed = false;
+          TrackHit.Found = false;
+        }
       }
       if (nearest) ArbitrateNearestSnap();
     } else {
@@ -699,9 +700,12 @@ void TCADCanvas::UpdateCursorPoint(const TPoint& ScreenPt, TShiftState Shift) {
           TrackFromCommandBase(base);
         if (nearest) ArbitrateNearestSnap();
       }
-      if (IsDynamicInputLocked(locked, holdsValue)) {
+      if (DynamicInputLockedPoint(locked, dropsTracking)) {
         CursorPoint = locked;
-        if (holdsValue) TrackingUsed = false;
+        if (dropsTracking) {
+          TrackingUsed = false;
+          TrackHit.Found = false;
+        }
       }
     }
   }
@@ -734,10 +738,32 @@ void TCADCanvas::UpdateToolRubberBand() {
                       (CursorPoint.Z - c.Z) * (CursorPoint.Z - c.Z));
       }
       break;
+    case dtEllipse:
+      if (auto* ellipse = dynamic_cast<TCADEllipse*>(e); ellipse != nullptr && ellipse->PointCount() >= 1) {
+        const TPoint3D c = ellipse->GetCenter();
+        const double dx = CursorPoint.X - c.X, dy = CursorPoint.Y - c.Y;
+        if (ellipse->PointCount() == 1) {
+          ellipse->RadiusX = std::hypot(dx, dy);
+          if (ellipse->RadiusX > 1e-9) ellipse->Rotation = std::atan2(dy, dx) * 180.0 / std::numbers::pi;
+        } else {
+          const double r = ellipse->Rotation * kDegToRad;
+          ellipse->RadiusY = std::fabs(-dx * std::sin(r) + dy * std::cos(r));
+        }
+        ellipse->UpdateBounds();
+      }
+      break;
+    case dtRectangle:
+    case dtArrow:
+      if (e->PointCount() >= 2 && (dynamic_cast<TCADRectangle*>(e) != nullptr || dynamic_cast<TCADArrow*>(e) != nullptr))
+        e->SetPoint(1, CursorPoint);
+      break;
+    case dtXLine:
+      if (dynamic_cast<TCADXLine*>(e) != nullptr && e->PointCount() >= 2) e->MoveGrip(1, CursorPoint);
+      break;
     default:
-      // The ellipse, rectangle, text frame, arrow, construction line and
-      // viewport tools follow the cursor here as their entities arrive; the
-      // other tools' previews are painted from ToolObject and CursorPoint.
+      // The text frame and viewport tools follow the cursor here as their
+      // entities arrive; the other tools' previews are painted from
+      // ToolObject and CursorPoint.
       break;
   }
 }

@@ -100,8 +100,7 @@ void TCADCanvas::Paint2D(TCanvasPaintDevice& Device, int Width, int Height) {
   RetainedPassActive = retainedUsed;
   DrawEntities(rc);
   RetainedPassActive = false;
-  // Grips and the table-cell range come first here once the canvas has
-  // them.
+  DrawGrips(rc);
   DrawRolloverHighlight(rc);
   DrawSelectionPreview(rc);
   if (State == cstDrawing) PaintToolPreview(rc);
@@ -128,8 +127,9 @@ void TCADCanvas::PaintOverlays(TCanvasPaintDevice& Device) {
     DrawDistanceAngleReadout();
   if (MouseInside && OsnapEnabled && (State == cstDrawing || WaitingForPoint || GripDragging)) PaintSnapLabel();
   if (MouseInside && IsPointInputActive()) PaintTracking();
-  // Dynamic input, grip dimension labels, the north arrow and the
-  // elevation legends follow here as the canvas gains them.
+  if (MouseInside) PaintDynamicInput();
+  if (GripDragging) DrawGripDimLabels();
+  // The north arrow and the elevation legends follow here once they exist.
   if (OnGLOverlay) OnGLOverlay(this);
   // Then the view animation, the UCS icon and the view cube.
   if (RulersWanted()) PaintRulers();

@@ -13,8 +13,10 @@
 #include "core/NumberText.h"
 #include "core/ProcessSettings.h"
 #include "core/ScopeExit.h"
+#include "entities/CADArc.h"
 #include "entities/CADCircle.h"
 #include "entities/CADDrawingVars.h"
+#include "entities/CADEllipse.h"
 #include "entities/DrawObject.h"
 #include "entities/Layer.h"
 
@@ -157,6 +159,12 @@ void TCADCanvas::RegenOrQueue() {
 
 bool TCADCanvas::IsRegenQueued() const { return DrawingVars->RegenQueued; }
 
+std::unique_ptr<TDrawObject> TCADCanvas::CloneForPreview(TDrawObject* Obj) {
+  // A civil point's preview copy is to be marked temporary here (it must
+  // never link into the survey database) once civil points exist.
+  return Obj != nullptr ? Obj->Clone() : nullptr;
+}
+
 void TCADCanvas::DrawTransformPreview() {
   TCanvasPaintDevice* device = FPaintDevice;
   if (device == nullptr || PreviewKind < 1 || PreviewKind > 5) return;
@@ -176,7 +184,7 @@ void TCADCanvas::DrawTransformPreview() {
   for (int i = 0; i < count; ++i) {
     TDrawObject* original = source.Get(i);
     if (original == nullptr) continue;
-    std::unique_ptr<TDrawObject> clone = original->Clone();
+    std::unique_ptr<TDrawObject> clone = CloneForPreview(original);
     if (!clone) continue;
     switch (PreviewKind) {
       case 1:
@@ -396,10 +404,92 @@ void TCADCanvas::PaintToolPreview(TCADRenderContext& RC) {
         RC.Rectangle(p0.X, p0.Y, C.X, C.Y);
       }
       break;
+    case dtArc:
+      if (n == 1) {
+        Line(RC, screen(0), C);
+        Ring(RC, screen(0));
+      } else if (n >= 2) {
+        Line(RC, screen(0), screen(1));
+        Ring(RC, screen(0));
+        Ring(RC, screen(1));
+        // The arc the third click would make, through the cursor.
+        TCADArc arc(nullptr);
+        arc.AddPoint(t->GetPoint(0));
+        arc.AddPoint(t->GetPoint(1));
+        arc.AddPoint(CursorPoint);
+        arc.Color = colour;
+        arc.Lineweight = 1;
+        arc.UpdateBounds();
+        arc.Paint(RC, view);
+      }
+      break;
+    case dtEllipse:
+      if (auto* ellipse = dynamic_cast<TCADEllipse*>(t); ellipse != nullptr && n > 0) {
+        const TPoint centre = ::WorldToScreen(ellipse->GetCenter(), view);
+        if (n >= 2 && ellipse->RadiusX > 1e-9) {
+          SetPenStyle(RC, TPenStyle::psDot);
+          tempPaint();
+        }
+        SetPenStyle(RC, TPenStyle::psSolid);
+        if (n == 1) {
+          SetPenStyle(RC, TPenStyle::psDot);
+          Line(RC, centre, C);
+          SetPenStyle(RC, TPenStyle::psSolid);
+          Ring(RC, centre);
+        } else {
+          Ring(RC, centre);
+          SetPenStyle(RC, TPenStyle::psDot);
+          Line(RC, centre, C);
+        }
+      }
+      break;
+    case dtSolid:
+      if (n > 0) {
+        if (n >= 2) {
+          // The face the next click would close, hatched.
+          std::vector<TPoint> face = {screen(0), screen(1), C};
+          if (n > 2) face.push_back(screen(2));
+          TBrush* brush = RC.GetBrush();
+          brush->Style = TBrushStyle::bsBDiagonal;
+          brush->Color = colour;
+          if (TPen* pen = RC.GetPen()) pen->Style = TPenStyle::psClear;
+          RC.Polygon(face);
+          brush->Style = TBrushStyle::bsClear;
+          SetPenStyle(RC, TPenStyle::psSolid);
+        }
+        for (int i = 1; i < n; ++i) Line(RC, screen(i - 1), screen(i));
+        SetPenStyle(RC, TPenStyle::psDot);
+        Line(RC, screen(n - 1), C);
+        SetPenStyle(RC, TPenStyle::psSolid);
+        for (int i = 0; i < n; ++i) Ring(RC, screen(i));
+      }
+      break;
+    case dtBoundaryPick:
+    case dtWipeout:
+      if (!ToolPoints.empty()) {
+        const std::size_t k = ToolPoints.size();
+        const auto at = [&](std::size_t i) { return ::WorldToScreen(ToolPoints[i], view); };
+        if (TPen* pen = RC.GetPen()) {
+          pen->Width = 2;
+          pen->Color = 0xFF00FF;
+        }
+        for (std::size_t i = 1; i < k; ++i) Line(RC, at(i - 1), at(i));
+        SetPenStyle(RC, TPenStyle::psDot);
+        Line(RC, at(k - 1), C);
+        if (k >= 2) {
+          SetPenStyle(RC, TPenStyle::psDash);
+          Line(RC, C, at(0));
+        }
+        if (TPen* pen = RC.GetPen()) {
+          pen->Style = TPenStyle::psSolid;
+          pen->Width = 1;
+        }
+        for (std::size_t i = 0; i < k; ++i) Ring(RC, at(i));
+      }
+      break;
     default:
-      // The arc, ellipse, text, multiline text, solid, multileader,
-      // dimension, viewport, boundary and wipeout previews join here with
-      // their tools.
+      // The text, multiline text, multileader, dimension and viewport
+      // previews join here with their entity kinds.
       break;
   }
 }

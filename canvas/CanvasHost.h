@@ -36,6 +36,12 @@ class ICanvasHost {
   // Shows Shape over the control.
   virtual void SetCursor(TCursorShape Shape) = 0;
 
+  // Runs the window system's events until Done answers true (true) or the
+  // program is shutting down (false). A host without an event loop answers
+  // false at once. The canvas counts the wait in ModalWaitDepth; the window
+  // frees no drawing while a wait on it runs.
+  virtual bool WaitUntil(const std::function<bool()>& /*Done*/) { return false; }
+
   // --- Picking (the defaults serve a host without a screen) ---------------------
   // The screen's resolution; pointer tolerances are given at 96.
   virtual int ScreenPixelsPerInch() const { return 96; }

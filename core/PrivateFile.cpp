@@ -89,10 +89,45 @@ bool EnsurePrivateFolder(const std::string& Folder, bool TightenExisting, std::s
   return true;
 }
 
-void WritePrivateFileAtomic(const std::string& FileName, const std::string& Text) {
+namespace {
+
+// The process's umask from /proc (022 when it cannot be read).
+mode_t CurrentUmask() {
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  if (f == nullptr) return 022;
+  char line[256];
+  unsigned mask = 022;
+  while (std::fgets(line, sizeof line, f) != nullptr) {
+    const std::string_view l(line);
+    if (l.substr(0, 6) != "Umask:") continue;
+    unsigned value = 0;
+    bool any = false;
+    for (char c : l.substr(6)) {
+      if (c >= '0' && c <= '7') {
+        value = value * 8 + static_cast<unsigned>(c - '0');
+        any = true;
+      } else if (any) {
+        break;
+      }
+    }
+    if (any) mask = value;
+    break;
+  }
+  std::fclose(f);
+  return static_cast<mode_t>(mask & 0777);
+}
+
+// The temporary-file-and-rename write of both public functions below.
+void WriteAtomic(const std::string& FileName, std::string_view Text, bool Private) {
   const std::string folder = FolderOf(FileName);
   std::string error;
-  if (!EnsurePrivateFolder(folder, false, &error)) throw std::runtime_error("Cannot write " + FileName + ": " + error);
+  if (Private) {
+    if (!EnsurePrivateFolder(folder, false, &error)) throw std::runtime_error("Cannot write " + FileName + ": " + error);
+  } else {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+      throw std::runtime_error("Cannot write " + FileName + ": " + folder + ": no such folder");
+  }
 
   std::string pattern = (folder == "/" ? std::string("/") : folder + "/") + "." + NameOf(FileName) + ".XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
@@ -106,7 +141,13 @@ void WritePrivateFileAtomic(const std::string& FileName, const std::string& Text
     throw std::runtime_error("Cannot write " + FileName + ": " + ErrnoText(Code));
   };
 
-  if (::fchmod(fd.Get(), 0600) != 0) fail(errno);
+  mode_t mode = 0600;
+  if (!Private) {
+    // An ordinary file: the permissions a new file gets under the umask
+    // (read without changing it, which would race with other threads).
+    mode = 0666 & ~CurrentUmask();
+  }
+  if (::fchmod(fd.Get(), mode) != 0) fail(errno);
   std::size_t done = 0;
   while (done < Text.size()) {
     const ssize_t n = ::write(fd.Get(), Text.data() + done, Text.size() - done);
@@ -125,6 +166,12 @@ void WritePrivateFileAtomic(const std::string& FileName, const std::string& Text
   TFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.Get() >= 0) ::fsync(dir.Get());
 }
+
+}  // namespace
+
+void WritePrivateFileAtomic(const std::string& FileName, const std::string& Text) { WriteAtomic(FileName, Text, true); }
+
+void WriteFileReplacing(const std::string& FileName, std::string_view Data) { WriteAtomic(FileName, Data, false); }
 
 TReadResult ReadWholeFile(const std::string& FileName, std::string& Text, std::string* Error) {
   Text.clear();

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // What loading a per-user settings file found (the user settings and the
 // system variables report the same way).
@@ -44,6 +45,12 @@ bool EnsurePrivateFolder(const std::string& Folder, bool TightenExisting, std::s
 // reason when any step fails; the temporary file is removed and an existing
 // FileName is left as it was.
 void WritePrivateFileAtomic(const std::string& FileName, const std::string& Text);
+
+// Writes Data to FileName the same way with the permissions of an ordinary
+// new file (0666 less the umask), in a folder that must exist: the file
+// appears whole or not at all, and a failed write leaves no partial file and
+// an existing FileName as it was.
+void WriteFileReplacing(const std::string& FileName, std::string_view Data);
 
 // How reading a file went.
 enum class TReadResult { Ok, Missing, Failed };

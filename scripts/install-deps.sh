@@ -36,6 +36,7 @@ PACKAGES=(
   libpugixml-dev
   zlib1g-dev
   libxml2-utils
+  imagemagick
   nlohmann-json3-dev
   libcpp-httplib-dev
   locales

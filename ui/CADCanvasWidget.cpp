@@ -1,11 +1,13 @@
 #include "ui/CADCanvasWidget.h"
 
 #include <QEnterEvent>
+#include <QEventLoop>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_2_1>
+#include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -218,6 +220,19 @@ TDrawObject* TCADCanvasWidget::ShowSelectionCyclePopup(const TPoint& ScreenPos,
   placement.Distance = Distance;
   placement.TitleBar = TitleBar;
   return ::ShowSelectionCyclePopup(ScreenPos, Candidates.Items(), Highlight, placement);
+}
+
+bool TCADCanvasWidget::WaitUntil(const std::function<bool()>& Done) {
+  if (Done()) return true;
+  QEventLoop loop;
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    if (Done()) loop.exit(1);
+  });
+  poll.start();
+  // 1: done; 0: the program asked every event loop to end.
+  return loop.exec() == 1 && Done();
 }
 
 void TCADCanvasWidget::SetCursor(TCursorShape Shape) {

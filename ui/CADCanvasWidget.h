@@ -65,6 +65,9 @@ class TCADCanvasWidget : public QOpenGLWidget, public ICanvasHost {
   void SetCursor(TCursorShape Shape) override;
   int ScreenPixelsPerInch() const override;
   TPoint ClientToScreen(const TPoint& ClientPt) const override;
+  // A nested event loop until Done (checked after every 20 ms); false when
+  // the program quits meanwhile (quitting ends every event loop).
+  bool WaitUntil(const std::function<bool()>& Done) override;
   // The selection-cycling list (ui/SelectionCyclePopup).
   TDrawObject* ShowSelectionCyclePopup(const TPoint& ScreenPos, const TFPGObjectList<TDrawObject>& Candidates,
                                        const std::function<void(TDrawObject*)>& Highlight, bool Static,

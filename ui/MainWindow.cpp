@@ -632,6 +632,7 @@ void TMainForm::CanvasMouseMoved(TCADCanvas* Canvas, int X, int Y) {
   Canvas->FormatLength(x, p.X);
   Canvas->FormatLength(y, p.Y);
   SetStatusText(0, "X: " + x + "  Y: " + y);
+  UpdateHoverText(Canvas, p, X, Y);
 }
 
 void TMainForm::ShowProgress(const std::string& Message, int Max) {

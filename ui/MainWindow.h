@@ -269,6 +269,17 @@ class TMainForm : public QMainWindow {
   void CanvasStateChanged();
   void CanvasViewportChanged();
   void CanvasMouseMoved(TCADCanvas* Canvas, int X, int Y);
+  // The hover tip for the cursor at drawing point P, screen position
+  // (X, Y): the text the last entity (in list order) offers within five
+  // pixels; repaints when it changes. The readouts and the tip drawn in a
+  // view's overlay pass (its OnGLOverlay).
+  void UpdateHoverText(TCADCanvas* Canvas, const TPoint3D& P, int X, int Y);
+  void CanvasGLOverlay(TCADCanvas* Canvas);
+  // The tracker switches (with a drawing open): each inverts its tracker;
+  // switching one off drops its hits; the view repaints.
+  void StationTrackerClick();
+  void ElevationTrackerClick();
+  void CloudElevationTrackerClick();
   void DetachDrawing(TDrawingFrame* Frame);
   void DrawingTabChanged();
   void DrawingTabCloseClicked(int Index);
@@ -318,6 +329,20 @@ class TMainForm : public QMainWindow {
   int MouseX_ = 0;
   int MouseY_ = 0;
   std::shared_ptr<TQtGuiDispatcher> McpDispatcher_;
+  // The hover tip's text (empty: none) and the cursor position it is for.
+  std::string HoverText;
+  TPoint HoverPoint{};
+  // The trackers: whether each is on, the last hits as readout lines and
+  // where the cursor was for them. The hits are filled by the civil and
+  // point-cloud engines once they exist.
+  bool StationTracking = false;
+  bool ElevationTracking = false;
+  bool CloudElevationTracking = false;
+  std::vector<std::string> StationReadout_;
+  std::vector<std::string> ElevationReadout_;
+  std::vector<std::string> CloudElevationReadout_;
+  TPoint StationProbePoint{};
+  TPoint ElevationProbePoint{};
 };
 
 // The echo of a one-shot object-snap override by snap kind 1..14 ("_endp

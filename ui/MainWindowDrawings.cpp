@@ -156,6 +156,7 @@ void TMainForm::WireCanvasEvents(TDrawingFrame* Frame) {
   TCADCanvas* canvas = Frame->GetCanvas();
   canvas->OnSelectionChanged = [this](TCADCanvas*, const TDrawObjectList&) { ScheduleStatusBarUpdate(); };
   canvas->OnStateChanged = [this](TCADCanvas*, TCanvasState) { CanvasStateChanged(); };
+  canvas->OnGLOverlay = [this](TCADCanvas* Sender) { CanvasGLOverlay(Sender); };
   canvas->OnViewportChanged = [this](TCADCanvas* Sender) {
     if (Sender == ActiveCanvas()) CanvasViewportChanged();
   };
@@ -174,7 +175,10 @@ void TMainForm::WireCanvasEvents(TDrawingFrame* Frame) {
 
 void TMainForm::DetachDrawing(TDrawingFrame* Frame) {
   TCADCanvas* canvas = Frame->GetCanvas();
-  if (MouseCanvas_ == canvas) MouseCanvas_ = nullptr;
+  if (MouseCanvas_ == canvas) {
+    MouseCanvas_ = nullptr;
+    HoverText.clear();
+  }
   canvas->OnSelectionChanged = nullptr;
   canvas->OnStateChanged = nullptr;
   canvas->OnViewportChanged = nullptr;

@@ -364,6 +364,10 @@ bool TMainForm::HostAction(const std::string& Name) {
     return true;
   }
   if (SameTextAscii(Name, "HasFileName")) return frame != nullptr && !frame->FileName.empty();
+  if (SameTextAscii(Name, "StationTrackerOn") || SameTextAscii(Name, "StationTrackerOff")) {
+    if (StationTracking != SameTextAscii(Name, "StationTrackerOn")) StationTrackerClick();
+    return true;
+  }
   if (Name.size() >= 5 && SameTextAscii(Name.substr(0, 5), "Open:")) {
     PendingOpenFile = ResolveDrawingPath(Name.substr(5), true, base);
     if (FileExists(PendingOpenFile)) {

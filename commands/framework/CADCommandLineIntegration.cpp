@@ -140,8 +140,23 @@ void SetCanvasCommandLine(TCADCanvas* Canvas, TCADCommandLine* Line, const TPost
     Canvas->CommandLink = nullptr;
     TCADCommandLineHelper::SafeFree(std::unique_ptr<TCADCommandLineHelper>(old), Post);
   }
+  if (Canvas->CommandLine != nullptr && Canvas->CommandLine != Line) {
+    Canvas->CommandLine->OnInputKeyDown = nullptr;
+    Canvas->CommandLine->OnInputKeyPress = nullptr;
+  }
   Canvas->CommandLine = Line;
   if (Line != nullptr) {
+    // The input line offers its keys to dynamic input of the drawing it
+    // serves (looked up at each key, so a closed drawing is never reached).
+    Line->OnInputKeyDown = [](TCADCommandLine* Sender, std::uint16_t& Key, velmo::TShiftState Shift) {
+      if (TCADCanvas* c = Sender->LinkedCanvas; c != nullptr && c->CommandLine == Sender)
+        c->DynamicInputKeyDown(Key, Shift);
+    };
+    Line->OnInputKeyPress = [](TCADCommandLine* Sender, char& Key) {
+      TCADCanvas* c = Sender->LinkedCanvas;
+      if (c == nullptr || c->CommandLine != Sender) return;
+      if (c->DynamicInputKeyPress(Key)) Key = '\0';
+    };
     Canvas->CommandLineHelper = new TCADCommandLineHelper(Line, Canvas);
     Canvas->CommandLink = Canvas->CommandLineHelper;
   }

@@ -27,6 +27,8 @@ void TCommandCanvasBridge::DetachCanvas() {
     FCanvas->WaitingForPoint = false;
     FCanvas->WaitingForSelection = false;
     FCanvas->CommandBaseValid = false;
+    FCanvas->SetCommandDynamicInput(false, false, TPoint3D{});
+    FCanvas->SetCommandWidthHeightInput(false, 0.0);
   }
   FCanvas = nullptr;
 }
@@ -91,16 +93,20 @@ void TCommandCanvasBridge::EnterToTool() {
 
 void TCommandCanvasBridge::EndTool() {
   if (FCanvas == nullptr) return;
-  FCanvas->ToolObject.reset();
-  FCanvas->CurrentTool = dtNone;
-  FCanvas->Invalidate();
+  FCanvas->SetCurrentTool(dtNone);
 }
 
-// WAITING (built-in tool switching).
-bool TCommandCanvasBridge::SetCurrentTool(TDrawTool /*Tool*/) { return false; }
+bool TCommandCanvasBridge::SetCurrentTool(TDrawTool Tool) {
+  if (FCanvas == nullptr) return false;
+  FCanvas->SetCurrentTool(Tool);
+  return true;
+}
 
-// WAITING (built-in tool switching).
-bool TCommandCanvasBridge::StartWipeoutTool() { return false; }
+bool TCommandCanvasBridge::StartWipeoutTool() {
+  if (FCanvas == nullptr) return false;
+  FCanvas->StartWipeoutTool();
+  return true;
+}
 
 void TCommandCanvasBridge::SetOsnapOverride(TOsnapTypes Types, int Mode3D, const std::string& Echo) {
   OsnapOverrideActive = true;
@@ -146,6 +152,9 @@ void TCommandCanvasBridge::SetPointPromptState(bool APointPrompt, bool HasBase, 
   if (FCanvas != nullptr) {
     FCanvas->WaitingForPoint = APointPrompt;
     FCanvas->SetCommandBasePoint(HasBase, TrackingBase);
+    // Dynamic input serves every point request, from its base when it has
+    // one.
+    FCanvas->SetCommandDynamicInput(APointPrompt, HasBase, TrackingBase);
   }
 }
 
@@ -394,7 +403,6 @@ void TCommandCanvasBridge::MouseMove(TShiftState Shift, int X, int Y) {
 
 std::vector<std::string> TCommandCanvasBridge::BridgeWaits() {
   return {
-      "EndTool, SetCurrentTool, StartWipeoutTool: the canvas's built-in tool switching",
       "rubber band, base value: the canvas's point-prompt state",
   };
 }

@@ -1,7 +1,13 @@
 #include "render/qt/CanvasRC.h"
 
+#include <QBuffer>
+#include <QByteArray>
+#include <QImageWriter>
 #include <memory>
+#include <string>
+#include <string_view>
 
+#include "canvas/CanvasImageExport.h"
 #include "render/TextLayout.h"
 
 void TCanvasRC::MoveTo(std::int32_t X, std::int32_t Y) {
@@ -93,9 +99,54 @@ class TMeasureCanvasRC : public TCanvasRC {
   TCanvas own_;
 };
 
+// An off-screen picture for the image export: a QImage with a painter, the
+// platform canvas over it and the render context over that.
+class TImageSurface : public velmo::IRasterSurface {
+ public:
+  TImageSurface(int Width, int Height, TColor Background)
+      : image_(Width, Height, QImage::Format_RGB32), canvas_(nullptr), rc_(&canvas_) {
+    image_.fill(QColor(Background & 0xFF, (Background >> 8) & 0xFF, (Background >> 16) & 0xFF));
+    painter_.begin(&image_);
+    canvas_.SetPainter(&painter_);
+  }
+  TCADRenderContext& RC() override { return rc_; }
+  TRawImage Image() override {
+    if (painter_.isActive()) painter_.end();
+    return velmo::FromQImage(image_);
+  }
+
+ private:
+  QImage image_;
+  QPainter painter_;
+  TCanvas canvas_;
+  TCanvasRC rc_;
+};
+
+bool EncodeImage(const TRawImage& Image, std::string_view Format, int Quality, std::string& Bytes) {
+  Bytes.clear();
+  const QByteArray format = QByteArray(Format.data(), static_cast<qsizetype>(Format.size())).toLower();
+  if (!QImageWriter::supportedImageFormats().contains(format)) return false;
+  QImage image = velmo::ToQImage(Image);
+  if (image.isNull()) return false;
+  // Formats without an alpha channel get the picture flattened.
+  if (format != "png" && format != "tiff") image = image.convertToFormat(QImage::Format_RGB888);
+  QByteArray data;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, format);
+  if (format == "jpeg") writer.setQuality(Quality);
+  if (!writer.write(image)) return false;
+  Bytes.assign(data.constData(), static_cast<std::size_t>(data.size()));
+  return true;
+}
+
 }  // namespace
 
 void RegisterQtRenderHooks() {
   CanvasTextAscentHook = [](TCanvas* C) { return velmo::QtCanvasTextAscent(C); };
   velmo::OffscreenTextContextHook = [] { return std::unique_ptr<TCADRenderContext>(new TMeasureCanvasRC()); };
+  velmo::RasterSurfaceHook = [](int Width, int Height, TColor Background) -> std::unique_ptr<velmo::IRasterSurface> {
+    return std::make_unique<TImageSurface>(Width, Height, Background);
+  };
+  velmo::ImageEncodeHook = EncodeImage;
 }

@@ -46,6 +46,7 @@ class TCanvasRC : public TCADRenderContext {
 void BlendGraphicOnCanvas(TCanvas* Canvas, const TRect& Dest, const TRawImage* Graphic, std::uint8_t Alpha,
                           bool Transparent = false);
 
-// Installs what the model needs from the platform canvas (the text ascent
-// hook). Called once at start-up, and by tests, before drawing.
+// Installs what the model needs from the platform canvas: the text ascent
+// hook and the image export's raster surface and image encoder. Called
+// once at start-up, and by tests, before drawing.
 void RegisterQtRenderHooks();

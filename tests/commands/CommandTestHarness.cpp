@@ -33,14 +33,14 @@ void TTestCanvasBridge::SetOsnapOverride(TOsnapTypes Types, int Mode3D, const st
 }
 
 bool TTestCanvasBridge::SetCurrentTool(TDrawTool Tool) {
-  if (!BuiltInTools) return TCommandCanvasBridge::SetCurrentTool(Tool);
+  if (!BuiltInTools) return false;
   ToolsSwitched.push_back(Tool);
   if (Canvas() != nullptr) Canvas()->DoMessage(ToolPrompt, clMsgPrompt, true);
   return true;
 }
 
 bool TTestCanvasBridge::StartWipeoutTool() {
-  if (!BuiltInTools) return TCommandCanvasBridge::StartWipeoutTool();
+  if (!BuiltInTools) return false;
   ToolsSwitched.push_back(dtWipeout);
   if (Canvas() != nullptr) Canvas()->DoMessage(ToolPrompt, clMsgPrompt, true);
   return true;

@@ -84,7 +84,8 @@ class TTestCanvasBridge : public TCommandCanvasBridge {
   // With BuiltInTools set, the canvas stands in for one that switches to its
   // built-in tools: each switch is recorded, and the tool's banner and first
   // prompt (ToolPrompt) are written as the canvas would; unset, the bridge
-  // answers as it does while the canvas has none.
+  // refuses every switch, as one without a canvas does, so the commands'
+  // "not available" answers stay testable.
   bool BuiltInTools = false;
   std::string ToolPrompt = "Specify first point:";
   std::vector<TDrawTool> ToolsSwitched;

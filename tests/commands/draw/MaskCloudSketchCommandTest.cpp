@@ -53,8 +53,8 @@ class MaskCloudSketchCommandTest : public TDrawCommandTest {
 
 TEST_F(MaskCloudSketchCommandTest, WipeoutPromptsAndTheToolHandOver) {
   Walk({{"WO", "Specify first point or [Polyline/Frames]:"}});
-  // The canvas has no built-in wipeout tool yet: a point or other text says
-  // so instead of handing over.
+  // When the bridge cannot switch to the wipeout tool, a point or other
+  // text says so instead of handing over.
   h.Type("0,0");
   EXPECT_TRUE(h.HasMessage("WIPEOUT is not available here.", clCmdError));
   EXPECT_EQ(h.Prompt(), "Command:");

@@ -331,7 +331,7 @@ TEST_F(ShapeCommandTest, ToolLaunchersHandOverOrSayTheToolIsNotAvailable) {
   const std::vector<std::pair<std::string, TDrawTool>> launchers = {
       {"ARROW", dtArrow}, {"3DFACE", dt3DFace}, {"SOLID", dtSolid},
       {"BEZIER", dtBezier}, {"TABLE", dtTable}, {"SURVEYPOINT", dtSurveyPoint}};
-  // While the canvas has no built-in tools, each says so in red and ends.
+  // When the bridge cannot switch tools, each says so in red and ends.
   for (const auto& [name, tool] : launchers) {
     h.MarkHistory();
     h.Type(name);
