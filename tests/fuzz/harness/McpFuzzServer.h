@@ -1,5 +1,5 @@
 // The MCP server the MCP harnesses talk to: a tool whose arguments the server
-// validates (types, enums, nested objects, required members, defaults), an
+// validates (types, enums, required members, defaults), an
 // application-validated tool with a richer schema, a failing tool, a
 // resource and a prompt.
 #pragma once
@@ -24,8 +24,7 @@ inline std::unique_ptr<TMCPServer> MakeFuzzMcpServer(bool LegacyInitialize) {
                       R"({"type":"object","properties":{)"
                       R"("kind":{"type":"string","enum":["line","circle"]},)"
                       R"("n":{"type":"integer","default":2},"x":{"type":"number"},"on":{"type":"boolean"},)"
-                      R"("points":{"type":"array"},)"
-                      R"("style":{"type":"object","properties":{"name":{"type":"string"}},"required":["name"]}},)"
+                      R"("name":{"type":"string"}},)"
                       R"("required":["kind"]})",
                       echo),
       true);
@@ -40,6 +39,9 @@ inline std::unique_ptr<TMCPServer> MakeFuzzMcpServer(bool LegacyInitialize) {
   server->AddPrompt("p", "Prompt", [](const TJson&, const TMCPRequestContext&) {
     return TJson::array({PromptUserMessage("Do it")});
   });
+  // Freezes the configuration now: a schema outside the validated subset
+  // fails the harness at start, not on its first input.
+  server->CreateSession();
   return server;
 }
 
