@@ -2,7 +2,6 @@
 // drawings, and the wiring of each drawing's commands to the main window.
 #include <QMenuBar>
 #include <QPointer>
-#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -22,6 +21,7 @@
 #include "ui/DrawingFrame.h"
 #include "ui/FilePaths.h"
 #include "ui/MainWindow.h"
+#include "ui/StatusBar.h"
 
 using namespace velmo;
 
@@ -214,7 +214,7 @@ QSize TMainForm::PageSize() const {
   // Before the window is shown: its size from the settings less the menu
   // bar, the tab bar, the command line and the status bar.
   const int menu = menuBar()->sizeHint().height();
-  const int status = statusBar()->sizeHint().height();
+  const int status = StatusBar_ != nullptr ? StatusBar_->height() : 0;
   const int tabs = Tabs_ != nullptr ? Tabs_->tabBar()->sizeHint().height() : 0;
   const int height = Settings.windowHeight - menu - status - tabs - Settings.layoutCommandHeight - 4;
   return QSize(std::max(64, Settings.windowWidth), std::max(64, height));
