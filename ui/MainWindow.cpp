@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
@@ -41,6 +42,7 @@
 #include "ui/QtDispatcher.h"
 #include "ui/SplashWindow.h"
 #include "ui/StatusBar.h"
+#include "ui/TabStrip.h"
 #include "ui/ThemeService.h"
 
 TMainForm* MainForm = nullptr;
@@ -248,7 +250,14 @@ void TMainForm::BuildMainWindowLayout() {
   BottomSplitter_ = new QSplitter(Qt::Vertical, central);
   BottomSplitter_->setHandleWidth(4);
   BottomSplitter_->setChildrenCollapsible(false);
-  Tabs_ = new QTabWidget(BottomSplitter_);
+  // The drawing pages under the themed tab strip, which replaces their own tab row.
+  auto* pages = new QWidget(BottomSplitter_);
+  auto* pagesLayout = new QVBoxLayout(pages);
+  pagesLayout->setContentsMargins(0, 0, 0, 0);
+  pagesLayout->setSpacing(0);
+  TabStrip_ = new TVLTabStrip(pages);
+  TabStrip_->setObjectName("DrawingTabStrip");
+  Tabs_ = new QTabWidget(pages);
   Tabs_->setObjectName("DrawingTabs");
   Tabs_->setTabsClosable(true);
   Tabs_->setDocumentMode(true);
@@ -263,7 +272,11 @@ void TMainForm::BuildMainWindowLayout() {
   CommandLine_->FontName = "Courier New";
   CommandLine_->FontSize = 9;
   CommandLine_->setMinimumHeight(60);
-  BottomSplitter_->addWidget(Tabs_);
+  Tabs_->tabBar()->hide();
+  TabStrip_->SetPageControl(Tabs_);
+  pagesLayout->addWidget(TabStrip_);
+  pagesLayout->addWidget(Tabs_);
+  BottomSplitter_->addWidget(pages);
   BottomSplitter_->addWidget(CommandLine_);
   BottomSplitter_->setStretchFactor(0, 1);
   BottomSplitter_->setStretchFactor(1, 0);

@@ -47,6 +47,7 @@ class TMcpServerHost;
 class TQtGuiDispatcher;
 class TVLStatusBar;
 class TVLStatusPanel;
+class TVLTabStrip;
 
 namespace velmo {
 
@@ -199,6 +200,7 @@ class TMainForm : public QMainWindow {
   void ApplyTheme(const std::string& Name);
   // File > Theme's items (for tests).
   QMenu* ThemeMenu() const { return ThemeMenu_; }
+  TVLTabStrip* DrawingTabStrip() const { return TabStrip_; }
   int ProgressPercentShown() const { return ProgressPercent_; }
 
   // --- Object-snap override menu and drafting keys (MainWindowOsnap.cpp) -------------------------
@@ -316,6 +318,7 @@ class TMainForm : public QMainWindow {
   QSplitter* BottomSplitter_ = nullptr;
   TVLStatusBar* StatusBar_ = nullptr;
   QMenu* ThemeMenu_ = nullptr;
+  TVLTabStrip* TabStrip_ = nullptr;
   QMenu* RecentMenu_ = nullptr;
   bool ProgressActive_ = false;
   std::string ProgressMessage_;

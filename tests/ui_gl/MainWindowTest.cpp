@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <algorithm>
 #include <deque>
@@ -39,6 +40,7 @@
 #include "ui/DrawingFrame.h"
 #include "ui/MainWindow.h"
 #include "ui/StatusBar.h"
+#include "ui/TabStrip.h"
 #include "ui/ThemeService.h"
 
 namespace velmo::test {
@@ -676,6 +678,28 @@ TEST_F(MainWindowTest, ThemeMenuSwitchesLightAndDarkAndStoresTheChoice) {
   EXPECT_EQ(barPixel(), QColor(43, 43, 46));
   EXPECT_EQ(w->palette().color(QPalette::Window), QColor(32, 32, 34));
   TVLThemeService::Reset();
+}
+
+// The drawing tabs are drawn by the themed strip over the hidden tab row: a
+// tab per drawing, and a press on one makes its drawing active.
+TEST_F(MainWindowTest, TheTabStripShowsTheDrawingsAndSwitchesBetweenThem) {
+  TVLTabStrip* strip = w->DrawingTabStrip();
+  ASSERT_NE(strip, nullptr);
+  EXPECT_EQ(strip->PageControl(), w->DrawingTabs());
+  EXPECT_FALSE(w->DrawingTabs()->tabBar()->isVisibleTo(w.get()));
+  w->CreateDrawing("", false);
+  ASSERT_EQ(w->DrawingCount(), 2);
+  EXPECT_EQ(w->DrawingTabs()->currentIndex(), 1);
+  strip->resize(800, strip->height());
+  const QRect first = strip->TabRect(0);
+  ASSERT_FALSE(first.isEmpty());
+  EXPECT_FALSE(strip->TabRect(1).isEmpty());
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(first.left() + 4, first.center().y()),
+                    strip->mapToGlobal(QPointF(first.left() + 4, first.center().y())), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(strip, &press);
+  EXPECT_EQ(w->DrawingTabs()->currentIndex(), 0);
+  EXPECT_EQ(w->ActiveDrawingFrame(), w->DrawingFrame(0));
 }
 
 }  // namespace
