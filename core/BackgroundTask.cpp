@@ -73,7 +73,9 @@ void TBackgroundTask::Execute() {
   Succeeded = false;
   try {
     DoWork();
-    Succeeded = !CancelRequested;
+    // A job told to terminate returns early like a cancelled one: its
+    // results are partial, so it did not succeed either.
+    Succeeded = !CancelRequested && !Terminated_;
   } catch (const std::exception& e) {
     ErrorMessage = TypeName(typeid(e)) + ": " + e.what();
   } catch (...) {

@@ -38,7 +38,9 @@ class TBackgroundTask {
   static constexpr std::size_t StackSize = 4 * 1024 * 1024;
 
   TBackgroundTask() = default;
-  // A task still running is told to terminate and waited for.
+  // The creator stops a running task (Terminate, WaitFor) before freeing it:
+  // by the time this destructor runs the subclass's part is gone. As a last
+  // guard it still terminates and waits for a worker left running.
   virtual ~TBackgroundTask();
   TBackgroundTask(const TBackgroundTask&) = delete;
   TBackgroundTask& operator=(const TBackgroundTask&) = delete;
@@ -47,7 +49,8 @@ class TBackgroundTask {
   // the worker just before the GUI hand-over; read on the GUI thread inside it.
   std::atomic<int32_t> Percent{0};
   std::string ProgressMessage;
-  // True only when DoWork returned normally and no cancel was requested.
+  // True only when DoWork returned normally and neither a cancel nor a
+  // terminate was requested.
   std::atomic<bool> Succeeded{false};
   // Set by the GUI thread when the user presses Cancel.
   std::atomic<bool> CancelRequested{false};

@@ -163,16 +163,19 @@ TEST(BackgroundTaskTest, WorkerHasAFourMebibyteStack) {
   EXPECT_GE(stack, TBackgroundTask::StackSize);
 }
 
-TEST(BackgroundTaskTest, StartingTwiceThrowsAndDestroyingARunningTaskStopsIt) {
+TEST(BackgroundTaskTest, StartingTwiceThrowsAndTerminateStopsAPollingJob) {
   TQueueHost host;
-  auto task = std::make_unique<TReportingTask>();
-  task->Body = [](TReportingTask& t) {
+  TReportingTask task;
+  task.Body = [](TReportingTask& t) {
     while (!t.IsCancelled()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   };
-  task->Start(host);
-  EXPECT_THROW(task->Start(host), std::runtime_error);
-  task.reset();  // terminates and joins: the test would hang otherwise
-  SUCCEED();
+  task.Start(host);
+  EXPECT_THROW(task.Start(host), std::runtime_error);
+  task.Terminate();
+  task.WaitFor();  // returns: the job saw the terminate through IsCancelled
+  EXPECT_TRUE(task.Finished());
+  EXPECT_FALSE(task.Succeeded);  // stopped early: partial results are no success
+  EXPECT_FALSE(task.CancelRequested);
 }
 
 TEST(BackgroundTaskTest, RunWithoutAUserInterfaceRunsTheTaskAndWaits) {
