@@ -14,7 +14,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSplitter>
-#include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
@@ -26,6 +26,7 @@
 #include "commands/framework/CADCommandLineIntegration.h"
 #include "commands/framework/CADCommandRegistry.h"
 #include "commands/sysvars/CADSystemVars.h"
+#include "core/BackgroundTask.h"
 #include "core/CADDraftingVars.h"
 #include "core/DebugLog.h"
 #include "core/NumberText.h"
@@ -40,6 +41,9 @@
 #include "ui/FilePaths.h"
 #include "ui/QtDispatcher.h"
 #include "ui/SplashWindow.h"
+#include "ui/StatusBar.h"
+#include "ui/TabStrip.h"
+#include "ui/ThemeService.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -68,40 +72,27 @@ constexpr const char* kPanelTexts[kPanelCount] = {"X: ---  Y: ---",
                                                   "",
                                                   ""};
 
-// The first status-bar panel: text, or the progress bar of a long job.
-class TStatusPanel : public QLabel {
- public:
-  using QLabel::QLabel;
-  bool Progress = false;
-  int Percent = 0;
-  bool ShowPercent = true;
-  QString Message;
-
- protected:
-  void paintEvent(QPaintEvent* Event) override {
-    if (!Progress) {
-      QLabel::paintEvent(Event);
-      return;
-    }
-    QPainter p(this);
-    const int m = 4;
-    const QRect r = rect();
-    p.fillRect(r, QColor(230, 233, 237));
-    if (ShowPercent && Percent > 0)
-      p.fillRect(QRect(0, 0, r.width() * std::min(Percent, 100) / 100, r.height()), QColor(245, 130, 32));
-    QFont bold = font();
-    bold.setBold(true);
-    const QString pct = ShowPercent ? QString::fromStdString(Format("%d%%", {Percent})) : QString();
-    const QFontMetrics bm(bold);
-    const int pw = bm.horizontalAdvance(pct);
-    p.setPen(QColor(29, 33, 39));
-    p.setFont(bold);
-    p.drawText(QRect(r.width() - m - pw, 0, pw, r.height()), Qt::AlignVCenter | Qt::AlignRight, pct);
-    p.setFont(font());
-    p.drawText(QRect(m, 0, std::max(0, r.width() - 3 * m - pw), r.height()), Qt::AlignVCenter | Qt::AlignLeft,
-               fontMetrics().elidedText(Message, Qt::ElideRight, std::max(0, r.width() - 3 * m - pw)));
-  }
-};
+// The first status-bar panel while a long job runs: its message, a bar and
+// the percentage (when the job has a known length).
+void PaintProgressPanel(QPainter& P, const QRect& R, const QFont& Font, const QString& Message, int Percent,
+                        bool ShowPercent) {
+  const int m = 4;
+  P.fillRect(R, QColor(230, 233, 237));
+  if (ShowPercent && Percent > 0)
+    P.fillRect(QRect(R.left(), R.top(), R.width() * std::min(Percent, 100) / 100, R.height()), QColor(245, 130, 32));
+  QFont bold = Font;
+  bold.setBold(true);
+  const QString pct = ShowPercent ? QString::fromStdString(Format("%d%%", {Percent})) : QString();
+  const QFontMetrics bm(bold);
+  const int pw = bm.horizontalAdvance(pct);
+  P.setPen(QColor(29, 33, 39));
+  P.setFont(bold);
+  P.drawText(QRect(R.right() - m - pw, R.top(), pw, R.height()), Qt::AlignVCenter | Qt::AlignRight, pct);
+  P.setFont(Font);
+  const int textWidth = std::max(0, R.width() - 3 * m - pw);
+  P.drawText(QRect(R.left() + m, R.top(), textWidth, R.height()), Qt::AlignVCenter | Qt::AlignLeft,
+             QFontMetrics(Font).elidedText(Message, Qt::ElideRight, textWidth));
+}
 
 bool IsEditControl(const QWidget* W) {
   return qobject_cast<const QLineEdit*>(W) != nullptr || qobject_cast<const QTextEdit*>(W) != nullptr ||
@@ -179,6 +170,9 @@ void TMainForm::FormCreate() {
   SplashStep("Building menus...", 55);
   BuildMainMenu();
   RebuildRecentFilesMenu();
+  // A theme name the service does not know falls back to the default one.
+  if (TVLThemeService::FindTheme(Settings.themeName) == nullptr) Settings.themeName = "Zorvek Gray";
+  ApplyTheme(Settings.themeName);
 
   SplashStep("Loading resources...", 80);
   {
@@ -256,7 +250,14 @@ void TMainForm::BuildMainWindowLayout() {
   BottomSplitter_ = new QSplitter(Qt::Vertical, central);
   BottomSplitter_->setHandleWidth(4);
   BottomSplitter_->setChildrenCollapsible(false);
-  Tabs_ = new QTabWidget(BottomSplitter_);
+  // The drawing pages under the themed tab strip, which replaces their own tab row.
+  auto* pages = new QWidget(BottomSplitter_);
+  auto* pagesLayout = new QVBoxLayout(pages);
+  pagesLayout->setContentsMargins(0, 0, 0, 0);
+  pagesLayout->setSpacing(0);
+  TabStrip_ = new TVLTabStrip(pages);
+  TabStrip_->setObjectName("DrawingTabStrip");
+  Tabs_ = new QTabWidget(pages);
   Tabs_->setObjectName("DrawingTabs");
   Tabs_->setTabsClosable(true);
   Tabs_->setDocumentMode(true);
@@ -271,27 +272,36 @@ void TMainForm::BuildMainWindowLayout() {
   CommandLine_->FontName = "Courier New";
   CommandLine_->FontSize = 9;
   CommandLine_->setMinimumHeight(60);
-  BottomSplitter_->addWidget(Tabs_);
+  Tabs_->tabBar()->hide();
+  TabStrip_->SetPageControl(Tabs_);
+  pagesLayout->addWidget(TabStrip_);
+  pagesLayout->addWidget(Tabs_);
+  BottomSplitter_->addWidget(pages);
   BottomSplitter_->addWidget(CommandLine_);
   BottomSplitter_->setStretchFactor(0, 1);
   BottomSplitter_->setStretchFactor(1, 0);
   layout->addWidget(BottomSplitter_);
+  // The status bar is the lowest control of the window, below the command line.
+  StatusBar_->setParent(central);
+  StatusBar_->AlignBottom = false;
+  layout->addWidget(StatusBar_);
   setCentralWidget(central);
 }
 
 void TMainForm::BuildStatusBar() {
-  QStatusBar* bar = statusBar();
-  bar->setSizeGripEnabled(false);
-  StatusPanels_.clear();
+  StatusBar_ = new TVLStatusBar(this);
+  StatusBar_->setObjectName("StatusBar");
   for (int i = 0; i < kPanelCount; ++i) {
-    QLabel* panel = i == 0 ? new TStatusPanel(bar) : new QLabel(bar);
-    panel->setObjectName(QString("StatusPanel%1").arg(i));
-    panel->setText(QString::fromUtf8(kPanelTexts[i]));
-    panel->setFixedWidth(kPanelWidths[i]);
-    if (kPanelWidths[i] == 0) panel->hide();
-    bar->addWidget(panel);
-    StatusPanels_.push_back(panel);
+    TVLStatusPanel& panel = StatusBar_->Panels().Add();
+    panel.SetWidth(kPanelWidths[i]);
+    panel.SetText(kPanelTexts[i]);
   }
+  StatusBar_->OnDrawPanel = [this](TVLStatusBar& Bar, TVLStatusPanel& Panel, const QRect& Rect) {
+    if (&Panel != &Bar.Panels()[0] || !ProgressActive_) return;
+    QPainter p(&Bar);
+    PaintProgressPanel(p, Rect, Bar.font(), QString::fromStdString(ProgressMessage_), ProgressPercent_,
+                       ProgressMax_ >= 1);
+  };
 }
 
 // ===========================================================================
@@ -540,13 +550,13 @@ bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
 // ===========================================================================
 
 void TMainForm::SetStatusText(int Index, const std::string& Text) {
-  if (Index < 0 || Index >= static_cast<int>(StatusPanels_.size())) return;
-  StatusPanels_[static_cast<std::size_t>(Index)]->setText(QString::fromStdString(Text));
+  if (StatusBar_ == nullptr || Index < 0 || Index >= StatusBar_->Panels().Count()) return;
+  StatusBar_->Panels()[Index].SetText(Text);
 }
 
 std::string TMainForm::StatusText(int Index) const {
-  if (Index < 0 || Index >= static_cast<int>(StatusPanels_.size())) return {};
-  return StatusPanels_[static_cast<std::size_t>(Index)]->text().toStdString();
+  if (StatusBar_ == nullptr || Index < 0 || Index >= StatusBar_->Panels().Count()) return {};
+  return StatusBar_->Panels()[Index].Text();
 }
 
 void TMainForm::ScheduleStatusBarUpdate() {
@@ -561,7 +571,7 @@ void TMainForm::ScheduleStatusBarUpdate() {
 
 void TMainForm::UpdateStatusBar() {
   ++StatusBarUpdates_;
-  if (StatusPanels_.empty()) return;
+  if (StatusBar_ == nullptr) return;
   TCADCanvas* canvas = ActiveCanvas();
   if (canvas == nullptr) {
     if (!ProgressActive_) SetStatusText(0, "X: ---  Y: ---");
@@ -635,42 +645,39 @@ void TMainForm::CanvasMouseMoved(TCADCanvas* Canvas, int X, int Y) {
   UpdateHoverText(Canvas, p, X, Y);
 }
 
-void TMainForm::ShowProgress(const std::string& Message, int Max) {
+void TMainForm::ShowProgress(const std::string& Message, std::int64_t Max) {
   DebugLogFmt("Progress", "ShowProgress msg=%s max=%d", Message, Max);
   ProgressMessage_ = Message;
   ProgressMax_ = Max;
   ProgressPercent_ = 0;
   ProgressActive_ = true;
-  if (StatusPanels_.empty()) return;
-  auto* panel = static_cast<TStatusPanel*>(StatusPanels_[0]);
-  panel->setFixedWidth(std::max(480, kPanelWidths[0]));
-  panel->Progress = true;
-  panel->Percent = 0;
-  panel->ShowPercent = Max >= 1;
-  panel->Message = QString::fromStdString(Message);
-  panel->repaint();
+  if (StatusBar_ == nullptr) return;
+  TVLStatusPanel& panel = StatusBar_->Panels()[0];
+  panel.SetWidth(std::max(480, kPanelWidths[0]));
+  panel.SetStyle(TStatusPanelStyle::psOwnerDraw);
+  StatusBar_->update();
+  StatusBar_->repaint();
 }
 
-void TMainForm::UpdateProgress(int Position) {
+void TMainForm::UpdateProgress(std::int64_t Position) {
   if (ProgressMax_ < 1) return;
-  const int percent = static_cast<int>(static_cast<std::int64_t>(Position) * 100 / ProgressMax_);
+  const int percent = ProgressPercent(Position < 0 ? 0 : static_cast<std::uint64_t>(Position),
+                                      static_cast<std::uint64_t>(ProgressMax_));
   if (percent == ProgressPercent_) return;
   ProgressPercent_ = percent;
-  if (StatusPanels_.empty()) return;
-  auto* panel = static_cast<TStatusPanel*>(StatusPanels_[0]);
-  panel->Percent = percent;
-  panel->repaint();
+  if (StatusBar_ == nullptr) return;
+  StatusBar_->repaint();
 }
 
 void TMainForm::HideProgress() {
   if (!ProgressActive_) return;
   ProgressActive_ = false;
   ProgressPercent_ = 0;
-  if (StatusPanels_.empty()) return;
-  auto* panel = static_cast<TStatusPanel*>(StatusPanels_[0]);
-  panel->Progress = false;
-  panel->setFixedWidth(kPanelWidths[0]);
-  panel->repaint();
+  if (StatusBar_ == nullptr) return;
+  TVLStatusPanel& panel = StatusBar_->Panels()[0];
+  panel.SetStyle(TStatusPanelStyle::psText);
+  panel.SetWidth(kPanelWidths[0]);
+  StatusBar_->repaint();
 }
 
 // ===========================================================================

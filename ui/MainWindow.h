@@ -24,6 +24,7 @@
 #include <QIcon>
 #include <QKeySequence>
 #include <QMainWindow>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,6 +45,9 @@ class TCADSystemVars;
 class TDrawingFrame;
 class TMcpServerHost;
 class TQtGuiDispatcher;
+class TVLStatusBar;
+class TVLStatusPanel;
+class TVLTabStrip;
 
 namespace velmo {
 
@@ -184,12 +188,20 @@ class TMainForm : public QMainWindow {
   // The drawing's own name: its file's name, the imported file's name, or
   // "Drawing<n>" by its tab position.
   std::string DrawingName(TDrawingFrame* Frame) const;
-  void ShowProgress(const std::string& Message, int Max);
-  void UpdateProgress(int Position);
+  // Counts are 64-bit: a point cloud or a huge file has more than 2^31 items or bytes.
+  void ShowProgress(const std::string& Message, std::int64_t Max);
+  void UpdateProgress(std::int64_t Position);
   void HideProgress();
   // The text of status panel Index (0..16).
   std::string StatusText(int Index) const;
   bool ProgressActive() const { return ProgressActive_; }
+  TVLStatusBar* StatusBarControl() const { return StatusBar_; }
+  // Makes Name the current theme and recolours the window from it.
+  void ApplyTheme(const std::string& Name);
+  // File > Theme's items (for tests).
+  QMenu* ThemeMenu() const { return ThemeMenu_; }
+  TVLTabStrip* DrawingTabStrip() const { return TabStrip_; }
+  int ProgressPercentShown() const { return ProgressPercent_; }
 
   // --- Object-snap override menu and drafting keys (MainWindowOsnap.cpp) -------------------------
   // The canvas's object-snap menu (velmo::OsnapMenuHook): built on first
@@ -258,6 +270,11 @@ class TMainForm : public QMainWindow {
   void BuildMainWindowLayout();
   void BuildStatusBar();
   void BuildMainMenu();
+  // File > Theme: one item per theme of the theme service, in its order.
+  void BuildThemeMenu(QMenu* Parent);
+  // Switches to the theme at Index of the theme list, stores it in the
+  // settings and saves them; an index out of range changes nothing.
+  void ThemeItemClick(int Index);
   void AddCommandItem(QMenu* Menu, const QString& Caption, const std::string& Command,
                       const QKeySequence& Shortcut = QKeySequence());
   void FirstShowDeferred(bool Maximize);
@@ -310,11 +327,13 @@ class TMainForm : public QMainWindow {
   TCADCommandLineWidget* CommandLine_ = nullptr;
   QTabWidget* Tabs_ = nullptr;
   QSplitter* BottomSplitter_ = nullptr;
-  std::vector<QLabel*> StatusPanels_;
+  TVLStatusBar* StatusBar_ = nullptr;
+  QMenu* ThemeMenu_ = nullptr;
+  TVLTabStrip* TabStrip_ = nullptr;
   QMenu* RecentMenu_ = nullptr;
   bool ProgressActive_ = false;
   std::string ProgressMessage_;
-  int ProgressMax_ = 0;
+  std::int64_t ProgressMax_ = 0;
   int ProgressPercent_ = 0;
   bool Destroying_ = false;
   QObject FreeQueue_;

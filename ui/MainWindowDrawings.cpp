@@ -2,7 +2,6 @@
 // drawings, and the wiring of each drawing's commands to the main window.
 #include <QMenuBar>
 #include <QPointer>
-#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -22,6 +21,8 @@
 #include "ui/DrawingFrame.h"
 #include "ui/FilePaths.h"
 #include "ui/MainWindow.h"
+#include "ui/StatusBar.h"
+#include "ui/TabStrip.h"
 
 using namespace velmo;
 
@@ -213,13 +214,13 @@ void TMainForm::CanvasStateChanged() { UpdateStatusBar(); }
 QSize TMainForm::PageSize() const {
   if (Tabs_ != nullptr && isVisible()) {
     if (QWidget* page = Tabs_->currentWidget(); page != nullptr && page->width() > 1) return page->size();
-    return QSize(Tabs_->width(), std::max(1, Tabs_->height() - Tabs_->tabBar()->sizeHint().height()));
+    return QSize(Tabs_->width(), std::max(1, Tabs_->height()));
   }
   // Before the window is shown: its size from the settings less the menu
   // bar, the tab bar, the command line and the status bar.
   const int menu = menuBar()->sizeHint().height();
-  const int status = statusBar()->sizeHint().height();
-  const int tabs = Tabs_ != nullptr ? Tabs_->tabBar()->sizeHint().height() : 0;
+  const int status = StatusBar_ != nullptr ? StatusBar_->height() : 0;
+  const int tabs = TabStrip_ != nullptr ? TabStrip_->height() : 0;
   const int height = Settings.windowHeight - menu - status - tabs - Settings.layoutCommandHeight - 4;
   return QSize(std::max(64, Settings.windowWidth), std::max(64, height));
 }

@@ -11,6 +11,7 @@
 #include "ui/DrawingFrame.h"
 #include "ui/MainWindow.h"
 #include "ui/QtDispatcher.h"
+#include "ui/StatusBar.h"
 
 void TMainForm::StartMcpIfEnabled() {
   if (!McpStartAllowed) return;
@@ -44,7 +45,7 @@ void TMainForm::StartMcpIfEnabled() {
 }
 
 void TMainForm::UpdateMcpStatus() {
-  if (StatusPanels_.size() <= 14) return;
+  if (StatusBar_ == nullptr || StatusBar_->Panels().Count() <= 14) return;
   std::string text;
   if (!McpError.empty()) {
     text = "AI: error";

@@ -48,6 +48,8 @@ void TMainForm::BuildMainMenu() {
   action(file, "Close A&ll", QKeySequence(), "Close", [this] { CloseAllClick(); });
   AddCommandItem(file, "Close All Ot&hers", "CLOSEALLOTHER");
   file->addSeparator();
+  BuildThemeMenu(file->addMenu("&Theme"));
+  file->addSeparator();
   action(file, "E&xit", QKeySequence("Alt+F4"), "Exit", [this] { close(); });
 
   QMenu* edit = bar->addMenu("&Edit");

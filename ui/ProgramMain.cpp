@@ -15,6 +15,7 @@
 #include "ui/CADCanvasWidget.h"
 #include "ui/HatchDialog.h"
 #include "ui/MainWindow.h"
+#include "ui/ProgressDialog.h"
 #include "ui/QtDispatcher.h"
 #include "ui/SplashWindow.h"
 #include "ui/utility/MatchPropDialog.h"
@@ -56,6 +57,7 @@ int ProgramMain(int argc, char** argv, const std::string& Version) {
   ResetQueryDefaults();
   RegisterMcpUiHooks();
   RegisterMatchPropDialog();
+  RegisterProgressDialog();
   velmo::TResourceManagerScope resources;
 
   int code = 0;

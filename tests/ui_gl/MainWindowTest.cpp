@@ -11,7 +11,9 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <algorithm>
 #include <deque>
@@ -37,6 +39,9 @@
 #include "ui/CADCommandLineWidget.h"
 #include "ui/DrawingFrame.h"
 #include "ui/MainWindow.h"
+#include "ui/StatusBar.h"
+#include "ui/TabStrip.h"
+#include "ui/ThemeService.h"
 
 namespace velmo::test {
 namespace {
@@ -617,6 +622,84 @@ TEST_F(MainWindowTest, McpServerFollowsTheMcpSettings) {
   std::vector<std::string> lines;
   w->CommandLine()->GetHistory(&lines, nullptr, nullptr);
   EXPECT_NE(std::find(lines.begin(), lines.end(), "[MCP] stopped"), lines.end());
+}
+
+}  // namespace
+}  // namespace velmo::test
+
+namespace velmo::test {
+namespace {
+
+// The themed status bar carries the window's panels; a progress of a job
+// counted past 32 bits shows the right percentage and gives panel 0 back.
+TEST_F(MainWindowTest, StatusBarPanelsAndAProgressCountedIn64Bits) {
+  TVLStatusBar* bar = w->StatusBarControl();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(bar->Panels().Count(), 17);
+  const int widths[] = {260, 120, 110, 100, 140, 110, 60, 60, 60, 180, 130, 80, 120, 0, 200, 90, 140};
+  for (int i = 0; i < 17; ++i) EXPECT_EQ(bar->Panels()[i].Width(), widths[i]) << i;
+  EXPECT_EQ(w->StatusText(0), "X: ---  Y: ---");
+
+  const std::int64_t total = 6'000'000'000;
+  w->ShowProgress("Opening: big.vlm", total);
+  EXPECT_TRUE(w->ProgressActive());
+  EXPECT_EQ(bar->Panels()[0].Style(), TStatusPanelStyle::psOwnerDraw);
+  EXPECT_EQ(bar->Panels()[0].Width(), 480);
+  w->UpdateProgress(total / 4 * 3);
+  EXPECT_EQ(w->ProgressPercentShown(), 75);
+  w->HideProgress();
+  EXPECT_FALSE(w->ProgressActive());
+  EXPECT_EQ(bar->Panels()[0].Style(), TStatusPanelStyle::psText);
+  EXPECT_EQ(bar->Panels()[0].Width(), 260);
+}
+
+// File > Theme lists the themes; choosing one recolours the window and its
+// status bar and is remembered in the settings. The default is applied at
+// start, an unknown stored name falls back to it.
+TEST_F(MainWindowTest, ThemeMenuSwitchesLightAndDarkAndStoresTheChoice) {
+  EXPECT_EQ(w->Settings.themeName, "Zorvek Gray");
+  EXPECT_EQ(TVLThemeService::CurrentTheme()->Name, "Zorvek Gray");
+  QMenu* menu = w->ThemeMenu();
+  ASSERT_NE(menu, nullptr);
+  const QList<QAction*> items = menu->actions();
+  ASSERT_EQ(items.size(), 8);
+  EXPECT_EQ(items[0]->text(), "Corporate Light");
+  EXPECT_EQ(items[3]->text(), "Corporate Dark");
+
+  TVLStatusBar* bar = w->StatusBarControl();
+  bar->resize(600, bar->height());
+  auto barPixel = [&] { return QColor(bar->grab().toImage().pixel(150, 2)); };
+  items[0]->trigger();
+  EXPECT_EQ(w->Settings.themeName, "Corporate Light");
+  EXPECT_EQ(barPixel(), QColor(255, 255, 255));
+  EXPECT_EQ(w->palette().color(QPalette::Window), QColor(245, 246, 248));
+  items[3]->trigger();
+  EXPECT_EQ(w->Settings.themeName, "Corporate Dark");
+  EXPECT_EQ(barPixel(), QColor(43, 43, 46));
+  EXPECT_EQ(w->palette().color(QPalette::Window), QColor(32, 32, 34));
+  TVLThemeService::Reset();
+}
+
+// The drawing tabs are drawn by the themed strip over the hidden tab row: a
+// tab per drawing, and a press on one makes its drawing active.
+TEST_F(MainWindowTest, TheTabStripShowsTheDrawingsAndSwitchesBetweenThem) {
+  TVLTabStrip* strip = w->DrawingTabStrip();
+  ASSERT_NE(strip, nullptr);
+  EXPECT_EQ(strip->PageControl(), w->DrawingTabs());
+  EXPECT_FALSE(w->DrawingTabs()->tabBar()->isVisibleTo(w.get()));
+  w->CreateDrawing("", false);
+  ASSERT_EQ(w->DrawingCount(), 2);
+  EXPECT_EQ(w->DrawingTabs()->currentIndex(), 1);
+  strip->resize(800, strip->height());
+  const QRect first = strip->TabRect(0);
+  ASSERT_FALSE(first.isEmpty());
+  EXPECT_FALSE(strip->TabRect(1).isEmpty());
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(first.left() + 4, first.center().y()),
+                    strip->mapToGlobal(QPointF(first.left() + 4, first.center().y())), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(strip, &press);
+  EXPECT_EQ(w->DrawingTabs()->currentIndex(), 0);
+  EXPECT_EQ(w->ActiveDrawingFrame(), w->DrawingFrame(0));
 }
 
 }  // namespace
