@@ -11,6 +11,10 @@
 #include "commands/draw/CmdCircle.h"
 #include "commands/draw/CmdLine.h"
 #include "commands/draw/CmdPolyline.h"
+#include "commands/draw/CmdScaleText.h"
+#include "commands/draw/CmdText.h"
+#include "commands/draw/CmdTextEdit.h"
+#include "commands/draw/CmdTxt2Mtxt.h"
 #include "commands/framework/CADCommand.h"
 #include "commands/framework/CADCommandRegistry.h"
 #include "core/CivilDatabase.h"
@@ -42,6 +46,13 @@ void RegisterDrawCommands(TCADCommandRegistry& Registry) {
   Registry.RegisterCommand("ARC_CSA", "", "Draw", "Arc: center, start, angle", CommandClassOf<TArcMethodCmd>());
   Registry.RegisterCommand("ARC_CSL", "", "Draw", "Arc: center, start, length", CommandClassOf<TArcMethodCmd>());
   Registry.RegisterCommand("ARC_CONT", "", "Draw", "Arc: continue from last", CommandClassOf<TArcMethodCmd>());
+  Registry.RegisterCommand("TEXT", "", "Draw", "Place text", CommandClassOf<TTextCmd>());
+  Registry.RegisterCommand("TEXTEDIT", "ED,DDEDIT,TEDIT", "Edit", "Edit text, mtext, attribute or dimension text",
+                           CommandClassOf<TTextEditCmd>());
+  Registry.RegisterCommand("SCALETEXT", "", "Edit", "Scale text objects in place", CommandClassOf<TScaleTextCmd>());
+  Registry.RegisterCommand("JUSTIFYTEXT", "", "Edit", "Change text justification in place",
+                           CommandClassOf<TJustifyTextCmd>());
+  Registry.RegisterCommand("TXT2MTXT", "", "Edit", "Convert text to multiline text", CommandClassOf<TTxt2MtxtCmd>());
 }
 
 // ===========================================================================

@@ -54,6 +54,12 @@ TEST(CommandRegistration, DrawingCommandRows) {
                                {"ARC_CSA", "", "Draw", "Arc: center, start, angle"},
                                {"ARC_CSL", "", "Draw", "Arc: center, start, length"},
                                {"ARC_CONT", "", "Draw", "Arc: continue from last"},
+                               {"TEXT", "", "Draw", "Place text"},
+                               {"TEXTEDIT", "ED,DDEDIT,TEDIT", "Edit",
+                                "Edit text, mtext, attribute or dimension text"},
+                               {"SCALETEXT", "", "Edit", "Scale text objects in place"},
+                               {"JUSTIFYTEXT", "", "Edit", "Change text justification in place"},
+                               {"TXT2MTXT", "", "Edit", "Convert text to multiline text"},
                            });
   for (const auto& [alias, name] : std::vector<std::pair<std::string, std::string>>{
            {"L", "LINE"}, {"PL", "PLINE"}, {"POLYLINE", "PLINE"}, {"C", "CIRCLE"}, {"A", "ARC"}}) {
@@ -109,7 +115,7 @@ TEST(CommandRegistration, FamiliesJoinTheWiringInItsOrder) {
   const std::string log = ReadFileText(dir / "velmo_debug.log");
   const std::size_t view = log.find("[Commands] View: 10 commands");
   const std::size_t settings = log.find("[Commands] Settings: 18 commands");
-  const std::size_t draw = log.find("[Commands] Draw: 17 commands");
+  const std::size_t draw = log.find("[Commands] Draw: 22 commands");
   ASSERT_NE(view, std::string::npos) << log;
   ASSERT_NE(settings, std::string::npos) << log;
   ASSERT_NE(draw, std::string::npos) << log;
