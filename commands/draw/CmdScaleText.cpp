@@ -23,7 +23,7 @@ constexpr const char* kJustifyOptions = "Left/Align/Fit/Center/Middle/Right/TL/T
 std::string PlainNumber(double Value) { return velmo::FormatFloat("0.########", Value); }
 
 // The grid name of a multiline text's attachment ("TL" .. "BR").
-std::string AttachmentName(std::int32_t Code) {
+std::string AttachmentCode(std::int32_t Code) {
   static const char* const kGrid[] = {"TL", "TC", "TR", "ML", "MC", "MR", "BL", "BC", "BR"};
   return Code >= 0 && Code < 9 ? kGrid[Code] : "TL";
 }
@@ -289,7 +289,7 @@ void TJustifyTextCmd::Ask() {
   if (const auto* t = dynamic_cast<const TCADText*>(Texts.front()))
     DefaultJustification = velmo::TextJustificationName(*t);
   else if (const auto* m = dynamic_cast<const TCADMText*>(Texts.front()))
-    DefaultJustification = AttachmentName(m->Attachment);
+    DefaultJustification = AttachmentCode(m->Attachment);
   Asking = true;
   InputMode = imText;
   SetPrompt(std::string("Enter a justification option [") + kJustifyOptions + "] <" + DefaultJustification + ">:");

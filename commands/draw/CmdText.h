@@ -20,7 +20,9 @@ namespace velmo {
 // What the text commands remember from one run to the next, shared by every
 // drawing: TEXT's justification (one of its fifteen names, as written) and
 // last rotation (degrees from the UCS X axis), TEXTEDIT's mode,
-// TXT2MTXT's three settings and SCALETEXT's base point, height and factor.
+// TXT2MTXT's three settings, SCALETEXT's base point, height and factor, and
+// TEXTALIGN's alignment, spacing and gap (the first two also kept in the
+// system variables TEXTALIGNMODE and TEXTALIGNSPACING).
 struct TTextToolDefaults {
   std::string TextJustification = "Left";
   double LastTextRotation = 0.0;
@@ -31,6 +33,9 @@ struct TTextToolDefaults {
   std::string ScaleTextBase = "Existing";
   double ScaleTextLastHeight = 0.0;  // 0: the drawing's current text height
   double ScaleTextLastFactor = 2.0;
+  std::int32_t TextAlignMode = 9;     // 0..11: TL TC TR ML MC MR BL BC BR Left Center Right
+  std::int32_t TextAlignSpacing = 2;  // 0..3: Distribute, Set spacing, Current vertical, current Horizontal
+  double TextAlignGap = 0.0;
 };
 
 TTextToolDefaults& TextToolDefaults();

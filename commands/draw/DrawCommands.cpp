@@ -24,6 +24,7 @@
 #include "commands/draw/CmdSketch.h"
 #include "commands/draw/CmdSpline.h"
 #include "commands/draw/CmdText.h"
+#include "commands/draw/CmdTextAlign.h"
 #include "commands/draw/CmdTextEdit.h"
 #include "commands/draw/CmdToolLaunch.h"
 #include "commands/draw/CmdTxt2Mtxt.h"
@@ -71,6 +72,8 @@ void RegisterDrawCommands(TCADCommandRegistry& Registry) {
   Registry.RegisterCommand("SCALETEXT", "", "Edit", "Scale text objects in place", CommandClassOf<TScaleTextCmd>());
   Registry.RegisterCommand("JUSTIFYTEXT", "", "Edit", "Change text justification in place",
                            CommandClassOf<TJustifyTextCmd>());
+  Registry.RegisterCommand("TEXTALIGN", "TA", "Edit", "Align text objects along a line",
+                           CommandClassOf<TTextAlignCmd>());
   Registry.RegisterCommand("TXT2MTXT", "", "Edit", "Convert text to multiline text", CommandClassOf<TTxt2MtxtCmd>());
   Registry.RegisterCommand("POINT", "PT", "Draw", "Place a point", CommandClassOf<TPointCmd>());
   velmo::RegisterHatchCommandRows(Registry);  // rows 32 to 40
