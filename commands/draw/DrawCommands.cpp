@@ -20,9 +20,14 @@
 #include "commands/draw/CmdPolyline.h"
 #include "commands/draw/CmdRectangle.h"
 #include "commands/draw/CmdRevCloud.h"
+#include "commands/draw/CmdScaleText.h"
 #include "commands/draw/CmdSketch.h"
 #include "commands/draw/CmdSpline.h"
+#include "commands/draw/CmdText.h"
+#include "commands/draw/CmdTextAlign.h"
+#include "commands/draw/CmdTextEdit.h"
 #include "commands/draw/CmdToolLaunch.h"
+#include "commands/draw/CmdTxt2Mtxt.h"
 #include "commands/draw/CmdWipeout.h"
 #include "commands/framework/CADCommand.h"
 #include "commands/framework/CADCommandRegistry.h"
@@ -61,6 +66,15 @@ void RegisterDrawCommands(TCADCommandRegistry& Registry) {
   Registry.RegisterCommand("RECTANG", "REC,RECT,RECTANGLE", "Draw", "Draw a rectangle",
                            CommandClassOf<TRectangleCmd>());
   Registry.RegisterCommand("POLYGON", "POL", "Draw", "Draw a regular polygon", CommandClassOf<TPolygonCmd>());
+  Registry.RegisterCommand("TEXT", "", "Draw", "Place text", CommandClassOf<TTextCmd>());
+  Registry.RegisterCommand("TEXTEDIT", "ED,DDEDIT,TEDIT", "Edit", "Edit text, mtext, attribute or dimension text",
+                           CommandClassOf<TTextEditCmd>());
+  Registry.RegisterCommand("SCALETEXT", "", "Edit", "Scale text objects in place", CommandClassOf<TScaleTextCmd>());
+  Registry.RegisterCommand("JUSTIFYTEXT", "", "Edit", "Change text justification in place",
+                           CommandClassOf<TJustifyTextCmd>());
+  Registry.RegisterCommand("TEXTALIGN", "TA", "Edit", "Align text objects along a line",
+                           CommandClassOf<TTextAlignCmd>());
+  Registry.RegisterCommand("TXT2MTXT", "", "Edit", "Convert text to multiline text", CommandClassOf<TTxt2MtxtCmd>());
   Registry.RegisterCommand("POINT", "PT", "Draw", "Place a point", CommandClassOf<TPointCmd>());
   velmo::RegisterHatchCommandRows(Registry);  // rows 32 to 40
   Registry.RegisterCommand("ARROW", "ARW", "Draw", "Draw an arrow", CommandClassOf<TArrowCmd>());

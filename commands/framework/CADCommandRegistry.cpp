@@ -336,6 +336,9 @@ void TCADCommandRegistry::ProcessCommandLine(TCADCommandLine* /*Sender*/, const 
 
 bool TCADCommandRegistry::EndsActiveCommand(const std::string& Line) {
   if (!ActiveCommand || !ActiveCommand->AcceptsTokenStream()) return false;
+  // A line typed at a free-text prompt is the command's answer whole, even
+  // when it starts with a command name ("New text", "Line 2").
+  if (ActiveCommand->FreeTextPrompt) return false;
   std::vector<std::string> tokens;
   ParseCommandTokens(tokens, Line);
   if (tokens.empty()) return false;

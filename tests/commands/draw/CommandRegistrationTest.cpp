@@ -59,6 +59,13 @@ TEST(CommandRegistration, DrawingCommandRows) {
                                {"ELLIPSE", "EL", "Draw", "Draw an ellipse"},
                                {"RECTANG", "REC,RECT,RECTANGLE", "Draw", "Draw a rectangle"},
                                {"POLYGON", "POL", "Draw", "Draw a regular polygon"},
+                               {"TEXT", "", "Draw", "Place text"},
+                               {"TEXTEDIT", "ED,DDEDIT,TEDIT", "Edit",
+                                "Edit text, mtext, attribute or dimension text"},
+                               {"SCALETEXT", "", "Edit", "Scale text objects in place"},
+                               {"JUSTIFYTEXT", "", "Edit", "Change text justification in place"},
+                               {"TEXTALIGN", "TA", "Edit", "Align text objects along a line"},
+                               {"TXT2MTXT", "", "Edit", "Convert text to multiline text"},
                                {"POINT", "PT", "Draw", "Place a point"},
                                {"ARROW", "ARW", "Draw", "Draw an arrow"},
                                {"XLINE", "XL", "Draw", "Draw a construction line"},
@@ -148,7 +155,7 @@ TEST(CommandRegistration, FamiliesJoinTheWiringInItsOrder) {
   const std::string log = ReadFileText(dir / "velmo_debug.log");
   const std::size_t view = log.find("[Commands] View: 28 commands");
   const std::size_t settings = log.find("[Commands] Settings: 45 commands");
-  const std::size_t draw = log.find("[Commands] Draw: 56 commands");
+  const std::size_t draw = log.find("[Commands] Draw: 62 commands");
   ASSERT_NE(view, std::string::npos) << log;
   ASSERT_NE(settings, std::string::npos) << log;
   ASSERT_NE(draw, std::string::npos) << log;
