@@ -10,6 +10,7 @@
 #include <limits>
 #include <utility>
 
+#include "canvas/CADCanvasAnnoScale.h"
 #include "canvas/CADDocumentIndex.h"
 #include "canvas/ObjectSpatialIndex.h"
 #include "canvas/SelectionManager.h"
@@ -83,6 +84,7 @@ TCADCanvas::TCADCanvas(ICanvasHost* AHost) : Host(AHost) {
 
   UndoManager = std::make_unique<TUndoManager>();
   HandleSeed = 0x7FFF;
+  velmo::InstallScaleList(*this);
   InitView();
 }
 
@@ -154,6 +156,7 @@ TCommand* TCADCanvas::AddObject(std::unique_ptr<TDrawObject> Owned) {
   if (Entity->Layer == nullptr && DrawingVars->CurrentLayer != nullptr) Entity->SetLayer(DrawingVars->CurrentLayer);
   if (!FLoading && std::abs(Entity->LinetypeScale - 1.0) < 1e-12) Entity->SetLinetypeScale(DrawingVars->CELTScale);
   Entity->SetPointDisplay(DrawingVars->PointStyle, DrawingVars->PointSize);
+  if (!FLoading && !Entity->HasAnnoReps()) velmo::ApplyAnnotativeDefaults(*this, Entity);
   if (!FLoading) Entity->UpdateBounds();
   EntityList.Add(Entity);
   (void)Owned.release();  // the drawing owns it now

@@ -420,8 +420,10 @@ class TCADCanvas : public IEntityOwner {
   // corners applied to the selection by PickAdd and Shift; group members
   // follow.
   void SelectInRect(const TPoint& Corner1, const TPoint& Corner2, bool Crossing, bool Shift);
-  // The world box of the last selection rectangle, whether it was a
-  // crossing, and how many rectangles were applied.
+  // The world box of the last selection window, whether it was a crossing
+  // rectangle, and how many windows were applied. A polygon or fence counts
+  // as a window that is no crossing rectangle (its bounds are the box), so
+  // STRETCH moves what such a window caught whole.
   TBoundingBox LastSelectionBox;
   bool LastSelectionCrossing = false;
   std::int32_t SelectionRectCount = 0;

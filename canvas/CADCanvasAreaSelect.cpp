@@ -203,6 +203,9 @@ void TCADCanvas::SelectByPolygon(const TPoint3DArray& Polygon, int Mode, bool Re
   if (Polygon.size() < 2) return;
   TBoundingBox box;
   PointsBounds2D(box, Polygon);
+  LastSelectionBox = box;
+  LastSelectionCrossing = false;
+  ++SelectionRectCount;
   int caught = 0;
   if (Remove) Selection->BeginRemoval();
   // The entity list does not change while the selection does.

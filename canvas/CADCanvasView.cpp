@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "canvas/CADCanvas.h"
+#include "canvas/CADCanvasAnnoScale.h"
 #include "canvas/CADDocumentIndex.h"
 #include "core/CivilDatabase.h"
 #include "entities/CADDrawingVars.h"
@@ -135,8 +136,8 @@ void TCADCanvas::GetViewportParams(TViewportParams& View) const {
   View.InLayoutViewport = false;
   View.ViewportScale = 0.0;
   // The civil values are the defaults until the drawing has civil settings
-  // (their labels-visible flag, drawing scale and stations), and the
-  // annotation scale entries come with the annotation scales of the view.
+  // (their labels-visible flag, drawing scale and stations); the
+  // annotation scale entries follow the drawing's annotation scales below.
   View.CivilScale = kDefaultCivilScale;
   View.StationInterval = kDefaultStationInterval;
   View.StationDecimals = kDefaultStationDecimals;
@@ -154,6 +155,7 @@ void TCADCanvas::GetViewportParams(TViewportParams& View) const {
     View.VisibleZMin = 0.0;
     View.VisibleZMax = 0.0;
   }
+  velmo::FillAnnoViewParams(*this, View, nullptr);
 }
 
 void TCADCanvas::NearFarPlanes(double& Near, double& Far) const {

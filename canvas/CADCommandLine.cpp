@@ -1,5 +1,9 @@
 #include "canvas/CADCommandLine.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -69,8 +73,18 @@ void AppendLogLine(std::string_view Text) {
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);
   }
-  std::FILE* f = std::fopen(path.c_str(), "ab");
+  // The log is appended to a regular file only: a link or a device put in
+  // its place is never followed or written to.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fd >= 0) ::close(fd);
+    velmo::ProcessSettings().LogFileMode = 0;
+    return;
+  }
+  std::FILE* f = ::fdopen(fd, "ab");
   if (f == nullptr) {
+    ::close(fd);
     velmo::ProcessSettings().LogFileMode = 0;
     return;
   }

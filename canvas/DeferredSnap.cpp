@@ -7,6 +7,7 @@
 #include "canvas/SnapGeometry.h"
 #include "entities/CADLine.h"
 #include "entities/CADPolyline.h"
+#include "entities/CADXLine.h"
 #include "entities/Layer.h"
 
 namespace {
@@ -135,8 +136,11 @@ bool FindDeferredSnap(const TPoint3D& Cursor, TOsnapTypes Types, const TDrawObje
         else
           segment(pl->GetPoint(k), pl->GetPoint((k + 1) % n), false);
       }
+    } else if (auto* xl = dynamic_cast<TCADXLine*>(e); xl != nullptr && xl->PointCount() >= 2) {
+      // The infinite line through the base point, a ray's too.
+      const TPoint3D b = xl->GetBasePoint();
+      segment(b, TPoint3D{b.X + xl->GetDirectionX(), b.Y + xl->GetDirectionY(), b.Z}, true);
     }
-    // Construction lines offer their infinite line here once they exist.
   }
   return found;
 }

@@ -31,7 +31,8 @@ struct TDeferredSnap {
 };
 
 // The curve nearest Cursor within Tolerance (drawing units) among lines,
-// circles, arcs and the segments of polylines that are not curve-fitted;
+// construction lines (their infinite line, rays too), circles, arcs and the
+// segments of polylines that are not curve-fitted;
 // NearPoint is the point of that curve nearest the cursor (where the marker
 // shows). An arc is recorded as a tangent snap when Types holds ostTangent,
 // else perpendicular; a segment only as a perpendicular snap.

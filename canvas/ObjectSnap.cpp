@@ -6,11 +6,18 @@
 #include <numbers>
 
 #include "canvas/SnapGeometry.h"
+#include "entities/CAD3DFace.h"
+#include "entities/CAD3DPolyline.h"
 #include "entities/CADArc.h"
 #include "entities/CADCircle.h"
+#include "entities/CADEllipse.h"
 #include "entities/CADLine.h"
 #include "entities/CADPoint.h"
 #include "entities/CADPolyline.h"
+#include "entities/CADRectangle.h"
+#include "entities/CADSolid.h"
+#include "entities/CADSpline.h"
+#include "entities/CADXLine.h"
 #include "entities/Layer.h"
 
 namespace {
@@ -29,6 +36,65 @@ bool IsCircleOrArc(const TDrawObject* E) {
 TCADPolyline* SegmentPolyline(TDrawObject* E) {
   auto* pl = dynamic_cast<TCADPolyline*>(E);
   return pl != nullptr && !pl->SplineFlag ? pl : nullptr;
+}
+
+// A construction line's unit direction in plan and its base point; false
+// for one without a direction in plan.
+bool XLineFrame(const TCADXLine& X, TPoint3D& Base, double& UX, double& UY) {
+  if (X.PointCount() < 2) return false;
+  Base = X.GetBasePoint();
+  const double dx = X.GetDirectionX(), dy = X.GetDirectionY();
+  const double len = std::hypot(dx, dy);
+  if (len < 1e-12) return false;
+  UX = dx / len;
+  UY = dy / len;
+  return true;
+}
+
+// The stretch of a construction line (or ray) within Reach of P's
+// projection on it: the part of an infinite curve that can hold a snap near
+// P. False when the ray does not reach there.
+bool XLineNear(const TCADXLine& X, const TPoint3D& P, double Reach, TPoint3D& A, TPoint3D& B) {
+  TPoint3D b;
+  double ux = 0.0, uy = 0.0;
+  if (!XLineFrame(X, b, ux, uy)) return false;
+  const double t = (P.X - b.X) * ux + (P.Y - b.Y) * uy;
+  double t0 = t - Reach;
+  const double t1 = t + Reach;
+  if (X.IsRay) t0 = std::max(t0, 0.0);
+  if (!(t1 > t0)) return false;
+  A = TPoint3D{b.X + t0 * ux, b.Y + t0 * uy, b.Z};
+  B = TPoint3D{b.X + t1 * ux, b.Y + t1 * uy, b.Z};
+  return true;
+}
+
+// The plan distance from P to a construction line, or to a ray.
+double DistanceToXLine(const TCADXLine& X, const TPoint3D& P) {
+  TPoint3D b;
+  double ux = 0.0, uy = 0.0;
+  if (!XLineFrame(X, b, ux, uy)) return std::hypot(P.X - b.X, P.Y - b.Y);
+  const double t = (P.X - b.X) * ux + (P.Y - b.Y) * uy;
+  if (X.IsRay && t < 0.0) return std::hypot(P.X - b.X, P.Y - b.Y);
+  return std::fabs((P.X - b.X) * uy - (P.Y - b.Y) * ux);
+}
+
+// The vertices of an entity in the order its outline runs, for the ends and
+// midpoints of the generic rows: a quadrilateral solid runs its corners 1,
+// 2, 4, 3 (its diagonal is no edge); every other kind its vertices.
+TPoint3DArray OutlineVertices(TDrawObject* E) {
+  if (auto* solid = dynamic_cast<TCADSolid*>(E); solid != nullptr && solid->IsQuad())
+    return TPoint3DArray{E->GetPoint(0), E->GetPoint(1), E->GetPoint(3), E->GetPoint(2)};
+  return E->Points;
+}
+
+// A straight piece of an entity's outline.
+struct TSeg {
+  TPoint3D A, B;
+};
+
+bool PickVisitorCollect(void* Ctx, const TPoint3D& A, const TPoint3D& B) {
+  static_cast<std::vector<TSeg>*>(Ctx)->push_back(TSeg{A, B});
+  return false;
 }
 
 // The running best of one pass: the result is kept across passes, the best
@@ -92,7 +158,39 @@ struct TSearch {
     else
       Judge.ConsiderByDistance(Kind, P, Distance);
   }
-  void Tessellate(TDrawObject* E, TPoint3DArray& Pts) const { E->GetViewTessellation(Pts, View, 0.5); }
+  void Tessellate(TDrawObject* E, TPoint3DArray& Pts) const {
+    E->GetViewTessellation(Pts, View, 0.5);
+    // A closed 3-D polyline's tessellation leaves its closing segment out.
+    if (auto* p3 = dynamic_cast<TCAD3DPolyline*>(E);
+        p3 != nullptr && p3->Closed && !p3->SplineFlag && p3->PointCount() > 2 && !Pts.empty())
+      Pts.push_back(Pts.front());
+  }
+  // The straight pieces an entity is snapped by where it has no exact
+  // geometry: a construction line's stretch near the cursor; the segments of
+  // a kind that picks by its own segments (a polyface mesh's visible edges)
+  // within 1.5 apertures of the cursor; every other kind's tessellation,
+  // only the segments near the cursor when NearOnly.
+  void Segments(TDrawObject* E, bool NearOnly, std::vector<TSeg>& Out) const {
+    Out.clear();
+    const double reach = 1.5 * ApertureWorld;
+    if (auto* xl = dynamic_cast<TCADXLine*>(E)) {
+      TSeg seg;
+      if (XLineNear(*xl, Cursor, 2.0 * reach, seg.A, seg.B)) Out.push_back(seg);
+      return;
+    }
+    const TBoundingBox box{Cursor.X - reach, Cursor.Y - reach, -1e300, Cursor.X + reach, Cursor.Y + reach, 1e300};
+    if (E->CustomPick(box, &PickVisitorCollect, &Out)) return;
+    Out.clear();
+    TPoint3DArray pts;
+    Tessellate(E, pts);
+    if (pts.size() < 2) return;
+    if (NearOnly) {
+      for (int i : NearCursorSegments(pts))
+        Out.push_back(TSeg{pts[static_cast<std::size_t>(i)], pts[static_cast<std::size_t>(i) + 1]});
+    } else {
+      for (std::size_t i = 0; i + 1 < pts.size(); ++i) Out.push_back(TSeg{pts[i], pts[i + 1]});
+    }
+  }
   // The segments of a tessellation whose boxes, widened by 1.5 apertures,
   // hold the cursor in X and Y.
   std::vector<int> NearCursorSegments(const TPoint3DArray& Pts) const {
@@ -111,6 +209,47 @@ struct TSearch {
 
 // --- Pass 1: ends, centres, nodes, insertion points, geometric centres ------------------
 
+// The ends a kind offers in pass 1 (the generic row: its first and last
+// vertex).
+void Ends(TSearch& S, TDrawObject* E) {
+  const int n = E->PointCount();
+  auto vertex = [&](int I, const TPoint3D& P) {
+    if (!S.VertexExcluded(E, I)) S.Judge.ConsiderByPixels(ostEndpoint, P);
+  };
+  if (dynamic_cast<TCADPolyline*>(E) != nullptr) {
+    for (int i = 0; i < n; ++i) vertex(i, E->GetPoint(i));
+    return;
+  }
+  if (auto* xl = dynamic_cast<TCADXLine*>(E)) {
+    // A ray ends at its base point; an infinite line has no ends.
+    if (xl->IsRay && n > 0) vertex(0, E->GetPoint(0));
+    return;
+  }
+  if (auto* rect = dynamic_cast<TCADRectangle*>(E)) {
+    TPoint3DArray pts;
+    rect->GetTessellation(pts);
+    for (std::size_t i = 0; i < pts.size() && i < 4; ++i) S.Judge.ConsiderByPixels(ostEndpoint, pts[i]);
+    return;
+  }
+  if (auto* ellipse = dynamic_cast<TCADEllipse*>(E)) {
+    // An elliptical arc ends where its tessellation does; a full ellipse
+    // has no ends.
+    if (ellipse->IsFull()) return;
+    TPoint3DArray pts;
+    ellipse->GetTessellation(pts);
+    if (pts.size() >= 2) {
+      S.Judge.ConsiderByPixels(ostEndpoint, pts.front());
+      S.Judge.ConsiderByPixels(ostEndpoint, pts.back());
+    }
+    return;
+  }
+  if (dynamic_cast<TCADCircle*>(E) != nullptr) return;
+  if (auto* spline = dynamic_cast<TCADSpline*>(E); spline != nullptr && spline->Closed) return;
+  if (n == 0) return;
+  vertex(0, E->GetPoint(0));
+  if (n > 1) vertex(n - 1, E->GetPoint(n - 1));
+}
+
 void PassEnds(TSearch& S, TDrawObject* E) {
   const bool whole = E != S.Exclude;
   const int n = E->PointCount();
@@ -126,16 +265,13 @@ void PassEnds(TSearch& S, TDrawObject* E) {
   TPoint3D c;
   double r = 0.0, start = 0.0, sweep = 0.0;
   const bool circular = CircleOrArcGeometry(E, c, r, start, sweep);
-  if (S.Types.Contains(ostEndpoint)) {
-    if (dynamic_cast<TCADPolyline*>(E) != nullptr) {
-      for (int i = 0; i < n; ++i)
-        if (!S.VertexExcluded(E, i)) S.Judge.ConsiderByPixels(ostEndpoint, E->GetPoint(i));
-    } else if (dynamic_cast<TCADCircle*>(E) == nullptr && n > 0) {
-      if (!S.VertexExcluded(E, 0)) S.Judge.ConsiderByPixels(ostEndpoint, E->GetPoint(0));
-      if (n > 1 && !S.VertexExcluded(E, n - 1)) S.Judge.ConsiderByPixels(ostEndpoint, E->GetPoint(n - 1));
-    }
+  if (S.Types.Contains(ostEndpoint)) Ends(S, E);
+  if (S.Types.Contains(ostCenter) && whole) {
+    if (circular)
+      S.Judge.ConsiderByPixels(ostCenter, c);
+    else if (auto* ellipse = dynamic_cast<TCADEllipse*>(E); ellipse != nullptr && n > 0)
+      S.Judge.ConsiderByPixels(ostCenter, ellipse->GetCenter());
   }
-  if (S.Types.Contains(ostCenter) && circular && whole) S.Judge.ConsiderByPixels(ostCenter, c);
   if (S.Types.Contains(ostGeometricCenter) && whole) {
     auto* pl = dynamic_cast<TCADPolyline*>(E);
     TPoint3D g;
@@ -152,6 +288,10 @@ void Quadrants(TSearch& S, const TPoint3D& C, double R, double Start, double Swe
   }
 }
 
+void Midpoint(TSearch& S, const TPoint3D& A, const TPoint3D& B) {
+  S.Judge.ConsiderByPixels(ostMidpoint, TPoint3D{(A.X + B.X) / 2.0, (A.Y + B.Y) / 2.0, 0.0});
+}
+
 void PassQuadrantsMidpoints(TSearch& S, TDrawObject* E) {
   const bool whole = E != S.Exclude;
   TPoint3D c;
@@ -162,8 +302,22 @@ void PassQuadrantsMidpoints(TSearch& S, TDrawObject* E) {
       S.Judge.ConsiderByPixels(ostMidpoint, CirclePointAtAngle(c, r, start + sweep / 2.0));
     return;
   }
+  if (auto* ellipse = dynamic_cast<TCADEllipse*>(E)) {
+    // The ends of both axes of a full ellipse; an elliptical arc offers no
+    // quadrants and no ellipse a midpoint.
+    if (!S.Types.Contains(ostQuadrant) || !whole || !ellipse->IsFull() || ellipse->PointCount() < 1) return;
+    double dx = 0.0, dy = 0.0, ratio = 1.0;
+    ellipse->GetAxes(dx, dy, ratio);
+    const TPoint3D k = ellipse->GetCenter();
+    S.Judge.ConsiderByPixels(ostQuadrant, TPoint3D{k.X + dx, k.Y + dy, k.Z});
+    S.Judge.ConsiderByPixels(ostQuadrant, TPoint3D{k.X - dx, k.Y - dy, k.Z});
+    S.Judge.ConsiderByPixels(ostQuadrant, TPoint3D{k.X - dy * ratio, k.Y + dx * ratio, k.Z});
+    S.Judge.ConsiderByPixels(ostQuadrant, TPoint3D{k.X + dy * ratio, k.Y - dx * ratio, k.Z});
+    return;
+  }
   if (dynamic_cast<TCADCircle*>(E) != nullptr || dynamic_cast<TCADArc*>(E) != nullptr ||
-      dynamic_cast<TCADPoint*>(E) != nullptr)
+      dynamic_cast<TCADPoint*>(E) != nullptr || dynamic_cast<TCADSpline*>(E) != nullptr ||
+      dynamic_cast<TCADXLine*>(E) != nullptr)
     return;
   if (TCADPolyline* pl = SegmentPolyline(E)) {
     const int n = pl->PointCount();
@@ -174,21 +328,27 @@ void PassQuadrantsMidpoints(TSearch& S, TDrawObject* E) {
       if (!S.Types.Contains(ostMidpoint)) continue;
       const int j = (s + 1) % n;
       if (S.VertexExcluded(pl, s) || S.VertexExcluded(pl, j)) continue;
-      if (bulged) {
+      if (bulged)
         S.Judge.ConsiderByPixels(ostMidpoint, CirclePointAtAngle(c, r, start + sweep / 2.0));
-      } else {
-        const TPoint3D a = pl->GetPoint(s), b = pl->GetPoint(j);
-        S.Judge.ConsiderByPixels(ostMidpoint, TPoint3D{(a.X + b.X) / 2.0, (a.Y + b.Y) / 2.0, 0.0});
-      }
+      else
+        Midpoint(S, pl->GetPoint(s), pl->GetPoint(j));
     }
     return;
   }
   if (!S.Types.Contains(ostMidpoint)) return;
-  const int n = E->PointCount();
-  for (int i = 0; i + 1 < n; ++i) {
-    if (S.VertexExcluded(E, i) || S.VertexExcluded(E, i + 1)) continue;
-    const TPoint3D a = E->GetPoint(i), b = E->GetPoint(i + 1);
-    S.Judge.ConsiderByPixels(ostMidpoint, TPoint3D{(a.X + b.X) / 2.0, (a.Y + b.Y) / 2.0, 0.0});
+  if (auto* rect = dynamic_cast<TCADRectangle*>(E)) {
+    // The four sides, from the closed tessellation.
+    TPoint3DArray pts;
+    rect->GetTessellation(pts);
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i) Midpoint(S, pts[i], pts[i + 1]);
+    return;
+  }
+  const TPoint3DArray pts = OutlineVertices(E);
+  const bool solidQuad = pts.size() == 4 && dynamic_cast<TCADSolid*>(E) != nullptr;
+  auto index = [&](int I) { return solidQuad && (I == 2 || I == 3) ? 5 - I : I; };
+  for (int i = 0; i + 1 < static_cast<int>(pts.size()); ++i) {
+    if (S.VertexExcluded(E, index(i)) || S.VertexExcluded(E, index(i + 1))) continue;
+    Midpoint(S, pts[static_cast<std::size_t>(i)], pts[static_cast<std::size_t>(i) + 1]);
   }
 }
 
@@ -198,6 +358,7 @@ void PassQuadrantsMidpoints(TSearch& S, TDrawObject* E) {
 // arc (a circle, an arc, a bulged polyline segment).
 struct TPiece {
   bool Arc = false;
+  bool Chord = false;  // a chord of an ellipse or spline (cut exactly with straight pieces)
   TPoint3D A, B;  // the segment
   TPoint3D Center;
   double Radius = 0.0, Start = 0.0, Sweep = 0.0;
@@ -207,14 +368,23 @@ struct TPiece {
 // it is in: its pieces within 1.5 apertures of the cursor (no crossing on a
 // piece further away can be accepted). Circles, arcs and the segments of
 // polylines that are not curve-fitted are cut exactly; every other entity
-// through its tessellation.
+// through its tessellation. An ellipse or a spline is cut exactly with the
+// straight pieces of the other entity (the curve solver on its sampler),
+// and through its chords with arcs and other curves.
 struct TIntersectionEntity {
   bool Circular = false;  // a circle or arc, usable or not
+  bool Curved = false;    // Sampler holds the ellipse or spline
+  TCurveSampler Sampler;
   std::vector<TPiece> Pieces;
+  // The box the pair test uses: the entity's bounds, or for a construction
+  // line (whose bounds hold only its two defining points) the box of its
+  // stretch near the cursor.
+  TBoundingBox Box;
 };
 
 void CollectPieces(const TSearch& S, TDrawObject* E, TIntersectionEntity& T) {
   const double reach = 1.5 * S.ApertureWorld;
+  T.Box = E->Bounds;
   TPiece piece;
   T.Circular = IsCircleOrArc(E);
   if (CircleOrArcGeometry(E, piece.Center, piece.Radius, piece.Start, piece.Sweep)) {
@@ -239,13 +409,20 @@ void CollectPieces(const TSearch& S, TDrawObject* E, TIntersectionEntity& T) {
     }
     return;
   }
-  TPoint3DArray pts;
-  S.Tessellate(E, pts);
-  if (pts.size() < 2) return;
-  for (int i : S.NearCursorSegments(pts)) {
+  std::vector<TSeg> segments;
+  S.Segments(E, true, segments);
+  if (segments.empty()) return;
+  if (dynamic_cast<TCADXLine*>(E) != nullptr) {
+    const TSeg& seg = segments.front();
+    T.Box = TBoundingBox{std::min(seg.A.X, seg.B.X), std::min(seg.A.Y, seg.B.Y), std::min(seg.A.Z, seg.B.Z),
+                         std::max(seg.A.X, seg.B.X), std::max(seg.A.Y, seg.B.Y), std::max(seg.A.Z, seg.B.Z)};
+  }
+  T.Curved = InitCurveSampler(E, T.Sampler);
+  for (const TSeg& seg : segments) {
     TPiece p;
-    p.A = pts[static_cast<std::size_t>(i)];
-    p.B = pts[static_cast<std::size_t>(i) + 1];
+    p.Chord = T.Curved;
+    p.A = seg.A;
+    p.B = seg.B;
     T.Pieces.push_back(p);
   }
 }
@@ -274,6 +451,38 @@ void CutPieces(TSearch& S, TOsnapType Kind, const TPiece& P, const TPiece& Q) {
   }
 }
 
+bool Straight(const TPiece& P) { return !P.Arc && !P.Chord; }
+
+// The crossings of a curve with the straight piece Q (within it).
+void CutCurveWithSegment(TSearch& S, TOsnapType Kind, const TCurveSampler& Curve, const TPiece& Q) {
+  TPoint3DArray hits;
+  int count = 0;
+  IntersectLineWithSampler(Curve, Q.A, Q.B, hits, count);
+  const double dx = Q.B.X - Q.A.X, dy = Q.B.Y - Q.A.Y;
+  const double len2 = dx * dx + dy * dy;
+  if (len2 < 1e-24) return;
+  for (const TPoint3D& x : hits) {
+    // A spline is crossed with the infinite line: keep what lies on Q.
+    const double t = ((x.X - Q.A.X) * dx + (x.Y - Q.A.Y) * dy) / len2;
+    if (t >= -1e-9 && t <= 1.0 + 1e-9) S.Judge.ConsiderByPixels(Kind, x);
+  }
+}
+
+void CutEntities(TSearch& S, TOsnapType Kind, const TIntersectionEntity& X, const TIntersectionEntity& Y) {
+  for (const TPiece& p : X.Pieces)
+    for (const TPiece& q : Y.Pieces) {
+      // A chord against a straight piece: the exact crossing below instead.
+      if ((p.Chord && Straight(q)) || (q.Chord && Straight(p))) continue;
+      CutPieces(S, Kind, p, q);
+    }
+  if (X.Curved)
+    for (const TPiece& q : Y.Pieces)
+      if (Straight(q)) CutCurveWithSegment(S, Kind, X.Sampler, q);
+  if (Y.Curved)
+    for (const TPiece& p : X.Pieces)
+      if (Straight(p)) CutCurveWithSegment(S, Kind, Y.Sampler, p);
+}
+
 void PassIntersections(TSearch& S, const TDrawObjectList& List) {
   const TOsnapType kind = S.Types.Contains(ostIntersection) ? ostIntersection : ostApparentInt;
   const bool apparent = S.Types.Contains(ostApparentInt);
@@ -290,25 +499,24 @@ void PassIntersections(TSearch& S, const TDrawObjectList& List) {
   // The pairs whose boxes meet, found by a sweep over the boxes' X ranges,
   // then cut in list order (the first of equally near crossings wins).
   auto overlap = [&](std::size_t X, std::size_t Y) {
-    const TBoundingBox& a = List.Get(near[X])->Bounds;
-    const TBoundingBox& b = List.Get(near[Y])->Bounds;
+    const TBoundingBox& a = info[static_cast<std::size_t>(near[X])].Box;
+    const TBoundingBox& b = info[static_cast<std::size_t>(near[Y])].Box;
     return apparent ? BoxesIntersect2D(a, b) : BoxesIntersect(a, b);
   };
   std::vector<std::size_t> byX(near.size());
   for (std::size_t i = 0; i < near.size(); ++i) byX[i] = i;
   std::sort(byX.begin(), byX.end(), [&](std::size_t A, std::size_t B) {
-    return List.Get(near[A])->Bounds.MinX < List.Get(near[B])->Bounds.MinX;
+    return info[static_cast<std::size_t>(near[A])].Box.MinX < info[static_cast<std::size_t>(near[B])].Box.MinX;
   });
   std::vector<std::pair<std::size_t, std::size_t>> pairs;
   for (std::size_t i = 0; i < byX.size(); ++i) {
-    const double maxX = List.Get(near[byX[i]])->Bounds.MaxX;
-    for (std::size_t j = i + 1; j < byX.size() && List.Get(near[byX[j]])->Bounds.MinX <= maxX; ++j)
+    const double maxX = info[static_cast<std::size_t>(near[byX[i]])].Box.MaxX;
+    for (std::size_t j = i + 1; j < byX.size() && info[static_cast<std::size_t>(near[byX[j]])].Box.MinX <= maxX; ++j)
       if (overlap(byX[i], byX[j])) pairs.emplace_back(std::min(byX[i], byX[j]), std::max(byX[i], byX[j]));
   }
   std::sort(pairs.begin(), pairs.end());
   for (const auto& [x, y] : pairs)
-    for (const TPiece& p : info[static_cast<std::size_t>(near[x])].Pieces)
-      for (const TPiece& q : info[static_cast<std::size_t>(near[y])].Pieces) CutPieces(S, kind, p, q);
+    CutEntities(S, kind, info[static_cast<std::size_t>(near[x])], info[static_cast<std::size_t>(near[y])]);
   if (S.IncludeDrawing && S.Drawing != nullptr) {
     TPoint3DArray pts;
     S.Tessellate(S.Drawing, pts);
@@ -363,6 +571,17 @@ void PassPerpendicular(TSearch& S, TDrawObject* E) {
     S.PerpOrTan(ostPerpendicular, UnclampedFoot(S.Base, a, b), dist);
     return;
   }
+  if (auto* xl = dynamic_cast<TCADXLine*>(E)) {
+    // As a line, on the whole infinite line.
+    TPoint3D b;
+    double ux = 0.0, uy = 0.0;
+    if (!XLineFrame(*xl, b, ux, uy)) return;
+    // A ray has no foot behind its base point.
+    if (xl->IsRay && (S.Base.X - b.X) * ux + (S.Base.Y - b.Y) * uy < 0.0) return;
+    S.PerpOrTan(ostPerpendicular, UnclampedFoot(S.Base, b, TPoint3D{b.X + ux, b.Y + uy, b.Z}),
+                DistanceToXLine(*xl, S.Cursor));
+    return;
+  }
   if (CircleOrArcGeometry(E, c, r, start, sweep)) {
     PerpOnArc(S, c, r, start, sweep);
     return;
@@ -385,11 +604,11 @@ void PassPerpendicular(TSearch& S, TDrawObject* E) {
     }
     return;
   }
-  TPoint3DArray pts;
-  S.Tessellate(E, pts);
-  if (pts.size() < 2) return;
+  std::vector<TSeg> segments;
+  S.Segments(E, false, segments);
+  if (segments.empty()) return;
   double dist = 1e300, t = 0.0;
-  for (std::size_t i = 0; i + 1 < pts.size(); ++i) dist = std::min(dist, DistanceToSegment(S.Cursor, pts[i], pts[i + 1], t));
+  for (const TSeg& seg : segments) dist = std::min(dist, DistanceToSegment(S.Cursor, seg.A, seg.B, t));
   if (dist > S.ApertureWorld) return;
   TPoint3D p;
   TCurveSampler sampler;
@@ -399,11 +618,11 @@ void PassPerpendicular(TSearch& S, TDrawObject* E) {
   }
   double best = 1e300;
   bool found = false;
-  for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
-    DistanceToSegment(S.Base, pts[i], pts[i + 1], t);
+  for (const TSeg& seg : segments) {
+    DistanceToSegment(S.Base, seg.A, seg.B, t);
     if (t < 0.0 || t > 1.0) continue;
-    const TPoint3D foot{pts[i].X + t * (pts[i + 1].X - pts[i].X), pts[i].Y + t * (pts[i + 1].Y - pts[i].Y),
-                        pts[i].Z + t * (pts[i + 1].Z - pts[i].Z)};
+    const TPoint3D foot{seg.A.X + t * (seg.B.X - seg.A.X), seg.A.Y + t * (seg.B.Y - seg.A.Y),
+                        seg.A.Z + t * (seg.B.Z - seg.A.Z)};
     const double d = Dist2DSq(foot, S.Cursor);
     if (d < best) {
       best = d;
@@ -450,11 +669,10 @@ void PassTangent(TSearch& S, TDrawObject* E) {
   }
   TCurveSampler sampler;
   if (!InitCurveSampler(E, sampler)) return;
-  TPoint3DArray pts;
-  S.Tessellate(E, pts);
-  if (pts.size() < 2) return;
+  std::vector<TSeg> segments;
+  S.Segments(E, false, segments);
   double dist = 1e300, t = 0.0;
-  for (std::size_t i = 0; i + 1 < pts.size(); ++i) dist = std::min(dist, DistanceToSegment(S.Cursor, pts[i], pts[i + 1], t));
+  for (const TSeg& seg : segments) dist = std::min(dist, DistanceToSegment(S.Cursor, seg.A, seg.B, t));
   if (dist > S.ApertureWorld) return;
   TPoint3D p;
   if (PerpTangentOnSampler(sampler, S.Base, S.Cursor, true, p)) S.PerpOrTan(ostTangent, p, dist);
@@ -508,12 +726,22 @@ void PassNearest(TSearch& S, TDrawObject* E) {
     }
     return;
   }
-  TPoint3DArray pts;
-  S.Tessellate(E, pts);
-  if (pts.size() < 2) return;
+  std::vector<TSeg> segments;
+  S.Segments(E, false, segments);
+  if (segments.empty()) return;
   TPoint3D q;
-  for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
-    NearestPointOnSegment2D(q, S.Cursor, pts[i], pts[i + 1]);
+  TCurveSampler sampler;
+  if (InitCurveSampler(E, sampler)) {
+    // On the curve itself, not on its chords.
+    double dist = 1e300, t = 0.0;
+    for (const TSeg& seg : segments) dist = std::min(dist, DistanceToSegment(S.Cursor, seg.A, seg.B, t));
+    if (dist > 1.5 * S.ApertureWorld || !NearestOnSampler(sampler, S.Cursor, q)) return;
+    q.Z = 0.0;
+    S.Judge.ConsiderByPixels(ostNearest, q);
+    return;
+  }
+  for (const TSeg& seg : segments) {
+    NearestPointOnSegment2D(q, S.Cursor, seg.A, seg.B);
     q.Z = 0.0;
     S.Judge.ConsiderByPixels(ostNearest, q);
   }
@@ -574,7 +802,12 @@ TOsnapResult FindObjectSnap(const TPoint& CursorScreen, const TViewportParams& V
     const TDrawObject* e = Candidates->Get(i);
     const TBoundingBox& b = e->Bounds;
     const bool layerHidden = e->Layer != nullptr && !e->Layer->IsVisible();
-    const bool missed = !(b.MinX - ApertureWorld <= CursorWorld.X && CursorWorld.X <= b.MaxX + ApertureWorld &&
+    // A construction line's box holds only its two defining points; the
+    // line itself runs on without end.
+    const auto* xl = dynamic_cast<const TCADXLine*>(e);
+    const bool missed =
+        xl != nullptr ? DistanceToXLine(*xl, CursorWorld) > 1.5 * ApertureWorld
+                      : !(b.MinX - ApertureWorld <= CursorWorld.X && CursorWorld.X <= b.MaxX + ApertureWorld &&
                           b.MinY - ApertureWorld <= CursorWorld.Y && CursorWorld.Y <= b.MaxY + ApertureWorld);
     if (layerHidden || e->Hidden || missed) Candidates->Delete(i);
   }
@@ -626,10 +859,25 @@ TOsnapResult CollectFaceSplineSnapPoints(const TPoint& CursorScreen, const TView
   if (Candidates == nullptr || (Mask3D & (2 | 4 | 8 | 16)) == 0) return judge.Result;
   for (TDrawObject* e : *Candidates) {
     if (e == ExcludeObject) continue;
-    // 3-D faces offer their corners (bit 2), edge midpoints with the closing
-    // edge (bit 4) and their centre (bit 8), splines their defining vertices
-    // (bit 16); those entity kinds join here as they are built. No kind of
-    // the drawing model offers 3-D snaps yet.
+    if (auto* face = dynamic_cast<TCADFace*>(e)) {
+      // Corners, edge midpoints with the closing edge, and the centre.
+      const int n = face->PointCount();
+      if (n < 3) continue;
+      if ((Mask3D & 2) != 0)
+        for (int i = 0; i < n; ++i) judge.ConsiderByPixels(ost3DVertex, face->GetPoint(i));
+      if ((Mask3D & 4) != 0)
+        for (int i = 0; i < n; ++i) {
+          const TPoint3D a = face->GetPoint(i), b = face->GetPoint((i + 1) % n);
+          judge.ConsiderByPixels(ost3DMidEdge, TPoint3D{(a.X + b.X) / 2.0, (a.Y + b.Y) / 2.0, (a.Z + b.Z) / 2.0});
+        }
+      if ((Mask3D & 8) != 0) {
+        TPoint3D m;
+        for (int i = 0; i < n; ++i) m = PointAdd(m, face->GetPoint(i));
+        judge.ConsiderByPixels(ost3DFaceCenter, VectorScale(m, 1.0 / n));
+      }
+    } else if (auto* spline = dynamic_cast<TCADSpline*>(e); spline != nullptr && (Mask3D & 16) != 0) {
+      for (int i = 0; i < spline->PointCount(); ++i) judge.ConsiderByPixels(ost3DKnot, spline->GetPoint(i));
+    }
   }
   return judge.Result;
 }
@@ -694,9 +942,25 @@ bool PolarRaySnap(const TPoint3D& Origin, const TPoint3D& Cursor, TDrawObjectLis
       for (const TPoint3D& p : pts) consider(p);
       continue;
     }
+    TPoint3D p, a, b;
+    if (auto* xl = dynamic_cast<TCADXLine*>(e)) {
+      // The stretch of the line that the probe can cross.
+      if (XLineNear(*xl, Cursor, 4.0 * Tolerance, a, b) && IntersectSegments2D(p0, p1, a, b, p)) consider(p);
+      continue;
+    }
+    std::vector<TSeg> edges;
+    const TBoundingBox probe{std::min(p0.X, p1.X), std::min(p0.Y, p1.Y), -1e300,
+                             std::max(p0.X, p1.X), std::max(p0.Y, p1.Y), 1e300};
+    if (e->CustomPick(probe, &PickVisitorCollect, &edges)) {
+      for (const TSeg& seg : edges)
+        if (IntersectSegments2D(p0, p1, seg.A, seg.B, p)) consider(p);
+      continue;
+    }
     TPoint3DArray pts;
     e->GetTessellation(pts);
-    TPoint3D p;
+    if (auto* p3 = dynamic_cast<TCAD3DPolyline*>(e);
+        p3 != nullptr && p3->Closed && !p3->SplineFlag && p3->PointCount() > 2 && !pts.empty())
+      pts.push_back(pts.front());
     for (std::size_t i = 0; i + 1 < pts.size(); ++i)
       if (IntersectSegments2D(p0, p1, pts[i], pts[i + 1], p)) consider(p);
   }

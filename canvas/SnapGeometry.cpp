@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "entities/CADArc.h"
 #include "entities/CADCircle.h"
+#include "entities/CADEllipse.h"
 #include "entities/CADPolyline.h"
+#include "entities/CADSpline.h"
 #include "entities/DrawObject.h"
 
 namespace {
@@ -212,11 +215,26 @@ double DistanceToSegment(const TPoint3D& P, const TPoint3D& A, const TPoint3D& B
 // Curve sampling
 // ===========================================================================
 
-bool InitCurveSampler(const TDrawObject* /*Entity*/, TCurveSampler& Sampler) {
-  // Ellipses and splines fill the sampler here (InitEllipseSampler, and the
-  // spline's tessellation with its PointAt and SampleParam) once their
-  // entity kinds exist; every other entity has no sampler.
+bool InitCurveSampler(const TDrawObject* Entity, TCurveSampler& Sampler) {
   Sampler = TCurveSampler{};
+  if (const auto* ellipse = dynamic_cast<const TCADEllipse*>(Entity)) {
+    if (ellipse->PointCount() < 1 || ellipse->RadiusX < 1e-12 || ellipse->RadiusY < 1e-12) return false;
+    InitEllipseSampler(Sampler, ellipse->GetCenter(), ellipse->RadiusX, ellipse->RadiusY, ellipse->Rotation,
+                       ellipse->StartParam, ellipse->StartParam + ellipse->GetSweep());
+    return true;
+  }
+  if (const auto* spline = dynamic_cast<const TCADSpline*>(Entity)) {
+    Sampler.Kind = 1;
+    Sampler.Spline = spline;
+    if (spline->PointCount() < 2) return false;
+    spline->GetParamRange(Sampler.T0, Sampler.T1);
+    // The tessellation is the spline's lazily filled cache: reading it fills
+    // the cache, it does not change the curve.
+    const_cast<TCADSpline*>(spline)->GetTessellation(Sampler.Samples);
+    Sampler.PointAt = [spline](double T) { return spline->PointAt(T); };
+    Sampler.SampleParam = [spline](int Index) { return spline->TessellationParam(Index); };
+    return Sampler.T1 > Sampler.T0;
+  }
   return false;
 }
 
@@ -403,22 +421,18 @@ void IntersectLineWithCurve(const TDrawObject* Entity, const TPoint3D& P0, const
   IntersectLineWithSampler(sampler, P0, P1, Points, Count);
 }
 
-bool PerpTangentOnSampler(const TCurveSampler& Sampler, const TPoint3D& Base, const TPoint3D& Cursor,
-                          bool TangentMode, TPoint3D& Point) {
-  Point = Cursor;
-  double best = 1e300, extent = 0.0;
-  bool found = false;
-  auto accept = [&](double T) {
-    TPoint3D p;
-    PerpTangentResidual(Sampler, Base, TangentMode, p, T);
-    if (Dist2D(p, Base) <= 1e-9 * extent) return;
-    const double d = Dist2DSq(p, Cursor);
-    if (d < best) {
-      best = d;
-      Point = p;
-      found = true;
-    }
-  };
+namespace {
+
+// Walks the brackets of the perpendicular (or, in TangentMode, the tangent)
+// residual from Base along the curve: a spline on its samples with their
+// chords as tangents, an ellipse on 144 samples per turn; every root found
+// goes to Accept as a parameter. Extent is the curve's size (the largest
+// |x - x0| + |y - y0| of a spline's samples, the larger semi-axis of an
+// ellipse). False when the curve cannot be walked.
+template <class TAccept>
+bool WalkFeet(const TCurveSampler& Sampler, const TPoint3D& Base, bool TangentMode, double& Extent,
+              TAccept&& Accept) {
+  Extent = 0.0;
   auto eval = [&](double T) {
     TPoint3D p;
     return PerpTangentResidual(Sampler, Base, TangentMode, p, T);
@@ -431,8 +445,8 @@ bool PerpTangentOnSampler(const TCurveSampler& Sampler, const TPoint3D& Base, co
     const TPoint3DArray& s = Sampler.Samples;
     if (s.size() < 2) return false;
     const int n = static_cast<int>(s.size()) - 1;
-    for (const TPoint3D& p : s) extent = std::max(extent, std::fabs(p.X - s[0].X) + std::fabs(p.Y - s[0].Y));
-    if (extent < 1e-12) return false;
+    for (const TPoint3D& p : s) Extent = std::max(Extent, std::fabs(p.X - s[0].X) + std::fabs(p.Y - s[0].Y));
+    if (Extent < 1e-12) return false;
     std::vector<double> r(s.size());
     for (int i = 0; i <= n; ++i) {
       const TPoint3D& a = s[static_cast<std::size_t>(std::max(i - 1, 0))];
@@ -441,13 +455,11 @@ bool PerpTangentOnSampler(const TCurveSampler& Sampler, const TPoint3D& Base, co
       const double dx = s[static_cast<std::size_t>(i)].X - Base.X, dy = s[static_cast<std::size_t>(i)].Y - Base.Y;
       r[static_cast<std::size_t>(i)] = TangentMode ? dx * ty - dy * tx : dx * tx + dy * ty;
     }
-    WalkSplineBrackets(Sampler, r, eval, solve, accept);
-    return found;
+    WalkSplineBrackets(Sampler, r, eval, solve, Accept);
+    return true;
   }
-  extent = std::max(Sampler.RadiusX, Sampler.RadiusY);
-  if (extent < 1e-12) return false;
-  if (std::fabs(Sampler.RadiusX - Sampler.RadiusY) < extent * 1e-12 && Dist2D(Base, Sampler.Center) < extent * 1e-12)
-    return false;
+  Extent = std::max(Sampler.RadiusX, Sampler.RadiusY);
+  if (Extent < 1e-12) return false;
   const double span = Sampler.T1 - Sampler.T0;
   const int n = std::max(8, static_cast<int>(std::nearbyint(span * 144.0 / (2.0 * std::numbers::pi))));
   std::vector<double> t(static_cast<std::size_t>(n) + 1), r(static_cast<std::size_t>(n) + 1);
@@ -458,11 +470,68 @@ bool PerpTangentOnSampler(const TCurveSampler& Sampler, const TPoint3D& Base, co
   for (int k = 1; k <= n; ++k) {
     const double r0 = r[static_cast<std::size_t>(k - 1)], r1 = r[static_cast<std::size_t>(k)];
     if (r0 == 0.0)
-      accept(t[static_cast<std::size_t>(k - 1)]);
+      Accept(t[static_cast<std::size_t>(k - 1)]);
     else if (r1 != 0.0 && Positive(r0) != Positive(r1))
-      accept(solve(t[static_cast<std::size_t>(k - 1)], t[static_cast<std::size_t>(k)], r0, r1));
+      Accept(solve(t[static_cast<std::size_t>(k - 1)], t[static_cast<std::size_t>(k)], r0, r1));
   }
-  if (r[static_cast<std::size_t>(n)] == 0.0) accept(t[static_cast<std::size_t>(n)]);
+  if (r[static_cast<std::size_t>(n)] == 0.0) Accept(t[static_cast<std::size_t>(n)]);
+  return true;
+}
+
+}  // namespace
+
+bool PerpTangentOnSampler(const TCurveSampler& Sampler, const TPoint3D& Base, const TPoint3D& Cursor,
+                          bool TangentMode, TPoint3D& Point) {
+  Point = Cursor;
+  if (Sampler.Kind == 0) {
+    const double extent = std::max(Sampler.RadiusX, Sampler.RadiusY);
+    if (extent < 1e-12) return false;
+    if (std::fabs(Sampler.RadiusX - Sampler.RadiusY) < extent * 1e-12 &&
+        Dist2D(Base, Sampler.Center) < extent * 1e-12)
+      return false;
+  }
+  double best = 1e300, extent = 0.0;
+  bool found = false;
+  WalkFeet(Sampler, Base, TangentMode, extent, [&](double T) {
+    TPoint3D p;
+    PerpTangentResidual(Sampler, Base, TangentMode, p, T);
+    // The base point itself is no answer.
+    if (Dist2D(p, Base) <= 1e-9 * extent) return;
+    const double d = Dist2DSq(p, Cursor);
+    if (d < best) {
+      best = d;
+      Point = p;
+      found = true;
+    }
+  });
+  return found;
+}
+
+bool NearestOnSampler(const TCurveSampler& Sampler, const TPoint3D& Cursor, TPoint3D& Point) {
+  Point = Cursor;
+  double best = 1e300, extent = 0.0;
+  bool found = false;
+  auto consider = [&](const TPoint3D& P) {
+    const double d = Dist2DSq(P, Cursor);
+    if (d < best) {
+      best = d;
+      Point = P;
+      found = true;
+    }
+  };
+  if (!WalkFeet(Sampler, Cursor, false, extent, [&](double T) {
+        TPoint3D p;
+        PerpTangentResidual(Sampler, Cursor, false, p, T);
+        consider(p);
+      }))
+    return false;
+  // The ends (the seam of a closed curve): the nearest point of an open
+  // curve may be one of them, where no foot lies.
+  TPoint3D p, tangent;
+  CurvePointAndTangent(Sampler, p, tangent, Sampler.T0);
+  consider(p);
+  CurvePointAndTangent(Sampler, p, tangent, Sampler.T1);
+  consider(p);
   return found;
 }
 

@@ -93,8 +93,10 @@ struct TCurveSampler {
   std::function<double(int Index)> SampleParam;
 };
 
-// Fills the sampler for an ellipse or a spline entity; false for any other
-// entity (and for an ellipse with a semi-axis below 1e-12).
+// Fills the sampler for an ellipse (its arc's parameter range) or a spline
+// entity (its tessellation, point and sample parameter); false for any
+// other entity, an ellipse with a semi-axis below 1e-12 or a spline of
+// fewer than two vertices or an empty parameter range.
 bool InitCurveSampler(const TDrawObject* Entity, TCurveSampler& Sampler);
 // The ellipse (from its centre, semi-axes, rotation in degrees and
 // parameter range) as a sampler.
@@ -128,3 +130,7 @@ bool PerpTangentOnCurve(const TDrawObject* Entity, const TPoint3D& Base, const T
                         TPoint3D& Point);
 bool PerpTangentOnSampler(const TCurveSampler& Sampler, const TPoint3D& Base, const TPoint3D& Cursor,
                           bool TangentMode, TPoint3D& Point);
+// The point of the curve nearest Cursor: the nearest of its perpendicular
+// feet from Cursor (Cursor itself when it lies on the curve) and its two
+// ends. False when the curve cannot be walked.
+bool NearestOnSampler(const TCurveSampler& Sampler, const TPoint3D& Cursor, TPoint3D& Point);

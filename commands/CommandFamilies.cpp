@@ -6,15 +6,21 @@
 #include <vector>
 
 #include "commands/draw/DrawCommands.h"
+#include "commands/file/CmdClipboard.h"
 #include "commands/file/CmdFile.h"
 #include "commands/file/CmdScript.h"
 #include "commands/format/FormatCommands.h"
 #include "commands/framework/CADCommandLineIntegration.h"
 #include "commands/framework/CADCommandRegistry.h"
 #include "commands/modify/CmdEdit.h"
+#include "commands/modify/CmdModify2.h"
+#include "commands/query/CmdBoundary.h"
 #include "commands/query/CmdQuery.h"
+#include "commands/settings/CmdAnnoScale.h"
 #include "commands/settings/SettingsCommands.h"
 #include "commands/utility/CmdLayerTools.h"
+#include "commands/utility/CmdProps.h"
+#include "commands/utility/CmdStretch.h"
 #include "commands/view/ViewCommands.h"
 #include "core/DebugLog.h"
 
@@ -30,7 +36,7 @@ struct TFamilyGroup {
 
 // The command families in the one order of the program. A family joins its
 // group (in the position given in the comment) when it is built:
-//   Query:        RegisterQueryCommands
+//   Query:        RegisterQueryCommands (BOUNDARY joins with RegisterBoundaryCommands)
 //   View:         RegisterViewCommands (which calls RegisterUcsCommands)
 //   Settings:     RegisterSettingsCommands
 //   (not logged)  RegisterAnnoScaleCommands
@@ -55,13 +61,13 @@ struct TFamilyGroup {
 //                 RegisterOverkillCommands, RegisterDrawingUtilsCommands
 std::vector<TFamilyGroup> FamilyGroups() {
   return {
-      {"Query: %d commands", {RegisterQueryCommands}},
+      {"Query: %d commands", {RegisterQueryCommands, velmo::RegisterBoundaryCommands}},
       {"View: %d commands", {RegisterViewCommands}},
       {"Settings: %d commands", {RegisterSettingsCommands}},
-      {nullptr, {}},
+      {nullptr, {RegisterAnnoScaleCommands}},
       {"Draw: %d commands", {RegisterDrawCommands}},
       {"Edit: %d commands", {RegisterEditCommands}},
-      {"Modify2: %d commands", {}},
+      {"Modify2: %d commands", {RegisterModify2Commands}},
       {"Dimension: %d commands", {}},
       {"Block: %d commands", {}},
       {"Layout: %d commands", {}},
@@ -73,8 +79,8 @@ std::vector<TFamilyGroup> FamilyGroups() {
       {"Map: %d commands", {}},
       {"Convert: %d commands", {}},
       {"PointCloud: %d commands", {}},
-      {nullptr, {RegisterFileCommands, RegisterFormatCommands, RegisterScriptCommands}},
-      {"SuperTools: %d commands", {RegisterSuperToolsCommands}},
+      {nullptr, {RegisterFileCommands, RegisterClipboardCommands, RegisterFormatCommands, RegisterScriptCommands}},
+      {"SuperTools: %d commands", {RegisterSuperToolsCommands, RegisterPropsCommands, RegisterStretchCommands}},
   };
 }
 

@@ -41,6 +41,43 @@ struct THatchDefaults {
 
 namespace velmo {
 
+// The hatch settings HATCH, its dialog and its ribbon tab remember from one
+// run to the next (not saved): the pattern and its scale and angle
+// (degrees), the colour (0x1000000 ByLayer), the island mode (0 normal, 1
+// outer, 2 ignore), the largest gap that still closes a boundary (drawing
+// units), the draw order of new hatches (0 send to back, 1 bring to front,
+// 2 none), the pattern type (0 user-defined, 1 predefined, 2 custom), one
+// hatch per area, and annotative scaling.
+struct TLastHatchSettings {
+  std::string PatternName = "ANSI31";
+  double Scale = 1.0;
+  double Angle = 0.0;
+  std::int32_t Color = 0x1000000;
+  std::int32_t IslandMode = 0;
+  double GapTolerance = 0.01;
+  bool Associative = false;
+  std::int32_t DrawOrder = 0;
+  std::int32_t PatternType = 1;
+  bool SeparateHatches = false;
+  bool Annotative = false;
+  friend bool operator==(const TLastHatchSettings&, const TLastHatchSettings&) = default;
+};
+
+// The gradient GRADIENT builds and HATCHEDIT remembers: its name, angle
+// (degrees), whether it is centred, one or two colours, the two colours
+// (red in the low byte) and the tint of a one-colour gradient (0 dark to 1
+// light).
+struct TGradientSettings {
+  std::string Name = "LINEAR";
+  double Angle = 0.0;
+  bool Centered = true;
+  bool SingleColor = false;
+  std::int32_t Color1 = 0xFF0000;
+  std::int32_t Color2 = 0x99FFFF;
+  double Tint = 1.0;
+  friend bool operator==(const TGradientSettings&, const TGradientSettings&) = default;
+};
+
 // What the modify commands remember from one run to the next (MOVE's and
 // COPY's last displacements, ROTATE's angles, SCALE's factor and lengths,
 // NCOPY's Insert/Bind setting, OFFSET's Layer option).
@@ -55,6 +92,17 @@ struct TModifyDefaults {
   double LastNewLength = 1.0;
   bool NCopyBind = false;           // false: Insert
   bool OffsetLayerCurrent = false;  // false: Source
+  // LENGTHEN: the mode (0 DElta, 1 Percent, 2 Total, 3 DYnamic) and values.
+  std::int32_t LengthenMode = 0;
+  double LengthenDeltaLength = 0.0;
+  double LengthenDeltaAngle = 0.0;  // radians
+  bool LengthenDeltaIsAngle = false;
+  double LengthenPercent = 100.0;
+  double LengthenTotalLength = 1.0;
+  double LengthenTotalAngle = 1.0;  // radians
+  bool LengthenTotalIsAngle = false;
+  // SPLINEDIT: the precision of a conversion to a polyline, 0..99.
+  std::int32_t SplinePolylinePrecision = 10;
   friend bool operator==(const TModifyDefaults&, const TModifyDefaults&) = default;
 };
 
@@ -133,6 +181,7 @@ struct TProcessSettings {
   std::int32_t DRAGMODE = 2;   // dragged objects shown: 0 no, 1 on request, 2 always
   std::int32_t UCSORTHO = 1;   // an orthographic view sets the matching UCS
   std::int32_t UCSVIEW = 1;    // a named view is saved with the current UCS
+  bool NamedViewLayerSnapshot = true;  // a named view is saved with the layer states
   // ANNOAUTOSCALE: a new annotation scale is added to annotative objects
   // (1 to 4 choose which layers; 0 or negative: off).
   std::int32_t AnnoAutoScale = -4;
@@ -179,6 +228,15 @@ struct TProcessSettings {
   // folder of the running program (set by the main window for an installed
   // layout, and by tests); empty: the folder of the running program.
   std::string ProgramFolderOverride;
+
+  // --- Hatch and boundary commands -----------------------------------------------------
+  // Their remembered answers last for the program run and are shared by
+  // every drawing: the hatch settings, the gradient, and BOUNDARY's island
+  // detection and object type (false: polylines).
+  TLastHatchSettings LastHatchSettings;
+  TGradientSettings CurrentGradient;
+  bool BoundaryIslandDetection = true;
+  bool BoundaryMakesRegion = false;
 
   // --- Modify commands ------------------------------------------------------------------
   // The defaults their prompts offer in angle brackets: they last for the

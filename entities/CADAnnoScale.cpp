@@ -1,5 +1,8 @@
 #include "entities/CADAnnoScale.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/NumberText.h"
 #include "core/TextUtils.h"
 
@@ -215,4 +218,19 @@ std::unique_ptr<TAnnoReps> TAnnoReps::FromText(std::string_view S) {
   if (Cur < 0 || Cur >= Result->Count()) Cur = 0;
   Result->Current = Cur;
   return Result;
+}
+
+TAnnoRep AnnoRepWithScale(const TAnnoRep& Rep, double Scale) {
+  TAnnoRep result = Rep;
+  result.ScaleFactor = Scale;
+  return result;
+}
+
+bool SameRelative(double A, double B) {
+  // The allowance is formed and compared in extended precision, so a
+  // product that would round down in double precision does not reject a
+  // difference right at the tolerance.
+  const long double m = std::max(std::fabs(A), std::fabs(B));
+  const long double diff = static_cast<long double>(A - B);
+  return std::fabs(diff) <= m * 1e-9L;
 }

@@ -102,3 +102,10 @@ class TAnnoReps {
   // range gives 0.
   static std::unique_ptr<TAnnoReps> FromText(std::string_view S);
 };
+
+// A copy of Rep with the scale factor Scale (stored as given); every other
+// field copied as it is.
+TAnnoRep AnnoRepWithScale(const TAnnoRep& Rep, double Scale);
+// A and B agree within a relative tolerance of 1e-9 of the larger
+// magnitude (no absolute floor: nothing but 0 agrees with 0); False for NaN.
+bool SameRelative(double A, double B);

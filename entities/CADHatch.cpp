@@ -265,6 +265,7 @@ std::unique_ptr<TDrawObject> TCADHatch::Clone() {
   copy->PatternOrigin = PatternOrigin;
   copy->Loops = Loops;
   copy->IslandMode = IslandMode;
+  copy->BoundaryHandles = BoundaryHandles;
   copy->UpdateBounds();
   return copy;
 }
@@ -549,6 +550,8 @@ void TCADHatch::SaveToStream(TStream& S) {
   S.WriteBoolean(GradientSingleColor);
   S.WriteDouble(GradientTint);
   S.WriteInt32(GradientColor2);
+  S.WriteInt32(static_cast<std::int32_t>(BoundaryHandles.size()));
+  for (const std::string& h : BoundaryHandles) StreamWriteString(S, h);
 }
 
 void TCADHatch::LoadFromStream(TStream& S) {
@@ -591,6 +594,8 @@ void TCADHatch::LoadFromStream(TStream& S) {
     const bool singleColor = S.ReadBoolean();
     const double tint = S.ReadDouble();
     const std::int32_t colour2 = S.ReadInt32();
+    std::vector<std::string> handles(static_cast<std::size_t>(ReadCount(S, 4)));
+    for (std::string& h : handles) h = StreamReadString(S);
 
     Loops = std::move(loops);
     GradientAngle = gradientAngle;
@@ -607,6 +612,7 @@ void TCADHatch::LoadFromStream(TStream& S) {
     GradientSingleColor = singleColor;
     GradientTint = tint;
     GradientColor2 = colour2;
+    BoundaryHandles = std::move(handles);
   } catch (...) {
     UpdateBounds();
     throw;

@@ -95,6 +95,9 @@ class TCADHatch : public TDrawObject {
   bool GradientSingleColor = false;
   double GradientTint = 0.0;
   std::int32_t GradientColor2 = 0;
+  // The handles of the entities the hatch was made from (its associative
+  // boundary), one per entry; empty when it has none.
+  std::vector<std::string> BoundaryHandles;
 
   // --- Pattern ---------------------------------------------------------------------------
   // Takes ownership of Def (nullptr allowed); nothing when Def is the current

@@ -31,6 +31,7 @@ PACKAGES=(
   python3-ezdxf
   python3-shapely
   libpolyclipping-dev
+  libgeos-dev
   libfmt-dev
   libpugixml-dev
   zlib1g-dev

@@ -7,14 +7,17 @@
 #include <cstdlib>
 
 #include "commands/query/CmdQuery.h"
+#include "commands/query/QueryBoundaryGraph.h"
 #include "entities/DrawObjectClasses.h"
 #include "formats/native/VLMLDocument.h"
 #include "render/ResourceManager.h"
 #include "render/qt/CanvasRC.h"
 #include "ui/CADCanvasWidget.h"
+#include "ui/HatchDialog.h"
 #include "ui/MainWindow.h"
 #include "ui/QtDispatcher.h"
 #include "ui/SplashWindow.h"
+#include "ui/utility/MatchPropDialog.h"
 
 namespace {
 
@@ -46,10 +49,13 @@ int ProgramMain(int argc, char** argv, const std::string& Version) {
   RegisterCoreEntityClasses();
   RegisterNativeDrawingFiles();
   RegisterQtRenderHooks();
+  RegisterHatchDialogs();
+  velmo::InstallQueryBoundaryGraph();
   velmo::RegisterCanvasBackBuffer();
   // The inquiry commands' editing clock and elapsed timer start now.
   ResetQueryDefaults();
   RegisterMcpUiHooks();
+  RegisterMatchPropDialog();
   velmo::TResourceManagerScope resources;
 
   int code = 0;

@@ -9,6 +9,7 @@
 #include "canvas/UndoRedo.h"
 #include "commands/draw/CmdArc.h"
 #include "commands/draw/CmdCircle.h"
+#include "commands/draw/CmdHatch.h"
 #include "commands/draw/CmdLine.h"
 #include "commands/draw/CmdPolyline.h"
 #include "commands/framework/CADCommand.h"
@@ -42,6 +43,7 @@ void RegisterDrawCommands(TCADCommandRegistry& Registry) {
   Registry.RegisterCommand("ARC_CSA", "", "Draw", "Arc: center, start, angle", CommandClassOf<TArcMethodCmd>());
   Registry.RegisterCommand("ARC_CSL", "", "Draw", "Arc: center, start, length", CommandClassOf<TArcMethodCmd>());
   Registry.RegisterCommand("ARC_CONT", "", "Draw", "Arc: continue from last", CommandClassOf<TArcMethodCmd>());
+  velmo::RegisterHatchCommandRows(Registry);  // rows 32 to 40
 }
 
 // ===========================================================================

@@ -11,12 +11,15 @@
 #include "canvas/SelectionManager.h"
 #include "canvas/UndoRedo.h"
 #include "commands/framework/CADCommandRegistry.h"
+#include "commands/modify/CmdChamferFillet.h"
 #include "commands/modify/CmdExplode.h"
 #include "commands/modify/CmdMirror.h"
 #include "commands/modify/CmdMove.h"
 #include "commands/modify/CmdOffset.h"
 #include "commands/modify/CmdPedit.h"
 #include "commands/modify/CmdRotateScale.h"
+#include "commands/modify/CmdTrimExtend.h"
+#include "commands/modify/ModifyKinds.h"
 #include "commands/sysvars/CADSystemVars.h"
 #include "core/CivilDatabase.h"
 #include "core/NumberText.h"
@@ -37,7 +40,10 @@ void RegisterEditCommands(TCADCommandRegistry& Registry) {
   Registry.RegisterCommand("SCALE", "SC", "Edit", "Scale selected objects", CommandClassOf<TScaleCmd>());
   Registry.RegisterCommand("OFFSET", "O", "Edit", "Offset an object", CommandClassOf<TOffsetCmd>());
   Registry.RegisterCommand("MIRROR", "MI", "Edit", "Mirror selected objects", CommandClassOf<TMirrorCmd>());
-  // Rows 7 to 10 (TRIM, EXTEND, CHAMFER, FILLET) join here with their commands.
+  Registry.RegisterCommand("TRIM", "TR", "Edit", "Trim object to edge", CommandClassOf<TTrimCmd>());
+  Registry.RegisterCommand("EXTEND", "EX", "Edit", "Extend object to edge", CommandClassOf<TExtendCmd>());
+  Registry.RegisterCommand("CHAMFER", "CHA", "Edit", "Chamfer two lines", CommandClassOf<TChamferCmd>());
+  Registry.RegisterCommand("FILLET", "F", "Edit", "Fillet two lines/arcs", CommandClassOf<TFilletCmd>());
   Registry.RegisterCommand("PEDIT", "PE", "Edit", "Edit polyline", CommandClassOf<TPeditCmd>());
   Registry.RegisterCommand("EXPLODE", "", "Edit", "Explode blocks/multilines", CommandClassOf<TExplodeCmd>());
   Registry.RegisterCommand("XPLODE", "", "Edit",
@@ -270,6 +276,8 @@ int AddTransformedCopies(TCADCanvas* Canvas, TCompositeCommand& Group, const std
         copy->Move(Param);
         break;
       case TCopyTransform::Rotate:
+        // A kind that cannot hold the turned shape becomes another first.
+        if (std::unique_ptr<TDrawObject> other = velmo::RotateAsOtherKind(*copy, Value)) copy = std::move(other);
         copy->Rotate(Param, Value);
         break;
       case TCopyTransform::Scale:

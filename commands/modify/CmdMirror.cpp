@@ -85,6 +85,12 @@ int MirrorEntities(TCADCanvas* Canvas, const std::vector<TDrawObject*>& Entities
     if (e == nullptr) continue;
     std::unique_ptr<TDrawObject> image = velmo::CloneForCopy(*e);
     if (!image) continue;
+    // A kind that cannot hold its image becomes another kind first.
+    if (const velmo::TModifyKind* kind = velmo::FindModifyKind(image.get()); kind != nullptr && kind->MirrorAs)
+      if (std::unique_ptr<TDrawObject> other = kind->MirrorAs(*image, std::atan2(dy, dx) * kRadToDeg)) {
+        image->CopyAttributes(*other);
+        image = std::move(other);
+      }
     MirrorEntity(*image, P1, P2, MirrorText);
     if (!EraseSources) MakeCivilNameUnique(Canvas, image.get());
     TDrawObject* added = image.get();

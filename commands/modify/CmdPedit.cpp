@@ -10,6 +10,7 @@
 #include "commands/modify/CmdEdit.h"
 #include "commands/modify/ModifyKinds.h"
 #include "core/NumberText.h"
+#include "entities/CAD3DPolyline.h"
 #include "entities/CADPolyline.h"
 
 namespace {
@@ -88,40 +89,40 @@ TCADPolyline* ConvertToPolyline(TCADCanvas* Canvas, TDrawObject* Entity) {
   return result;
 }
 
-int JoinPass(TCADCanvas* Canvas, TCADPolyline& Polyline, std::vector<TDrawObject*>& Candidates) {
+namespace {
+
+// One pass of joining onto Target: ChainOf gives a candidate's chain (false:
+// not of a kind that joins), Reverse turns Target round and Append adds a
+// chain whose first vertex is Target's last.
+template <class TChainOf, class TReverse, class TAppend>
+int JoinPassOf(TCADCanvas* Canvas, TDrawObject& Target, std::vector<TDrawObject*>& Candidates, TChainOf ChainOf,
+               TReverse Reverse, TAppend Append) {
   int joined = 0;
   for (std::size_t i = 0; i < Candidates.size();) {
     TDrawObject* c = Candidates[i];
-    const velmo::TModifyKind* kind = velmo::FindModifyKind(c);
     std::vector<velmo::TChainVertex> chain;
-    if (c == &Polyline || c->PointCount() < 2 || kind == nullptr || !kind->JoinChain || !kind->JoinChain(*c, chain) ||
-        chain.size() < 2 || Polyline.PointCount() < 1) {
+    if (c == &Target || c->PointCount() < 2 || !ChainOf(*c, chain) || chain.size() < 2 || Target.PointCount() < 1) {
       ++i;
       continue;
     }
-    const TPoint3D ps = Polyline.GetPoint(0), pe = Polyline.GetPoint(Polyline.PointCount() - 1);
+    const TPoint3D ps = Target.GetPoint(0), pe = Target.GetPoint(Target.PointCount() - 1);
     const TPoint3D cs = chain.front().P, ce = chain.back().P;
     const auto near = [](const TPoint3D& A, const TPoint3D& B) { return Distance3D(A, B) <= kJoinTolerance; };
-    bool reversePolyline = false, reverseChain = false;
+    bool reverseTarget = false, reverseChain = false;
     if (near(pe, cs)) {
     } else if (near(pe, ce)) {
       reverseChain = true;
     } else if (near(ps, ce)) {
-      reversePolyline = true;
+      reverseTarget = true;
       reverseChain = true;
     } else if (near(ps, cs)) {
-      reversePolyline = true;
+      reverseTarget = true;
     } else {
       ++i;
       continue;
     }
-    // Lines and arcs have no widths of their own: they take the polyline's
-    // constant width.
-    double w = 0.0;
-    const bool polylineCandidate = dynamic_cast<TCADPolyline*>(c) != nullptr;
-    const bool useWidth = !polylineCandidate && SegmentConstantWidth(Polyline, w) && w > 0.0;
-    if (reversePolyline) Polyline.Reverse();
-    AppendChain(Polyline, reverseChain ? Reversed(chain) : chain, useWidth, w);
+    if (reverseTarget) Reverse();
+    Append(*c, reverseChain ? Reversed(chain) : chain);
     if (Canvas != nullptr) Canvas->RemoveObject(c);
     Candidates.erase(Candidates.begin() + static_cast<std::ptrdiff_t>(i));
     ++joined;
@@ -129,11 +130,49 @@ int JoinPass(TCADCanvas* Canvas, TCADPolyline& Polyline, std::vector<TDrawObject
   return joined;
 }
 
+}  // namespace
+
+int JoinPass(TCADCanvas* Canvas, TCADPolyline& Polyline, std::vector<TDrawObject*>& Candidates) {
+  return JoinPassOf(
+      Canvas, Polyline, Candidates,
+      [](TDrawObject& C, std::vector<velmo::TChainVertex>& Chain) {
+        const velmo::TModifyKind* kind = velmo::FindModifyKind(&C);
+        return kind != nullptr && kind->JoinChain && kind->JoinChain(C, Chain);
+      },
+      [&] { Polyline.Reverse(); },
+      [&](TDrawObject& C, const std::vector<velmo::TChainVertex>& Chain) {
+        // Lines and arcs have no widths of their own: they take the
+        // polyline's constant width.
+        double w = 0.0;
+        const bool useWidth =
+            dynamic_cast<TCADPolyline*>(&C) == nullptr && SegmentConstantWidth(Polyline, w) && w > 0.0;
+        AppendChain(Polyline, Chain, useWidth, w);
+      });
+}
+
+int JoinPass(TCADCanvas* Canvas, TCAD3DPolyline& Polyline, std::vector<TDrawObject*>& Candidates) {
+  return JoinPassOf(
+      Canvas, Polyline, Candidates,
+      [](TDrawObject& C, std::vector<velmo::TChainVertex>& Chain) {
+        const velmo::TModifyKind* kind = velmo::FindModifyKind(&C);
+        return kind != nullptr && kind->Join3DChain && kind->Join3DChain(C, Chain);
+      },
+      [&] { Polyline.Reverse(); },
+      [&](TDrawObject&, const std::vector<velmo::TChainVertex>& Chain) {
+        for (std::size_t k = 1; k < Chain.size(); ++k) Polyline.AddPoint(Chain[k].P);
+      });
+}
+
 void SetAllSegmentWidths(TCADPolyline& Polyline, double Width) { Polyline.SetConstantWidth(Width); }
 
 bool PolylineClosedFlag(const TDrawObject* Entity) {
-  const auto* pl = dynamic_cast<const TCADPolyline*>(Entity);
-  return pl != nullptr && pl->Closed;
+  if (const auto* pl = dynamic_cast<const TCADPolyline*>(Entity)) return pl->Closed;
+  const auto* p3 = dynamic_cast<const TCAD3DPolyline*>(Entity);
+  return p3 != nullptr && p3->Closed;
+}
+
+bool IsPeditPolyline(const TDrawObject* Entity) {
+  return dynamic_cast<const TCADPolyline*>(Entity) != nullptr || dynamic_cast<const TCAD3DPolyline*>(Entity) != nullptr;
 }
 
 // ===========================================================================
@@ -263,7 +302,7 @@ void TPeditCmd::UnmarkVertex() {
 
 void TPeditCmd::SetTarget(TDrawObject* Entity) {
   Target = Entity;
-  if (dynamic_cast<TCADPolyline*>(Entity) != nullptr) {
+  if (IsPeditPolyline(Entity)) {
     PromptMainOptions();
     return;
   }
@@ -368,6 +407,17 @@ void TPeditCmd::PointInput(const TPoint3D& P, bool /*Typed*/, velmo::TShiftState
       return;
     case 9:
     case 10:
+      if (auto* p3 = dynamic_cast<TCAD3DPolyline*>(Target)) {
+        BeginEdit();
+        if (Step == 9)
+          p3->SetPoint(VertexIndex, P);
+        else
+          p3->InsertVertex(VertexIndex, P);  // after the marked vertex, as on a lightweight polyline
+        p3->UpdateBounds();
+        EndEdit();
+        SetStep(8);
+        return;
+      }
       if (pl == nullptr) return;
       BeginEdit();
       if (Step == 9) {
@@ -453,8 +503,7 @@ void TPeditCmd::StepText(const std::string& T) {
         FinishPedit();
         return;
       }
-      const bool allPolylines = std::all_of(Targets.begin(), Targets.end(),
-                                            [](TDrawObject* e) { return dynamic_cast<TCADPolyline*>(e) != nullptr; });
+      const bool allPolylines = std::all_of(Targets.begin(), Targets.end(), IsPeditPolyline);
       if (allPolylines)
         PromptMainOptions();
       else
@@ -467,7 +516,7 @@ void TPeditCmd::StepText(const std::string& T) {
       if (canvas != nullptr) canvas->BeginUndoGroup("PEDIT");
       std::vector<TDrawObject*> kept;
       for (TDrawObject* e : Targets) {
-        if (dynamic_cast<TCADPolyline*>(e) != nullptr) {
+        if (IsPeditPolyline(e)) {
           kept.push_back(e);
         } else if (convert) {
           if (TCADPolyline* converted = ConvertToPolyline(canvas, e)) kept.push_back(converted);
@@ -639,6 +688,21 @@ void TPeditCmd::ApplyMainOption(const std::string& Option) {
   }
   BeginEdit();
   for (TDrawObject* e : EditTargets()) {
+    if (auto* p3 = dynamic_cast<TCAD3DPolyline*>(e)) {
+      // No curve fit: Fit leaves a 3-D polyline as it is.
+      if (Option == "Close")
+        p3->Closed = true;
+      else if (Option == "Open")
+        p3->Closed = false;
+      else if (Option == "Spline")
+        p3->SplineFlag = true;
+      else if (Option == "Decurve")
+        p3->SplineFlag = false;
+      else if (Option == "Reverse")
+        p3->Reverse();
+      p3->UpdateBounds();
+      continue;
+    }
     auto* p = dynamic_cast<TCADPolyline*>(e);
     if (p == nullptr) continue;
     if (Option == "Close") {
@@ -679,12 +743,27 @@ void TPeditCmd::ApplyVertexOption(const std::string& Option) {
     if (TCADCanvas* canvas = Canvas()) canvas->Invalidate();
     SetStep(8);
   } else if (Option == "Break" || Option == "Straighten") {
+    if (TargetPolyline() == nullptr) {
+      Message(Option + " is for 2D polylines.", clCmdError);
+      SetStep(8);
+      return;
+    }
     PendingVertexAction = Option;
     BreakVertex = VertexIndex;
     SetStep(13);
   } else if (Option == "Width") {
+    if (TargetPolyline() == nullptr) {
+      Message("3D polylines have no width.", clCmdError);
+      SetStep(8);
+      return;
+    }
     SetStep(11);
   } else if (Option == "Tangent") {
+    if (TargetPolyline() == nullptr) {
+      Message("Tangent is for 2D polylines.", clCmdError);
+      SetStep(8);
+      return;
+    }
     SetStep(14);
   } else if (Option == "eXit") {
     UnmarkVertex();
@@ -703,6 +782,12 @@ void TPeditCmd::JoinSelected() {
   int total = 0;
   // With several polylines edited together, each takes what touches it.
   for (TDrawObject* e : targets) {
+    if (auto* p3 = dynamic_cast<TCAD3DPolyline*>(e)) {
+      for (int joined = JoinPass(canvas, *p3, candidates); joined > 0; joined = JoinPass(canvas, *p3, candidates))
+        total += joined;
+      p3->UpdateBounds();
+      continue;
+    }
     auto* p = dynamic_cast<TCADPolyline*>(e);
     if (p == nullptr) continue;
     for (int joined = JoinPass(canvas, *p, candidates); joined > 0; joined = JoinPass(canvas, *p, candidates))

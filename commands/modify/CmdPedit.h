@@ -1,7 +1,10 @@
 // PEDIT edits lightweight polylines: open and close them, join lines, arcs
 // and polylines onto them, set widths, fit or spline them and take the fit
 // out, switch linetype generation, reverse them, and edit single vertices
-// (move, insert, break, straighten, tangent, width). A line, arc or circle
+// (move, insert, break, straighten, tangent, width). It edits 3-D polylines
+// too, with what they have: open and close, spline and decurve, reverse,
+// join lines and 3-D polylines, move and insert vertices; the rest is
+// refused with its message. A line, arc or circle
 // picked instead is turned into a polyline first; with Multiple several
 // polylines are edited together. Every edit is one undo step "PEDIT" (the
 // canvas's undo group); the Undo option takes back this run's edits one at a
@@ -20,6 +23,7 @@
 #include "commands/framework/CADCommand.h"
 #include "core/Geometry.h"
 
+class TCAD3DPolyline;
 class TCADCanvas;
 class TCADPolyline;
 class TCommand;
@@ -82,6 +86,11 @@ TCADPolyline* ConvertToPolyline(TCADCanvas* Canvas, TDrawObject* Entity);
 // is its start) and removed from the drawing and from Candidates. Returns
 // how many joined.
 int JoinPass(TCADCanvas* Canvas, TCADPolyline& Polyline, std::vector<TDrawObject*>& Candidates);
+// The same onto a 3-D polyline: lines and 3-D polylines join it.
+int JoinPass(TCADCanvas* Canvas, TCAD3DPolyline& Polyline, std::vector<TDrawObject*>& Candidates);
 // Every segment gets Width as start and end width.
 void SetAllSegmentWidths(TCADPolyline& Polyline, double Width);
+// A lightweight or 3-D polyline with its closed flag set.
 bool PolylineClosedFlag(const TDrawObject* Entity);
+// A lightweight or 3-D polyline: what PEDIT edits without converting.
+bool IsPeditPolyline(const TDrawObject* Entity);

@@ -7,7 +7,9 @@
 
 #include "canvas/CADCanvas.h"
 #include "canvas/CanvasAccess.h"
+#include "canvas/SelectionManager.h"
 #include "canvas/UndoRedo.h"
+#include "commands/modify/ModifyKinds.h"
 #include "core/CivilDatabase.h"
 #include "core/NumberText.h"
 #include "core/ProcessSettings.h"
@@ -17,6 +19,42 @@ namespace {
 velmo::TModifyDefaults& Defaults() { return velmo::ProcessSettings().ModifyDefaults; }
 
 double WorldAngleOf(const TPoint3D& From, const TPoint3D& To) { return std::atan2(To.Y - From.Y, To.X - From.X); }
+
+// ROTATE in place when a selected entity cannot hold its turned shape (a
+// rectangle turned by other than a multiple of 90 degrees): such an entity
+// is replaced by its other kind (a polyline), and the replacements and the
+// rotation of the whole selection are one undo step; the
+// selection then holds the turned entities. False (nothing done) when no
+// selected entity needs it.
+bool RotateReplacingKinds(TCADCanvas& Canvas, const std::vector<TDrawObject*>& Selected, const TPoint3D& Base,
+                          double Angle) {
+  std::vector<TDrawObject*> turned = Selected;
+  auto group = std::make_unique<TCompositeCommand>("Rotate");
+  for (TDrawObject*& e : turned) {
+    if (e == nullptr) continue;
+    std::unique_ptr<TDrawObject> other = velmo::RotateAsOtherKind(*e, Angle);
+    if (!other) continue;
+    TDrawObject* added = other.get();
+    group->Add(Canvas.TakeBackRecord(Canvas.AddObject(std::move(other))));
+    std::unique_ptr<TCommand> erase = Canvas.NewDeleteObjectCommand(e);
+    erase->Execute();
+    group->Add(std::move(erase));
+    e = added;
+  }
+  if (group->Count() == 0) return false;
+  auto rotate = std::make_unique<TRotateCommand>(turned, Base, Angle);
+  rotate->Execute();
+  rotate->Description(group->Text);  // the step reads as any rotation does
+  group->Add(std::move(rotate));
+  Canvas.UndoManager->AddExecuted(std::move(group));
+  Canvas.ClearSelection();
+  for (std::size_t i = 0; i + 1 < turned.size(); ++i) Canvas.Selection->Add(turned[i]);
+  Canvas.SelectObject(turned.back());
+  Canvas.InvalidateSpatialIndex();
+  Canvas.Modified();
+  Canvas.Invalidate();
+  return true;
+}
 
 // A transform of the selected entities in place, or of copies of them, as
 // one undo step; then the command ends.
@@ -31,6 +69,7 @@ void ApplyTransform(TCADCommand& Command, bool CopyMode, TCopyTransform Kind, co
       auto group = std::make_unique<TCompositeCommand>(CopyDescription);
       const int made = AddTransformedCopies(canvas, *group, selected, Kind, Base, Value);
       CommitCopyGroup(canvas, std::move(group), made);
+    } else if (Kind == TCopyTransform::Rotate && RotateReplacingKinds(*canvas, selected, Base, Value)) {
     } else if (!selected.empty()) {
       std::unique_ptr<TCommand> record;
       if (Kind == TCopyTransform::Rotate)

@@ -8,14 +8,24 @@
 
 #include "commands/modify/CmdMirror.h"
 #include "commands/modify/OffsetGeometry.h"
+#include "entities/CAD3DFace.h"
+#include "entities/CAD3DPolyline.h"
 #include "entities/CADArc.h"
+#include "entities/CADArrow.h"
 #include "entities/CADCircle.h"
+#include "entities/CADEllipse.h"
 #include "entities/CADHatch.h"
 #include "entities/CADLine.h"
 #include "entities/CADMText.h"
 #include "entities/CADPoint.h"
+#include "entities/CADPolyfaceMesh.h"
 #include "entities/CADPolyline.h"
+#include "entities/CADRectangle.h"
+#include "entities/CADSolid.h"
+#include "entities/CADSpline.h"
 #include "entities/CADText.h"
+#include "entities/CADWipeout.h"
+#include "entities/CADXLine.h"
 
 namespace velmo {
 namespace {
@@ -102,6 +112,59 @@ std::unique_ptr<TCADPolyline> CircleToPolyline(TDrawObject& E) {
   return pl;
 }
 
+// --- Ellipse ----------------------------------------------------------------------------------
+
+void MirrorEllipse(TDrawObject& E, double LineAngle, bool /*MirrorText*/) {
+  // The image of the point at parameter t is the point at -t of the ellipse
+  // turned to 2L - rotation; an arc from s to e runs from -e to -s.
+  auto& ellipse = static_cast<TCADEllipse&>(E);
+  ellipse.Rotation = NormalizeDegrees180(2.0 * LineAngle - ellipse.Rotation);
+  if (!ellipse.IsFull()) ellipse.SetArcAngles(-ellipse.EndParam, -ellipse.StartParam);
+  ellipse.UpdateBounds();
+}
+
+// --- Rectangle --------------------------------------------------------------------------------
+
+// The rectangle as a closed polyline through its four corners.
+std::unique_ptr<TDrawObject> RectanglePolyline(TDrawObject& E) {
+  const TPoint3DArray corners = static_cast<TCADRectangle&>(E).GetCorners();
+  if (corners.size() < 4) return nullptr;
+  auto pl = std::make_unique<TCADPolyline>(E.Owner);
+  for (const TPoint3D& p : corners) pl->AddVertex(p);
+  pl->Elevation = corners[0].Z;
+  pl->Closed = true;
+  pl->UpdateBounds();
+  return pl;
+}
+
+// A whole multiple of Step degrees, to 1e-9 of a step.
+bool MultipleOf(double Degrees, double Step) {
+  const double k = Degrees / Step;
+  return std::fabs(k - std::nearbyint(k)) < 1e-9;
+}
+
+std::unique_ptr<TDrawObject> RectangleMirrorImage(TDrawObject& E, double LineAngle) {
+  // Reflected about a line at a multiple of 45 degrees a rectangle stays
+  // axis-parallel (its two corners span the image); about any other line
+  // the image is turned: a closed polyline through the four corners.
+  if (MultipleOf(LineAngle, 45.0)) return nullptr;
+  return RectanglePolyline(E);
+}
+
+std::unique_ptr<TDrawObject> RectangleTurned(TDrawObject& E, double Angle) {
+  // Turned by a multiple of 90 degrees it stays a rectangle.
+  if (MultipleOf(Angle / kDegToRad, 90.0)) return nullptr;
+  return RectanglePolyline(E);
+}
+
+// --- 3-D polyline -------------------------------------------------------------------------------
+
+bool VertexChain(TDrawObject& E, std::vector<TChainVertex>& Chain) {
+  Chain.clear();
+  for (int i = 0; i < E.PointCount(); ++i) Chain.push_back({E.GetPoint(i)});
+  return Chain.size() >= 2;
+}
+
 // --- Hatch ------------------------------------------------------------------------------------
 
 void MirrorHatch(TDrawObject& E, double /*LineAngle*/, bool /*MirrorText*/) {
@@ -155,6 +218,7 @@ std::vector<TModifyKind> BuiltInKinds() {
     k.ThroughDistance = LineThroughDistance;
     k.ToPolyline = LineToPolyline;
     k.JoinChain = LineChain;
+    k.Join3DChain = LineChain;
     rows.push_back(std::move(k));
   }
   {
@@ -210,13 +274,93 @@ std::vector<TModifyKind> BuiltInKinds() {
   }
   {
     TModifyKind k;
+    k.Name = "Ellipse";
+    k.Class = EntityClassOf<TCADEllipse>();
+    k.AfterMirror = MirrorEllipse;
+    k.Offset = OffsetEllipse;
+    k.ThroughDistance = EllipseThroughDistance;
+    k.PickByOutlineOnly = true;  // its centre grip is no place on it
+    rows.push_back(std::move(k));
+  }
+  {
+    // Control and fit points reflect like any vertices: the curve through
+    // them is the mirror image.
+    TModifyKind k;
+    k.Name = "Spline";
+    k.Class = EntityClassOf<TCADSpline>();
+    k.Offset = OffsetSpline;
+    k.ThroughDistance = SplineThroughDistance;
+    rows.push_back(std::move(k));
+  }
+  {
+    TModifyKind k;
     k.Name = "MText";
     k.Class = EntityClassOf<TCADMText>();
     k.AfterMirror = MirrorMText;
     rows.push_back(std::move(k));
   }
-  // Splines, ellipses, construction lines, rectangles, 3-D polylines, block
-  // references and dimensions join here with their classes.
+  {
+    TModifyKind k;
+    k.Name = "XLine";
+    k.Class = EntityClassOf<TCADXLine>();
+    k.Offset = OffsetXLine;
+    k.ThroughDistance = XLineThroughDistance;
+    rows.push_back(std::move(k));
+  }
+  {
+    TModifyKind k;
+    k.Name = "Rectangle";
+    k.Class = EntityClassOf<TCADRectangle>();
+    k.MirrorAs = RectangleMirrorImage;
+    k.RotateAs = RectangleTurned;
+    k.Offset = OffsetRectangle;
+    k.ThroughDistance = RectangleThroughDistance;
+    k.OffsetRefusal = "Cannot offset: the distance leaves no rectangle on that side.";
+    rows.push_back(std::move(k));
+  }
+  {
+    // PEDIT edits it as a polyline of its own (no widths, bulges or
+    // tangents); it joins lines and other 3-D polylines.
+    TModifyKind k;
+    k.Name = "3D Polyline";
+    k.Class = EntityClassOf<TCAD3DPolyline>();
+    k.Join3DChain = VertexChain;
+    rows.push_back(std::move(k));
+  }
+  // The kinds whose vertices are all their geometry: MIRROR reflects them,
+  // EXPLODE takes their own pieces (a mesh its 3-D faces), and nothing else
+  // applies to them.
+  {
+    TModifyKind k;
+    k.Name = "3D Face";
+    k.Class = EntityClassOf<TCADFace>();
+    rows.push_back(std::move(k));
+  }
+  {
+    TModifyKind k;
+    k.Name = "Solid";
+    k.Class = EntityClassOf<TCADSolid>();
+    rows.push_back(std::move(k));
+  }
+  {
+    TModifyKind k;
+    k.Name = "Arrow";
+    k.Class = EntityClassOf<TCADArrow>();
+    rows.push_back(std::move(k));
+  }
+  {
+    TModifyKind k;
+    k.Name = "Polyface Mesh";
+    k.Class = EntityClassOf<TCADPolyfaceMesh>();
+    rows.push_back(std::move(k));
+  }
+  {
+    TModifyKind k;
+    k.Name = "Wipeout";
+    k.Class = EntityClassOf<TCADWipeout>();
+    rows.push_back(std::move(k));
+  }
+  // Block references and dimensions join here with their classes.
   return rows;
 }
 
@@ -251,6 +395,14 @@ void UnregisterModifyKind(const std::string& Name) {
   }
 }
 
+std::unique_ptr<TDrawObject> RotateAsOtherKind(TDrawObject& Entity, double Angle) {
+  const TModifyKind* kind = FindModifyKind(&Entity);
+  if (kind == nullptr || !kind->RotateAs) return nullptr;
+  std::unique_ptr<TDrawObject> other = kind->RotateAs(Entity, Angle);
+  if (other) Entity.CopyAttributes(*other);
+  return other;
+}
+
 const TModifyKind* FindModifyKind(const TDrawObject* Entity) {
   if (Entity == nullptr) return nullptr;
   for (const TModifyKind& k : Rows())
@@ -266,7 +418,7 @@ TEntityClassArray OffsetClasses() {
 }
 
 TEntityClassArray PeditPickClasses() {
-  TEntityClassArray classes{EntityClassOf<TCADPolyline>()};
+  TEntityClassArray classes{EntityClassOf<TCADPolyline>(), EntityClassOf<TCAD3DPolyline>()};
   for (const TModifyKind& k : Rows())
     if (k.ToPolyline) classes.push_back(k.Class);
   return classes;

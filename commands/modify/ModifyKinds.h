@@ -3,7 +3,9 @@
 //
 // MIRROR reflects every vertex of any entity through TransformPoints; a
 // kind whose own data hangs on the direction of its geometry (bulges,
-// tangents, rotations, text flags) turns it in AfterMirror. OFFSET builds
+// tangents, rotations, text flags) turns it in AfterMirror, and a kind that
+// cannot hold its mirror image becomes another kind first (MirrorAs: a
+// rectangle about a slanted line becomes a polyline). OFFSET builds
 // the parallel copy and measures the through distance per kind. PEDIT turns
 // lines, arcs and circles into polylines and joins curves onto polylines
 // through their vertex chains. NCOPY searches the kinds whose Explode yields
@@ -46,6 +48,15 @@ struct TModifyKind {
   // MIRROR: after every vertex was reflected about a line at LineAngle
   // degrees. MirrorText is MIRRTEXT.
   std::function<void(TDrawObject& Entity, double LineAngle, bool MirrorText)> AfterMirror;
+  // MIRROR: the entity as another kind, before it is reflected about a line
+  // at LineAngle degrees, when its own kind cannot hold the image; nullptr
+  // when it can. Attributes are set by the caller.
+  std::function<std::unique_ptr<TDrawObject>(TDrawObject& Entity, double LineAngle)> MirrorAs;
+  // ROTATE: the entity as another kind, before it is turned by Angle
+  // radians, when its own kind cannot hold the turned shape (a rectangle
+  // turned by other than a multiple of 90 degrees); nullptr when it can.
+  // Attributes are set by the caller.
+  std::function<std::unique_ptr<TDrawObject>(TDrawObject& Entity, double Angle)> RotateAs;
   // OFFSET: the copy of Source at distance D (> 0) on the side of P, not in
   // a drawing, nullptr when the kind cannot give one there. Its attributes
   // are set by the caller.
@@ -58,9 +69,12 @@ struct TModifyKind {
   // PEDIT: a new polyline with the same geometry (attributes set by the
   // caller); nullptr when the entity cannot be turned into one.
   std::function<std::unique_ptr<TCADPolyline>(TDrawObject& Entity)> ToPolyline;
-  // PEDIT Join: the entity as an open chain of vertices, first to last; the
-  // last vertex's segment values are unused. False when it cannot be joined.
+  // PEDIT Join onto a lightweight polyline: the entity as an open chain of
+  // vertices, first to last; the last vertex's segment values are unused.
+  // False when it cannot be joined.
   std::function<bool(TDrawObject& Entity, std::vector<TChainVertex>& Chain)> JoinChain;
+  // PEDIT Join onto a 3-D polyline: the same, without bulges or widths.
+  std::function<bool(TDrawObject& Entity, std::vector<TChainVertex>& Chain)> Join3DChain;
   // NCOPY: the entity holds nested pieces that its Explode gives.
   bool NestedContainer = false;
   // NCOPY: a nested piece of this kind is hit by its outline only, not by
@@ -80,8 +94,12 @@ void RegisterModifyKind(TModifyKind Kind);
 void UnregisterModifyKind(const std::string& Name);
 // The first row that accepts the entity, nullptr when none.
 const TModifyKind* FindModifyKind(const TDrawObject* Entity);
-// The classes of the rows that have an Offset (OFFSET's pick filter), or a
-// ToPolyline (PEDIT's picks besides polylines).
+// The row's RotateAs for Entity with Entity's attributes, not in a drawing;
+// nullptr when Entity's own kind can be turned by Angle radians.
+std::unique_ptr<TDrawObject> RotateAsOtherKind(TDrawObject& Entity, double Angle);
+// The classes of the rows that have an Offset (OFFSET's pick filter), or
+// PEDIT's picks: lightweight and 3-D polylines and the rows that have a
+// ToPolyline.
 TEntityClassArray OffsetClasses();
 TEntityClassArray PeditPickClasses();
 

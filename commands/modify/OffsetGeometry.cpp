@@ -6,10 +6,15 @@
 #include <numbers>
 #include <vector>
 
+#include "canvas/SnapGeometry.h"
 #include "entities/CADArc.h"
 #include "entities/CADCircle.h"
+#include "entities/CADEllipse.h"
 #include "entities/CADLine.h"
 #include "entities/CADPolyline.h"
+#include "entities/CADRectangle.h"
+#include "entities/CADSpline.h"
+#include "entities/CADXLine.h"
 
 namespace velmo {
 namespace {
@@ -270,6 +275,173 @@ std::unique_ptr<TDrawObject> OffsetPolyline(TDrawObject& Source, const TPoint3D&
   copy->SplineType = pl.SplineType;
   copy->UpdateBounds();
   return copy;
+}
+
+// --- Construction lines ------------------------------------------------------------------
+
+namespace {
+
+// The base point and the unit direction in plan; false without one.
+bool XLinePlan(const TCADXLine& X, TPoint3D& Base, double& UX, double& UY) {
+  if (X.PointCount() < 2) return false;
+  Base = X.GetBasePoint();
+  const double dx = X.GetDirectionX(), dy = X.GetDirectionY();
+  const double len = std::hypot(dx, dy);
+  if (len < 1e-12) return false;
+  UX = dx / len;
+  UY = dy / len;
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<TDrawObject> OffsetXLine(TDrawObject& Source, const TPoint3D& P, double D) {
+  auto* xl = dynamic_cast<TCADXLine*>(&Source);
+  TPoint3D b;
+  double ux = 0.0, uy = 0.0;
+  if (xl == nullptr || !XLinePlan(*xl, b, ux, uy)) return nullptr;
+  double nx = -uy, ny = ux;
+  if ((P.X - b.X) * nx + (P.Y - b.Y) * ny < 0.0) {
+    nx = -nx;
+    ny = -ny;
+  }
+  const TPoint3D base{b.X + D * nx, b.Y + D * ny, b.Z};
+  const double a = xl->GetAngle() * std::numbers::pi / 180.0;
+  auto copy = std::make_unique<TCADXLine>(Source.Owner, base,
+                                          TPoint3D{base.X + std::cos(a), base.Y + std::sin(a), base.Z});
+  copy->IsRay = xl->IsRay;
+  return copy;
+}
+
+double XLineThroughDistance(TDrawObject& Source, const TPoint3D& P) {
+  auto* xl = dynamic_cast<TCADXLine*>(&Source);
+  TPoint3D b;
+  double ux = 0.0, uy = 0.0;
+  if (xl == nullptr || !XLinePlan(*xl, b, ux, uy)) return 0.0;
+  return std::fabs((P.X - b.X) * uy - (P.Y - b.Y) * ux);
+}
+
+// --- Rectangles ------------------------------------------------------------------------------
+
+namespace {
+
+struct TRectBox {
+  double MinX, MaxX, MinY, MaxY;
+};
+
+TRectBox BoxOfCorners(TDrawObject& R) {
+  const TPoint3D a = R.GetPoint(0), b = R.GetPoint(1);
+  return TRectBox{std::min(a.X, b.X), std::max(a.X, b.X), std::min(a.Y, b.Y), std::max(a.Y, b.Y)};
+}
+
+bool StrictlyInside(const TRectBox& B, const TPoint3D& P) {
+  return B.MinX < P.X && P.X < B.MaxX && B.MinY < P.Y && P.Y < B.MaxY;
+}
+
+}  // namespace
+
+std::unique_ptr<TDrawObject> OffsetRectangle(TDrawObject& Source, const TPoint3D& P, double D) {
+  if (Source.PointCount() < 2) return nullptr;
+  const TRectBox b = BoxOfCorners(Source);
+  const double d = StrictlyInside(b, P) ? -D : D;
+  if ((b.MaxX - b.MinX) + 2.0 * d <= kTiny || (b.MaxY - b.MinY) + 2.0 * d <= kTiny) return nullptr;
+  return std::make_unique<TCADRectangle>(Source.Owner, TPoint3D{b.MinX - d, b.MinY - d, Source.GetPoint(0).Z},
+                                         TPoint3D{b.MaxX + d, b.MaxY + d, Source.GetPoint(1).Z});
+}
+
+double RectangleThroughDistance(TDrawObject& Source, const TPoint3D& P) {
+  if (Source.PointCount() < 2) return 0.0;
+  const TRectBox b = BoxOfCorners(Source);
+  if (StrictlyInside(b, P)) return std::min({P.X - b.MinX, b.MaxX - P.X, P.Y - b.MinY, b.MaxY - P.Y});
+  const double dx = std::max({b.MinX - P.X, P.X - b.MaxX, 0.0});
+  const double dy = std::max({b.MinY - P.Y, P.Y - b.MaxY, 0.0});
+  return std::max(dx, dy);
+}
+
+// --- Ellipses --------------------------------------------------------------------------------
+
+std::unique_ptr<TDrawObject> OffsetEllipse(TDrawObject& Source, const TPoint3D& P, double D) {
+  auto* e = dynamic_cast<TCADEllipse*>(&Source);
+  if (e == nullptr || e->PointCount() < 1) return nullptr;
+  const double rx = e->RadiusX, ry = e->RadiusY;
+  if (!(rx >= 1e-12) || !(ry >= 1e-12)) return nullptr;
+  const TPoint3D c = e->GetCenter();
+  const double rot = e->Rotation * std::numbers::pi / 180.0;
+  const double cr = std::cos(rot), sr = std::sin(rot);
+  // P in the ellipse's own frame decides the side: on or outside the curve
+  // is outward.
+  const double u = (P.X - c.X) * cr + (P.Y - c.Y) * sr, v = (P.Y - c.Y) * cr - (P.X - c.X) * sr;
+  const bool outward = (u / rx) * (u / rx) + (v / ry) * (v / ry) >= 1.0;
+  if (!outward && D >= std::min(rx, ry) * std::min(rx, ry) / std::max(rx, ry)) return nullptr;
+  const double d = outward ? D : -D;
+  auto copy = std::make_unique<TCADSpline>(Source.Owner);
+  copy->SetClosed(true);
+  for (int k = 1; k <= 72; ++k) {
+    const double t = 2.0 * std::numbers::pi * k / 72.0;
+    const double ex = rx * std::cos(t), ey = ry * std::sin(t);
+    double nx = std::cos(t) / rx, ny = std::sin(t) / ry;
+    const double len = std::hypot(nx, ny);
+    if (len < 1e-12) continue;
+    nx /= len;
+    ny /= len;
+    const double x = ex + d * nx, y = ey + d * ny;
+    copy->AddPoint(TPoint3D{c.X + x * cr - y * sr, c.Y + x * sr + y * cr, c.Z});
+  }
+  copy->UpdateBounds();
+  return copy;
+}
+
+double EllipseThroughDistance(TDrawObject& Source, const TPoint3D& P) {
+  auto* e = dynamic_cast<TCADEllipse*>(&Source);
+  if (e == nullptr || e->PointCount() < 1 || !(e->RadiusX >= 1e-12) || !(e->RadiusY >= 1e-12)) return 0.0;
+  TCurveSampler whole;
+  InitEllipseSampler(whole, e->GetCenter(), e->RadiusX, e->RadiusY, e->Rotation, 0.0, 2.0 * std::numbers::pi);
+  TPoint3D q;
+  if (!NearestOnSampler(whole, P, q)) return 0.0;
+  return Distance2D(P, q);
+}
+
+// --- Splines ---------------------------------------------------------------------------------
+
+std::unique_ptr<TDrawObject> OffsetSpline(TDrawObject& Source, const TPoint3D& P, double D) {
+  auto* sp = dynamic_cast<TCADSpline*>(&Source);
+  const int n = Source.PointCount();
+  if (sp == nullptr || n < 2) return nullptr;
+  double d = D;
+  for (int i = 0; i + 1 < n; ++i) {
+    const TPoint3D a = sp->GetPoint(i), b = sp->GetPoint(i + 1);
+    const double len = Distance2D(a, b);
+    if (len <= 1e-12) continue;
+    const double nx = -(b.Y - a.Y) / len, ny = (b.X - a.X) / len;
+    if ((P.X - a.X) * nx + (P.Y - a.Y) * ny < 0.0) d = -D;
+    break;
+  }
+  auto copy = std::make_unique<TCADSpline>(Source.Owner);
+  copy->SetClosed(sp->Closed);
+  copy->SetTension(sp->Tension);
+  if (sp->IsNurbs) copy->SetNurbs(sp->Degree, sp->Knots, sp->Weights);
+  for (int i = 0; i < n; ++i) {
+    const int prev = sp->Closed ? (i - 1 + n) % n : std::max(i - 1, 0);
+    const int next = sp->Closed ? (i + 1) % n : std::min(i + 1, n - 1);
+    const TPoint3D p = sp->GetPoint(i), a = sp->GetPoint(prev), b = sp->GetPoint(next);
+    const double tx = b.X - a.X, ty = b.Y - a.Y;
+    const double len = std::hypot(tx, ty);
+    if (len >= 1e-12)
+      copy->AddPoint(TPoint3D{p.X - d * ty / len, p.Y + d * tx / len, p.Z});
+    else
+      copy->AddPoint(p);
+  }
+  copy->UpdateBounds();
+  return copy;
+}
+
+double SplineThroughDistance(TDrawObject& Source, const TPoint3D& P) {
+  TPoint3DArray pts;
+  Source.GetTessellation(pts);
+  if (pts.size() < 2) return pts.empty() ? 0.0 : Distance2D(P, pts[0]);
+  double best = std::numeric_limits<double>::infinity();
+  for (std::size_t i = 0; i + 1 < pts.size(); ++i) best = std::min(best, PlanDistanceToSegment(P, pts[i], pts[i + 1]));
+  return best;
 }
 
 }  // namespace velmo

@@ -14,6 +14,9 @@
 //
 // The constructor adds these entries after the drawing catalogue and then
 // puts the whole table into the catalogue order.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -21,6 +24,7 @@
 #include <vector>
 
 #include "canvas/CADCanvas.h"
+#include "canvas/CADCanvasAnnoScale.h"
 #include "canvas/CADCommandLine.h"
 #include "commands/sysvars/CADSystemVars.h"
 #include "commands/sysvars/SysVarBinding.h"
@@ -29,6 +33,7 @@
 #include "core/TextUtils.h"
 #include "entities/CADDimStyle.h"
 #include "entities/CADDrawingVars.h"
+#include "entities/CADScaleList.h"
 #include "entities/Ucs.h"
 #include "render/CADRenderContext.h"
 #include "render/GeometryStyle.h"
@@ -157,6 +162,44 @@ bool IsUcsAxisAngle(double V) {
 }
 
 // The command-log folder as shown: without its trailing "/".
+// A folder typed for the command log: empty (the per-user folder) or an
+// absolute path. Every part of it that exists must be a real folder, never a
+// symbolic link, a device or a file, and the deepest existing one must be
+// writable by the user (the missing rest is created when the log is
+// written); a log file already there must be a regular file.
+bool CheckLogFolder(const std::string& Value, std::string& Msg) {
+  const std::string v = velmo::Trim(Value);
+  if (v.empty()) return true;
+  Msg = "LOGFILEPATH must be a folder you may write (not a link, a device or a file).";
+  if (v.front() != '/') {
+    Msg = "LOGFILEPATH must be an absolute folder path.";
+    return false;
+  }
+  std::string prefix, deepest = "/";
+  std::size_t start = 1;
+  while (start <= v.size()) {
+    std::size_t slash = v.find('/', start);
+    if (slash == std::string::npos) slash = v.size();
+    const std::string part = v.substr(start, slash - start);
+    start = slash + 1;
+    if (part.empty() || part == ".") continue;
+    if (part == "..") return false;
+    prefix += "/" + part;
+    struct stat st {};
+    if (::lstat(prefix.c_str(), &st) != 0) break;  // the rest is created later
+    if (!S_ISDIR(st.st_mode)) return false;        // links, devices and files
+    deepest = prefix;
+  }
+  if (::access(deepest.c_str(), W_OK | X_OK) != 0) return false;
+  if (deepest == prefix) {
+    struct stat st {};
+    const std::string log = prefix + "/velmo.log";
+    if (::lstat(log.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
+  }
+  Msg.clear();
+  return true;
+}
+
 std::string LogFolderShown() {
   std::string s = CommandLogDirectory();
   while (s.size() > 1 && s.back() == '/') s.pop_back();
@@ -183,12 +226,28 @@ const std::vector<TSysVarRow>& ApplicationRows() {
       {"PSLTSCALE", svkInteger, kNotSaved, 0, 1, "Paper-space linetype scale (0=model, 1=paper)",
        Number([](TTable&) -> double { return 1; }, [](TTable&, double) {})},
       {"CANNOSCALE", svkString, kNotSaved, 0, 0, "Current annotation scale (a name in the scale list)",
-       Waits("canvas GetCurrentAnnoScaleName/SetCurrentAnnoScale and the scale list")},
+       Text(
+           [](TTable& T) -> std::string {
+             std::string name = "1:1";
+             if (T.Canvas != nullptr) velmo::GetCurrentAnnoScaleName(*T.Canvas, name);
+             return name;
+           },
+           [](TTable& T, const std::string& V) {
+             std::string msg;
+             if (T.Canvas != nullptr) velmo::SetCurrentAnnoScale(*T.Canvas, V, msg);
+           },
+           [](TTable& T, const std::string& V, std::string& Msg) {
+             const TCADScaleList* list = T.Canvas != nullptr ? T.Canvas->GetScaleList() : nullptr;
+             if (list == nullptr || list->IndexOf(velmo::Trim(V)) >= 0) return true;
+             Msg = velmo::Format("Scale \"%s\" does not exist in the scale list.", {velmo::Trim(V)});
+             return false;
+           })},
       {"CLEGENDSTYLE", svkString, kNotSaved, 0, 0, "Current legend style (new legends take it)",
        Waits("legend style library (TLegendStyleLibrary)")},
       {"CANNOSCALEVALUE", svkReal, kNotSaved, 0, kBig,
        "Value of the current annotation scale, paper/drawing (read only)",
-       Waits("canvas GetAnnoScaleDivisor", true)},
+       Number([](TTable& T) -> double { return T.Canvas != nullptr ? velmo::GetAnnoScaleDivisor(*T.Canvas) : 1.0; },
+              nullptr)},
       {"ANNOALLVISIBLE", svkInteger, kNotSaved, 0, 1,
        "Annotative objects that do not support the annotation scale (0=hidden, 1=shown); per space",
        Number(
@@ -331,7 +390,8 @@ const std::vector<TSysVarRow>& ApplicationRows() {
               [](TTable&, double V) { ProcessSettings().LogFileMode = RoundInt(V); })},
       {"LOGFILEPATH", svkString, kSaved, 0, 0, "Folder of the command history log file",
        Text([](TTable&) -> std::string { return LogFolderShown(); },
-            [](TTable&, const std::string& V) { ProcessSettings().LogFileFolder = velmo::Trim(V); })},
+            [](TTable&, const std::string& V) { ProcessSettings().LogFileFolder = velmo::Trim(V); },
+            [](TTable&, const std::string& V, std::string& Msg) { return CheckLogFolder(V, Msg); })},
 
       // --- Plotting text, drag display -----------------------------------------------------------
       {"TEXTFILL", svkInteger, kSaved, 0, 1, "TrueType text when plotting and exporting (0=outlines, 1=filled)",

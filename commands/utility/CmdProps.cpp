@@ -3,6 +3,7 @@
 #include <array>
 
 #include "canvas/CADCanvas.h"
+#include "commands/framework/CADCommandRegistry.h"
 #include "core/Colors.h"
 #include "core/NumberText.h"
 #include "core/TextUtils.h"
@@ -231,4 +232,26 @@ bool HasHyperlink(const THyperlinkData& Data) { return !Data.Url.empty() || !Dat
 
 void WriteHyperlink(TDrawObject& Entity, const THyperlinkData& Data) {
   Entity.SetHyperlink(Data.Url, Data.Description, Data.SubLocation);
+}
+
+// ===========================================================================
+// Registration
+// ===========================================================================
+
+// In the family's order; FIELD, UPDATEFIELD and the hyperlink commands join
+// after FIND with their modules.
+void RegisterPropsCommands(TCADCommandRegistry& Registry) {
+  Registry.RegisterCommand("SETBYLAYER", "", "Edit", "Set the color, linetype and lineweight of objects to ByLayer",
+                           CommandClassOf<TSetByLayerCmd>());
+  Registry.RegisterCommand("CHPROP", "", "Edit",
+                           "Change color, layer, linetype, linetype scale and lineweight of objects",
+                           CommandClassOf<TChPropCmd>());
+  Registry.RegisterCommand("MATCHPROP", "MA", "Edit", "Apply the properties of one object to other objects",
+                           CommandClassOf<TMatchPropCmd>());
+  Registry.RegisterCommand("CHANGE", "", "Edit",
+                           "Change line ends, circle radius, text and blocks, or object properties",
+                           CommandClassOf<TChangeCmd>());
+  Registry.RegisterCommand("FIND", "", "Edit",
+                           "Find text, and replace it, in texts, attributes, dimensions and tables",
+                           CommandClassOf<TFindCmd>());
 }

@@ -16,8 +16,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "canvas/UndoRedo.h"
+#include "commands/framework/CADCommand.h"
 
 class TCADCanvas;
 class TDrawObject;
@@ -118,3 +120,264 @@ void ReadHyperlink(THyperlinkData& Data, const TDrawObject& Entity);
 // An address or a named location; a description alone is no link.
 bool HasHyperlink(const THyperlinkData& Data);
 void WriteHyperlink(TDrawObject& Entity, const THyperlinkData& Data);
+
+// ===========================================================================
+// The property commands: CHPROP, CHANGE, MATCHPROP, SETBYLAYER and FIND
+// ===========================================================================
+//
+// Every run that changes the drawing is one undo step, filed through the
+// canvas's undo manager, and marks the drawing modified; nothing here writes
+// an entity without a record of it. Implementation files: CmdPropsChange.cpp
+// (CHPROP, CHANGE), CmdPropsMatch.cpp (MATCHPROP, SETBYLAYER),
+// CmdPropsFind.cpp (FIND) and CmdProps.cpp (the registration).
+
+class TCADCommandRegistry;
+
+// CHPROP, CHANGE, MATCHPROP, SETBYLAYER and FIND, in the family's order.
+void RegisterPropsCommands(TCADCommandRegistry& Registry);
+
+// Command-line colours of the property commands.
+inline constexpr TColor clPropsRed = 255;
+inline constexpr TColor clPropsGreen = 32768;
+inline constexpr TColor clPropsOlive = 32896;
+inline constexpr TColor clPropsBlack = 0;
+inline constexpr TColor clPropsDefault = 0x20000000;
+
+namespace velmo {
+// The block a block reference uses: set by the block-reference module;
+// unset (no block references yet), no entity is a block reference.
+extern std::function<bool(const TDrawObject& Entity, std::string& BlockName)> BlockReferenceNameProc;
+// Makes an entity annotative at the drawing's annotation scale, or stores
+// its representation and drops the annotative ones; True when it changed.
+// Entities whose kind is not annotative are never changed.
+bool SetObjectAnnotative(TCADCanvas* Canvas, TDrawObject* Entity, bool Annotative);
+}  // namespace velmo
+
+class TChPropCmd : public TCADCommand {
+ public:
+  using TCADCommand::TCADCommand;
+  ~TChPropCmd() override;
+
+  std::int32_t Step = 0;
+  std::string BookName;
+  std::int32_t PropertyCode = 0;  // 1 colour ... 9 annotative
+  std::vector<TDrawObject*> Objects;             // not owned
+  std::unique_ptr<TCompositeCommand> UndoGroup;  // owned until pushed
+  std::vector<TObjectPropsCommand*> Records;     // owned by UndoGroup
+  bool Changed = false;
+
+  void Execute(const std::string& Args) override;
+  void TextInput(const std::string& Text) override;
+  void Cancel() override;
+  virtual void PromptProperty();
+
+ protected:
+  // The group (named Name) and one record per selected entity.
+  void CaptureObjects(const std::string& Name);
+  void StartWithSelection();
+  void PromptValue();
+  std::string CurrentValueText() const;
+  void ApplyValue(const std::string& Answer);
+  void FinishCommand();
+  // A non-empty answer to the property question.
+  void PropertyAnswer(const std::string& Answer);
+  // Steps 1 to 5 of the property dialogue.
+  void PropertyDialogue(const std::string& Text);
+  // Bounds, the drawing modified, the caches and a repaint after a change.
+  void AfterChange();
+};
+
+class TChangeCmd : public TChPropCmd {
+ public:
+  using TChPropCmd::TChPropCmd;
+
+  std::vector<TDrawObject*> Pending;  // not owned
+  TDrawObject* Current = nullptr;
+  bool HasChangePoint = false;
+  TPoint3D ChangePoint{};
+
+  void Execute(const std::string& Args) override;
+  void TextInput(const std::string& Text) override;
+  void MouseClick(const TPoint3D& P, velmo::TMouseButton Button, velmo::TShiftState Shift, int X, int Y) override;
+  void PointInput(const TPoint3D& P, bool Typed, velmo::TShiftState Shift, int X, int Y) override;
+  void PromptProperty() override;
+
+  void CaptureSelection();
+  void PromptChangePoint();
+  void ObjectChanged(TDrawObject* Entity);
+  void ChangeLineEnds();
+  void ProcessPending();
+  void NextPending();
+  void PromptPending(std::int32_t AStep);
+  void PendingPoint(const TPoint3D& P);
+  void PendingAnswer(const std::string& Text);
+  void PromptElevation();
+  void ApplyElevation(const std::string& Text);
+};
+// "0.####" with "." as decimal separator.
+std::string FormatAngleText(double Value);
+
+// --- MATCHPROP ---------------------------------------------------------------
+
+enum TMatchPropSetting : std::int32_t {
+  mpColor,
+  mpLayer,
+  mpLinetype,
+  mpLinetypeScale,
+  mpLineweight,
+  mpTransparency,
+  mpThickness,
+  mpPlotStyle,
+  mpDimension,
+  mpText,
+  mpHatch,
+  mpPolyline,
+  mpViewport,
+  mpTable,
+  mpMaterial,
+  mpMultileader,
+  mpCenterObject,
+};
+inline constexpr int kMatchPropSettingCount = 17;
+// The settings word of the eleven members the copy acts on.
+inline constexpr std::int32_t kMatchPropEnabled = 44831;
+
+struct TMatchPropSettingInfo {
+  const char* ShortName;  // the listing
+  const char* Caption;    // the dialog
+  bool Enabled;           // copied, and offered in the dialog
+};
+const TMatchPropSettingInfo& MatchPropSettingInfo(int Member);
+
+// The program-wide match settings (initially every enabled member).
+std::int32_t& MatchPropSettings();
+// Shows the settings dialog; True (Settings changed) on OK. The dialog
+// module sets it at start-up; unset, "Settings" reports that the dialog is
+// not available.
+extern std::function<bool(std::int32_t& Settings)> ShowMatchPropSettingsProc;
+bool ShowMatchPropSettings(std::int32_t& Settings);
+void MatchSettingsText(std::string& Text);
+// Copies the chosen properties; nothing when either is nil or both are one.
+void CopyMatchedProperties(TDrawObject* Source, TDrawObject* Target, std::int32_t Settings);
+
+class TMatchPropCmd : public TCADCommand {
+ public:
+  using TCADCommand::TCADCommand;
+  TDrawObject* Source = nullptr;                 // not owned
+  std::unique_ptr<TCompositeCommand> UndoGroup;  // owned until pushed
+  std::int32_t MatchCount = 0;
+
+  void Execute(const std::string& Args) override;
+  void TextInput(const std::string& Text) override;
+  void MouseClick(const TPoint3D& P, velmo::TMouseButton Button, velmo::TShiftState Shift, int X, int Y) override;
+  void Cancel() override;
+
+ private:
+  void DestinationPrompt();
+  void SourceChosen(TDrawObject* Entity);
+  void End();
+};
+
+// --- SETBYLAYER --------------------------------------------------------------
+
+class TSetByLayerCmd : public TCADCommand {
+ public:
+  using TCADCommand::TCADCommand;
+  std::int32_t Step = 0;  // 0 select, 1 mode, 2 ByBlock question, 3 blocks question
+  bool ByBlockToo = false;
+
+  void Execute(const std::string& Args) override;
+  void TextInput(const std::string& Text) override;
+  void Cancel() override;
+
+  std::int32_t GetSetByLayerMode() const;
+  static std::string SetByLayerSettingsText(std::int32_t Mode);
+
+ private:
+  std::int32_t Mode = 255;
+  std::vector<std::string> Visited;
+  void PromptSelect();
+  void AskYesNo(std::int32_t S);
+  bool ApplyToEntity(TDrawObject* Entity);
+  bool ProcessBlock(const std::string& Name, int Depth);
+  void ApplySetByLayer(bool IncludeBlocks);
+};
+
+// --- FIND --------------------------------------------------------------------
+
+// One searchable text: Kind 0 single-line text, 1 multiline text, 2
+// attribute of a block reference (Index its position), 3 dimension override
+// text, 4 table cell (Index the row, Column the column), 5 multileader text.
+struct TFindTarget {
+  TDrawObject* Entity = nullptr;  // not owned
+  std::int32_t Kind = 0;
+  std::int32_t Index = 0;
+  std::int32_t Column = 0;
+};
+
+namespace velmo {
+// How FIND reaches the texts of one kind. The module of each text-bearing
+// entity kind (texts, multiline texts, block references, dimensions,
+// tables, multileaders) fills its row at start-up; an empty row finds
+// nothing. Write stores the text and recomputes the entity's bounds.
+struct TFindTextKind {
+  std::function<void(TDrawObject& Entity, std::vector<TFindTarget>& Targets)> Collect;
+  std::function<std::string(const TFindTarget& Target)> Read;
+  std::function<void(const TFindTarget& Target, const std::string& Text)> Write;
+};
+inline constexpr int kFindKindCount = 6;
+TFindTextKind& FindTextKind(int Kind);
+
+// The program-wide FIND settings.
+struct TFindSettings {
+  std::string FindText;
+  bool FindMatchCase = false;
+  bool FindWholeWords = false;
+  bool FindWildcards = false;
+};
+TFindSettings& FindSettings();
+}  // namespace velmo
+
+class TFindReplaceUndo : public TCommand {
+ public:
+  std::vector<TFindTarget> Targets;
+  std::vector<std::string> OldTexts;
+  std::vector<std::string> NewTexts;
+  std::int32_t Count = 0;
+
+  void Execute() override;
+  void Undo() override;
+  void Description(std::string& Text) const override;  // "FIND"
+  bool ForgetEntities(const std::function<bool(const TDrawObject*)>& Match, bool& Removed) override;
+};
+
+std::vector<TFindTarget> CollectFindTargets(TCADCanvas* Canvas);
+void AddChange(TFindReplaceUndo& Undo, const TFindTarget& Target, const std::string& OldText,
+               const std::string& NewText);
+std::vector<bool> FormatCodeMask(const std::string& Text);
+std::vector<bool> MaskForTarget(const TFindTarget& Target, const std::string& Text);
+bool IsWordChar(unsigned char Byte);
+// P counts bytes from 1.
+bool IsWordBoundary(const std::string& Text, const std::vector<bool>& Mask, std::int64_t P);
+// Positions count bytes from 1; 0 for no match.
+std::size_t MatchAt(const std::string& Text, const std::string& Pattern, std::size_t TextPos,
+                    std::size_t PatternPos, bool Wildcards);
+void ReplaceInText(std::string& Result, const std::string& Text, const std::vector<bool>& Mask, bool DoReplace,
+                   const std::string& Replacement, int& Count);
+std::string ListingText(const TFindTarget& Target, const std::string& Text);
+
+class TFindCmd : public TCADCommand {
+ public:
+  using TCADCommand::TCADCommand;
+  std::int32_t Step = 0;  // 0 text, 1 option, 2 replacement
+
+  void Execute(const std::string& Args) override;
+  void TextInput(const std::string& Text) override;
+  void MouseClick(const TPoint3D& P, velmo::TMouseButton Button, velmo::TShiftState Shift, int X, int Y) override;
+
+  void ShowFindSettings();
+  void PromptFindText();
+  void PromptFindOption();
+  void ListMatches();
+  void ReplaceMatches(const std::string& Replacement);
+};

@@ -23,6 +23,7 @@
 #include "formats/native/VLMLEntities.h"
 #include "formats/native/VLMLLayers.h"
 #include "formats/native/VLMLSettings.h"
+#include "formats/native/VLMLViews.h"
 #include "formats/native/VLMLStream.h"
 #include "formats/native/VLMLStreamReaders.h"
 #include "formats/native/VLMLStyles.h"
@@ -311,6 +312,9 @@ void SaveVLMLFile(TCADCanvas& Canvas, const std::string& FileName, const velmo::
   WriteBlocksElement(root, Canvas, ctx);
   WriteTextStylesSection(root, Canvas);
   WriteUcsTableSection(root, Canvas);
+  velmo::WriteScaleList(root, Canvas);
+  velmo::WriteNamedViews(root, Canvas);
+  velmo::WriteViewportConfigs(root, Canvas);
   if (Options.BeforeNativeSaveProc) Options.BeforeNativeSaveProc(Canvas);
   TStringWriter head;
   doc.save(head, "  ", pugi::format_default, pugi::encoding_utf8);
@@ -472,6 +476,9 @@ void LoadVLMLFile(TCADCanvas& Canvas, const std::string& FileName, const velmo::
     if (blocks) ReadBlocksElement(blocks, Canvas, ctx);
     ReadTextStylesSection(root, Canvas);
     ReadUcsTableSection(root, Canvas);
+    velmo::ReadScaleList(root, Canvas);
+    velmo::ReadNamedViews(root, Canvas);
+    velmo::ReadViewportConfigs(root, Canvas);
     if (Options.AfterNativeLoadProc) Options.AfterNativeLoadProc(Canvas);
 
     lookup.Build(Canvas);

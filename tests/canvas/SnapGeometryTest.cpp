@@ -11,8 +11,11 @@
 #include "canvas/SnapGeometry.h"
 #include "entities/CADArc.h"
 #include "entities/CADCircle.h"
+#include "entities/CADEllipse.h"
 #include "entities/CADLine.h"
 #include "entities/CADPolyline.h"
+#include "entities/CADSpline.h"
+#include "entities/CADXLine.h"
 
 namespace {
 
@@ -197,6 +200,65 @@ TEST(SnapGeometry, SplineSolvingOnItsSamples) {
   EXPECT_NEAR(p.X, std::sqrt(1.5), 1e-9);
 }
 
+TEST(SnapGeometry, NearestPointsOnCurves) {
+  TPoint3D p;
+  // Outside the ellipse on its major axis: the axis end; on the curve: the
+  // cursor itself.
+  ASSERT_TRUE(NearestOnSampler(Ellipse21(), {3, 0, 0}, p));
+  ExpectNear(p, {2, 0, 0});
+  const TPoint3D on{2 * std::cos(0.7), std::sin(0.7), 0};
+  ASSERT_TRUE(NearestOnSampler(Ellipse21(), on, p));
+  ExpectNear(p, on);
+  // Beyond an open curve's end along its tangent, where no near foot lies:
+  // the end (the only foot in range, near x = -0.23, is far).
+  ASSERT_TRUE(NearestOnSampler(Parabola(), {2.5, 6, 0}, p));
+  ExpectNear(p, {2, 4, 0});
+  ASSERT_TRUE(NearestOnSampler(Parabola(), {0.5, 0.25, 0}, p));
+  ExpectNear(p, {0.5, 0.25, 0});
+}
+
+TEST(SnapGeometry, EllipsesAndSplinesFillTheirSamplers) {
+  TCADEllipse arc(nullptr, {1, 2, 3}, 4, 2, 30);
+  arc.SetArcAngles(0.5, 2.0);
+  TCurveSampler s;
+  ASSERT_TRUE(InitCurveSampler(&arc, s));
+  EXPECT_EQ(s.Kind, 0);
+  EXPECT_EQ(s.T0, 0.5);
+  EXPECT_EQ(s.T1, 2.0);
+  TPoint3D p, t;
+  CurvePointAndTangent(s, p, t, 1.2);
+  ExpectNear(p, arc.PointAtParam(1.2), 1e-12);
+  EXPECT_EQ(p.Z, 3);
+  TCADEllipse flat(nullptr, {0, 0, 0}, 4, 0, 0);
+  EXPECT_FALSE(InitCurveSampler(&flat, s));
+  // A circular ellipse seen from its centre has no perpendicular.
+  TCADEllipse round(nullptr, {0, 0, 0}, 3, 3, 0);
+  EXPECT_FALSE(PerpTangentOnCurve(&round, {0, 0, 0}, {3, 0, 0}, false, p));
+
+  TCADSpline spline(nullptr);
+  for (TPoint3D q : {TPoint3D{0, 0, 0}, {2, 3, 0}, {5, 1, 0}, {7, 4, 0}}) spline.AddPoint(q);
+  ASSERT_TRUE(InitCurveSampler(&spline, s));
+  EXPECT_EQ(s.Kind, 1);
+  EXPECT_EQ(s.T0, 0);
+  EXPECT_EQ(s.T1, 3);  // three spans through four fit points
+  TPoint3DArray cache;
+  spline.GetTessellation(cache);
+  ASSERT_EQ(s.Samples.size(), cache.size());
+  for (std::size_t i = 0; i < cache.size(); i += 7) ExpectNear(s.PointAt(s.SampleParam(static_cast<int>(i))), cache[i], 1e-12);
+  // The foot from a point of the curve is never that point.
+  const TPoint3D onCurve = spline.PointAt(1.5);
+  EXPECT_FALSE(PerpTangentOnCurve(&spline, onCurve, onCurve, false, p) && Distance2D(p, onCurve) < 1e-9);
+  // The crossing with a line lies on the curve.
+  TPoint3DArray hits;
+  int n = 0;
+  IntersectLineWithCurve(&spline, {3.5, -10, 0}, {3.5, 10, 0}, hits, n);
+  ASSERT_EQ(n, 1);
+  EXPECT_NEAR(hits[0].X, 3.5, 1e-9);
+  TCADSpline single(nullptr);
+  single.AddPoint({1, 1, 0});
+  EXPECT_FALSE(InitCurveSampler(&single, s));
+}
+
 TEST(SnapGeometry, EntitiesWithoutASamplerHaveNoCurveSolving) {
   TCADLine line(nullptr, {0, 0, 0}, {1, 0, 0});
   TCurveSampler s;
@@ -218,6 +280,20 @@ TDeferredSnap Pick(TDrawObject* E, TOsnapTypes Types, const TPoint3D& Cursor) {
 }
 
 const TOsnapTypes kPerTan{ostPerpendicular, ostTangent};
+
+TEST(DeferredSnap, AConstructionLineIsPickedAsItsInfiniteLine) {
+  // y = 2 x through (0, 0), picked at (10, 20.5), far from its points.
+  TCADXLine xl(nullptr, {0, 0, 0}, {1, 2, 0});
+  xl.IsRay = true;
+  const TDeferredSnap rec = Pick(&xl, kPerTan, {10, 20.5, 0});
+  EXPECT_EQ(rec.Kind, ostPerpendicular);  // a straight curve takes no tangent
+  EXPECT_FALSE(rec.IsArc);
+  TPoint3D p;
+  ASSERT_TRUE(ResolveDeferredSnap(rec, {-10, 5, 0}, p));
+  ExpectNear(p, {0, 0, 0});  // the foot of (-10, 5) on y = 2x, at the ray's start
+  ASSERT_TRUE(ResolveDeferredSnap(rec, {20, 0, 0}, p));
+  ExpectNear(p, {4, 8, 0});
+}
 
 TEST(DeferredSnap, KindsOfTheRecordedCurves) {
   TCADLine line(nullptr, {0, 0, 0}, {10, 0, 0});

@@ -188,14 +188,14 @@ TEST_F(RegistryTest, UndefinedCommandRunsOnlyThroughTheDotForm) {
 }
 
 TEST_F(RegistryTest, UnknownWordThatNamesASystemVariableRunsSetvar) {
-  h.Run("ltscale 2,5");
-  EXPECT_TRUE(h.HasMessage("LTSCALE = 2.5"));
-  EXPECT_DOUBLE_EQ(h.SystemVars.GetValue("LTSCALE"), 2.5);
+  h.Run("celtscale 2,5");
+  EXPECT_TRUE(h.HasMessage("CELTSCALE = 2.5"));
+  EXPECT_DOUBLE_EQ(h.SystemVars.GetValue("CELTSCALE"), 2.5);
   EXPECT_TRUE(h.Registry().LastLineRecognised);
   EXPECT_EQ(h.Registry().LastName, "SETVAR");
 
-  h.Run("LTSCALE");  // without a value SETVAR asks for it
-  EXPECT_EQ(h.Prompt(), "Enter new value for LTSCALE:");
+  h.Run("CELTSCALE");  // without a value SETVAR asks for it
+  EXPECT_EQ(h.Prompt(), "Enter new value for CELTSCALE <2.5>:");
   h.Type("0");
   EXPECT_TRUE(h.HasMessage("Requires a value between 0.0001 and 1E9.", clCmdError));
 }
@@ -206,8 +206,8 @@ TEST_F(RegistryTest, UnknownWordWithoutAVariableOrWithoutSetvarIsReported) {
   EXPECT_EQ(h.Prompt(), "Command:");
 
   h.Registry().UnregisterCommand("SETVAR");
-  h.Run("LTSCALE 3");
-  EXPECT_TRUE(h.HasMessage("Unknown command: LTSCALE", clCmdError));
+  h.Run("CELTSCALE 3");
+  EXPECT_TRUE(h.HasMessage("Unknown command: CELTSCALE", clCmdError));
   EXPECT_EQ(h.Registry().FindCommand("SV"), nullptr);  // its alias went with it
 }
 

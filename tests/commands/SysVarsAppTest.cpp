@@ -260,18 +260,15 @@ TEST_F(SysVarsAppTest, LogFilePathIsTheFolderInUse) {
 
 // The entries that still wait, in catalogue order, are those whose value
 // belongs to an object or a module the program does not have yet: the
-// annotation scale list, the legend style library and the array module.
+// legend style library and the array module.
 TEST_F(SysVarsAppTest, WaitingApplicationVariablesAreListedWithTheirTarget) {
   const std::vector<std::string> expected = {
-      "CANNOSCALE: canvas GetCurrentAnnoScaleName/SetCurrentAnnoScale and the scale list",
       "CLEGENDSTYLE: legend style library (TLegendStyleLibrary)",
-      "CANNOSCALEVALUE: canvas GetAnnoScaleDivisor",
       "ARRAYASSOCIATIVITY: ArrayAssociativity of the array module",
       "ARRAYTYPE: ArrayKind of the array module",
       "ARRAYEDITSTATE: ArrayEditState of the array module",
   };
   EXPECT_EQ(vars.WaitingEntries(), expected);
-  EXPECT_EQ(Set("CANNOSCALEVALUE", "1"), "CANNOSCALEVALUE is not available yet.");
   EXPECT_EQ(Set("ARRAYTYPE", "1"), "ARRAYTYPE is not available yet.");
 }
 

@@ -305,9 +305,7 @@ TEST_F(SysVarsTest, WaitingEntriesRefuseEveryChangeAndReadAsUnknown) {
 // without one, and a writable one takes back the text it shows.
 TEST_F(SysVarsTest, EveryEntryIsBoundButTheOnesMarkedWaiting) {
   const std::vector<std::string> waiting = {
-      "CANNOSCALE: canvas GetCurrentAnnoScaleName/SetCurrentAnnoScale and the scale list",
       "CLEGENDSTYLE: legend style library (TLegendStyleLibrary)",
-      "CANNOSCALEVALUE: canvas GetAnnoScaleDivisor",
       "ARRAYASSOCIATIVITY: ArrayAssociativity of the array module",
       "ARRAYTYPE: ArrayKind of the array module",
       "ARRAYEDITSTATE: ArrayEditState of the array module",

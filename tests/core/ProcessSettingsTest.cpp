@@ -22,6 +22,7 @@ void ChangeEverySetting(TProcessSettings& S) {
   S.DRAGMODE = 0;
   S.UCSORTHO = 0;
   S.UCSVIEW = 0;
+  S.NamedViewLayerSnapshot = false;
   S.AnnoAutoScale = 2;
   S.SelectionAnnoDisplay = 0;
   S.AttReq = 0;

@@ -759,6 +759,7 @@ TEST_F(HatchTest, CloneIsDeep) {
 
 TEST_F(HatchTest, SnapshotTailBytesAndRoundTrip) {
   auto h = FullHatch();
+  h->BoundaryHandles = {"2A", "2B"};
   TMemoryStream s;
   h->SaveToStream(s);
   TTestEntity base;
@@ -783,12 +784,14 @@ TEST_F(HatchTest, SnapshotTailBytesAndRoundTrip) {
   tail.I32(1).F64Bits(0x3FE0000000000000ULL);                                      // bulges
   tail.U8(1).U8(0).I32(0).I32(2).I32(1);  // associative, double, style, type, island mode
   tail.Str("G").F64Bits(0x3FD0000000000000ULL).U8(1).F64Bits(0x3FE8000000000000ULL).I32(0x112233);
+  tail.I32(2).Str("2A").Str("2B");  // the boundary handles
   EXPECT_EQ(s.AsString(), baseStream.AsString() + std::string(tail.Data.begin(), tail.Data.end()));
 
   TCADHatch back(nullptr);
   s.SetPosition(0);
   back.LoadFromStream(s);
   ExpectSameHatch(back, *h);
+  EXPECT_EQ(back.BoundaryHandles, h->BoundaryHandles);
   EXPECT_EQ(s.Position(), s.Size());
 
   // Without a pattern: one zero byte in its place.
@@ -803,7 +806,7 @@ TEST_F(HatchTest, SnapshotTailBytesAndRoundTrip) {
   pe.SaveToStream(pb);
   TBytes ptail;
   ptail.I32(0).F64Bits(0).U8(0).F64Bits(0).F64Bits(0).F64Bits(0).I32(0).U8(0).U8(0).I32(1).I32(1).I32(0);
-  ptail.Str("").F64Bits(0).U8(0).F64Bits(0).I32(0);
+  ptail.Str("").F64Bits(0).U8(0).F64Bits(0).I32(0).I32(0);
   EXPECT_EQ(p.AsString(), pb.AsString() + std::string(ptail.Data.begin(), ptail.Data.end()));
 }
 

@@ -107,9 +107,9 @@ TEST(CommandRegistration, FamiliesJoinTheWiringInItsOrder) {
   DebugLogEnabled = wasOn;
   DebugLogSetFolder("");
   const std::string log = ReadFileText(dir / "velmo_debug.log");
-  const std::size_t view = log.find("[Commands] View: 10 commands");
-  const std::size_t settings = log.find("[Commands] Settings: 18 commands");
-  const std::size_t draw = log.find("[Commands] Draw: 17 commands");
+  const std::size_t view = log.find("[Commands] View: 28 commands");
+  const std::size_t settings = log.find("[Commands] Settings: 45 commands");
+  const std::size_t draw = log.find("[Commands] Draw: 26 commands");
   ASSERT_NE(view, std::string::npos) << log;
   ASSERT_NE(settings, std::string::npos) << log;
   ASSERT_NE(draw, std::string::npos) << log;

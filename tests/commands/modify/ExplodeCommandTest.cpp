@@ -1,6 +1,9 @@
 // EXPLODE and XPLODE as a user meets them: every kind that exists
 // (polylines into lines and arcs, hatches into their boundaries; lines,
-// arcs, circles and points stay), the counts and their colours, one undo
+// arcs, circles and points stay; splines into a polyline, 3-D polylines and
+// rectangles into lines, polyface meshes into 3-D faces; ellipses, arrows,
+// construction lines, solids, 3-D faces and wipeouts stay), the counts and
+// their colours, one undo
 // step per run, and XPLODE's options object by object or for all; also the
 // colour and linetype texts XPLODE reads.
 #include <gtest/gtest.h>
@@ -15,12 +18,23 @@
 #include "commands/modify/CmdExplode.h"
 #include "commands/utility/CmdProps.h"
 #include "core/Colors.h"
+#include "core/NumberText.h"
+#include "entities/CAD3DFace.h"
+#include "entities/CAD3DPolyline.h"
 #include "entities/CADArc.h"
+#include "entities/CADArrow.h"
 #include "entities/CADCircle.h"
+#include "entities/CADEllipse.h"
 #include "entities/CADHatch.h"
 #include "entities/CADLine.h"
 #include "entities/CADPoint.h"
+#include "entities/CADPolyfaceMesh.h"
 #include "entities/CADPolyline.h"
+#include "entities/CADRectangle.h"
+#include "entities/CADSolid.h"
+#include "entities/CADSpline.h"
+#include "entities/CADWipeout.h"
+#include "entities/CADXLine.h"
 #include "entities/Layer.h"
 
 namespace velmo::test {
@@ -70,6 +84,65 @@ TEST_F(ExplodeTest, EveryKindThatHasPiecesIsReplacedInOneStep) {
   EXPECT_EQ(h.UndoText(), "Explode");
   h.Canvas.Undo();
   EXPECT_EQ(h.EntityCount(), 5);
+}
+
+TEST_F(ExplodeTest, TheDrawingKindsGiveTheirOwnPieces) {
+  struct TCase {
+    const char* Name;
+    std::unique_ptr<TDrawObject> Entity;
+    int Pieces;             // 0: the entity stays
+    const char* PieceType;  // the type name of every piece
+  };
+  auto spline = std::make_unique<TCADSpline>(&h.Canvas);
+  for (TPoint3D p : {TPoint3D{0, 0, 0}, {5, 5, 0}, {10, 0, 0}}) spline->AddPoint(p);
+  auto p3 = std::make_unique<TCAD3DPolyline>(&h.Canvas);
+  p3->SetVertices({{0, 0, 0}, {5, 0, 1}, {5, 5, 2}});
+  p3->Closed = true;
+  auto mesh = std::make_unique<TCADPolyfaceMesh>(&h.Canvas);
+  mesh->SetMesh({{0, 0, 0}, {5, 0, 0}, {10, 0, 0}, {0, 5, 0}, {5, 5, 0}, {10, 5, 0}},
+                {TPolyfaceFaceRec{{1, 2, 5, 4}, {true, true, true, true}, 0},
+                 TPolyfaceFaceRec{{2, 3, 6, 0}, {true, true, true, false}, 0}});
+  auto wipeout = std::make_unique<TCADWipeout>(&h.Canvas);
+  for (TPoint3D p : {TPoint3D{0, 0, 0}, {5, 0, 0}, {5, 5, 0}}) wipeout->AddPoint(p);
+  TCase cases[] = {
+      {"spline", std::move(spline), 1, "Polyline"},
+      {"closed 3-D polyline", std::move(p3), 3, "Line"},
+      {"rectangle", std::make_unique<TCADRectangle>(&h.Canvas, TPoint3D{0, 0, 0}, TPoint3D{4, 3, 0}), 4, "Line"},
+      {"polyface mesh", std::move(mesh), 2, "3DFace"},
+      {"ellipse", std::make_unique<TCADEllipse>(&h.Canvas, TPoint3D{0, 0, 0}, 4, 2, 0), 0, ""},
+      {"arrow", std::make_unique<TCADArrow>(&h.Canvas, TPoint3D{0, 0, 0}, TPoint3D{9, 0, 0}), 0, ""},
+      {"construction line", std::make_unique<TCADXLine>(&h.Canvas, TPoint3D{0, 0, 0}, TPoint3D{1, 1, 0}), 0, ""},
+      {"solid", TCADSolid::CreateFrom3Points(&h.Canvas, {0, 0, 0}, {4, 0, 0}, {0, 3, 0}), 0, ""},
+      {"3-D face", std::make_unique<TCADFace>(&h.Canvas, TPoint3D{0, 0, 0}, TPoint3D{4, 0, 0}, TPoint3D{0, 3, 1}),
+       0, ""},
+      {"wipeout", std::move(wipeout), 0, ""},
+  };
+  for (TCase& c : cases) {
+    c.Entity->UpdateBounds();
+    c.Entity->Color = 5;
+    TDrawObject* e = h.Add(std::move(c.Entity));
+    h.Canvas.ClearSelection();
+    h.Canvas.SelectObject(e);
+    h.MarkHistory();
+    h.Script({{"EXPLODE", "Command:"}});
+    if (c.Pieces == 0) {
+      EXPECT_TRUE(h.HasMessage("No explodable objects in selection.", clModifyPartial)) << c.Name;
+      ASSERT_EQ(h.EntityCount(), 1) << c.Name;
+      EXPECT_EQ(h.Entity(0), e) << c.Name;
+    } else {
+      EXPECT_TRUE(h.HasMessage(Format("Exploded 1 object(s) into %d.", {c.Pieces}), clCmdSuccess)) << c.Name;
+      ASSERT_EQ(h.EntityCount(), c.Pieces) << c.Name;
+      for (int i = 0; i < h.EntityCount(); ++i) {
+        std::string type;
+        h.Entity(i)->GetTypeName(type);
+        EXPECT_EQ(type, c.PieceType) << c.Name;
+        EXPECT_EQ(h.Entity(i)->Color, 5) << c.Name;  // the pieces keep the colour
+      }
+      h.Canvas.Undo();  // one step brings the entity back
+      ASSERT_EQ(h.EntityCount(), 1) << c.Name;
+    }
+    h.Canvas.RemoveObject(h.Entity(0));
+  }
 }
 
 TEST_F(ExplodeTest, NothingExplodableAndNothingSelected) {

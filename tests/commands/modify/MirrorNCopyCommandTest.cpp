@@ -1,5 +1,6 @@
 // MIRROR and NCOPY as a user meets them: the prompts, the mirror images of
-// every kind with their own data (bulges, arcs, fill angles), keeping or
+// every kind with their own data (bulges, arcs, fill angles, an ellipse's
+// rotation and parameters, a rectangle about a slanted line), keeping or
 // erasing the sources in one undo step, the refusals, the text-angle rule;
 // NCOPY picking pieces out of a container kind (registered here as block
 // references will be), Insert and Bind, and placing them like COPY.
@@ -15,12 +16,22 @@
 #include "commands/modify/CmdMirror.h"
 #include "commands/modify/ModifyKinds.h"
 #include "core/ProcessSettings.h"
+#include "entities/CAD3DFace.h"
+#include "entities/CAD3DPolyline.h"
 #include "entities/CADArc.h"
+#include "entities/CADArrow.h"
+#include "entities/CADEllipse.h"
 #include "entities/CADHatch.h"
 #include "entities/CADLine.h"
 #include "entities/CADMText.h"
+#include "entities/CADPolyfaceMesh.h"
 #include "entities/CADPolyline.h"
+#include "entities/CADRectangle.h"
+#include "entities/CADSolid.h"
+#include "entities/CADSpline.h"
 #include "entities/CADText.h"
+#include "entities/CADWipeout.h"
+#include "entities/CADXLine.h"
 #include "entities/Layer.h"
 #include "support/ProcessSettingsScope.h"
 
@@ -204,6 +215,153 @@ TEST_F(MirrorTest, TextsStayReadableOrAreReflected) {
     MirrorEntity(horizontal, {0, 0, 0}, {1, 0, 0}, mirrText);
     EXPECT_EQ(horizontal.Attachment, maBottomLeft);
     ExpectPoint(horizontal.GetPoint(0), 5, -2);
+  }
+}
+
+TPoint3D Reflect(const TPoint3D& P, const TPoint3D& A, const TPoint3D& B) {
+  TMirrorMap map;
+  map.Origin = A;
+  map.DirectionX = B.X - A.X;
+  map.DirectionY = B.Y - A.Y;
+  map.LengthSquared = map.DirectionX * map.DirectionX + map.DirectionY * map.DirectionY;
+  return ReflectPoint(map, P);
+}
+
+TEST_F(MirrorTest, AnEllipsesImageIsTheReflectedCurve) {
+  // The image of the point at parameter t is the image ellipse's point at
+  // -t; an arc's ends trade places.
+  struct TCase {
+    const char* Name;
+    double Start, End;
+    TPoint3D A, B;  // the mirror line
+  };
+  const TCase cases[] = {
+      {"arc about a vertical line", 0.2, 1.9, {0, 0, 0}, {0, 5, 0}},
+      {"arc about a slanted line", -0.7, 2.5, {1, 2, 0}, {4, 3.5, 0}},
+      {"full ellipse about a slanted line", 0, 2 * std::numbers::pi, {1, 2, 0}, {4, 3.5, 0}},
+  };
+  for (const TCase& c : cases) {
+    TCADEllipse source(&h.Canvas, {10, 3, 2}, 4, 2, 30);
+    source.SetArcAngles(c.Start, c.End);
+    TCADEllipse image(&h.Canvas, {10, 3, 2}, 4, 2, 30);
+    image.SetArcAngles(c.Start, c.End);
+    MirrorEntity(image, c.A, c.B, false);
+    EXPECT_EQ(image.IsFull(), source.IsFull()) << c.Name;
+    EXPECT_NEAR(image.GetSweep(), source.GetSweep(), 1e-12) << c.Name;
+    for (double t : {c.Start, 0.5, 1.3, c.End}) {
+      const TPoint3D want = Reflect(source.PointAtParam(t), c.A, c.B);
+      const TPoint3D got = image.PointAtParam(-t);
+      EXPECT_NEAR(got.X, want.X, kTol) << c.Name << " t=" << t;
+      EXPECT_NEAR(got.Y, want.Y, kTol) << c.Name << " t=" << t;
+      EXPECT_NEAR(got.Z, 2, kTol) << c.Name;
+    }
+    const TPoint3D start = image.PointAtParam(image.StartParam);
+    const TPoint3D sourceEnd = Reflect(source.PointAtParam(c.End), c.A, c.B);
+    EXPECT_NEAR(start.X, sourceEnd.X, kTol) << c.Name;
+    EXPECT_NEAR(start.Y, sourceEnd.Y, kTol) << c.Name;
+  }
+  // The rotation is kept in (-180, 180]: about the Y axis 30 becomes 150.
+  TCADEllipse e(&h.Canvas, {0, 0, 0}, 4, 2, 30);
+  MirrorEntity(e, {0, 0, 0}, {0, 1, 0}, false);
+  EXPECT_NEAR(e.Rotation, 150, 1e-12);
+}
+
+TEST_F(MirrorTest, EveryKindOfVerticesIsReflectedWhole) {
+  const TPoint3D a{1, 2, 0}, b{4, 3.5, 0};
+  // Each kind's drawn geometry (its tessellation) is the reflection of the
+  // source's, point by point.
+  std::vector<std::unique_ptr<TDrawObject>> kinds;
+  auto spline = std::make_unique<TCADSpline>(&h.Canvas);
+  for (TPoint3D p : {TPoint3D{0, 0, 0}, {3, 4, 1}, {6, 1, 2}, {9, 5, 3}}) spline->AddPoint(p);
+  kinds.push_back(std::move(spline));
+  auto nurbs = std::make_unique<TCADSpline>(&h.Canvas);
+  for (TPoint3D p : {TPoint3D{0, 0, 0}, {3, 4, 0}, {6, 1, 0}, {9, 5, 0}}) nurbs->AddPoint(p);
+  nurbs->SetNurbs(3, {0, 0, 0, 0, 1, 1, 1, 1}, {1, 2, 0.5, 1});
+  kinds.push_back(std::move(nurbs));
+  kinds.push_back(std::make_unique<TCADFace>(&h.Canvas, TPoint3D{0, 0, 0}, TPoint3D{4, 0, 1}, TPoint3D{4, 3, 2},
+                                             TPoint3D{0, 3, 3}));
+  auto p3 = std::make_unique<TCAD3DPolyline>(&h.Canvas);
+  p3->SetVertices({{0, 0, 0}, {5, 1, 2}, {6, 6, 4}});
+  kinds.push_back(std::move(p3));
+  kinds.push_back(std::make_unique<TCADArrow>(&h.Canvas, TPoint3D{0, 0, 0}, TPoint3D{7, 2, 0}));
+  kinds.push_back(std::make_unique<TCADXLine>(&h.Canvas, TPoint3D{2, 2, 0}, TPoint3D{3, 4, 0}));
+  kinds.push_back(TCADSolid::CreateFrom4Points(&h.Canvas, {0, 0, 0}, {4, 0, 0}, {0, 3, 0}, {4, 3, 0}));
+  auto wipeout = std::make_unique<TCADWipeout>(&h.Canvas);
+  for (TPoint3D p : {TPoint3D{0, 0, 0}, {4, 0, 0}, {2, 3, 0}}) wipeout->AddPoint(p);
+  kinds.push_back(std::move(wipeout));
+  auto mesh = std::make_unique<TCADPolyfaceMesh>(&h.Canvas);
+  mesh->SetMesh({{0, 0, 0}, {4, 0, 1}, {4, 3, 2}}, {TPolyfaceFaceRec{{1, 2, 3, 0}, {true, true, true, false}, 0}});
+  kinds.push_back(std::move(mesh));
+  for (auto& e : kinds) {
+    std::string name;
+    e->GetTypeName(name);
+    TPoint3DArray before, after;
+    e->GetTessellation(before);
+    MirrorEntity(*e, a, b, false);
+    e->GetTessellation(after);
+    ASSERT_EQ(after.size(), before.size()) << name;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+      const TPoint3D want = Reflect(before[i], a, b);
+      EXPECT_NEAR(after[i].X, want.X, kTol) << name << " " << i;
+      EXPECT_NEAR(after[i].Y, want.Y, kTol) << name << " " << i;
+      EXPECT_NEAR(after[i].Z, before[i].Z, kTol) << name << " " << i;
+    }
+  }
+}
+
+TEST_F(MirrorTest, ARectangleAboutASlantedLineBecomesAPolyline) {
+  struct TCase {
+    const char* Name;
+    const char* Second;  // the mirror line runs from 0,0 to here
+    double BX, BY;
+    bool StaysRectangle;
+  };
+  const TCase cases[] = {
+      {"horizontal", "10,0", 10, 0, true},
+      {"diagonal", "5,5", 5, 5, true},
+      {"slanted", "10,5", 10, 5, false},
+  };
+  for (const TCase& c : cases) {
+    auto* rect = h.Add(std::make_unique<TCADRectangle>(&h.Canvas, TPoint3D{2, 1, 0}, TPoint3D{6, 3, 0}));
+    rect->Color = 3;
+    const TPoint3DArray corners = rect->GetCorners();
+    h.Canvas.ClearSelection();
+    h.Canvas.SelectObject(rect);
+    h.Script({
+        {"MIRROR", "Specify first point of mirror line:"},
+        {"0,0", "Specify second point of mirror line:"},
+        {c.Second, "Erase source objects? [Yes/No] <No>:"},
+        {"Y", "Command:"},
+    });
+    ASSERT_EQ(h.EntityCount(), 1) << c.Name;
+    TDrawObject* image = h.Entity(0);
+    EXPECT_EQ(image->Color, 3) << c.Name;
+    const double bx = c.BX, by = c.BY;
+    TPoint3DArray outline;
+    image->GetTessellation(outline);
+    ASSERT_GE(outline.size(), 4u) << c.Name;
+    if (c.StaysRectangle) {
+      ASSERT_NE(dynamic_cast<TCADRectangle*>(image), nullptr) << c.Name;
+    } else {
+      auto* pl = dynamic_cast<TCADPolyline*>(image);
+      ASSERT_NE(pl, nullptr) << c.Name;
+      EXPECT_TRUE(pl->Closed);
+      ASSERT_EQ(pl->PointCount(), 4);
+      for (int i = 0; i < 4; ++i) {
+        const TPoint3D want = Reflect(corners[static_cast<std::size_t>(i)], {0, 0, 0}, {bx, by, 0});
+        ExpectPoint(pl->GetPoint(i), want.X, want.Y);
+      }
+    }
+    // Either way every reflected corner is a corner of the image.
+    for (const TPoint3D& corner : corners) {
+      const TPoint3D want = Reflect(corner, {0, 0, 0}, {bx, by, 0});
+      bool found = false;
+      for (const TPoint3D& p : outline) found = found || (std::fabs(p.X - want.X) < kTol && std::fabs(p.Y - want.Y) < kTol);
+      EXPECT_TRUE(found) << c.Name;
+    }
+    h.Canvas.Undo();  // the rectangle is back
+    ASSERT_EQ(h.EntityCount(), 1);
+    h.Canvas.RemoveObject(h.Entity(0));
   }
 }
 

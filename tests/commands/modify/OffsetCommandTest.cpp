@@ -2,8 +2,10 @@
 // points, Through, Erase, Layer, Multiple, Undo, Exit), the copies of each
 // kind against hand-worked values, straight polylines against ezdxf's
 // offset_vertices_2d, the arcs of bulged polylines checked through ezdxf's
-// bulge_to_arc, and the refusals (a radius that would reach 0 is refused, not
-// replaced by a small one).
+// bulge_to_arc, ellipses against the points and tangents of ezdxf's
+// ConstructionEllipse, and the refusals (a radius that would reach 0 is
+// refused, not replaced by a small one; a rectangle shrunk away has its own
+// message).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,8 +23,12 @@
 #include "entities/CADArc.h"
 #include "entities/CADCircle.h"
 #include "entities/CADDrawingVars.h"
+#include "entities/CADEllipse.h"
 #include "entities/CADLine.h"
 #include "entities/CADPolyline.h"
+#include "entities/CADRectangle.h"
+#include "entities/CADSpline.h"
+#include "entities/CADXLine.h"
 #include "entities/Layer.h"
 #include "support/ProcessSettingsScope.h"
 #include "support/TempDir.h"
@@ -214,6 +220,163 @@ TEST(OffsetGeometry, LinesArcsAndCircles) {
   EXPECT_NEAR(ThroughDistance(arc, {0, -9, 0}), std::hypot(5.0, 9.0), kTol);  // off the arc: its nearer end
 }
 
+TEST(OffsetGeometry, EllipsesAgreeWithEzdxfsCurve) {
+  // The copy's 72 points are the ellipse's points at 5-degree steps moved
+  // along the outward normal (the tangent turned clockwise).
+  struct TCase {
+    const char* Name;
+    double Rx, Ry, Rotation;
+    TPoint3D Side;
+    double D;
+    double Signed;  // + outward, - inward
+  };
+  const TCase cases[] = {
+      {"outward", 6, 3, 25, {20, 20, 0}, 1.25, 1.25},
+      {"inward", 6, 3, 25, {10, 20, 0}, 0.75, -0.75},
+      // Outside the curve near the minor axis, though nearer the centre than
+      // the major radius: outward.
+      {"outward by the minor axis", 6, 3, 0, {10, 23.5, 0}, 1, 1},
+      {"Y the larger radius", 2, 5, -40, {30, 0, 0}, 2, 2},
+  };
+  for (const TCase& c : cases) {
+    TCADEllipse e(nullptr, {10, 20, 3}, c.Rx, c.Ry, c.Rotation);
+    e.SetArcAngles(0.3, 1.1);  // an arc: the copy is still the whole curve
+    std::unique_ptr<TDrawObject> copy = OffsetEntity(e, c.Side, c.D);
+    ASSERT_NE(copy, nullptr) << c.Name;
+    auto* spline = dynamic_cast<TCADSpline*>(copy.get());
+    ASSERT_NE(spline, nullptr) << c.Name;
+    EXPECT_TRUE(spline->Closed) << c.Name;
+    EXPECT_FALSE(spline->IsNurbs) << c.Name;
+    ASSERT_EQ(spline->PointCount(), 72) << c.Name;
+    // ezdxf's ellipse: the major axis and the ratio; its parameters are
+    // ours when X is the larger radius, a quarter turn less otherwise.
+    double mx = 0, my = 0, ratio = 1;
+    e.GetAxes(mx, my, ratio);
+    const double shift = c.Ry > c.Rx ? std::numbers::pi / 2 : 0.0;
+    const std::vector<double> expected = RunOracle(
+        "import math\n"
+        "from ezdxf.math import ConstructionEllipse\n"
+        "e = ConstructionEllipse(center=(10, 20), major_axis=(" + PyNumber(mx) + ", " + PyNumber(my) +
+        "), ratio=" + PyNumber(ratio) + ")\n"
+        "ps = [2 * math.pi * k / 72 - " + PyNumber(shift) + " for k in range(1, 73)]\n"
+        "for p, t in zip(e.vertices(ps), e.tangents(ps)):\n"
+        "    t = t.normalize()\n"
+        "    print(repr(p.x + " + PyNumber(c.Signed) + " * t.y), repr(p.y - " + PyNumber(c.Signed) + " * t.x))\n");
+    ASSERT_EQ(expected.size(), 144u) << c.Name;
+    for (int k = 0; k < 72; ++k) {
+      const TPoint3D p = spline->GetPoint(k);
+      EXPECT_NEAR(p.X, expected[2 * static_cast<std::size_t>(k)], kTol) << c.Name << " " << k;
+      EXPECT_NEAR(p.Y, expected[2 * static_cast<std::size_t>(k) + 1], kTol) << c.Name << " " << k;
+      EXPECT_EQ(p.Z, 3) << c.Name;
+    }
+  }
+  // Inward by the smallest radius of curvature (3^2 / 6) or more the copy
+  // would fold over itself: refused.
+  TCADEllipse e(nullptr, {0, 0, 0}, 6, 3, 0);
+  EXPECT_NE(OffsetEntity(e, {0, 0, 0}, 1.4), nullptr);
+  EXPECT_EQ(OffsetEntity(e, {0, 0, 0}, 1.5), nullptr);
+  EXPECT_NE(OffsetEntity(e, {0, 9, 0}, 50), nullptr);
+  // The through distance is the distance to the whole curve.
+  const double t = 1.0, d = 0.7;
+  const TPoint3D onCurve = e.PointAtParam(t);
+  const double nx = std::cos(t) / 6, ny = std::sin(t) / 3, len = std::hypot(nx, ny);
+  EXPECT_NEAR(ThroughDistance(e, {onCurve.X + d * nx / len, onCurve.Y + d * ny / len, 0}), d, kTol);
+  EXPECT_NEAR(ThroughDistance(e, {9, 0, 0}), 3, kTol);
+  EXPECT_NEAR(ThroughDistance(e, onCurve), 0, kTol);
+  e.SetArcAngles(0, 0.5);
+  EXPECT_NEAR(ThroughDistance(e, {0, -4, 0}), 1, kTol);  // the arc's copy is the whole ellipse
+}
+
+TEST(OffsetGeometry, SplinesMoveTheirDefiningPointsAlongTheChordNormals) {
+  // Open: the ends take their one neighbour's chord, the middle point the
+  // chord between its neighbours (10, 10) at 45 degrees.
+  TCADSpline open(nullptr);
+  for (TPoint3D p : {TPoint3D{0, 0, 1}, {10, 0, 2}, {10, 10, 3}}) open.AddPoint(p);
+  open.SetTension(0.25);
+  auto a = OffsetEntity(open, {5, 5, 0}, 2);
+  ASSERT_NE(a, nullptr);
+  auto& left = static_cast<TCADSpline&>(*a);
+  ASSERT_EQ(left.PointCount(), 3);
+  EXPECT_FALSE(left.Closed);
+  EXPECT_EQ(left.Tension, 0.25);
+  EXPECT_EQ(left.GetPoint(0), (TPoint3D{0, 2, 1}));
+  ExpectPoint(left.GetPoint(1), 10 - std::sqrt(2.0), std::sqrt(2.0));
+  EXPECT_EQ(left.GetPoint(1).Z, 2);
+  EXPECT_EQ(left.GetPoint(2), (TPoint3D{8, 10, 3}));
+  auto b = OffsetEntity(open, {5, -5, 0}, 2);  // the right of the first segment
+  EXPECT_EQ(b->GetPoint(0), (TPoint3D{0, -2, 1}));
+  // Closed: each point's neighbours wrap round; inside the square the
+  // copy shrinks.
+  TCADSpline square(nullptr);
+  for (TPoint3D p : {TPoint3D{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}) square.AddPoint(p);
+  square.SetClosed(true);
+  auto in = OffsetEntity(square, {5, 5, 0}, 1);
+  ASSERT_NE(in, nullptr);
+  EXPECT_TRUE(static_cast<TCADSpline&>(*in).Closed);
+  const double h = 1 / std::sqrt(2.0);
+  ExpectPoint(in->GetPoint(0), h, h);
+  ExpectPoint(in->GetPoint(2), 10 - h, 10 - h);
+  auto out = OffsetEntity(square, {5, -5, 0}, 1);
+  ExpectPoint(out->GetPoint(0), -h, -h);
+  // A NURBS spline keeps its record: its control points move.
+  TCADSpline nurbs(nullptr);
+  for (TPoint3D p : {TPoint3D{0, 0, 0}, {5, 5, 0}, {10, 0, 0}}) nurbs.AddPoint(p);
+  nurbs.SetNurbs(2, {0, 0, 0, 1, 1, 1}, {1, 3, 1});
+  auto n = OffsetEntity(nurbs, {5, 10, 0}, 1);
+  ASSERT_NE(n, nullptr);
+  auto& copy = static_cast<TCADSpline&>(*n);
+  EXPECT_TRUE(copy.IsNurbs);
+  EXPECT_EQ(copy.Degree, 2);
+  EXPECT_EQ(copy.Knots, nurbs.Knots);
+  EXPECT_EQ(copy.Weights, nurbs.Weights);
+  ExpectPoint(copy.GetPoint(1), 5, 6);
+  // Through: the distance to the curve.
+  EXPECT_NEAR(ThroughDistance(open, {-3, 0, 0}), 3, kTol);
+  EXPECT_NEAR(ThroughDistance(square, {10, 0, 0}), 0, kTol);
+}
+
+TEST(OffsetGeometry, ConstructionLinesAndRectangles) {
+  // y = x through (1, 1, 5); a ray stays a ray.
+  TCADXLine xl(nullptr, {1, 1, 5}, {2, 2, 5});
+  xl.IsRay = true;
+  auto x = OffsetEntity(xl, {0, 5, 0}, std::sqrt(2.0));
+  ASSERT_NE(x, nullptr);
+  auto& copy = static_cast<TCADXLine&>(*x);
+  EXPECT_TRUE(copy.IsRay);
+  ExpectPoint(copy.GetBasePoint(), 0, 2);
+  EXPECT_EQ(copy.GetBasePoint().Z, 5);
+  EXPECT_NEAR(copy.GetAngle(), 45, 1e-12);
+  EXPECT_NEAR(copy.GetDirectionX(), std::sqrt(0.5), 1e-12);  // the direction point at the base's Z
+  ExpectPoint(OffsetEntity(xl, {5, 0, 0}, std::sqrt(2.0))->GetPoint(0), 2, 0);
+  EXPECT_NEAR(ThroughDistance(xl, {0, 5, 0}), 5 / std::sqrt(2.0), kTol);
+  EXPECT_NEAR(ThroughDistance(xl, {-4, -4, 0}), 0, kTol);  // behind the ray, on its line
+
+  TCADRectangle rect(nullptr, {10, 6, 1}, {0, 0, 2});
+  struct TCase {
+    const char* Name;
+    TPoint3D Side;
+    double D;
+    bool Made;
+    double MinX, MinY, MaxX, MaxY;
+  };
+  const TCase cases[] = {
+      {"outside grows", {12, 3, 0}, 1, true, -1, -1, 11, 7},
+      {"on the border grows", {10, 3, 0}, 1, true, -1, -1, 11, 7},
+      {"inside shrinks", {5, 3, 0}, 1, true, 1, 1, 9, 5},
+      {"shrunk to nothing", {5, 3, 0}, 3, false, 0, 0, 0, 0},
+  };
+  for (const TCase& c : cases) {
+    auto r = OffsetEntity(rect, c.Side, c.D);
+    ASSERT_EQ(r != nullptr, c.Made) << c.Name;
+    if (!r) continue;
+    ASSERT_NE(dynamic_cast<TCADRectangle*>(r.get()), nullptr) << c.Name;
+    EXPECT_EQ(r->GetPoint(0), (TPoint3D{c.MinX, c.MinY, 1})) << c.Name;
+    EXPECT_EQ(r->GetPoint(1), (TPoint3D{c.MaxX, c.MaxY, 2})) << c.Name;
+  }
+  EXPECT_NEAR(ThroughDistance(rect, {13, 8, 0}), 3, kTol);
+  EXPECT_NEAR(ThroughDistance(rect, {2, 3, 0}), 2, kTol);
+}
+
 class OffsetCommandTest : public ::testing::Test {
  protected:
   TProcessSettingsScope settings;
@@ -327,6 +490,52 @@ TEST_F(OffsetCommandTest, RefusalsNameTheKind) {
   EXPECT_EQ(h.Prompt(), "Select object to offset or [Exit/Undo] <Exit>:");
   h.Enter();
   EXPECT_EQ(h.EntityCount(), 2);
+}
+
+TEST_F(OffsetCommandTest, NewKindsArePickedAndARectangleShrunkAwayIsRefused) {
+  auto* rect = h.Add(std::make_unique<TCADRectangle>(&h.Canvas, TPoint3D{300, 300, 0}, TPoint3D{340, 320, 0}));
+  h.Add(std::make_unique<TCADEllipse>(&h.Canvas, TPoint3D{500, 500, 0}, 30, 15, 0));
+  h.Type("OFFSET");
+  h.Type("12");
+  h.Click({340, 310, 0});
+  h.Click({320, 310, 0});  // inside: the height 20 cannot lose 24
+  EXPECT_TRUE(h.HasMessage("Cannot offset: the distance leaves no rectangle on that side.", clCmdError));
+  EXPECT_EQ(h.Prompt(), "Select object to offset or [Exit/Undo] <Exit>:");
+  h.Click({340, 310, 0});
+  h.Click({360, 310, 0});
+  ASSERT_EQ(h.EntityCount(), 4);
+  EXPECT_EQ(h.Entity(3)->GetPoint(0), (TPoint3D{288, 288, 0}));
+  // The ellipse is picked on its curve; outside it the copy is a closed
+  // spline 12 units out.
+  h.Click({530, 500, 0});
+  EXPECT_EQ(h.Prompt(), "Specify point on side to offset or [Exit/Multiple/Undo] <Exit>:");
+  h.Click({560, 500, 0});
+  ASSERT_EQ(h.EntityCount(), 5);
+  auto* spline = dynamic_cast<TCADSpline*>(h.Entity(4));
+  ASSERT_NE(spline, nullptr);
+  ExpectPoint(spline->GetPoint(71), 542, 500);
+  // A construction line and a spline (on its curve, at a fit point) are
+  // picked and offset.
+  h.Add(std::make_unique<TCADXLine>(&h.Canvas, TPoint3D{600, 100, 0}, TPoint3D{601, 100, 0}));
+  auto fit = std::make_unique<TCADSpline>(&h.Canvas);
+  for (TPoint3D p : {TPoint3D{100, 200, 0}, {150, 250, 0}, {200, 200, 0}}) fit->AddPoint(p);
+  fit->UpdateBounds();
+  h.Add(std::move(fit));
+  h.Click({600, 100, 0});
+  EXPECT_EQ(h.Prompt(), "Specify point on side to offset or [Exit/Multiple/Undo] <Exit>:");
+  h.Click({600, 130, 0});
+  ASSERT_EQ(h.EntityCount(), 8);
+  auto* xl = dynamic_cast<TCADXLine*>(h.Entity(7));
+  ASSERT_NE(xl, nullptr);
+  EXPECT_EQ(xl->GetBasePoint(), (TPoint3D{600, 112, 0}));
+  h.Click({150, 250, 0});
+  EXPECT_EQ(h.Prompt(), "Specify point on side to offset or [Exit/Multiple/Undo] <Exit>:");
+  h.Click({150, 280, 0});
+  ASSERT_EQ(h.EntityCount(), 9);
+  ASSERT_NE(dynamic_cast<TCADSpline*>(h.Entity(8)), nullptr);
+  ExpectPoint(h.Entity(8)->GetPoint(1), 150, 262);
+  h.Enter();
+  EXPECT_EQ(rect->GetPoint(0), (TPoint3D{300, 300, 0}));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // PEDIT as a user meets it: picking and converting, every main option on
 // open and closed polylines, widths (which survive joins and vertex edits),
 // join passes, vertex editing with its marks, Multiple, and the run's Undo,
-// which takes back only this run's edits.
+// which takes back only this run's edits; 3-D polylines with what they have
+// (close, spline, decurve, reverse, join, move and insert vertices) and the
+// refusals of what they have not.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +15,7 @@
 #include "commands/CommandTestHarness.h"
 #include "commands/modify/CmdEdit.h"
 #include "commands/modify/CmdPedit.h"
+#include "entities/CAD3DPolyline.h"
 #include "entities/CADArc.h"
 #include "entities/CADCircle.h"
 #include "entities/CADLine.h"
@@ -297,6 +300,95 @@ TEST_F(PeditTest, MultipleConvertsAndEditsTogether) {
   TCADPolyline* converted = PolylineAt(1);
   ASSERT_NE(converted, nullptr);
   EXPECT_TRUE(converted->Closed);
+}
+
+TCAD3DPolyline* Add3DPolyline(TCommandTestHarness& H, const TPoint3DArray& Pts) {
+  auto p3 = std::make_unique<TCAD3DPolyline>(&H.Canvas);
+  p3->SetVertices(Pts);
+  return H.Add(std::move(p3));
+}
+
+TEST_F(PeditTest, A3DPolylineIsEditedWithWhatItHas) {
+  TCAD3DPolyline* p3 = Add3DPolyline(h, {{0, 0, 0}, {100, 0, 10}, {100, 100, 20}});
+  h.MarkHistory();
+  // Picked by a click, edited without converting.
+  h.Script({{"PEDIT", "Select polyline or [Multiple]:"}, {"50,0", kOpenMain}, {"C", kClosedMain}});
+  EXPECT_TRUE(p3->Closed);
+  h.Script({{"S", kClosedMain}});
+  EXPECT_TRUE(p3->SplineFlag);
+  h.Script({{"F", kClosedMain}});  // no curve fit for a 3-D polyline: the spline flag stays
+  EXPECT_TRUE(p3->SplineFlag);
+  h.Script({{"D", kClosedMain}, {"O", kOpenMain}, {"R", kOpenMain}});
+  EXPECT_FALSE(p3->SplineFlag);
+  EXPECT_FALSE(p3->Closed);
+  EXPECT_TRUE(h.HasMessage("Polyline vertex order reversed.", clModifyInfoBlack));
+  EXPECT_EQ(p3->GetPoint(0), (TPoint3D{100, 100, 20}));
+  h.Script({{"W", "Specify new width for all segments:"}, {"2", kOpenMain}});  // nothing to widen
+  EXPECT_EQ(p3->PointCount(), 3);
+  // Vertex editing: move and insert; the rest is refused.
+  h.Script({
+      {"E", kVertex},
+      {"B", kVertex},
+      {"S", kVertex},
+      {"W", kVertex},
+      {"T", kVertex},
+      {"M", "Specify new location for marked vertex:"},
+      {"100,110,30", kVertex},
+      {"I", "Specify location for new vertex:"},
+      {"120,50,15", kVertex},
+      {"X", kOpenMain},
+  });
+  for (const char* refusal : {"Break is for 2D polylines.", "Straighten is for 2D polylines.",
+                              "3D polylines have no width.", "Tangent is for 2D polylines."})
+    EXPECT_TRUE(h.HasMessage(refusal, clCmdError)) << refusal;
+  ASSERT_EQ(p3->PointCount(), 4);
+  EXPECT_EQ(p3->GetPoint(0), (TPoint3D{100, 110, 30}));
+  EXPECT_EQ(p3->GetPoint(1), (TPoint3D{120, 50, 15}));  // after the marked vertex
+  EXPECT_EQ(p3->GetPoint(2), (TPoint3D{100, 0, 10}));
+  // Every edit was a step of this run: Undo takes them back one by one.
+  for (int i = 0; i < 20 && !h.HasMessage("All PEDIT operations have been undone.", clModifyInfoBlack); ++i)
+    h.Type("U");
+  EXPECT_TRUE(h.HasMessage("All PEDIT operations have been undone.", clModifyInfoBlack));
+  EXPECT_EQ(p3->PointCount(), 3);
+  EXPECT_EQ(p3->GetPoint(0), (TPoint3D{0, 0, 0}));
+  EXPECT_FALSE(p3->Closed);
+  h.Enter();
+}
+
+TEST_F(PeditTest, A3DPolylineJoinsLinesAndOther3DPolylinesOnly) {
+  TCAD3DPolyline* p3 = Add3DPolyline(h, {{0, 0, 0}, {10, 0, 5}});
+  h.AddLine({10, 0, 5}, {20, 0, 5});                       // at the end
+  Add3DPolyline(h, {{30, 0, 5}, {20, 0.005, 5}});           // at the line's far end, reversed
+  AddPolyline({{0, 0, 0}, {0, -10, 0}});                    // a lightweight polyline at the start: not joined
+  auto arc = std::make_unique<TCADArc>(&h.Canvas);          // an arc at the start: not joined
+  for (TPoint3D p : {TPoint3D{0, 0, 0}, TPoint3D{-5, 5, 0}, TPoint3D{-10, 0, 0}}) arc->AddPoint(p);
+  arc->UpdateBounds();
+  h.Add(std::move(arc));
+  h.Canvas.SelectObject(p3);
+  h.MarkHistory();
+  h.Script({{"PEDIT", kOpenMain}, {"J", "Select objects:"}, {"ALL", "Select objects:"}, {"", kOpenMain}});
+  EXPECT_TRUE(h.HasMessage("2 segments added to polyline", clModifyInfoBlack));
+  ASSERT_EQ(p3->PointCount(), 4);
+  EXPECT_EQ(p3->GetPoint(2), (TPoint3D{20, 0, 5}));
+  EXPECT_EQ(p3->GetPoint(3), (TPoint3D{30, 0, 5}));
+  EXPECT_EQ(h.EntityCount(), 3);  // the polyline and the arc stayed
+  h.Enter();
+}
+
+TEST_F(PeditTest, MultipleTakes3DPolylinesAsTheyAre) {
+  TCAD3DPolyline* a = Add3DPolyline(h, {{0, 0, 0}, {10, 0, 1}, {10, 10, 2}});
+  TCADPolyline* b = AddPolyline({{0, 20, 0}, {10, 20, 0}, {10, 30, 0}});
+  h.Script({
+      {"PEDIT", "Select polyline or [Multiple]:"},
+      {"M", "Select objects:"},
+      {"ALL", "Select objects:"},
+      {"", kMultipleMain},
+      {"C", kMultipleMain},
+      {"", "Command:"},
+  });
+  EXPECT_TRUE(a->Closed);
+  EXPECT_TRUE(b->Closed);
+  EXPECT_EQ(h.EntityCount(), 2);
 }
 
 }  // namespace

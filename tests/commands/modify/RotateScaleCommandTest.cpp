@@ -8,11 +8,14 @@
 #include <numbers>
 #include <string>
 
+#include "canvas/SelectionManager.h"
 #include "canvas/UndoRedo.h"
 #include "commands/CommandTestHarness.h"
 #include "core/ProcessSettings.h"
 #include "entities/CADDrawingVars.h"
 #include "entities/CADLine.h"
+#include "entities/CADPolyline.h"
+#include "entities/CADRectangle.h"
 #include "support/ProcessSettingsScope.h"
 
 namespace velmo::test {
@@ -154,6 +157,62 @@ TEST_F(RotateScaleTest, RotateCopyTogglesAndLeavesTheSourceInPlace) {
   ExpectEnd(1, -10, 0);
   EXPECT_EQ(h.UndoCount(), 2);
   EXPECT_EQ(h.UndoText(), "Rotate copy");
+}
+
+TEST_F(RotateScaleTest, ARectangleTurnedOffTheAxesBecomesAPolyline) {
+  // Corners (0, 0) and (4, 2), turned about the origin; the line is turned
+  // with it in the same step.
+  struct TCase {
+    const char* Angle;
+    bool Copy;
+    bool StaysRectangle;
+  };
+  const TCase cases[] = {{"90", false, true}, {"30", false, false}, {"30", true, false}, {"180", true, true}};
+  std::string last = "0";  // the remembered angle the prompt offers
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Angle) + (c.Copy ? " copy" : ""));
+    auto* rect = h.Add(std::make_unique<TCADRectangle>(&h.Canvas, TPoint3D{0, 0, 0}, TPoint3D{4, 2, 0}));
+    rect->Color = 3;
+    rect->UpdateBounds();
+    h.Canvas.ClearSelection();
+    h.Canvas.Selection->Add(line);
+    h.Canvas.SelectObject(rect);
+    const int undo = h.UndoCount();
+    const std::string ask = "Specify rotation angle or [Copy/Reference] <" + last + ">:";
+    h.Script({{"ROTATE", "Specify base point:"}, {"0,0", ask}});
+    if (c.Copy) h.Script({{"C", ask}});
+    h.Script({{c.Angle, "Command:"}});
+    last = c.Angle;
+    EXPECT_EQ(h.UndoCount(), undo + 1);
+    TDrawObject* turned = h.Entity(h.EntityCount() - 1);
+    const double a = std::stod(c.Angle) * std::numbers::pi / 180.0;
+    const TPoint3D far{4 * std::cos(a) - 2 * std::sin(a), 4 * std::sin(a) + 2 * std::cos(a), 0};
+    if (c.StaysRectangle) {
+      ASSERT_NE(dynamic_cast<TCADRectangle*>(turned), nullptr);
+    } else {
+      auto* pl = dynamic_cast<TCADPolyline*>(turned);
+      ASSERT_NE(pl, nullptr);
+      EXPECT_TRUE(pl->Closed);
+      ASSERT_EQ(pl->PointCount(), 4);
+      // Corner C3 (4, 2) lands where the turn takes it; the colour stays.
+      EXPECT_NEAR(pl->GetPoint(2).X, far.X, kTol);
+      EXPECT_NEAR(pl->GetPoint(2).Y, far.Y, kTol);
+      EXPECT_EQ(pl->Color, 3);
+      if (!c.Copy) {
+        // The polyline and the line stay selected; the rectangle is gone.
+        EXPECT_TRUE(h.Canvas.Selection->IsSelected(pl));
+        EXPECT_TRUE(h.Canvas.Selection->IsSelected(line));
+        EXPECT_EQ(h.EntityCount(), 2);
+      }
+    }
+    // One undo brings back the rectangle and the line where they were.
+    h.Canvas.Undo();
+    ASSERT_NE(dynamic_cast<TCADRectangle*>(h.Entity(h.EntityCount() - 1)), nullptr);
+    EXPECT_EQ(h.EntityCount(), 2);
+    ExpectEnd(0, 10, 0);
+    h.Canvas.ClearSelection();
+    h.Canvas.RemoveObject(h.Entity(1));
+  }
 }
 
 TEST_F(RotateScaleTest, ScaleByPickTypedValueAndRefusals) {
