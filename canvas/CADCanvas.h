@@ -189,8 +189,6 @@ class TCADCanvas : public IEntityOwner {
   std::unique_ptr<TCADDrawingVars> DrawingVars;
   // The drawing variables, as the entities of this drawing reach them.
   const TCADDrawingVars* GetDrawingVars() const override { return DrawingVars.get(); }
-  // FindBlock here, then in the host canvas.
-  TCADBlock* FindBlockDefinition(std::string_view Name) override;
   std::unique_ptr<TUndoManager> UndoManager;
 
   TDrawObjectList& Objects() { return EntityList; }
@@ -825,10 +823,6 @@ class TCADCanvas : public IEntityOwner {
   int BlockCount() const { return BlockList.Count(); }
   // EListError "List index (%d) out of bounds" outside the list.
   TCADBlock* GetBlock(int Index) const { return BlockList.Get(Index); }
-  // Every block reference showing BlockName (case ignored; every reference
-  // when empty) drops its transformed copies and recomputes its bounds: the
-  // definition changed.
-  void RefreshInserts(std::string_view BlockName = {});
 
   // --- Default tables ----------------------------------------------------------------------------
   // Every linetype name the drawing refers to is made available in the

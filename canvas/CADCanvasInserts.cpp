@@ -1,33 +1,38 @@
-// TCADCanvas: the drawing's side of block references: finding the definition
-// a reference shows, refreshing the references of a changed definition, and
-// telling the double-click handler which references carry attributes.
+// TCADCanvas: the drawing's side of block references.
+#include "canvas/CanvasInserts.h"
+
 #include "canvas/CADCanvas.h"
 #include "core/TextUtils.h"
 #include "entities/CADInsert.h"
 
-TCADBlock* TCADCanvas::FindBlockDefinition(std::string_view Name) {
-  if (TCADBlock* block = FindBlock(Name)) return block;
-  return HostCanvas && HostCanvas != this ? HostCanvas->FindBlock(Name) : nullptr;
+TCADBlock* velmo::FindBlockDefinition(TCADCanvas& Canvas, std::string_view Name) {
+  if (TCADBlock* block = Canvas.FindBlock(Name)) return block;
+  return Canvas.HostCanvas && Canvas.HostCanvas != &Canvas ? Canvas.HostCanvas->FindBlock(Name) : nullptr;
 }
 
-void TCADCanvas::RefreshInserts(std::string_view BlockName) {
+void velmo::RefreshInserts(TCADCanvas& Canvas, std::string_view BlockName) {
   auto refresh = [](TDrawObject* E, std::string_view Name) {
     auto* insert = dynamic_cast<TCADInsert*>(E);
     if (!insert || (!Name.empty() && !velmo::SameTextAscii(insert->BlockName, Name))) return false;
     insert->InvalidateBlockGeometry();
     return true;
   };
-  // References nested in definitions first: the drawing's references measure
-  // their blocks by the bounds these keep, so when one of them changed every
-  // reference of the drawing is refreshed.
   bool nestedChanged = false;
-  for (TCADBlock* block : BlockList)
+  for (TCADBlock* block : Canvas.BlockList)
     for (int i = 0; i < block->ObjectCount(); ++i) nestedChanged |= refresh(block->Entities.Get(i), BlockName);
-  const TDrawObjectList& inserts = GetInserts();
+  const TDrawObjectList& inserts = Canvas.GetInserts();
   for (int i = 0; i < inserts.Count(); ++i)
     refresh(inserts.Get(i), nestedChanged ? std::string_view{} : BlockName);
-  InvalidateSpatialIndex();
-  InvalidateExtents();
+  Canvas.InvalidateSpatialIndex();
+  Canvas.InvalidateExtents();
+}
+
+void velmo::InstallCanvasBlockLookup() {
+  if (InsertBlockLookupHook) return;
+  InsertBlockLookupHook = [](IEntityOwner* Owner, std::string_view Name) -> TCADBlock* {
+    auto* canvas = dynamic_cast<TCADCanvas*>(Owner);
+    return canvas ? FindBlockDefinition(*canvas, Name) : nullptr;
+  };
 }
 
 bool TCADCanvas::IsInsertWithAttributes(const TDrawObject* Entity) const {

@@ -64,7 +64,11 @@ TCADInsert::TCADInsert(IEntityOwner* AOwner, const TPoint3D& InsertionPoint, std
 
 TCADInsert::~TCADInsert() { ClearBlockEntities(); }
 
-TCADBlock* TCADInsert::FindBlockDef() const { return Owner ? Owner->FindBlockDefinition(BlockName) : nullptr; }
+std::function<TCADBlock*(IEntityOwner* Owner, std::string_view Name)> velmo::InsertBlockLookupHook;
+
+TCADBlock* TCADInsert::FindBlockDef() const {
+  return Owner && velmo::InsertBlockLookupHook ? velmo::InsertBlockLookupHook(Owner, BlockName) : nullptr;
+}
 
 void TCADInsert::GetLinearPart(double& A, double& B, double& C, double& D) const {
   if (HasLinearPart) {

@@ -3,7 +3,7 @@
 // as a rectangular array, and carries its own attribute texts.
 //
 // The block is kept by name and looked up in the owning drawing on every use
-// (IEntityOwner::FindBlockDefinition). Drawing paints a cache of transformed
+// (velmo::InsertBlockLookupHook, which the drawing document installs). Drawing paints a cache of transformed
 // copies of the block's entities, built once per change; Explode hands out
 // independent copies of the same kind. A block that refers to itself, directly
 // or through other blocks, is cut off at kMaxInsertNesting levels, so a file
@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +24,13 @@
 #include "render/MeshSource.h"
 
 class TCADBlock;
+
+namespace velmo {
+// The block definition of that name (case ignored) in the drawing Owner, or
+// nullptr. Entities sit below the drawing document, so the document sets
+// this when its first drawing is made; unset, no reference finds a block.
+extern std::function<TCADBlock*(IEntityOwner* Owner, std::string_view Name)> InsertBlockLookupHook;
+}  // namespace velmo
 
 // Deepest chain of references inside references that is drawn, measured or
 // meshed; deeper levels show nothing.

@@ -7,9 +7,6 @@
 // drawing would have.
 #pragma once
 
-#include <string_view>
-
-class TCADBlock;
 class TCADDrawingVars;
 
 class IEntityOwner {
@@ -18,7 +15,4 @@ class IEntityOwner {
   // The owning drawing's variables (units, MEASUREMENT, the hatch defaults of
   // new hatches, ...); nullptr while the drawing has none.
   virtual const TCADDrawingVars* GetDrawingVars() const = 0;
-  // The block definition a block reference of this drawing shows (case
-  // ignored), or nullptr; a drawing without blocks keeps the default.
-  virtual TCADBlock* FindBlockDefinition(std::string_view /*Name*/) { return nullptr; }
 };

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "DrawObjectTestSupport.h"
 #include "DxfOracle.h"
 #include "core/Colors.h"
+#include "core/ScopeExit.h"
 #include "core/TextUtils.h"
 #include "entities/CADBlock.h"
 #include "entities/CADCircle.h"
@@ -51,11 +53,21 @@ struct TBlockDrawing : velmo::test::TTestDrawing {
     Blocks.Add(b);
     return b;
   }
-  TCADBlock* FindBlockDefinition(std::string_view Name) override {
+  TCADBlock* Find(std::string_view Name) {
     for (TCADBlock* b : Blocks)
       if (velmo::SameTextAscii(b->Name, Name)) return b;
     return nullptr;
   }
+};
+
+// Every test finds its blocks in its own drawing.
+class CADInsertTest : public ::testing::Test {
+ protected:
+  velmo::TRestoreValue<std::function<TCADBlock*(IEntityOwner*, std::string_view)>> lookup{
+      velmo::InsertBlockLookupHook, [](IEntityOwner* Owner, std::string_view Name) -> TCADBlock* {
+        auto* d = dynamic_cast<TBlockDrawing*>(Owner);
+        return d ? d->Find(Name) : nullptr;
+      }};
 };
 
 void ExpectPoint(const TPoint3D& P, double X, double Y, double Z = 0.0) {
@@ -72,7 +84,7 @@ std::unique_ptr<TCADText> Attribute(IEntityOwner* Owner, const std::string& Tag,
   return t;
 }
 
-TEST(CADInsert, BlockToWorldAndBackFollowTheLinearPart) {
+TEST_F(CADInsertTest, BlockToWorldAndBackFollowTheLinearPart) {
   struct Case {
     const char* Name;
     double Sx, Sy, Rot;
@@ -103,7 +115,7 @@ TEST(CADInsert, BlockToWorldAndBackFollowTheLinearPart) {
   ExpectPoint(kept, 7, 7, 7);
 }
 
-TEST(CADInsert, CacheHoldsOneCopyPerCellAndZIsNotScaled) {
+TEST_F(CADInsertTest, CacheHoldsOneCopyPerCellAndZIsNotScaled) {
   TBlockDrawing d;
   TCADBlock* b = d.Add("B", {0, 0, 0});
   b->AddObject(std::make_unique<TCADLine>(&d, TPoint3D{0, 0, 2}, TPoint3D{1, 0, 2}));
@@ -131,7 +143,7 @@ TEST(CADInsert, CacheHoldsOneCopyPerCellAndZIsNotScaled) {
   }
 }
 
-TEST(CADInsert, CopiesTakeScaleRotationAndMirroring) {
+TEST_F(CADInsertTest, CopiesTakeScaleRotationAndMirroring) {
   TBlockDrawing d;
   TCADBlock* b = d.Add("B", {0, 0, 0});
   b->AddObject(std::make_unique<TCADCircle>(&d, TPoint3D{1, 0, 0}, 2.0));
@@ -166,7 +178,7 @@ TEST(CADInsert, CopiesTakeScaleRotationAndMirroring) {
   EXPECT_NEAR(static_cast<TCADPolyline*>(copies[2])->GetBulge(0), -0.5, kTol);
 }
 
-TEST(CADInsert, ExplodeGivesEveryCellAndTheAttributesInTheReferenceColour) {
+TEST_F(CADInsertTest, ExplodeGivesEveryCellAndTheAttributesInTheReferenceColour) {
   TBlockDrawing d;
   TCADBlock* b = d.Add("B", {0, 0, 0});
   for (int i = 0; i < 4; ++i) b->AddObject(std::make_unique<TCADLine>(&d, TPoint3D{0, 0, 0}, TPoint3D{1, 0, 0}));
@@ -193,7 +205,7 @@ TEST(CADInsert, ExplodeGivesEveryCellAndTheAttributesInTheReferenceColour) {
   EXPECT_TRUE(parts.empty());
 }
 
-TEST(CADInsert, BoundsCoverEveryCellAndTheAttributesButNothingWithoutABlock) {
+TEST_F(CADInsertTest, BoundsCoverEveryCellAndTheAttributesButNothingWithoutABlock) {
   TBlockDrawing d;
   TCADBlock* b = d.Add("B", {1, 1, 0});
   b->AddObject(std::make_unique<TCADLine>(&d, TPoint3D{1, 1, 0}, TPoint3D{3, 2, 0}));
@@ -214,7 +226,7 @@ TEST(CADInsert, BoundsCoverEveryCellAndTheAttributesButNothingWithoutABlock) {
   EXPECT_TRUE(BoxIsEmpty(missing.Bounds));
 }
 
-TEST(CADInsert, MissingBlockDrawsATwelvePixelCross) {
+TEST_F(CADInsertTest, MissingBlockDrawsATwelvePixelCross) {
   TBlockDrawing d;
   TCADInsert ins(&d, {100, 200, 0}, "NONE");
   TRecordingRC rc;
@@ -227,7 +239,7 @@ TEST(CADInsert, MissingBlockDrawsATwelvePixelCross) {
   EXPECT_EQ(lines[1].Args[1] - moves[1].Args[1], 12);
 }
 
-TEST(CADInsert, AttributeDefinitionsShowOnlyWhenConstantAndNotOverridden) {
+TEST_F(CADInsertTest, AttributeDefinitionsShowOnlyWhenConstantAndNotOverridden) {
   struct Case {
     const char* Name;
     int Flags;     // of the definition
@@ -257,7 +269,7 @@ TEST(CADInsert, AttributeDefinitionsShowOnlyWhenConstantAndNotOverridden) {
   }
 }
 
-TEST(CADInsert, BlocksThatContainThemselvesStopAtTheNestingBound) {
+TEST_F(CADInsertTest, BlocksThatContainThemselvesStopAtTheNestingBound) {
   TBlockDrawing d;
   TCADBlock* a = d.Add("A", {0, 0, 0});
   TCADBlock* b = d.Add("B", {0, 0, 0});
@@ -275,7 +287,7 @@ TEST(CADInsert, BlocksThatContainThemselvesStopAtTheNestingBound) {
   EXPECT_TRUE(ins.IsMeshStale());
 }
 
-TEST(CADInsert, SnapshotRestoresEveryFieldIntoTheSameObject) {
+TEST_F(CADInsertTest, SnapshotRestoresEveryFieldIntoTheSameObject) {
   TBlockDrawing d;
   TCADInsert ins(&d, {1, 2, 3}, "B");
   ins.ScaleX = 2;
@@ -316,7 +328,7 @@ TEST(CADInsert, SnapshotRestoresEveryFieldIntoTheSameObject) {
   EXPECT_THROW(plain.LoadFromStream(bad), EReadError);
 }
 
-TEST(CADInsert, TransformsCarryTheAttributesAndScaleTheArray) {
+TEST_F(CADInsertTest, TransformsCarryTheAttributesAndScaleTheArray) {
   TBlockDrawing d;
   TCADInsert ins(&d, {1, 0, 0}, "B");
   ins.ColumnSpacing = 2;
@@ -341,7 +353,7 @@ TEST(CADInsert, TransformsCarryTheAttributesAndScaleTheArray) {
   EXPECT_NE(c->Attributes.Get(0), ins.Attributes.Get(0));
 }
 
-TEST(CADInsertDXF, GroupsWithAttributesAndSeqend) {
+TEST_F(CADInsertTest, DXFGroupsWithAttributesAndSeqend) {
   TBlockDrawing d;
   TCADInsert ins(&d, {1, 2, 0}, "DOOR");
   ins.Handle = "2A";
@@ -367,7 +379,7 @@ TEST(CADInsertDXF, GroupsWithAttributesAndSeqend) {
   EXPECT_EQ(std::count(g.begin(), g.end(), std::pair<int, std::string>{330, "2A"}), 2);
 }
 
-TEST(CADInsertDXF, EzdxfReadsTheReferenceAndItsAttributesWithACleanAudit) {
+TEST_F(CADInsertTest, DXFEzdxfReadsTheReferenceAndItsAttributesWithACleanAudit) {
   if (!velmo::test::EzdxfAvailable()) GTEST_SKIP() << "python3-ezdxf is not installed";
   velmo::test::TempDir dir;
   velmo::test::TEzdxfSkeleton skeleton;
