@@ -64,6 +64,8 @@ class TEntityStateCommand;
 class TAddObjectCommand;
 class TDeleteObjectCommand;
 class TLayer;
+class TCADPolyline;
+class TCADWipeout;
 // ==== Settings helper: classes of the settings, libraries and links ========
 // Editors and linked controls the canvas publishes. The classes of its own
 // libraries and civil objects are declared with their record in
@@ -845,6 +847,12 @@ class TCADCanvas : public IEntityOwner {
   std::string InsertBlockName;
   // Stores the block name and switches to the insert tool.
   void StartInsertTool(std::string_view BlockName);
+  // (CADCanvasWipeout.cpp) A wipeout of Source's vertices in order, with its
+  // layer and colour, added over everything drawn earlier; with EraseSource
+  // the polyline leaves the drawing in the same undo step. nullptr, with
+  // nothing changed, for no polyline, fewer than 3 vertices or a segment
+  // with a bulge above 1e-12.
+  TCADWipeout* WipeoutFromObject(TCADPolyline* Source, bool EraseSource);
 
   // --- Owned components ------------------------------------------------------------------------
   // Freed first when the canvas goes (while its layers and entities still

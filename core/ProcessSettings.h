@@ -39,6 +39,9 @@ struct THatchDefaults {
   friend bool operator==(const THatchDefaults&, const THatchDefaults&) = default;
 };
 
+// What a stroke of SKETCH becomes.
+enum TSketchType : std::int32_t { sktLine, sktPolyline, sktSpline };
+
 namespace velmo {
 
 // The hatch settings HATCH, its dialog and its ribbon tab remember from one
@@ -104,6 +107,39 @@ struct TModifyDefaults {
   // SPLINEDIT: the precision of a conversion to a polyline, 0..99.
   std::int32_t SplinePolylinePrecision = 10;
   friend bool operator==(const TModifyDefaults&, const TModifyDefaults&) = default;
+};
+
+// What the drawing commands remember from one run to the next (SPLINE's
+// method and degree, XLINE's angle and offset, DONUT's diameters, POLYGON's
+// sides, RECTANG's modes and sizes, REVCLOUD's and SKETCH's settings). They
+// last for the program run, are shared by every drawing and are never saved.
+struct TDrawDefaults {
+  bool SplineMethodCV = false;  // false: fit points
+  std::int32_t SplineDegree = 3;  // 1..10
+  double XLineLastAngle = 0.0;  // radians, the last absolute angle of Ang
+  double XLineOffset = -1.0;    // negative: Through
+  double DonutInside = 0.5;
+  double DonutOutside = 1.0;
+  std::int32_t PolygonSides = 4;  // 3..1024, with POLYSIDES
+  bool PolygonInscribed = true;
+  double RectChamfer1 = 0.0;
+  double RectChamfer2 = 0.0;
+  double RectFillet = 0.0;
+  double RectElevation = 0.0;
+  double RectThickness = 0.0;
+  double RectLineWidth = 0.0;
+  double RectRotation = 0.0;  // radians, relative to the UCS X axis
+  double RectArea = 100.0;
+  double RectLength = 10.0;
+  double RectWidth = 10.0;
+  bool RectByWidth = false;  // the area prompt sizes by width
+  double RevCloudArcLength = 0.0;  // 0: not set yet (taken from the view)
+  bool RevCloudCalligraphy = false;
+  std::int32_t RevCloudType = 0;  // 0 rectangular, 1 polygonal, 2 freehand
+  TSketchType SketchType = sktLine;
+  double SketchIncrement = 1.0;
+  double SketchTolerance = 0.5;  // 0..1, a fraction of the increment
+  friend bool operator==(const TDrawDefaults&, const TDrawDefaults&) = default;
 };
 
 // What the layer tools remember from one run to the next: LAYISO's setting
@@ -243,6 +279,9 @@ struct TProcessSettings {
   // program run, are shared by every drawing and are never saved.
   TModifyDefaults ModifyDefaults;
   TLayerToolSettings LayerTools;
+
+  // --- Drawing commands -----------------------------------------------------------------
+  TDrawDefaults DrawDefaults;
 
   // --- Inquiry commands -------------------------------------------------------------------
   TQueryDefaults QueryDefaults;

@@ -71,10 +71,20 @@ void TMainForm::BuildMainMenu() {
   AddCommandItem(view, "&Pan", "PAN");
 
   QMenu* draw = bar->addMenu("&Draw");
+  QMenu* modeling = draw->addMenu("M&odeling");
+  QMenu* meshes = modeling->addMenu("&Meshes");
+  AddCommandItem(meshes, "2D &Solid", "SOLID");
+  AddCommandItem(meshes, "3D &Face", "3DFACE");
+  draw->addSeparator();
   QMenu* line = draw->addMenu("&Line");
   AddCommandItem(line, "&Line", "LINE");
+  AddCommandItem(line, "&Ray", "RAY");
+  AddCommandItem(line, "&Construction Line", "XLINE");
   QMenu* pline = draw->addMenu("&Polyline");
   AddCommandItem(pline, "&Polyline", "PLINE");
+  AddCommandItem(pline, "&3D Polyline", "3DPOLY");
+  AddCommandItem(pline, "Pol&ygon", "POLYGON");
+  AddCommandItem(pline, "&Rectangle", "RECTANG");
   QMenu* arc = draw->addMenu("&Arc");
   AddCommandItem(arc, "&3 Points", "ARC");
   AddCommandItem(arc, "Start, &Center, End", "ARC_SCE");
@@ -94,6 +104,23 @@ void TMainForm::BuildMainMenu() {
   AddCommandItem(circle, "Center, &Diameter", "CIRCLE_CD");
   AddCommandItem(circle, "&2 Points", "CIRCLE_2P");
   AddCommandItem(circle, "&3 Points", "CIRCLE_3P");
+  circle->addSeparator();
+  AddCommandItem(circle, "D&onut", "DONUT");
+  AddCommandItem(draw, "&Spline", "SPLINE");
+  AddCommandItem(draw, "&Ellipse", "ELLIPSE");
+  draw->addSeparator();
+  AddCommandItem(draw, "T&able...", "TABLE");
+  QMenu* point = draw->addMenu("P&oint");
+  AddCommandItem(point, "&Point", "POINT");
+  draw->addSeparator();
+  QMenu* fill = draw->addMenu("&Hatch and Fill");
+  AddCommandItem(fill, "&Wipeout", "WIPEOUT");
+  AddCommandItem(fill, "&Revision Cloud", "REVCLOUD");
+  QMenu* leader = draw->addMenu("Lead&er");
+  AddCommandItem(leader, "&Arrow", "ARROW");
+  draw->addSeparator();
+  QMenu* more = draw->addMenu("More &Tools");
+  AddCommandItem(more, "&Sketch", "SKETCH");
 
   QMenu* modify = bar->addMenu("&Modify");
   QMenu* object = modify->addMenu("&Object");

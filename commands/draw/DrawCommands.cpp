@@ -9,9 +9,21 @@
 #include "canvas/UndoRedo.h"
 #include "commands/draw/CmdArc.h"
 #include "commands/draw/CmdCircle.h"
+#include "commands/draw/CmdCivilCurves.h"
+#include "commands/draw/CmdCivilLines.h"
+#include "commands/draw/CmdCurveCalculator.h"
+#include "commands/draw/CmdEllipse.h"
 #include "commands/draw/CmdHatch.h"
 #include "commands/draw/CmdLine.h"
+#include "commands/draw/CmdPoint.h"
+#include "commands/draw/CmdPolygon.h"
 #include "commands/draw/CmdPolyline.h"
+#include "commands/draw/CmdRectangle.h"
+#include "commands/draw/CmdRevCloud.h"
+#include "commands/draw/CmdSketch.h"
+#include "commands/draw/CmdSpline.h"
+#include "commands/draw/CmdToolLaunch.h"
+#include "commands/draw/CmdWipeout.h"
 #include "commands/framework/CADCommand.h"
 #include "commands/framework/CADCommandRegistry.h"
 #include "core/CivilDatabase.h"
@@ -27,6 +39,7 @@ void RegisterDrawCommands(TCADCommandRegistry& Registry) {
   // The catalogue's rows of the commands built so far, in catalogue order;
   // the other rows join in their places as their commands are built.
   Registry.RegisterCommand("LINE", "L", "Draw", "Draw a line", CommandClassOf<TLineCmd>());
+  Registry.RegisterCommand("SKETCH", "", "Draw", "Freehand line segments", CommandClassOf<TSketchCmd>());
   Registry.RegisterCommand("PLINE", "PL,POLYLINE", "Draw", "Draw a polyline", CommandClassOf<TPolylineCmd>());
   Registry.RegisterCommand("CIRCLE", "C", "Draw", "Draw a circle", CommandClassOf<TCircleCmd>());
   Registry.RegisterCommand("CIRCLE_CD", "", "Draw", "Circle: center, diameter", CommandClassOf<TCircleCDCmd>());
@@ -43,7 +56,53 @@ void RegisterDrawCommands(TCADCommandRegistry& Registry) {
   Registry.RegisterCommand("ARC_CSA", "", "Draw", "Arc: center, start, angle", CommandClassOf<TArcMethodCmd>());
   Registry.RegisterCommand("ARC_CSL", "", "Draw", "Arc: center, start, length", CommandClassOf<TArcMethodCmd>());
   Registry.RegisterCommand("ARC_CONT", "", "Draw", "Arc: continue from last", CommandClassOf<TArcMethodCmd>());
+  Registry.RegisterCommand("SPLINE", "SPL", "Draw", "Draw a spline", CommandClassOf<TSplineCmd>());
+  Registry.RegisterCommand("ELLIPSE", "EL", "Draw", "Draw an ellipse", CommandClassOf<TEllipseCmd>());
+  Registry.RegisterCommand("RECTANG", "REC,RECT,RECTANGLE", "Draw", "Draw a rectangle",
+                           CommandClassOf<TRectangleCmd>());
+  Registry.RegisterCommand("POLYGON", "POL", "Draw", "Draw a regular polygon", CommandClassOf<TPolygonCmd>());
+  Registry.RegisterCommand("POINT", "PT", "Draw", "Place a point", CommandClassOf<TPointCmd>());
   velmo::RegisterHatchCommandRows(Registry);  // rows 32 to 40
+  Registry.RegisterCommand("ARROW", "ARW", "Draw", "Draw an arrow", CommandClassOf<TArrowCmd>());
+  Registry.RegisterCommand("XLINE", "XL", "Draw", "Draw a construction line", CommandClassOf<TXLineCmd>());
+  Registry.RegisterCommand("RAY", "", "Draw", "Draw a ray", CommandClassOf<TRayCmd>());
+  Registry.RegisterCommand("DONUT", "", "Draw", "Draw a filled ring or circle", CommandClassOf<TDonutCmd>());
+  Registry.RegisterCommand("3DFACE", "3F", "Draw", "Draw a 3D face", CommandClassOf<T3DFaceCmd>());
+  Registry.RegisterCommand("SOLID", "SO", "Draw", "Draw a 2D filled solid", CommandClassOf<TSolidCmd>());
+  Registry.RegisterCommand("3DPOLY", "", "Draw", "Draw a 3D polyline", CommandClassOf<T3DPolyCmd>());
+  Registry.RegisterCommand("BEZIER", "BEZ", "Draw", "Draw a Bezier curve", CommandClassOf<TBezierCmd>());
+  Registry.RegisterCommand("TABLE", "TBL", "Draw", "Place a table", CommandClassOf<TTableCmd>());
+  Registry.RegisterCommand("WIPEOUT", "WO", "Draw", "Mask an area with a wipeout", CommandClassOf<TWipeoutCmd>());
+  Registry.RegisterCommand("REVCLOUD", "", "Draw", "Draw or convert to a revision cloud",
+                           CommandClassOf<TRevCloudCmd>());
+  Registry.RegisterCommand("SURVEYPOINT", "SRVPT", "Draw", "Place a survey point",
+                           CommandClassOf<TSurveyPointCmd>());
+  Registry.RegisterCommand("LINEFROMENDOFOBJECT", "", "Civil", "Draw a line from the end of a line or arc",
+                           CommandClassOf<TLineFromEndOfObjectCmd>());
+  Registry.RegisterCommand("LINETANGENT", "", "Civil", "Draw a line tangent to a line or arc at a point",
+                           CommandClassOf<TLineTangentCmd>());
+  Registry.RegisterCommand("LINEPERPENDICULAR", "", "Civil", "Draw a line perpendicular or radial to a line or arc",
+                           CommandClassOf<TLinePerpendicularCmd>());
+  Registry.RegisterCommand("LINEEXTENSION", "", "Civil",
+                           "Lengthen or shorten a line by a distance or to a total length",
+                           CommandClassOf<TLineExtensionCmd>());
+  Registry.RegisterCommand("CURVEFROMENDOFOBJECT", "", "Civil", "Draw a tangent curve off the end of a line or arc",
+                           CommandClassOf<TCurveFromEndOfObjectCmd>());
+  Registry.RegisterCommand("REVERSEORCOMPOUND", "", "Civil",
+                           "Draw a reverse or compound curve off the end of an arc",
+                           CommandClassOf<TReverseOrCompoundCmd>());
+  Registry.RegisterCommand("ATTACHMULTIPLE", "", "Civil", "Attach lines and curves one after another to a line or arc",
+                           CommandClassOf<TAttachMultipleCmd>());
+  Registry.RegisterCommand("CURVEONTWOLINES", "", "Civil", "Draw a curve between two lines, leaving the lines",
+                           CommandClassOf<TCurveOnTwoLinesCmd>());
+  Registry.RegisterCommand("CURVEBETWEENTWOLINES", "", "Civil", "Draw a curve between two lines and trim them to it",
+                           CommandClassOf<TCurveBetweenTwoLinesCmd>());
+  Registry.RegisterCommand("CURVETHROUGHPOINT", "", "Civil", "Draw a curve tangent to two lines through a point",
+                           CommandClassOf<TCurveThroughPointCmd>());
+  Registry.RegisterCommand("MULTIPLECURVES", "", "Civil", "Draw compound curves between two lines",
+                           CommandClassOf<TMultipleCurvesCmd>());
+  Registry.RegisterCommand("CURVECALCULATOR", "", "Civil", "Calculate curve parameters at the command line",
+                           CommandClassOf<TCurveCalculatorCmd>());
 }
 
 // ===========================================================================

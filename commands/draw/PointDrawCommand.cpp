@@ -49,7 +49,10 @@ void TPointDrawCommand::MouseClick(const TPoint3D& /*P*/, TMouseButton Button, T
     TextInput("");
 }
 
-void TPointDrawCommand::MouseMove(const TPoint3D& /*P*/, TShiftState Shift) { FCtrlHeld = (Shift & ssCtrl) != 0; }
+void TPointDrawCommand::MouseMove(const TPoint3D& P, TShiftState Shift) {
+  FCtrlHeld = (Shift & ssCtrl) != 0;
+  PointerMoved(P, Shift);
+}
 
 void TPointDrawCommand::Cancel() {
   Message("*Cancel*", clCmdError);
@@ -79,6 +82,10 @@ void TPointDrawCommand::Ask(const std::string& Msg, TAsk How) {
     case TAsk::PointOrNumber:
       SetPointOrNumberPrompt(Msg);
       break;
+    case TAsk::Text:
+      InputMode = imText;
+      SetPrompt(Msg);
+      break;
   }
 }
 
@@ -99,6 +106,7 @@ bool TPointDrawCommand::SolveDeferredFirstPoint(const TPoint3D& P, TPoint3D& Fir
 }
 
 void TPointDrawCommand::StartRubberBand(TDrawTool Kind) {
+  FRubberBandStarted = true;
   StartCommandRubberBand(*this, Kind, [this](const TPoint3D& Cursor) { return BuildPreview(Cursor); });
 }
 
@@ -108,7 +116,7 @@ TDrawObject* TPointDrawCommand::ShowPreview(std::unique_ptr<TDrawObject> Entity)
 }
 
 bool TPointDrawCommand::CheckPreviewLost() {
-  if (CommandRubberBandActive(*this)) return false;
+  if (!FRubberBandStarted || CommandRubberBandActive(*this)) return false;
   EndCommand();
   return true;
 }

@@ -6,14 +6,16 @@
 //   the command ends and when it is freed (the canvas seam holds a callback
 //   on it), and the entity the last preview built;
 // - the loss of the preview: when another tool took the canvas over, the
-//   next point or text ends the command quietly instead of answering;
+//   next point or text ends the command quietly instead of answering (a
+//   command that never started a rubber band has none to lose);
 // - a typed answer: Enter, one of the current prompt's own option words, or
 //   some other value, each to its own operation;
 // - a right click: Enter without the canvas's context menu (Esc instead
 //   where a command says so, at its first prompt);
 // - Esc: "*Cancel*" in red, then the end of the command;
 // - the Ctrl key at the last pointer move, for the previews that hold Ctrl
-//   to switch direction;
+//   to switch direction, and the pointer moves for the commands that follow
+//   the cursor themselves (PointerMoved);
 // - what the drawing remembers for the next run (TDrawCommandMemory).
 //
 // The end of a command is always EndCommand: the rubber band stops, the
@@ -35,7 +37,7 @@ namespace velmo {
 class TPointDrawCommand : public TCADCommand {
  public:
   // How a prompt asks for its answer.
-  enum class TAsk { Point, PointDirectDistance, PointOrNumber };
+  enum class TAsk { Point, PointDirectDistance, PointOrNumber, Text };
 
   explicit TPointDrawCommand(TCommandContext* AContext);
   ~TPointDrawCommand() override;
@@ -50,10 +52,14 @@ class TPointDrawCommand : public TCADCommand {
   // A right click: Cancel where RightClickCancels, otherwise Enter; the
   // canvas shows no context menu for it.
   void MouseClick(const TPoint3D& P, TMouseButton Button, TShiftState Shift, int X, int Y) final;
-  // Remembers the Ctrl key for the preview.
+  // Remembers the Ctrl key for the preview, then PointerMoved.
   void MouseMove(const TPoint3D& P, TShiftState Shift) final;
-  void Cancel() final;
-  bool AcceptsTokenStream() final { return true; }
+  // "*Cancel*" in red, then EndCommand. A command whose Esc ends it
+  // without a word, or drops what it collected, overrides it.
+  void Cancel() override;
+  // True: the rest of a typed line arrives answer by answer. A command that
+  // reads the text after its name as one argument of Execute says False.
+  bool AcceptsTokenStream() override { return true; }
   bool IsOwnKeyword(const std::string& Text) final;
 
   // The current prompt's option words, "/"-separated; '' when it has none.
@@ -79,6 +85,8 @@ class TPointDrawCommand : public TCADCommand {
   virtual void PointGiven(const TPoint3D& P, bool Typed, TShiftState Shift, int X, int Y) = 0;
   // Shows the current prompt again.
   virtual void AskAgain() = 0;
+  // The pointer moved to P (after the Ctrl key was noted).
+  virtual void PointerMoved(const TPoint3D& /*P*/, TShiftState /*Shift*/) {}
   // A right click at this prompt cancels the command rather than ending it
   // as Enter does.
   virtual bool RightClickCancels() const { return false; }
@@ -105,6 +113,7 @@ class TPointDrawCommand : public TCADCommand {
 
  private:
   bool FCtrlHeld = false;
+  bool FRubberBandStarted = false;
   mutable TDrawCommandMemory FOwnMemory;
 };
 

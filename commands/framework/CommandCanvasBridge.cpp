@@ -96,6 +96,12 @@ void TCommandCanvasBridge::EndTool() {
   FCanvas->Invalidate();
 }
 
+// WAITING (built-in tool switching).
+bool TCommandCanvasBridge::SetCurrentTool(TDrawTool /*Tool*/) { return false; }
+
+// WAITING (built-in tool switching).
+bool TCommandCanvasBridge::StartWipeoutTool() { return false; }
+
 void TCommandCanvasBridge::SetOsnapOverride(TOsnapTypes Types, int Mode3D, const std::string& Echo) {
   OsnapOverrideActive = true;
   OsnapOverrideTypes = Types;
@@ -388,7 +394,7 @@ void TCommandCanvasBridge::MouseMove(TShiftState Shift, int X, int Y) {
 
 std::vector<std::string> TCommandCanvasBridge::BridgeWaits() {
   return {
-      "EndTool: the canvas's SetCurrentTool",
+      "EndTool, SetCurrentTool, StartWipeoutTool: the canvas's built-in tool switching",
       "rubber band, base value: the canvas's point-prompt state",
   };
 }

@@ -77,6 +77,11 @@ class TCommandCanvasBridge {
   // Ends the running tool (until the canvas switches tools itself: the
   // tool and its rubber band are dropped and the view repainted).
   virtual void EndTool();
+  // WAITING (built-in tool switching): the canvas's SetCurrentTool, which
+  // makes a built-in tool current with its banner and first prompt, and its
+  // StartWipeoutTool. False meanwhile: no tool was switched on.
+  virtual bool SetCurrentTool(TDrawTool Tool);
+  virtual bool StartWipeoutTool();
 
   // --- Object-snap overrides and special snaps ---------------------------------
   // The canvas's one-shot override and special snaps; the bridge mirrors

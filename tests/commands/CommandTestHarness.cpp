@@ -32,6 +32,20 @@ void TTestCanvasBridge::SetOsnapOverride(TOsnapTypes Types, int Mode3D, const st
   TCommandCanvasBridge::SetOsnapOverride(Types, Mode3D, Echo);
 }
 
+bool TTestCanvasBridge::SetCurrentTool(TDrawTool Tool) {
+  if (!BuiltInTools) return TCommandCanvasBridge::SetCurrentTool(Tool);
+  ToolsSwitched.push_back(Tool);
+  if (Canvas() != nullptr) Canvas()->DoMessage(ToolPrompt, clMsgPrompt, true);
+  return true;
+}
+
+bool TTestCanvasBridge::StartWipeoutTool() {
+  if (!BuiltInTools) return TCommandCanvasBridge::StartWipeoutTool();
+  ToolsSwitched.push_back(dtWipeout);
+  if (Canvas() != nullptr) Canvas()->DoMessage(ToolPrompt, clMsgPrompt, true);
+  return true;
+}
+
 // ===========================================================================
 // TCommandTestHarness
 // ===========================================================================

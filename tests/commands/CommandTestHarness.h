@@ -80,6 +80,16 @@ class TTestCanvasBridge : public TCommandCanvasBridge {
   void SelectByPolygon(const std::vector<TPoint3D>& Pts, int Kind, bool Remove) override;
   // Recorded, then kept by the bridge (the canvas has no overrides yet).
   void SetOsnapOverride(TOsnapTypes Types, int Mode3D, const std::string& Echo) override;
+
+  // With BuiltInTools set, the canvas stands in for one that switches to its
+  // built-in tools: each switch is recorded, and the tool's banner and first
+  // prompt (ToolPrompt) are written as the canvas would; unset, the bridge
+  // answers as it does while the canvas has none.
+  bool BuiltInTools = false;
+  std::string ToolPrompt = "Specify first point:";
+  std::vector<TDrawTool> ToolsSwitched;
+  bool SetCurrentTool(TDrawTool Tool) override;
+  bool StartWipeoutTool() override;
 };
 
 // A scripted step: the input and the prompt expected after it.

@@ -54,9 +54,48 @@ TEST(CommandRegistration, DrawingCommandRows) {
                                {"ARC_CSA", "", "Draw", "Arc: center, start, angle"},
                                {"ARC_CSL", "", "Draw", "Arc: center, start, length"},
                                {"ARC_CONT", "", "Draw", "Arc: continue from last"},
+                               {"SKETCH", "", "Draw", "Freehand line segments"},
+                               {"SPLINE", "SPL", "Draw", "Draw a spline"},
+                               {"ELLIPSE", "EL", "Draw", "Draw an ellipse"},
+                               {"RECTANG", "REC,RECT,RECTANGLE", "Draw", "Draw a rectangle"},
+                               {"POLYGON", "POL", "Draw", "Draw a regular polygon"},
+                               {"POINT", "PT", "Draw", "Place a point"},
+                               {"ARROW", "ARW", "Draw", "Draw an arrow"},
+                               {"XLINE", "XL", "Draw", "Draw a construction line"},
+                               {"RAY", "", "Draw", "Draw a ray"},
+                               {"DONUT", "", "Draw", "Draw a filled ring or circle"},
+                               {"3DFACE", "3F", "Draw", "Draw a 3D face"},
+                               {"SOLID", "SO", "Draw", "Draw a 2D filled solid"},
+                               {"3DPOLY", "", "Draw", "Draw a 3D polyline"},
+                               {"BEZIER", "BEZ", "Draw", "Draw a Bezier curve"},
+                               {"TABLE", "TBL", "Draw", "Place a table"},
+                               {"WIPEOUT", "WO", "Draw", "Mask an area with a wipeout"},
+                               {"REVCLOUD", "", "Draw", "Draw or convert to a revision cloud"},
+                               {"SURVEYPOINT", "SRVPT", "Draw", "Place a survey point"},
+                               {"LINEFROMENDOFOBJECT", "", "Civil", "Draw a line from the end of a line or arc"},
+                               {"LINETANGENT", "", "Civil", "Draw a line tangent to a line or arc at a point"},
+                               {"LINEPERPENDICULAR", "", "Civil",
+                                "Draw a line perpendicular or radial to a line or arc"},
+                               {"LINEEXTENSION", "", "Civil",
+                                "Lengthen or shorten a line by a distance or to a total length"},
+                               {"CURVEFROMENDOFOBJECT", "", "Civil",
+                                "Draw a tangent curve off the end of a line or arc"},
+                               {"REVERSEORCOMPOUND", "", "Civil",
+                                "Draw a reverse or compound curve off the end of an arc"},
+                               {"ATTACHMULTIPLE", "", "Civil",
+                                "Attach lines and curves one after another to a line or arc"},
+                               {"CURVEONTWOLINES", "", "Civil", "Draw a curve between two lines, leaving the lines"},
+                               {"CURVEBETWEENTWOLINES", "", "Civil",
+                                "Draw a curve between two lines and trim them to it"},
+                               {"CURVETHROUGHPOINT", "", "Civil", "Draw a curve tangent to two lines through a point"},
+                               {"MULTIPLECURVES", "", "Civil", "Draw compound curves between two lines"},
+                               {"CURVECALCULATOR", "", "Civil", "Calculate curve parameters at the command line"},
                            });
   for (const auto& [alias, name] : std::vector<std::pair<std::string, std::string>>{
-           {"L", "LINE"}, {"PL", "PLINE"}, {"POLYLINE", "PLINE"}, {"C", "CIRCLE"}, {"A", "ARC"}}) {
+           {"L", "LINE"}, {"PL", "PLINE"}, {"POLYLINE", "PLINE"}, {"C", "CIRCLE"}, {"A", "ARC"},
+           {"SPL", "SPLINE"}, {"EL", "ELLIPSE"}, {"REC", "RECTANG"}, {"RECT", "RECTANG"}, {"RECTANGLE", "RECTANG"},
+           {"POL", "POLYGON"}, {"PT", "POINT"}, {"ARW", "ARROW"}, {"XL", "XLINE"}, {"3F", "3DFACE"},
+           {"SO", "SOLID"}, {"BEZ", "BEZIER"}, {"TBL", "TABLE"}, {"WO", "WIPEOUT"}, {"SRVPT", "SURVEYPOINT"}}) {
     const TCommandInfo* info = h.Registry().FindCommand(alias);
     ASSERT_NE(info, nullptr) << alias;
     EXPECT_EQ(info->Name, name) << alias;
@@ -109,7 +148,7 @@ TEST(CommandRegistration, FamiliesJoinTheWiringInItsOrder) {
   const std::string log = ReadFileText(dir / "velmo_debug.log");
   const std::size_t view = log.find("[Commands] View: 28 commands");
   const std::size_t settings = log.find("[Commands] Settings: 45 commands");
-  const std::size_t draw = log.find("[Commands] Draw: 26 commands");
+  const std::size_t draw = log.find("[Commands] Draw: 56 commands");
   ASSERT_NE(view, std::string::npos) << log;
   ASSERT_NE(settings, std::string::npos) << log;
   ASSERT_NE(draw, std::string::npos) << log;
