@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "canvas/CADCanvas.h"
+#include "canvas/CanvasInserts.h"
 #include "core/NumberText.h"
 #include "core/Stream.h"
 #include "entities/DrawObject.h"
