@@ -16,6 +16,7 @@
 
 #include "DrawObjectTestSupport.h"
 #include "DxfOracle.h"
+#include "TextTestSupport.h"
 #include "core/Colors.h"
 #include "core/ScopeExit.h"
 #include "core/TextUtils.h"
@@ -34,6 +35,7 @@ using velmo::test::Groups;
 using velmo::test::MakeView;
 using velmo::test::Real;
 using velmo::test::TCaptureWriter;
+using velmo::test::TPlacementRC;
 
 constexpr double kTol = 1e-9;
 
@@ -261,10 +263,10 @@ TEST_F(CADInsertTest, AttributeDefinitionsShowOnlyWhenConstantAndNotOverridden) 
     b->AddObject(std::move(def));
     TCADInsert ins(&d, {0, 0, 0}, "B");
     if (c.Override) ins.Attributes.Add(Attribute(&d, "tag", "own").release());
-    TRecordingRC rc;
+    TPlacementRC rc;
     ins.Draw(rc, MakeView(10.0));
     bool definedShown = false;
-    for (const auto& call : rc.Calls) definedShown = definedShown || call.Text.find("defined") != std::string::npos;
+    for (const auto& placed : rc.Placed) definedShown = definedShown || placed.Text == "defined";
     EXPECT_EQ(definedShown, c.Shown) << c.Name;
   }
 }
