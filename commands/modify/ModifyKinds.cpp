@@ -15,6 +15,7 @@
 #include "entities/CADCircle.h"
 #include "entities/CADEllipse.h"
 #include "entities/CADHatch.h"
+#include "entities/CADInsert.h"
 #include "entities/CADLine.h"
 #include "entities/CADMText.h"
 #include "entities/CADPoint.h"
@@ -360,7 +361,15 @@ std::vector<TModifyKind> BuiltInKinds() {
     k.Class = EntityClassOf<TCADWipeout>();
     rows.push_back(std::move(k));
   }
-  // Block references and dimensions join here with their classes.
+  {
+    // NCOPY reaches into a block reference through its Explode.
+    TModifyKind k;
+    k.Name = "Insert";
+    k.Class = EntityClassOf<TCADInsert>();
+    k.NestedContainer = true;
+    rows.push_back(std::move(k));
+  }
+  // Dimensions join here with their class.
   return rows;
 }
 

@@ -92,9 +92,9 @@ TEST_F(CADInsertTest, BlockToWorldAndBackFollowTheLinearPart) {
     double Sx, Sy, Rot;
     TPoint3D P, W;
   } cases[] = {
-      {"identity", 1, 1, 0, {3, 4, 0}, {13, 24, 0}},
+      {"identity", 1, 1, 0, {3, 4, 0}, {13, 22, 0}},
       {"scaled", 2, 3, 0, {3, 4, 0}, {14, 26, 0}},  // (3-2)*2+12, (4-2)*3+20
-      {"quarter turn", 1, 1, 90, {3, 2, 0}, {10, 21, 0}},
+      {"quarter turn", 1, 1, 90, {3, 2, 0}, {12, 21, 0}},
       {"mirrored", -1, 1, 0, {3, 4, 0}, {11, 22, 0}},
   };
   for (const Case& c : cases) {

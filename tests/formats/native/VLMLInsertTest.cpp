@@ -23,8 +23,11 @@ std::unique_ptr<TCADInsert> MakeReference(TCADCanvas& C, int Columns) {
   ins->ScaleZ = 3;
   ins->Rotation = 33.25;
   ins->ColumnCount = Columns;
-  ins->ColumnSpacing = 4;
-  ins->RowSpacing = 1.5;
+  // The spacings travel with a grid only.
+  if (Columns > 1) {
+    ins->ColumnSpacing = 4;
+    ins->RowSpacing = 1.5;
+  }
   auto a = std::make_unique<TCADText>(&C, TPoint3D{11, 21, 0}, "No. <7>");
   a->AttribTag = "NUMBER";
   a->Height = 0.25;
