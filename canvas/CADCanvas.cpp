@@ -12,6 +12,7 @@
 
 #include "canvas/CADCanvasAnnoScale.h"
 #include "canvas/CADDocumentIndex.h"
+#include "canvas/CanvasInserts.h"
 #include "canvas/ObjectSpatialIndex.h"
 #include "canvas/SelectionManager.h"
 #include "canvas/UndoRedo.h"
@@ -62,6 +63,7 @@ int IndexFromBack(const TDrawObjectList& List, const TDrawObject* E) {
 // ===========================================================================
 
 TCADCanvas::TCADCanvas(ICanvasHost* AHost) : Host(AHost) {
+  velmo::InstallCanvasBlockLookup();
   Selection = std::make_unique<TSelectionManager>();
   SpatialIndex = std::make_unique<TObjectSpatialIndex>();
   SpatialIndex->SetSource(&EntityList);

@@ -31,9 +31,7 @@ bool TCADCanvas::HasCellSelection() const { return false; }
 
 void TCADCanvas::ClearCellSelection() {}
 
-// --- WAITING (block references with attributes, legends) -----------------------------
-
-bool TCADCanvas::IsInsertWithAttributes(const TDrawObject* /*Entity*/) const { return false; }
+// --- WAITING (legends) ------------------------------------------------------------------
 
 bool TCADCanvas::IsLegendEntity(const TDrawObject* /*Entity*/) const { return false; }
 

@@ -12,6 +12,7 @@
 #include "entities/CAD3DPolyline.h"
 #include "entities/CADArc.h"
 #include "entities/CADCircle.h"
+#include "entities/CADInsert.h"
 #include "entities/CADLine.h"
 #include "entities/CADPoint.h"
 #include "entities/CADPolyline.h"
@@ -416,7 +417,6 @@ std::uint32_t TDocumentIndex::TypedListMask(const TDrawObject* Entity) {
   //   feature lines, survey points, culverts, profile views, section views,
   //   section sheets, tunnel section lines, point-cloud sections
   //                                   - with the civil and point-cloud objects
-  //   inserts                         - with the block references
   //   viewports                       - with the secondary entities
   if (dynamic_cast<const IMeshSource*>(Entity) != nullptr) mask |= 1u << tlMeshSources;
   if (dynamic_cast<const IPolyline3DSource*>(Entity) != nullptr) mask |= 1u << tlPolyline3DSources;
@@ -428,6 +428,7 @@ std::uint32_t TDocumentIndex::TypedListMask(const TDrawObject* Entity) {
   if (dynamic_cast<const TCADCircle*>(Entity) != nullptr) mask |= 1u << tlCircles;
   if (dynamic_cast<const TCADArc*>(Entity) != nullptr) mask |= 1u << tlArcs;
   if (dynamic_cast<const TCADText*>(Entity) != nullptr) mask |= 1u << tlTexts;
+  if (dynamic_cast<const TCADInsert*>(Entity) != nullptr) mask |= 1u << tlInserts;
   return mask;
 }
 

@@ -11,6 +11,7 @@
 #include "entities/CADCircle.h"
 #include "entities/CADEllipse.h"
 #include "entities/CADHatch.h"
+#include "entities/CADInsert.h"
 #include "entities/CADLine.h"
 #include "entities/CADMText.h"
 #include "entities/CADPoint.h"
@@ -80,6 +81,7 @@ void RegisterCoreEntityClasses() {
   RegisterShapeEntityClass();
   RegisterTextEntityClass();
   RegisterMTextEntityClass();
+  RegisterInsertEntityClass();
   RegisterDrawObjectClass("Arc", &CreateDrawObjectOf<TCADArc>);
   RegisterDrawObjectClass("Circle", &CreateDrawObjectOf<TCADCircle>);
   RegisterDrawObjectClass("Hatch", &CreateDrawObjectOf<TCADHatch>);

@@ -15,6 +15,7 @@
 #include "entities/CADCircle.h"
 #include "entities/CADEllipse.h"
 #include "entities/CADHatch.h"
+#include "entities/CADInsert.h"
 #include "entities/CADLine.h"
 #include "entities/CADMText.h"
 #include "entities/CADPoint.h"
@@ -267,6 +268,13 @@ std::vector<TModifyKind> BuiltInKinds() {
   }
   {
     TModifyKind k;
+    k.Name = "Text";
+    k.Class = EntityClassOf<TCADText>();
+    k.AfterMirror = MirrorText;
+    rows.push_back(std::move(k));
+  }
+  {
+    TModifyKind k;
     k.Name = "Ellipse";
     k.Class = EntityClassOf<TCADEllipse>();
     k.AfterMirror = MirrorEllipse;
@@ -283,6 +291,13 @@ std::vector<TModifyKind> BuiltInKinds() {
     k.Class = EntityClassOf<TCADSpline>();
     k.Offset = OffsetSpline;
     k.ThroughDistance = SplineThroughDistance;
+    rows.push_back(std::move(k));
+  }
+  {
+    TModifyKind k;
+    k.Name = "MText";
+    k.Class = EntityClassOf<TCADMText>();
+    k.AfterMirror = MirrorMText;
     rows.push_back(std::move(k));
   }
   {
@@ -347,20 +362,14 @@ std::vector<TModifyKind> BuiltInKinds() {
     rows.push_back(std::move(k));
   }
   {
+    // NCOPY reaches into a block reference through its Explode.
     TModifyKind k;
-    k.Name = "Text";
-    k.Class = EntityClassOf<TCADText>();
-    k.AfterMirror = MirrorText;
+    k.Name = "Insert";
+    k.Class = EntityClassOf<TCADInsert>();
+    k.NestedContainer = true;
     rows.push_back(std::move(k));
   }
-  {
-    TModifyKind k;
-    k.Name = "MText";
-    k.Class = EntityClassOf<TCADMText>();
-    k.AfterMirror = MirrorMText;
-    rows.push_back(std::move(k));
-  }
-  // Block references and dimensions join here with their classes.
+  // Dimensions join here with their class.
   return rows;
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "canvas/CADCanvas.h"
+#include "canvas/CanvasInserts.h"
 #include "core/NumberText.h"
 #include "core/Stream.h"
 #include "entities/DrawObject.h"
@@ -503,6 +504,8 @@ void LoadVLMLFile(TCADCanvas& Canvas, const std::string& FileName, const velmo::
   }
   lookup.Clear();
   Canvas.EndLoading();
+  // Block references read before the definitions they nest measure again.
+  if (Canvas.BlockCount() > 0) velmo::RefreshInserts(Canvas);
   DropUndrawableEntities(Canvas);
   // The end of loading made the current dimension style's values the
   // drawing's; the drawing's own saved values win over them.

@@ -10,6 +10,7 @@
 #include "formats/native/VLMLEntityAttrs.h"
 #include "formats/native/VLMLGeometry.h"
 #include "formats/native/VLMLHatch.h"
+#include "formats/native/VLMLInsert.h"
 #include "formats/native/VLMLPolylines.h"
 #include "formats/native/VLMLShape.h"
 #include "formats/native/VLMLSurfaces.h"
@@ -76,6 +77,7 @@ const TVLMLCodec kCodecs[] = {
     Row<TCADWipeout, WriteWipeoutElement, velmo::ReadWipeoutInto, EmitWipeoutElement>("Wipeout"),
     Row<TCADPolyfaceMesh, WritePolyfaceMeshElement, velmo::ReadPolyfaceMeshInto, EmitPolyfaceMeshElement>(
         "PolyfaceMesh"),
+    Row<TCADInsert, WriteInsertElement, velmo::ReadInsertInto, EmitInsertElement>("Insert"),
 };
 
 const TVLMLCodec* CodecOfEntity(const TDrawObject& Entity) {

@@ -7,6 +7,7 @@
 #include "entities/DrawObject.h"
 #include "formats/native/VLMLGeometry.h"
 #include "formats/native/VLMLHatch.h"
+#include "formats/native/VLMLInsert.h"
 #include "formats/native/VLMLPolylines.h"
 #include "formats/native/VLMLShape.h"
 #include "formats/native/VLMLSurfaces.h"
@@ -316,6 +317,7 @@ constexpr TStreamRow kReaders[] = {
     {"3DPolyline", &Reader<TCAD3DPolyline, Load3DPolyline>},
     {"Wipeout", &Reader<TCADWipeout, LoadWipeout>},
     {"PolyfaceMesh", &Reader<TCADPolyfaceMesh, LoadPolyfaceMesh>},
+    {"Insert", &Reader<TCADInsert, velmo::LoadInsert>},
 };
 
 }  // namespace

@@ -175,6 +175,49 @@ TEST_F(MirrorTest, KindsKeepTheirShapeInTheImage) {
   EXPECT_NEAR(hatch.Extra().FillAngle, 150, 1e-12);  // 2 * 90 - 30
 }
 
+TEST_F(MirrorTest, TextsStayReadableOrAreReflected) {
+  struct Case {
+    const char* Name;
+    TPoint3D LineEnd;  // the mirror line runs from the origin
+    bool MirrText;
+    TTextHAlign H;
+    TTextVAlign V;
+    int Flags;
+  } cases[] = {
+      // About a vertical line: readable, left and right swap; reflected,
+      // backwards.
+      {"vertical, readable", {0, 1, 0}, false, thaRight, tvaTop, 0},
+      {"vertical, reflected", {0, 1, 0}, true, thaLeft, tvaTop, 2},
+      // About a horizontal line: readable, top and bottom swap; reflected,
+      // upside down.
+      {"horizontal, readable", {1, 0, 0}, false, thaLeft, tvaBottom, 0},
+      {"horizontal, reflected", {1, 0, 0}, true, thaLeft, tvaTop, 4},
+  };
+  for (const Case& c : cases) {
+    TCADText t(&h.Canvas, {5, 2, 0}, "AB");
+    t.VAlign = tvaTop;
+    t.AlignPt = {6, 3, 0};
+    MirrorEntity(t, {0, 0, 0}, c.LineEnd, c.MirrText);
+    EXPECT_EQ(t.HAlign, c.H) << c.Name;
+    EXPECT_EQ(t.VAlign, c.V) << c.Name;
+    EXPECT_EQ(t.GenerationFlags, c.Flags) << c.Name;
+    EXPECT_NEAR(t.Rotation, 0, kTol) << c.Name;  // the nearer of the two readings
+    // The second point went with the first.
+    EXPECT_NEAR(t.AlignPt.X, c.LineEnd.X == 0 ? -6 : 6, kTol) << c.Name;
+    EXPECT_NEAR(t.AlignPt.Y, c.LineEnd.X == 0 ? 3 : -3, kTol) << c.Name;
+  }
+  // A multiline text mirrors its attachment, whatever MIRRTEXT says.
+  for (const bool mirrText : {false, true}) {
+    TCADMText vertical(&h.Canvas, {5, 2, 0}, "x");
+    MirrorEntity(vertical, {0, 0, 0}, {0, 1, 0}, mirrText);
+    EXPECT_EQ(vertical.Attachment, maTopRight);
+    TCADMText horizontal(&h.Canvas, {5, 2, 0}, "x");
+    MirrorEntity(horizontal, {0, 0, 0}, {1, 0, 0}, mirrText);
+    EXPECT_EQ(horizontal.Attachment, maBottomLeft);
+    ExpectPoint(horizontal.GetPoint(0), 5, -2);
+  }
+}
+
 TPoint3D Reflect(const TPoint3D& P, const TPoint3D& A, const TPoint3D& B) {
   TMirrorMap map;
   map.Origin = A;
@@ -319,49 +362,6 @@ TEST_F(MirrorTest, ARectangleAboutASlantedLineBecomesAPolyline) {
     h.Canvas.Undo();  // the rectangle is back
     ASSERT_EQ(h.EntityCount(), 1);
     h.Canvas.RemoveObject(h.Entity(0));
-  }
-}
-
-TEST_F(MirrorTest, TextsStayReadableOrAreReflected) {
-  struct Case {
-    const char* Name;
-    TPoint3D LineEnd;  // the mirror line runs from the origin
-    bool MirrText;
-    TTextHAlign H;
-    TTextVAlign V;
-    int Flags;
-  } cases[] = {
-      // About a vertical line: readable, left and right swap; reflected,
-      // backwards.
-      {"vertical, readable", {0, 1, 0}, false, thaRight, tvaTop, 0},
-      {"vertical, reflected", {0, 1, 0}, true, thaLeft, tvaTop, 2},
-      // About a horizontal line: readable, top and bottom swap; reflected,
-      // upside down.
-      {"horizontal, readable", {1, 0, 0}, false, thaLeft, tvaBottom, 0},
-      {"horizontal, reflected", {1, 0, 0}, true, thaLeft, tvaTop, 4},
-  };
-  for (const Case& c : cases) {
-    TCADText t(&h.Canvas, {5, 2, 0}, "AB");
-    t.VAlign = tvaTop;
-    t.AlignPt = {6, 3, 0};
-    MirrorEntity(t, {0, 0, 0}, c.LineEnd, c.MirrText);
-    EXPECT_EQ(t.HAlign, c.H) << c.Name;
-    EXPECT_EQ(t.VAlign, c.V) << c.Name;
-    EXPECT_EQ(t.GenerationFlags, c.Flags) << c.Name;
-    EXPECT_NEAR(t.Rotation, 0, kTol) << c.Name;  // the nearer of the two readings
-    // The second point went with the first.
-    EXPECT_NEAR(t.AlignPt.X, c.LineEnd.X == 0 ? -6 : 6, kTol) << c.Name;
-    EXPECT_NEAR(t.AlignPt.Y, c.LineEnd.X == 0 ? 3 : -3, kTol) << c.Name;
-  }
-  // A multiline text mirrors its attachment, whatever MIRRTEXT says.
-  for (const bool mirrText : {false, true}) {
-    TCADMText vertical(&h.Canvas, {5, 2, 0}, "x");
-    MirrorEntity(vertical, {0, 0, 0}, {0, 1, 0}, mirrText);
-    EXPECT_EQ(vertical.Attachment, maTopRight);
-    TCADMText horizontal(&h.Canvas, {5, 2, 0}, "x");
-    MirrorEntity(horizontal, {0, 0, 0}, {1, 0, 0}, mirrText);
-    EXPECT_EQ(horizontal.Attachment, maBottomLeft);
-    ExpectPoint(horizontal.GetPoint(0), 5, -2);
   }
 }
 
