@@ -48,7 +48,3 @@ void ExtractPolylinePiece(TCADPolyline& Source, const TTEPath& Path, const TUcsF
 TPoint3DArray PolylinePiecePoints(TDrawObject& Source, const TTEPath& Path, const TUcsFrame& Frame, double From,
                                   double To);
 
-// For the revision-cloud command, in the polyline's own frame.
-int PolylinePathSegmentCount(TCADPolyline* Polyline);
-double PolylineParamAt(TCADPolyline* Polyline, const TPoint3D& P, TPoint3D& Nearest);
-bool CopyPolylinePiece(TCADPolyline* Source, TCADPolyline* Dest, double From, double To);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "canvas/CADCanvas.h"
+#include "commands/draw/PolylinePath.h"
 #include "commands/modify/TrimExtendEntities.h"
 #include "entities/CAD3DPolyline.h"
 #include "entities/CADArc.h"
